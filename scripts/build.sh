@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Configures and builds Plinor (game, tools, generated data, tests) into build/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${PLINOR_BUILD:-$root/build}
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+cmake --build "$build" -j "$(nproc)"

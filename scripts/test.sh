@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Sets everything up, then runs every test: first the unit tests built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the whole suite on the
+# normal build, whose summary line ends the output.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/setup.sh"
+jobs=$(nproc)
+
+san=$root/build-sanitize
+cmake -S "$root" -B "$san" -DCMAKE_BUILD_TYPE=Debug -DPLINOR_SANITIZE=ON >/dev/null
+cmake --build "$san" -j "$jobs"
+(cd "$san" && ctest --output-on-failure -j "$jobs" -L unit)
+
+bash "$root/scripts/build.sh"
+cd "$root/build" && ctest --output-on-failure -j "$jobs"

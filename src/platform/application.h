@@ -1,0 +1,90 @@
+// The application: its title, the main window, the message loop, message boxes
+// and the end of the program. One instance, `Application`.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/forms.h"
+
+class TApplication {
+public:
+  // Shown on every message box as its caption.
+  std::string Title;
+
+  // Prepares the application; the back-end must be set first.
+  void Initialize();
+  void SetBackend(std::unique_ptr<Backend> backend);
+  Backend* GetBackend() const { return backend_.get(); }
+
+  // Creates the main window: the form's constructor makes its image area and
+  // timers, the back-end makes the (hidden) window, then OnCreate runs. An error
+  // that escapes OnCreate is reported in the error box, which the player closes;
+  // CreateForm then returns false and the program should end.
+  template <class T>
+  bool CreateForm(T*& form) {
+    auto made = std::make_unique<T>();
+    form = made.get();
+    return Adopt(std::move(made));
+  }
+
+  // Shows the main window and handles ticks, keys and close requests until the
+  // program is told to end (Terminate, an accepted close request, or the end of
+  // a headless run).
+  void Run();
+
+  // The loop ends once the running handler has returned; the close event does not run.
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+
+  // A modal box with an OK button, captioned with Title. While it is open the
+  // timers go on ticking and key events go to the box (Enter, Space or Escape
+  // close it). Returns when the box is closed.
+  void ShowModalMessage(const std::string& text);
+
+  // The default report of an error that escaped a handler: a modal box with the
+  // message and a full stop added unless it ends in one.
+  void ShowException(const std::exception& error);
+
+  // Application clock and time of day, in milliseconds (0 without a back-end).
+  int64_t NowMs() const;
+  int64_t TimeOfDayMs() const;
+
+  TForm* MainForm() const { return mainForm_.get(); }
+
+  // Destroys the main window (end of program, or between tests).
+  void Reset();
+
+private:
+  bool Adopt(std::unique_ptr<TForm> form);
+  void Loop(const std::function<bool()>& finished);
+  bool Dispatch(const BackendEvent& event);
+  void FireTimer(TTimer* timer, int64_t now);
+  TTimer* NextTimer() const;
+  void PresentIfChanged(bool force);
+  template <class F>
+  void Guarded(F&& handler);
+
+  std::unique_ptr<Backend> backend_;
+  std::unique_ptr<TForm> mainForm_;
+  bool terminated_ = false;
+  bool closed_ = false;
+  bool timersRunning_ = false;
+  std::vector<MessageBoxView> boxes_;
+  std::vector<bool> boxClosed_;
+  uint64_t presentedVersion_ = ~uint64_t(0);
+  size_t presentedBoxes_ = 0;
+};
+
+extern TApplication Application;
+
+// The plain message box: Application.ShowModalMessage.
+void ShowMessage(const std::string& text);
+
+// Message text with a full stop added unless it ends in one.
+std::string WithFullStop(const std::string& text);

@@ -1,0 +1,82 @@
+// What a window back-end provides to the application: a clock, a window, input
+// events and presentation. Two back-ends implement it: the real SDL window
+// (backend_sdl.cpp) and the headless one on a virtual clock (backend_headless.cpp),
+// which is the executable definition of this interface.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/keys.h"
+
+struct BackendEvent {
+  enum Kind {
+    KeyDown,   // a key went down, or repeats while held
+    KeyUp,     // a key went up
+    Close,     // the user asks the window to close
+    Resize,    // the client area changed size (width, height in frame pixels)
+    Expose,    // the window must be drawn again
+    EndOfRun,  // a headless run reached its end: stop without asking the window
+  };
+  Kind kind = Expose;
+  TKey key = 0;
+  TShiftState shift = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// A message box as the window shows it.
+struct MessageBoxView {
+  std::string caption;
+  std::string text;
+};
+
+class Backend {
+public:
+  virtual ~Backend() = default;
+
+  // Milliseconds on the application's monotonic clock (virtual when headless).
+  virtual int64_t NowMs() = 0;
+  // Milliseconds since midnight, local time (virtual when headless).
+  virtual int64_t TimeOfDayMs() = 0;
+
+  // Makes the window, hidden, with the given outer position and client size.
+  virtual void CreateWindow(const std::string& caption, int left, int top, int clientWidth,
+                            int clientHeight) = 0;
+  virtual void ShowWindow() = 0;
+  virtual void SetCaption(const std::string& caption) = 0;
+  virtual void SetClientSize(int width, int height) = 0;
+
+  // Returns the next input event at once if there is one; otherwise waits until
+  // one arrives (true) or the clock reaches untilMs (false). Never spins.
+  virtual bool WaitEvent(int64_t untilMs, BackendEvent& event) = 0;
+
+  // Shows the frame surface (may be null: no frame yet) with the topmost open
+  // message box over it (null: none). Called between handlers, so the window
+  // only ever shows finished frames.
+  virtual void Present(const TCanvas* surface, const MessageBoxView* box) = 0;
+
+  // Headless back-ends write a box to standard error and close it at once;
+  // window back-ends show it and wait for the player.
+  virtual bool KeepsBoxesOpen() const = 0;
+};
+
+// How the program was asked to run.
+struct PlatformOptions {
+  bool headless = false;
+  int64_t runMs = 0;                                    // headless: game time to run
+  std::filesystem::path inputFile;                      // headless: recorded key events
+  std::vector<std::pair<int64_t, std::filesystem::path>> shots;  // headless: frame surface at ms
+  int64_t startTimeOfDayMs = 12 * 3600 * 1000;          // headless: virtual time of day at start
+  int scale = 1;                                        // window: frame pixels per screen pixel
+};
+
+// Raises Exception with a clear message when the back-end cannot start (no
+// display, unreadable input file).
+std::unique_ptr<Backend> MakeSdlBackend(const PlatformOptions& options);
+std::unique_ptr<Backend> MakeHeadlessBackend(const PlatformOptions& options);

@@ -1,0 +1,46 @@
+// The game's key codes: the old platform's virtual key codes. The window back-end
+// translates its own key identifiers into these through one table.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+using TKey = uint16_t;
+
+enum VirtualKey : TKey {
+  VK_BACK = 8,
+  VK_TAB = 9,
+  VK_RETURN = 13,
+  VK_SHIFT = 16,
+  VK_CONTROL = 17,
+  VK_MENU = 18,  // Alt
+  VK_ESCAPE = 27,
+  VK_SPACE = 32,
+  VK_PRIOR = 33,  // Page Up
+  VK_NEXT = 34,   // Page Down
+  VK_END = 35,
+  VK_HOME = 36,
+  VK_LEFT = 37,
+  VK_UP = 38,
+  VK_RIGHT = 39,
+  VK_DOWN = 40,
+  VK_INSERT = 45,
+  VK_DELETE = 46,
+  // Digits are '0' .. '9' (48 .. 57) and letters 'A' .. 'Z' (65 .. 90).
+  VK_X = 'X',
+  VK_Y = 'Y',
+  VK_F1 = 112,  // F1 .. F12 are 112 .. 123
+};
+
+// Modifier keys held with a key.
+enum ShiftFlag : uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
+using TShiftState = uint8_t;
+
+// Holding a key repeats its key-down: first after this delay, then at this pace.
+constexpr int kKeyRepeatDelayMs = 500;
+constexpr int kKeyRepeatIntervalMs = 33;
+
+// The key names of recorded input ("Enter", "Space", "PageUp", "PageDown",
+// "Left", "Up", "Right", "Down", "X", "Y", also "Escape", "Shift", "Ctrl"):
+// the code, or 0 for an unknown name. Names match without regard to case.
+TKey KeyFromName(std::string_view name);

@@ -1,0 +1,64 @@
+// TDIB256: the 8-bit palette frame buffer. The ground renderer writes palette
+// indexes into it; Draw shows it on a 32-bit surface through its palette.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "platform/canvas.h"
+#include "platform/color.h"
+
+struct TPaletteEntry {
+  uint8_t peRed = 0;
+  uint8_t peGreen = 0;
+  uint8_t peBlue = 0;
+  uint8_t peFlags = 0;
+};
+
+class TDIB256 {
+public:
+  TDIB256();  // 320 x 200, palette all black, no buffer yet
+
+  int32_t Width() const { return Width_; }
+  int32_t Height() const { return Height_; }
+  void SetWidth(int32_t value);   // a new value discards the picture (AllocateBits)
+  void SetHeight(int32_t value);  // the same, and LastRow := value - 1
+
+  // Discards the buffer and makes a new zeroed one for the current size; none
+  // when either size is 0. Raises EOutOfMemory when the memory is not there.
+  void AllocateBits();
+
+  // Entry Index (0..255) of the palette being prepared: Color is red + green *
+  // 256 + blue * 65536; flags 4. Seen by Draw only after the next UpdatePalette.
+  void SetPaletteEntry(int32_t Index, uint32_t Color);
+  void UpdatePalette();
+
+  // Screen pixel (X, Y) := palette index V. No checks: callers stay inside.
+  void PutPixel(int32_t X, int32_t Y, uint8_t V) {
+    Bits_[size_t(LastRow_ - Y) * size_t(RowBytes_) + size_t(X)] = V;
+  }
+
+  // Shows the picture with its top-left corner at (X, Y) of the target, each
+  // pixel in the colour its index had at the last UpdatePalette; clipped.
+  void Draw(TDeviceContext target, int32_t X, int32_t Y) const;
+
+  int32_t LastRow() const { return LastRow_; }
+  int32_t RowBytes() const { return RowBytes_; }
+  int32_t BitsSize() const { return BitsSize_; }
+  uint8_t* Bits() { return Bits_.get(); }
+  const uint8_t* Bits() const { return Bits_.get(); }
+  const std::array<TPaletteEntry, 256>& LogPalette() const { return LogPalette_; }
+  // The colours Draw uses, one ready-made surface pixel per index.
+  const std::array<Pixel, 256>& ShownPalette() const { return Shown_; }
+
+private:
+  int32_t Width_ = 320;
+  int32_t Height_ = 200;
+  int32_t LastRow_ = 199;
+  int32_t RowBytes_ = 0;
+  int32_t BitsSize_ = 0;
+  std::unique_ptr<uint8_t[]> Bits_;
+  std::array<TPaletteEntry, 256> LogPalette_{};
+  std::array<Pixel, 256> Shown_{};
+};

@@ -1,0 +1,28 @@
+// The ground renderer: the three surface probes and the ground cast into the
+// palette frame buffer from the camera.
+#pragma once
+
+#include <cstdint>
+
+#include "world/dib256.h"
+#include "world/track_maps.h"
+
+struct Camera {
+  int32_t& PosX;
+  int32_t& PosY;
+  int32_t& Angle;
+};
+
+struct Probes {
+  int32_t& ProbeAhead;
+  int32_t& ProbeLeft;
+  int32_t& ProbeRight;
+};
+
+// Samples the probes, wraps the position and reduces the heading, then casts
+// the ground for the given Horizon into the 320 x 240 buffer: every pixel written.
+void RenderGround(Camera camera, int32_t Horizon, const TrackMaps& maps, TDIB256& Dib,
+                  Probes probes);
+
+// Rows Top .. Bottom of the column, clamped to 0 .. 239, set to the index.
+void FillColumn(TDIB256& Dib, int32_t Column, int32_t Top, int32_t Bottom, uint8_t Index);

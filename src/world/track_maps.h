@@ -1,0 +1,19 @@
+// The two maps of a track: colour map (with the palette) and height map.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "world/dib256.h"
+
+struct TrackMaps {
+  std::vector<uint8_t> ColorMap = std::vector<uint8_t>(1048576, 0);
+  std::vector<uint8_t> HeightMap = std::vector<uint8_t>(1048576, 0);
+};
+
+// Reads "Track\" + trackName + "G.bmp" (colour table at byte 54 into Dib's
+// palette, then the map at 1078) and "Track\" + trackName + "H.bmp" (map at
+// 1078), without looking at the headers. A file that cannot be opened or ends
+// early raises EInOutError; what was read before the failure stays.
+void LoadTrackMaps(const std::string& trackName, TDIB256& Dib, TrackMaps& maps);
