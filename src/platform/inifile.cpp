@@ -1,0 +1,291 @@
+// INI files read and written the way the old INI service did, with every write
+// replacing the file atomically so a failure never leaves half a file behind.
+#include "platform/inifile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---------------------------------------------------------------- file bytes
+
+enum class ReadOutcome { Read, Missing, Failed };
+
+// The whole file. A file that does not exist is Missing; one that exists but
+// cannot be read (no access, a directory) is Failed.
+ReadOutcome ReadBytes(const fs::path& path, std::string& bytes) {
+  bytes.clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
+  char buffer[8192];
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ::close(fd);
+      return ReadOutcome::Failed;
+    }
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  return ReadOutcome::Read;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    done += static_cast<size_t>(put);
+  }
+  return true;
+}
+
+// A new file beside `target` with a name no one else uses; -1 when the folder
+// does not take it.
+int CreateTemporary(const fs::path& target, fs::path& made) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    made = target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid()) +
+                                   "." + std::to_string(counter++) + ".tmp");
+    int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Best effort: makes the rename itself durable; the new contents already are.
+void SyncFolder(const fs::path& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Writes `bytes` to a temporary file, flushes it to the disk and renames it over
+// `target`. The target keeps its permission bits. False on any failure, with
+// the temporary file removed.
+bool ReplaceAtomically(const fs::path& target, const std::string& bytes) {
+  fs::path temporary;
+  int fd = CreateTemporary(target, temporary);
+  if (fd < 0) return false;
+  struct stat old {};
+  bool ok = WriteAll(fd, bytes);
+  if (ok && ::stat(target.c_str(), &old) == 0) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  SyncFolder(target.parent_path());
+  return true;
+}
+
+// ---------------------------------------------------------------- INI text
+
+// A line without its ending; the ending ("\r\n", "\n" or none for a last line
+// without one) is kept so untouched lines go back byte for byte.
+struct Line {
+  std::string text;
+  std::string eol;
+};
+
+struct Document {
+  std::string bom;  // a UTF-8 byte order mark the file began with
+  std::vector<Line> lines;
+};
+
+const std::string kBom = "\xEF\xBB\xBF";
+
+Document Parse(const std::string& bytes) {
+  Document doc;
+  size_t pos = 0;
+  if (bytes.compare(0, kBom.size(), kBom) == 0) {
+    doc.bom = kBom;
+    pos = kBom.size();
+  }
+  while (pos < bytes.size()) {
+    size_t newline = bytes.find('\n', pos);
+    size_t end = newline == std::string::npos ? bytes.size() : newline;
+    Line line{bytes.substr(pos, end - pos), newline == std::string::npos ? "" : "\n"};
+    if (!line.eol.empty() && !line.text.empty() && line.text.back() == '\r') {
+      line.text.pop_back();
+      line.eol = "\r\n";
+    }
+    doc.lines.push_back(std::move(line));
+    pos = end + (newline == std::string::npos ? 0 : 1);
+  }
+  return doc;
+}
+
+std::string Serialise(const Document& doc) {
+  std::string bytes = doc.bom;
+  for (const Line& line : doc.lines) bytes += line.text + line.eol;
+  return bytes;
+}
+
+std::string_view Trim(std::string_view text) {
+  size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
+// "[name]", blanks allowed around the line and inside the brackets.
+std::optional<std::string_view> SectionHeader(std::string_view line) {
+  std::string_view trimmed = Trim(line);
+  if (trimmed.size() < 2 || trimmed.front() != '[' || trimmed.back() != ']') return std::nullopt;
+  return Trim(trimmed.substr(1, trimmed.size() - 2));
+}
+
+struct Entry {
+  std::string_view key;
+  std::string_view value;
+};
+
+// "key=value" split at the first '='; comments (';') and lines without a key
+// are not entries.
+std::optional<Entry> KeyLine(std::string_view line) {
+  std::string_view trimmed = Trim(line);
+  size_t equals = trimmed.find('=');
+  if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '[' ||
+      equals == std::string_view::npos) {
+    return std::nullopt;
+  }
+  std::string_view key = Trim(trimmed.substr(0, equals));
+  if (key.empty()) return std::nullopt;
+  return Entry{key, Trim(trimmed.substr(equals + 1))};
+}
+
+// A value in matching single or double quotes stands without them.
+std::string Unquote(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return std::string(value);
+}
+
+// Where a section lives: its header line and one past its last line. Only the
+// first section of a name counts; a later header of the same name is ignored.
+struct SectionRange {
+  size_t header;
+  size_t end;
+};
+
+std::optional<SectionRange> FindSection(const Document& doc, std::string_view section) {
+  for (size_t i = 0; i < doc.lines.size(); ++i) {
+    auto name = SectionHeader(doc.lines[i].text);
+    if (!name || !SameName(*name, section)) continue;
+    size_t end = i + 1;
+    while (end < doc.lines.size() && !SectionHeader(doc.lines[end].text)) ++end;
+    return SectionRange{i, end};
+  }
+  return std::nullopt;
+}
+
+// The first line of the section that holds `key`.
+std::optional<size_t> FindKey(const Document& doc, const SectionRange& range, std::string_view key) {
+  for (size_t i = range.header + 1; i < range.end; ++i) {
+    auto entry = KeyLine(doc.lines[i].text);
+    if (entry && SameName(entry->key, key)) return i;
+  }
+  return std::nullopt;
+}
+
+// New lines follow the file's own line ending.
+std::string NewlineOf(const Document& doc) {
+  for (const Line& line : doc.lines) {
+    if (!line.eol.empty()) return line.eol;
+  }
+  return "\n";
+}
+
+void InsertLine(Document& doc, size_t at, std::string text, const std::string& eol) {
+  // The line before the new one must end, or the two would run together.
+  if (at > 0 && doc.lines[at - 1].eol.empty()) doc.lines[at - 1].eol = eol;
+  doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(text), eol});
+}
+
+void SetValue(Document& doc, const std::string& section, const std::string& key,
+              const std::string& value) {
+  const std::string eol = NewlineOf(doc);
+  auto range = FindSection(doc, section);
+  if (!range) {
+    if (!doc.lines.empty() && !Trim(doc.lines.back().text).empty()) {
+      InsertLine(doc, doc.lines.size(), "", eol);
+    }
+    InsertLine(doc, doc.lines.size(), "[" + section + "]", eol);
+    InsertLine(doc, doc.lines.size(), key + "=" + value, eol);
+    return;
+  }
+  if (auto at = FindKey(doc, *range, key)) {
+    Line& line = doc.lines[*at];
+    line.text = std::string(KeyLine(line.text)->key) + "=" + value;
+    return;
+  }
+  size_t after = range->header;
+  for (size_t i = range->header + 1; i < range->end; ++i) {
+    if (!Trim(doc.lines[i].text).empty()) after = i;
+  }
+  InsertLine(doc, after + 1, key + "=" + value, eol);
+}
+
+}  // namespace
+
+TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+
+std::string TIniFile::ReadString(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue) const {
+  std::string bytes;
+  if (ReadBytes(ResolveGameName(fileName_), bytes) != ReadOutcome::Read) return defaultValue;
+  Document doc = Parse(bytes);
+  auto range = FindSection(doc, section);
+  if (!range) return defaultValue;
+  auto at = FindKey(doc, *range, key);
+  if (!at) return defaultValue;
+  return Unquote(KeyLine(doc.lines[*at].text)->value);
+}
+
+void TIniFile::WriteString(const std::string& section, const std::string& key,
+                           const std::string& value) {
+  const fs::path target = ResolveGameName(fileName_);
+  std::string bytes;
+  ReadOutcome outcome = ReadBytes(target, bytes);
+  // A file that exists but cannot be read, or may not be written, is left alone.
+  bool writable = outcome == ReadOutcome::Missing ||
+                  (outcome == ReadOutcome::Read && ::access(target.c_str(), W_OK) == 0);
+  if (writable) {
+    Document doc = Parse(bytes);
+    SetValue(doc, section, key, value);
+    if (ReplaceAtomically(target, Serialise(doc))) return;
+  }
+  throw EIniFileException("nach " + FileName() + " kann nicht geschrieben werden");
+}

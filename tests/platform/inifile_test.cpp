@@ -1,0 +1,245 @@
+// INI files: reading as the old service did, writes that keep every other line
+// byte for byte, and atomic replacement that leaves the old file on failure.
+#include "platform/inifile.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh data folder with a "Track" folder in it, as the game has; the
+// previous data folder is restored afterwards.
+class IniFileTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    root_ = fs::temp_directory_path() /
+            ("plinor_ini_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    fs::create_directories(root_ / "Track");
+    saved_ = DataFolder();
+    SetDataFolder(root_);
+  }
+  void TearDown() override {
+    SetDataFolder(saved_);
+    fs::remove_all(root_);
+  }
+
+  fs::path TrackFile(const std::string& name) const { return root_ / "Track" / name; }
+
+  void Put(const std::string& name, const std::string& bytes) {
+    std::ofstream(TrackFile(name), std::ios::binary) << bytes;
+  }
+  std::string Get(const std::string& name) const {
+    std::ifstream in(TrackFile(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::set<std::string> TrackEntries() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root_ / "Track")) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  fs::path root_;
+
+private:
+  fs::path saved_;
+};
+
+const char* const kMissing = "Schlüssel existiert nicht";
+
+TEST_F(IniFileTest, ReadsValuesAsTheOldServiceDid) {
+  const struct {
+    const char* what;
+    std::string file;
+    const char* section;
+    const char* key;
+    const char* expected;
+  } cases[] = {
+      {"letter case of section and key", "[Allg]\nEnerM=1000\n", "allg", "ENERM", "1000"},
+      {"blanks and tabs around names and value", "  [ Allg ]\t\n \tEnerM \t= \t1000 \t\n", "Allg",
+       "EnerM", "1000"},
+      {"double quotes removed", "[a]\nk=\" 5 \"\n", "a", "k", " 5 "},
+      {"single quotes removed", "[a]\nk='x'\n", "a", "k", "x"},
+      {"unmatched quotes kept", "[a]\nk=\"x'\n", "a", "k", "\"x'"},
+      {"split at the first '='", "[a]\nk=b=c\n", "a", "k", "b=c"},
+      {"empty value is a value", "[a]\nk=\n", "a", "k", ""},
+      {"first occurrence wins", "[a]\nk=1\nK=2\n", "a", "k", "1"},
+      {"only the key's own section", "[a]\nk=1\n[b]\nk=2\n", "b", "k", "2"},
+      {"CRLF lines", "[a]\r\nk=1\r\nj=2\r\n", "a", "k", "1"},
+      {"byte order mark", "\xEF\xBB\xBF[a]\nk=1\n", "a", "k", "1"},
+      {"last line without newline", "[a]\nk=1", "a", "k", "1"},
+      {"comment is not a key", "[a]\n;k=9\n  ; k=8\nk=1\n", "a", "k", "1"},
+      {"missing key", "[a]\nj=1\n", "a", "k", kMissing},
+      {"missing section", "[a]\nk=1\n", "b", "k", kMissing},
+      {"key before any section", "k=1\n[a]\nj=2\n", "a", "k", kMissing},
+      {"key in a later section", "[a]\n[b]\nk=1\n", "a", "k", kMissing},
+      {"line of another shape", "[a]\nk 1\n", "a", "k", kMissing},
+  };
+  for (const auto& c : cases) {
+    Put("demo.ini", c.file);
+    EXPECT_EQ(TIniFile("track\\demo.ini").ReadString(c.section, c.key, kMissing), c.expected)
+        << c.what;
+  }
+}
+
+TEST_F(IniFileTest, MissingOrUnreadableFileGivesTheDefault) {
+  EXPECT_EQ(TIniFile("track\\demo.ini").ReadString("Allg", "EnerM", kMissing), kMissing);
+  EXPECT_EQ(TIniFile("nofolder\\demo.ini").ReadString("Allg", "EnerM", kMissing), kMissing);
+  fs::create_directory(TrackFile("dir.ini"));
+  EXPECT_EQ(TIniFile("track\\dir.ini").ReadString("Allg", "EnerM", kMissing), kMissing);
+}
+
+TEST_F(IniFileTest, WriteChangesOnlyWhatItMust) {
+  const struct {
+    const char* what;
+    std::optional<std::string> before;  // nullopt: no file
+    const char* section;
+    const char* key;
+    const char* value;
+    std::string after;
+  } cases[] = {
+      {"replace keeps the key's spelling and every other line",
+       "; record\n[LAP0]\n  Cp0 = 1 \n\n; note\n[lap1]\ncp0=2\n", "lap0", "CP0", "5",
+       "; record\n[LAP0]\nCp0=5\n\n; note\n[lap1]\ncp0=2\n"},
+      {"new key lands after the section's last non-blank line", "[a]\nx=1\n\n[b]\ny=2\n", "a", "z",
+       "3", "[a]\nx=1\nz=3\n\n[b]\ny=2\n"},
+      {"new key in an empty last section", "[a]\nx=1\n\n[b]", "b", "y", "2",
+       "[a]\nx=1\n\n[b]\ny=2\n"},
+      {"new section appended after a blank line", "[a]\nx=1\n", "b", "y", "2",
+       "[a]\nx=1\n\n[b]\ny=2\n"},
+      {"no second blank line before a new section", "[a]\nx=1\n\n", "b", "y", "2",
+       "[a]\nx=1\n\n[b]\ny=2\n"},
+      {"missing file is created", std::nullopt, "lap0", "CP0", "0", "[lap0]\nCP0=0\n"},
+      {"empty file gets no blank line", "", "lap0", "CP0", "0", "[lap0]\nCP0=0\n"},
+      {"last line without newline gets one", "[a]\nx=1", "a", "y", "2", "[a]\nx=1\ny=2\n"},
+      {"CRLF file gets CRLF lines", "[a]\r\nx=1\r\n", "b", "y", "2",
+       "[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n"},
+      {"mixed endings kept as found", "[a]\r\nx=1\ny=1\r\n", "a", "x", "7", "[a]\r\nx=7\ny=1\r\n"},
+      {"byte order mark kept", "\xEF\xBB\xBF[a]\nx=1\n", "a", "x", "2", "\xEF\xBB\xBF[a]\nx=2\n"},
+      {"only the first of two equal keys", "[a]\nx=1\nx=2\n", "a", "X", "9", "[a]\nx=9\nx=2\n"},
+      {"comment is not the key", "[a]\n;x=1\n", "a", "x", "2", "[a]\n;x=1\nx=2\n"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(TrackFile("last.ini"));
+    if (c.before) Put("last.ini", *c.before);
+    TIniFile("track\\last.ini").WriteString(c.section, c.key, c.value);
+    EXPECT_EQ(Get("last.ini"), c.after) << c.what;
+  }
+}
+
+TEST_F(IniFileTest, RecordFileWrittenTwiceReadsBackAndKeepsOtherEntries) {
+  Put("last.ini", "[notes]\r\nby=me\r\n[lap3]\r\nextra=1\r\n");
+  TIniFile record("track\\last.ini");
+  std::string afterFirstRound;
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 8; ++i) {
+      for (int j = 0; j < 8; ++j) {
+        record.WriteString("lap" + std::to_string(i), "CP" + std::to_string(j),
+                           std::to_string(i * 10000 + j * 100 - 1));
+      }
+    }
+    if (round == 0) afterFirstRound = Get("last.ini");
+  }
+  // The same 64 values again change nothing: every key was found and replaced.
+  EXPECT_EQ(Get("last.ini"), afterFirstRound);
+  TIniFile reader("Track\\LAST.INI");
+  for (int i = 0; i < 8; ++i) {
+    for (int j = 0; j < 8; ++j) {
+      EXPECT_EQ(reader.ReadString("lap" + std::to_string(i), "CP" + std::to_string(j), kMissing),
+                std::to_string(i * 10000 + j * 100 - 1));
+    }
+  }
+  EXPECT_EQ(reader.ReadString("notes", "by", kMissing), "me");
+  EXPECT_EQ(reader.ReadString("lap3", "extra", kMissing), "1");
+  for (size_t at = afterFirstRound.find('\n'); at != std::string::npos;
+       at = afterFirstRound.find('\n', at + 1)) {
+    ASSERT_TRUE(at > 0 && afterFirstRound[at - 1] == '\r') << "bare LF in a CRLF file at " << at;
+  }
+  EXPECT_EQ(TrackEntries(), std::set<std::string>{"last.ini"});
+}
+
+// A write that fails raises the message with the game's name for the file and
+// leaves no temporary file behind.
+void ExpectWriteFails(const std::string& name) {
+  try {
+    TIniFile(name).WriteString("lap0", "CP0", "0");
+    ADD_FAILURE() << "write to " << name << " succeeded";
+  } catch (const EIniFileException& error) {
+    EXPECT_EQ(error.Message(), "nach " + name + " kann nicht geschrieben werden");
+  }
+}
+
+TEST_F(IniFileTest, WriteIntoMissingFolderFailsAndCreatesNothing) {
+  ExpectWriteFails("nofolder\\last.ini");
+  EXPECT_FALSE(fs::exists(root_ / "nofolder"));
+}
+
+TEST_F(IniFileTest, WriteOverDirectoryFailsAndLeavesNoTemporaryFile) {
+  fs::create_directory(TrackFile("last.ini"));
+  ExpectWriteFails("track\\last.ini");
+  EXPECT_TRUE(fs::is_directory(TrackFile("last.ini")));
+  EXPECT_EQ(TrackEntries(), std::set<std::string>{"last.ini"});
+}
+
+// Lowers the largest file this process may write, so that writing the new file
+// fails half-way even for root; SIGXFSZ is ignored so write() reports EFBIG.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, oldHandler_);
+  }
+
+private:
+  rlimit saved_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(IniFileTest, WriteThatFailsHalfWayLeavesTheOldFileByteForByte) {
+  const std::string old = "; keep me\r\n[lap0]\r\nCP0=12340\r\n";
+  Put("last.ini", old);
+  {
+    FileSizeLimit limit(8);
+    ExpectWriteFails("track\\last.ini");
+  }
+  EXPECT_EQ(Get("last.ini"), old);
+  EXPECT_EQ(TrackEntries(), std::set<std::string>{"last.ini"});
+}
+
+TEST_F(IniFileTest, ReplacedFileKeepsItsPermissions) {
+  Put("last.ini", "[lap0]\nCP0=1\n");
+  fs::permissions(TrackFile("last.ini"), fs::perms::owner_read | fs::perms::owner_write |
+                                            fs::perms::group_read);
+  TIniFile("track\\last.ini").WriteString("lap0", "CP0", "2");
+  EXPECT_EQ(fs::status(TrackFile("last.ini")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(Get("last.ini"), "[lap0]\nCP0=2\n");
+}
+
+}  // namespace
