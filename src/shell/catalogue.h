@@ -1,0 +1,59 @@
+// The graphics catalogue: the 49 pictures the game loads at start-up, in order.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/bitmap.h"
+
+struct Catalogue {
+  TBitmap BmpPlayer;
+  TBitmap BmpShadow;
+  TBitmap BmpTitle;
+  TBitmap BmpNotice;
+  TBitmap BmpTacho;
+  std::array<TBitmap, 11> BmpBoom;   // explosion frames 0 .. 10
+  std::array<TBitmap, 12> BmpDigit;  // 0 .. 9, 10 the separator, 11 not drawn
+  TBitmap BmpSlash;
+  TBitmap BmpPlus;
+  TBitmap BmpMinus;
+  TBitmap BmpSky;                    // the track's sky panorama; the only opaque picture
+  TBitmap BmpEnergy;
+  TBitmap BmpLapLabel;
+  TBitmap BmpPosLabel;
+  TBitmap BmpBestLabel;
+  TBitmap BmpPreviousLabel;
+  TBitmap BmpDistanceLabel;
+  TBitmap BmpResume;
+  TBitmap BmpResumeSel;
+  TBitmap BmpStart;
+  TBitmap BmpStartSel;
+  TBitmap BmpOptions;
+  TBitmap BmpOptionsSel;
+  TBitmap BmpExit;
+  TBitmap BmpExitSel;
+  TBitmap BmpYes;
+  TBitmap BmpNo;
+  TBitmap BmpAgain;
+};
+
+// One row of the catalogue: a picture, the file it comes from, and whether
+// it is drawn with its transparent colour left out.
+struct CatalogueRow {
+  TBitmap* picture;
+  std::string file;
+  bool transparent;
+};
+
+// The rows of the given pictures in load order; the sky's file is built from
+// the track name.
+std::vector<CatalogueRow> CatalogueRows(Catalogue& pictures, const std::string& trackName);
+
+// The sky panorama's file: "Track\" + track name + "z.bmp".
+std::string SkyFileName(const std::string& trackName);
+
+// Loads every row in order. The first file that cannot be opened or holds no
+// valid bitmap raises its error there: that row's picture stays empty and the
+// rows after it are not loaded.
+void LoadCatalogue(Catalogue& pictures, const std::string& trackName);

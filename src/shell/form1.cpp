@@ -1,0 +1,107 @@
+// The game window: its members, the start-up sequence and the window events.
+#include "shell/form1.h"
+
+#include "platform/application.h"
+#include "world/ground.h"
+#include "world/tables.h"
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1() {
+  // The window's stored description: caption, place on the screen, timers and events.
+  SetCaption("Plinor");
+  Left = 189;
+  Top = 104;
+  Painting.SetInterval(50);
+  Timer1.SetInterval(1);
+  menu.SetInterval(50);
+  Zaehler.SetInterval(100);
+  Painting.OnTimer = [this](TObject* s) { PaintingTimer(s); };
+  Timer1.OnTimer = [this](TObject* s) { Timer1Timer(s); };
+  menu.OnTimer = [this](TObject* s) { menuTimer(s); };
+  Zaehler.OnTimer = [this](TObject* s) { ZaehlerTimer(s); };
+  OnCreate = [this](TObject* s) { FormCreate(s); };
+  OnResize = [this](TObject* s) { FormResize(s); };
+  OnKeyDown = [this](TObject* s, TKey& k, TShiftState sh) { FormKeyDown(s, k, sh); };
+  OnKeyUp = [this](TObject* s, TKey& k, TShiftState sh) { FormKeyUp(s, k, sh); };
+  OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
+}
+
+// The start-up sequence. A step that fails raises its error out of here and
+// the steps after it do not happen.
+void TForm1::FormCreate(TObject*) {
+  // 1. Client area.
+  SetClientWidth(320);
+  SetClientHeight(240);
+
+  // 2. Start values of the game state.
+  TrackName = "Demo";
+  EnergyPercent = 50;
+  EnergyMax = 1000;
+  Energy = EnergyMax;
+  HudLapTotal = 8;
+  JumpHeight = 0;
+  Horizon = -40;
+  for (int i = 1; i <= 8; ++i) LapTimes[i] = "00.00.00";
+
+  // 3. Every picture of the catalogue, the sky of the track among them.
+  LoadCatalogue(*this, TrackName);
+
+  // 4. Walls are solid, and the title menu shows with Start highlighted.
+  WallsSolid = true;
+  ShowStart = true;
+  ShowOptions = true;
+  ShowExit = true;
+  ShowStartSel = true;
+  ShowTitle = true;
+
+  // 5. The palette frame buffer.
+  Dib = std::make_unique<TDIB256>();
+  Dib->SetWidth(320);
+  Dib->SetHeight(240);
+  Dib->AllocateBits();
+
+  // 6. Lookup tables.
+  BuildTables();
+
+  // 7. The attract-mode camera's start.
+  PosX = 8000;
+  PosY = 8000;
+  Angle = 1536;
+
+  // 8. The maps and palette of the first track.
+  LoadTrackMaps();
+}
+
+// The frame is neither moved nor scaled; the window is simply drawn again.
+void TForm1::FormResize(TObject*) {
+  Repaint();
+}
+
+// Closing the window writes the race record file once that subsystem exists;
+// until then closing simply ends the program.
+void TForm1::FormCloseQuery(TObject*, bool&) {}
+
+void TForm1::PaintingTimer(TObject*) {
+  RenderGround();
+  Dib->Draw(Image1.Canvas().Handle(), 0, 0);
+}
+
+// The simulation step, the title menu and the race clocks come with their
+// subsystems; their timers tick from the start and their handlers do nothing yet.
+void TForm1::Timer1Timer(TObject*) {}
+void TForm1::menuTimer(TObject*) {}
+void TForm1::ZaehlerTimer(TObject*) {}
+
+void TForm1::LoadTrackMaps() {
+  ::LoadTrackMaps(TrackName, *Dib, Maps);
+}
+
+void TForm1::RenderGround() {
+  ::RenderGround(Camera{PosX, PosY, Angle}, Horizon, Maps, *Dib,
+                 Probes{ProbeAhead, ProbeLeft, ProbeRight});
+}
+
+void TForm1::FillColumn(int32_t Column, int32_t Top, int32_t Bottom, uint8_t Index) {
+  ::FillColumn(*Dib, Column, Top, Bottom, Index);
+}

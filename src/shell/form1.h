@@ -1,0 +1,52 @@
+// TForm1, the game window: its image area, its four timers, the palette frame
+// buffer and the camera, the shared game state and the pictures. The handlers
+// of later subsystems are members too, each defined in the file of its concern.
+#pragma once
+
+#include <memory>
+
+#include "platform/forms.h"
+#include "shell/catalogue.h"
+#include "shell/game_state.h"
+#include "world/dib256.h"
+#include "world/track_maps.h"
+
+class TForm1 : public TForm, public GameState, public Catalogue {
+public:
+  TForm1();
+
+  // Members in declaration order.
+  TImage Image1{this};
+  TTimer Painting{this};  // frame timer, 50 ms
+  TTimer Timer1{this};    // simulation timer, asks for 1 ms
+  TTimer menu{this};      // title-menu timer, 50 ms
+  TTimer Zaehler{this};   // race-clock timer, 100 ms
+  std::unique_ptr<TDIB256> Dib;
+  int32_t PosX = 0;
+  int32_t PosY = 0;
+  int32_t Angle = 0;
+
+  // The track maps of the current track.
+  TrackMaps Maps;
+
+  // Window events.
+  void FormCreate(TObject* Sender);
+  void FormResize(TObject* Sender);
+  void FormKeyDown(TObject* Sender, TKey& Key, TShiftState Shift);
+  void FormKeyUp(TObject* Sender, TKey& Key, TShiftState Shift);
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
+
+  // Timer handlers.
+  void PaintingTimer(TObject* Sender);
+  void Timer1Timer(TObject* Sender);
+  void menuTimer(TObject* Sender);
+  void ZaehlerTimer(TObject* Sender);
+
+  // Operations of the window.
+  void LoadTrackMaps();
+  void RenderGround();
+  void FillColumn(int32_t Column, int32_t Top, int32_t Bottom, uint8_t Index);
+};
+
+// The game window, once the application has made it.
+extern TForm1* Form1;

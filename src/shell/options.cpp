@@ -1,0 +1,80 @@
+// The program's command line: window size, step rate, data folder and the
+// headless run's script, screenshots and state dump.
+#include "shell/options.h"
+
+#include <charconv>
+
+#include "platform/errors.h"
+
+namespace {
+
+int64_t ParseNumber(const std::string& option, const std::string& text, int64_t low, int64_t high) {
+  int64_t value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || value < low || value > high) {
+    throw Exception(option + " erwartet eine Zahl von " + std::to_string(low) + " bis " +
+                    std::to_string(high) + ", nicht '" + text + "'");
+  }
+  return value;
+}
+
+// "MS:FILE" of --shot.
+std::pair<int64_t, std::filesystem::path> ParseShot(const std::string& text) {
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos || colon + 1 == text.size()) {
+    throw Exception("--shot erwartet MS:DATEI, nicht '" + text + "'");
+  }
+  return {ParseNumber("--shot", text.substr(0, colon), 0, int64_t(1) << 40), text.substr(colon + 1)};
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "Aufruf: plinor [--data DIR] [--scale N] [--step-ms N]\n"
+         "       plinor --headless --run-ms N [--input FILE] [--shot MS:FILE]... [--state FILE]\n"
+         "              [--data DIR] [--step-ms N]\n"
+         "       plinor --view X Y ANGLE HORIZON [--data DIR] [--track NAME] [--out FILE]\n";
+}
+
+ProgramOptions ParseOptions(const std::vector<std::string>& args) {
+  ProgramOptions o;
+  bool runGiven = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw Exception(a + " erwartet einen Wert");
+      return args[++i];
+    };
+    if (a == "--view") {
+      o.view = true;
+      return o;  // the view tool reads its own arguments
+    } else if (a == "--headless") {
+      o.platform.headless = true;
+    } else if (a == "--data") {
+      o.dataFolder = value();
+    } else if (a == "--scale") {
+      o.platform.scale = int(ParseNumber(a, value(), 1, 16));
+    } else if (a == "--step-ms") {
+      o.stepMs = int(ParseNumber(a, value(), 1, 1000));
+    } else if (a == "--run-ms") {
+      o.platform.runMs = ParseNumber(a, value(), 0, int64_t(1) << 40);
+      runGiven = true;
+    } else if (a == "--input") {
+      o.platform.inputFile = value();
+    } else if (a == "--shot") {
+      o.platform.shots.push_back(ParseShot(value()));
+    } else if (a == "--state") {
+      o.stateFile = value();
+    } else {
+      throw Exception("unbekannte Option '" + a + "'");
+    }
+  }
+  const bool headlessOnly = runGiven || !o.platform.inputFile.empty() || !o.platform.shots.empty() ||
+                            !o.stateFile.empty();
+  if (headlessOnly && !o.platform.headless) {
+    throw Exception("--run-ms, --input, --shot und --state gibt es nur mit --headless");
+  }
+  if (o.platform.headless && !runGiven) throw Exception("--headless braucht --run-ms N");
+  return o;
+}

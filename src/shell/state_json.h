@@ -1,0 +1,11 @@
+// The game state as JSON, every variable under its own name: what a headless
+// run leaves behind for tests and for anyone reproducing a bug.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+class TForm1;
+
+std::string GameStateJson(const TForm1& form);
+void WriteGameStateJson(const TForm1& form, const std::filesystem::path& file);

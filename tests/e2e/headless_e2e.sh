@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The real program on the virtual clock: start-up failure and success, screenshots,
+# the state dump, and that the same input gives the same output byte for byte.
+set -euo pipefail
+plinor=$1
+build=$2
+source "$(dirname "$0")/lib.sh"
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/plinor-e2e.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+
+# Without data the start-up stops at the first picture, with the error box on
+# standard error and a non-zero exit status.
+mkdir "$tmp/empty"
+set +e
+"$plinor" --headless --run-ms 500 --data "$tmp/empty" --state "$tmp/failed.json" 2>"$tmp/err.txt"
+status=$?
+set -e
+[ "$status" -ne 0 ] || fail "a failed start-up must end with a non-zero status"
+grep -qF 'Datei gfx\Player.bmp kann nicht geöffnet werden.' "$tmp/err.txt" \
+  || fail "missing error text, got: $(cat "$tmp/err.txt")"
+[ "$(wc -l <"$tmp/err.txt")" -eq 1 ] || fail "one error box expected: $(cat "$tmp/err.txt")"
+
+# Bad arguments are refused with a message.
+set +e
+"$plinor" --headless --run-ms nope 2>"$tmp/usage.txt"
+status=$?
+set -e
+[ "$status" -eq 2 ] || fail "a bad argument must exit with status 2, got $status"
+grep -q -- '--run-ms' "$tmp/usage.txt" || fail "the message must name the option"
+
+data=$build/data
+[ -f "$data/gfx/Player.bmp" ] || fail "generated data missing in $data"
+
+# With the generated data the game comes up with no error box and runs.
+printf '100 down Enter\n200 up Enter\n300 down Space\n320 up Space\n' >"$tmp/input.txt"
+for run in a b; do
+  "$plinor" --headless --run-ms 1000 --data "$data" --input "$tmp/input.txt" \
+    --shot "50:$tmp/$run-50.bmp" --shot "1000:$tmp/$run-1000.png" --state "$tmp/$run.json" \
+    2>"$tmp/$run-err.txt"
+  [ ! -s "$tmp/$run-err.txt" ] || fail "unexpected output on standard error: $(cat "$tmp/$run-err.txt")"
+done
+cmp "$tmp/a.json" "$tmp/b.json" || fail "the state differs between two equal runs"
+cmp "$tmp/a-1000.png" "$tmp/b-1000.png" || fail "the screenshot differs between two equal runs"
+grep -q '"Energy": 1010' "$tmp/a.json" || fail "Enter should have added 10 energy: $(cat "$tmp/a.json")"
+grep -q '"WallsSolid": false' "$tmp/a.json" || fail "Space should have toggled the walls"
+grep -q '"TrackName": "Demo"' "$tmp/a.json" || fail "track name"
+grep -q '"Angle": 1536' "$tmp/a.json" || fail "camera heading"
+[ -s "$tmp/a-50.bmp" ] && [ -s "$tmp/a-1000.png" ] || fail "screenshots missing"
+echo "headless run: ok"

@@ -1,0 +1,116 @@
+// Key events become flags; Enter adds energy, Space toggles walls, repeats count.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/form1.h"
+#include "shell/state_json.h"
+
+namespace {
+
+struct KeyStep {
+  bool down;
+  TKey key;
+  TShiftState shift = 0;
+};
+
+void Play(TForm1& form, const std::vector<KeyStep>& steps) {
+  for (KeyStep s : steps) {
+    TKey key = s.key;
+    if (s.down) {
+      form.FormKeyDown(&form, key, s.shift);
+    } else {
+      form.FormKeyUp(&form, key, s.shift);
+    }
+    EXPECT_EQ(key, s.key) << "the handlers never change the key code";
+  }
+}
+
+KeyStep Down(TKey k, TShiftState shift = 0) { return {true, k, shift}; }
+KeyStep Up(TKey k, TShiftState shift = 0) { return {false, k, shift}; }
+
+TEST(Keyboard, EveryFlagKeyFollowsItsKey) {
+  struct Case {
+    TKey key;
+    bool GameState::*flag;
+  };
+  const Case cases[] = {
+      {VK_PRIOR, &GameState::KeyPitchUp},    {VK_NEXT, &GameState::KeyPitchDown},
+      {VK_LEFT, &GameState::KeyLeft},        {VK_UP, &GameState::KeyUp},
+      {VK_RIGHT, &GameState::KeyRight},      {VK_DOWN, &GameState::KeyDown},
+      {VK_X, &GameState::KeyStrafeRight},    {VK_Y, &GameState::KeyStrafeLeft},
+      {VK_RETURN, &GameState::KeySelect},    {VK_SPACE, &GameState::KeySelect},
+  };
+  for (const Case& c : cases) {
+    TForm1 form;
+    Play(form, {Down(c.key, ssShift)});
+    EXPECT_TRUE(form.*c.flag) << "key " << c.key;
+    Play(form, {Down(c.key), Down(c.key)});  // repeats keep it set
+    EXPECT_TRUE(form.*c.flag) << "key " << c.key;
+    Play(form, {Up(c.key)});
+    EXPECT_FALSE(form.*c.flag) << "key " << c.key;
+  }
+}
+
+TEST(Keyboard, EnterAddsTenEnergyOnEveryKeyDown) {
+  TForm1 form;
+  form.Energy = 1000;
+  Play(form, {Down(VK_RETURN)});
+  EXPECT_EQ(form.Energy, 1010);
+  EXPECT_TRUE(form.KeySelect);
+  Play(form, {Down(VK_RETURN), Down(VK_RETURN), Down(VK_RETURN), Down(VK_RETURN), Down(VK_RETURN),
+              Up(VK_RETURN)});
+  EXPECT_EQ(form.Energy, 1060) << "first press and five repeats";
+  EXPECT_FALSE(form.KeySelect);
+}
+
+TEST(Keyboard, EnterHeldForEverStopsAtTheTopOfTheRange) {
+  TForm1 form;
+  form.Energy = 2147483640;
+  Play(form, {Down(VK_RETURN), Down(VK_RETURN)});
+  EXPECT_EQ(form.Energy, 2147483647);
+}
+
+TEST(Keyboard, SpaceTogglesWallsOnEveryKeyDown) {
+  TForm1 form;
+  form.WallsSolid = true;
+  Play(form, {Down(VK_SPACE), Up(VK_SPACE)});
+  EXPECT_FALSE(form.WallsSolid) << "one press toggles";
+  Play(form, {Down(VK_SPACE), Down(VK_SPACE), Up(VK_SPACE)});
+  EXPECT_FALSE(form.WallsSolid) << "press plus one repeat: an even count leaves it";
+  Play(form, {Down(VK_SPACE), Down(VK_SPACE), Down(VK_SPACE), Up(VK_SPACE)});
+  EXPECT_TRUE(form.WallsSolid) << "an odd count toggles";
+}
+
+TEST(Keyboard, EnterAndSpaceShareKeySelect) {
+  TForm1 form;
+  Play(form, {Down(VK_RETURN), Down(VK_SPACE), Up(VK_SPACE)});
+  EXPECT_FALSE(form.KeySelect) << "Space's key-up clears it although Enter is still held";
+  Play(form, {Down(VK_RETURN)});
+  EXPECT_TRUE(form.KeySelect);
+}
+
+TEST(Keyboard, OtherKeysAndModifiersChangeNothing) {
+  TForm1 form;
+  form.Energy = 1000;
+  form.WallsSolid = true;
+  const std::string before = GameStateJson(form);
+  for (TKey k : {TKey(VK_SHIFT), TKey(VK_CONTROL), TKey(VK_MENU), TKey(VK_ESCAPE), TKey('A'),
+                 TKey('Z'), TKey('0'), TKey(VK_F1), TKey(0), TKey(65535)}) {
+    Play(form, {Down(k, ssShift | ssCtrl), Up(k, ssShift)});
+  }
+  EXPECT_EQ(GameStateJson(form), before);
+}
+
+TEST(Keyboard, KeyUpClearsAFlagTheMenuAlreadyCleared) {
+  TForm1 form;
+  Play(form, {Down(VK_UP)});
+  form.KeyUp = false;  // the menu acted on it
+  Play(form, {Up(VK_UP)});
+  EXPECT_FALSE(form.KeyUp);
+  Play(form, {Down(VK_UP)});
+  EXPECT_TRUE(form.KeyUp) << "the next repeat sets it again";
+}
+
+}  // namespace
