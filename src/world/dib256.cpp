@@ -1,0 +1,72 @@
+// TDIB256: the 8-bit palette frame buffer and its conversion onto a 32-bit surface.
+#include "world/dib256.h"
+
+#include <algorithm>
+#include <new>
+
+#include "platform/errors.h"
+
+TDIB256::TDIB256() = default;
+
+void TDIB256::SetWidth(int32_t value) {
+  if (value == Width_) return;
+  Width_ = value;
+  AllocateBits();
+}
+
+void TDIB256::SetHeight(int32_t value) {
+  if (value == Height_) return;
+  Height_ = value;
+  LastRow_ = int32_t(int64_t(value) - 1);
+  AllocateBits();
+}
+
+void TDIB256::AllocateBits() {
+  Bits_.reset();
+  // Only a positive size has pixels; 0 (or a nonsensical negative) means no buffer.
+  if (Width_ <= 0 || Height_ <= 0) return;
+  // Rows are padded to whole 32-bit words; the mask keeps 16 bits, as widths
+  // beyond 65532 were never meant to be.
+  RowBytes_ = int32_t((uint32_t(Width_) + 3u) & 0xFFFCu);
+  const int64_t size = int64_t(Height_) * int64_t(RowBytes_);
+  if (size > INT32_MAX) throw EOutOfMemory();
+  BitsSize_ = int32_t(size);
+  Bits_.reset(new (std::nothrow) uint8_t[size_t(BitsSize_)]());
+  if (!Bits_) throw EOutOfMemory();
+}
+
+void TDIB256::SetPaletteEntry(int32_t Index, uint32_t Color) {
+  TPaletteEntry& entry = LogPalette_[size_t(Index)];
+  entry.peRed = uint8_t(Color);
+  entry.peGreen = uint8_t(Color >> 8);
+  entry.peBlue = uint8_t(Color >> 16);
+  entry.peFlags = 4;  // no collapsing onto an existing colour of a palette display
+}
+
+// The colours Draw shows change only here, so a frame drawn between the
+// entries being set and this call still uses the old ones.
+void TDIB256::UpdatePalette() {
+  for (size_t i = 0; i < 256; ++i) {
+    const TPaletteEntry& e = LogPalette_[i];
+    Shown_[i] = MakePixel(e.peRed, e.peGreen, e.peBlue);
+  }
+}
+
+void TDIB256::Draw(TDeviceContext target, int32_t X, int32_t Y) const {
+  if (!Bits_ || target.pixels == nullptr) return;
+  // A row never reaches past its padded length, even for a width the padding cannot hold.
+  const int64_t width = std::min<int64_t>(Width_, RowBytes_);
+  // The part of the picture that lands inside the target, in picture coordinates.
+  const int64_t x0 = std::max<int64_t>(0, -int64_t(X));
+  const int64_t x1 = std::min<int64_t>(width, int64_t(target.width) - X);
+  const int64_t y0 = std::max<int64_t>(0, -int64_t(Y));
+  const int64_t y1 = std::min<int64_t>(Height_, int64_t(target.height) - Y);
+  if (x0 >= x1 || y0 >= y1) return;
+  const Pixel* shown = Shown_.data();
+  const int64_t count = x1 - x0;
+  for (int64_t y = y0; y < y1; ++y) {
+    const uint8_t* src = Bits_.get() + (Height_ - 1 - y) * RowBytes_ + x0;
+    Pixel* dst = target.pixels + (Y + y) * target.stride + (X + x0);
+    for (int64_t x = 0; x < count; ++x) dst[x] = shown[src[x]];
+  }
+}

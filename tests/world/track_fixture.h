@@ -1,0 +1,84 @@
+// Track map files for tests: a temporary data folder with a Track folder, and
+// colour and height maps whose every byte is known, written whole or cut short.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/files.h"
+
+namespace track_fixture {
+
+constexpr size_t kPixelOffset = 1078;
+constexpr size_t kMapBytes = 1048576;
+constexpr size_t kFileBytes = kPixelOffset + kMapBytes;
+
+// Colour table entry i as stored: blue, green, red, reserved.
+inline uint8_t Blue(int i) { return uint8_t(i); }
+inline uint8_t Green(int i) { return uint8_t(255 - i); }
+inline uint8_t Red(int i) { return uint8_t(i ^ 0x55); }
+
+// Map bytes that differ from cell to cell and from one map to the other.
+inline uint8_t ColourByte(size_t k) { return uint8_t(k * 7 + k / 1024); }
+inline uint8_t HeightByte(size_t k) { return uint8_t(k * 13 + k / 1024 * 3 + 1); }
+
+// A whole file: a header that claims some other picture, a colour table, the map, one byte more.
+inline std::vector<uint8_t> MapFile(uint8_t (*pixel)(size_t)) {
+  std::vector<uint8_t> bytes(kFileBytes + 1, 0xEE);
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  bytes[18] = 17;  // width 17, 4 bits per pixel: never examined
+  bytes[28] = 4;
+  for (int i = 0; i < 256; ++i) {
+    bytes[54 + 4 * i] = Blue(i);
+    bytes[55 + 4 * i] = Green(i);
+    bytes[56 + 4 * i] = Red(i);
+    bytes[57 + 4 * i] = 99;
+  }
+  for (size_t k = 0; k < kMapBytes; ++k) bytes[kPixelOffset + k] = pixel(k);
+  return bytes;
+}
+
+// A fresh data folder with an empty Track folder, made the game's data folder; removed at the end.
+class TrackFolder {
+public:
+  TrackFolder() {
+    static std::atomic<int> counter{0};
+    root_ = std::filesystem::temp_directory_path() /
+            ("plinor-track-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "Track");
+    SetDataFolder(root_);
+  }
+  ~TrackFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  TrackFolder(const TrackFolder&) = delete;
+  TrackFolder& operator=(const TrackFolder&) = delete;
+
+  const std::filesystem::path& Root() const { return root_; }
+
+  // Writes the first `length` bytes of the file into Track/<name>.
+  void Write(const std::string& name, const std::vector<uint8_t>& bytes, size_t length) const {
+    std::ofstream out(root_ / "Track" / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(length));
+  }
+
+  // A complete track under the given file-name stem (e.g. "Demo": DemoG.bmp, DemoH.bmp).
+  void WriteTrack(const std::string& stem) const {
+    Write(stem + "G.bmp", MapFile(ColourByte), kFileBytes + 1);
+    Write(stem + "H.bmp", MapFile(HeightByte), kFileBytes + 1);
+  }
+
+private:
+  std::filesystem::path root_;
+};
+
+}  // namespace track_fixture

@@ -1,0 +1,127 @@
+// Loading the track maps: fixed offsets, no header checks, and what each failure leaves behind.
+#include "world/track_maps.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/errors.h"
+#include "world/tables.h"
+#include "world/track_fixture.h"
+
+namespace {
+
+using namespace track_fixture;
+
+constexpr uint8_t kOldMapByte = 0xAB;
+constexpr uint32_t kOldColour = 0x0A0B0C;
+
+// A frame buffer and maps holding a known "before" state.
+struct LoadTarget {
+  TDIB256 dib;
+  TrackMaps maps;
+  LoadTarget() {
+    std::fill(maps.ColorMap.begin(), maps.ColorMap.end(), kOldMapByte);
+    std::fill(maps.HeightMap.begin(), maps.HeightMap.end(), kOldMapByte);
+    for (int i = 0; i < 256; ++i) dib.SetPaletteEntry(i, kOldColour);
+    dib.UpdatePalette();
+  }
+
+  bool PaletteIsNew() const {
+    for (int i = 0; i < 256; ++i) {
+      const TPaletteEntry& e = dib.LogPalette()[size_t(i)];
+      if (e.peRed != Red(i) || e.peGreen != Green(i) || e.peBlue != Blue(i) || e.peFlags != 4) return false;
+      if (dib.ShownPalette()[size_t(i)] != MakePixel(Red(i), Green(i), Blue(i))) return false;
+    }
+    return true;
+  }
+  bool PaletteIsOld() const {
+    return std::all_of(dib.ShownPalette().begin(), dib.ShownPalette().end(),
+                       [](Pixel p) { return p == PixelFromColor(kOldColour); });
+  }
+};
+
+// How many leading bytes of a map are new: the rest must be the old byte.
+size_t NewPrefix(const std::vector<uint8_t>& map, uint8_t (*pixel)(size_t)) {
+  size_t k = 0;
+  while (k < map.size() && map[k] == pixel(k)) ++k;
+  for (size_t rest = k; rest < map.size(); ++rest) {
+    if (map[rest] != kOldMapByte) return SIZE_MAX;  // neither new nor untouched
+  }
+  return k;
+}
+
+struct FailureCase {
+  const char* what;
+  size_t colourLength;  // 0: no colour map file
+  size_t heightLength;  // 0: no height map file
+  const char* message;
+  bool newPalette;
+  size_t newColourBytes;
+  size_t newHeightBytes;
+};
+
+TEST(TrackMapsTest, EachFailureKeepsWhatWasDoneBeforeIt) {
+  const FailureCase cases[] = {
+      {"no colour map", 0, kFileBytes, "Track\\TestG.bmp: Datei kann nicht geöffnet werden", false, 0, 0},
+      {"colour table cut", 1077, kFileBytes, "Track\\TestG.bmp: Lesefehler, Datei endet vor dem erwarteten Ende",
+       false, 0, 0},
+      {"header only", 40, kFileBytes, "Track\\TestG.bmp: Lesefehler, Datei endet vor dem erwarteten Ende", false, 0,
+       0},
+      {"colour rows cut", kPixelOffset + 100, kFileBytes,
+       "Track\\TestG.bmp: Lesefehler, Datei endet vor dem erwarteten Ende", true, 100, 0},
+      {"colour map one byte short", kFileBytes - 1, kFileBytes,
+       "Track\\TestG.bmp: Lesefehler, Datei endet vor dem erwarteten Ende", true, kMapBytes - 1, 0},
+      {"no height map", kFileBytes, 0, "Track\\TestH.bmp: Datei kann nicht geöffnet werden", true, kMapBytes, 0},
+      {"height rows cut", kFileBytes, kPixelOffset + 5000,
+       "Track\\TestH.bmp: Lesefehler, Datei endet vor dem erwarteten Ende", true, kMapBytes, 5000},
+      {"height map before its rows", kFileBytes, 500,
+       "Track\\TestH.bmp: Lesefehler, Datei endet vor dem erwarteten Ende", true, kMapBytes, 0},
+  };
+  const std::vector<uint8_t> colour = MapFile(ColourByte);
+  const std::vector<uint8_t> height = MapFile(HeightByte);
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TrackFolder folder;
+    if (c.colourLength) folder.Write("TestG.bmp", colour, c.colourLength);
+    if (c.heightLength) folder.Write("TestH.bmp", height, c.heightLength);
+    LoadTarget target;
+    try {
+      LoadTrackMaps("Test", target.dib, target.maps);
+      ADD_FAILURE() << "no error raised";
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+    EXPECT_EQ(target.PaletteIsNew(), c.newPalette);
+    EXPECT_EQ(target.PaletteIsOld(), !c.newPalette);
+    EXPECT_EQ(NewPrefix(target.maps.ColorMap, ColourByte), c.newColourBytes);
+    EXPECT_EQ(NewPrefix(target.maps.HeightMap, HeightByte), c.newHeightBytes);
+  }
+}
+
+TEST(TrackMapsTest, ACompleteTrackReplacesPaletteAndBothMapsWhateverItsHeadersSay) {
+  TrackFolder folder;
+  std::vector<uint8_t> height = MapFile(HeightByte);
+  std::fill(height.begin() + 54, height.begin() + kPixelOffset, 0);  // its colour table plays no part
+  folder.Write("TestG.bmp", MapFile(ColourByte), kFileBytes);        // exactly the expected length
+  folder.Write("TestH.bmp", height, kFileBytes + 1);
+  LoadTarget target;
+  LoadTrackMaps("Test", target.dib, target.maps);
+  EXPECT_TRUE(target.PaletteIsNew());
+  EXPECT_EQ(NewPrefix(target.maps.ColorMap, ColourByte), kMapBytes);
+  EXPECT_EQ(NewPrefix(target.maps.HeightMap, HeightByte), kMapBytes);
+  // The byte at 1078 + 5 * 1024 + 7 is cell (column 7, row 5), under x 1792..2047, y 1280..1535.
+  for (int32_t x : {1792, 2047})
+    for (int32_t y : {1280, 1535}) EXPECT_EQ(target.maps.ColorMap[size_t(MapCell(x, y))], ColourByte(5 * 1024 + 7));
+}
+
+TEST(TrackMapsTest, TrackNamesMatchFilesInAnyLetterCase) {
+  TrackFolder folder;
+  folder.WriteTrack("Demo");  // loaded as "demo" when a race starts
+  LoadTarget target;
+  LoadTrackMaps("demo", target.dib, target.maps);
+  EXPECT_TRUE(target.PaletteIsNew());
+  EXPECT_EQ(NewPrefix(target.maps.HeightMap, HeightByte), kMapBytes);
+}
+
+}  // namespace

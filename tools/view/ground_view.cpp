@@ -1,0 +1,117 @@
+// The track author's view tool: loads a track, renders the ground once, writes the frame buffer.
+#include "view/ground_view.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/image_out.h"
+#include "world/dib256.h"
+#include "world/ground.h"
+#include "world/tables.h"
+#include "world/track_maps.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: plinor --view X Y ANGLE HORIZON [--data DIR] [--track NAME] [--out FILE]\n";
+
+struct ViewRequest {
+  int32_t camera[4] = {};  // X, Y, ANGLE, HORIZON
+  std::optional<std::filesystem::path> dataFolder;
+  std::string track = "Demo";
+  std::filesystem::path out = "view.bmp";
+};
+
+std::optional<int32_t> ParseInt32(const std::string& text) {
+  int32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+// Reads the arguments; an empty result comes with the reason on standard error.
+std::optional<ViewRequest> ParseRequest(const std::vector<std::string>& args) {
+  ViewRequest request;
+  bool sawView = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--view" && !sawView) {
+      if (args.size() - i - 1 < 4) {
+        std::fprintf(stderr, "plinor: --view needs X Y ANGLE HORIZON\n");
+        return std::nullopt;
+      }
+      for (int k = 0; k < 4; ++k) {
+        const std::optional<int32_t> v = ParseInt32(args[++i]);
+        if (!v) {
+          std::fprintf(stderr, "plinor: '%s' is not a 32-bit integer\n", args[i].c_str());
+          return std::nullopt;
+        }
+        request.camera[k] = *v;
+      }
+      sawView = true;
+    } else if (a == "--data" && hasValue) {
+      request.dataFolder = args[++i];
+    } else if (a == "--track" && hasValue) {
+      request.track = args[++i];
+    } else if (a == "--out" && hasValue) {
+      request.out = args[++i];
+    } else {
+      std::fprintf(stderr, "plinor: unexpected argument '%s' for the view\n", a.c_str());
+      return std::nullopt;
+    }
+  }
+  if (!sawView) {
+    std::fprintf(stderr, "plinor: --view is missing\n");
+    return std::nullopt;
+  }
+  return request;
+}
+
+// The frame buffer's rows are stored bottom-up; the bitmap writer takes them top-down.
+std::vector<uint8_t> TopDownIndexes(const TDIB256& dib) {
+  std::vector<uint8_t> indexes;
+  indexes.reserve(size_t(dib.Width()) * size_t(dib.Height()));
+  for (int32_t y = 0; y < dib.Height(); ++y) {
+    const uint8_t* row = dib.Bits() + size_t(dib.LastRow() - y) * size_t(dib.RowBytes());
+    indexes.insert(indexes.end(), row, row + dib.Width());
+  }
+  return indexes;
+}
+
+}  // namespace
+
+int RunGroundView(const std::vector<std::string>& args) {
+  const std::optional<ViewRequest> request = ParseRequest(args);
+  if (!request) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (request->dataFolder) SetDataFolder(*request->dataFolder);
+  BuildTables();
+  try {
+    TDIB256 dib;
+    dib.SetWidth(320);
+    dib.SetHeight(240);
+    dib.AllocateBits();
+    TrackMaps maps;
+    LoadTrackMaps(request->track, dib, maps);
+
+    int32_t posX = request->camera[0], posY = request->camera[1], angle = request->camera[2];
+    int32_t ahead = 0, left = 0, right = 0;
+    RenderGround(Camera{posX, posY, angle}, request->camera[3], maps, dib, Probes{ahead, left, right});
+
+    WriteBmp8(request->out, TopDownIndexes(dib).data(), dib.Width(), dib.Height(), dib.ShownPalette());
+    std::printf("probes %d %d %d\n", ahead, left, right);
+    std::fflush(stdout);
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "plinor: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
