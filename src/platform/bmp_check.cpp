@@ -1,0 +1,149 @@
+// Structural checks of Windows bitmap files: every size, offset and run is
+// proven to lie inside the file and the picture, so a malformed file is
+// reported as invalid and never reaches the decoder.
+#include "platform/bmp_check.h"
+
+#include "platform/errors.h"
+
+namespace {
+
+constexpr uint64_t kFileHeaderSize = 14;
+constexpr int64_t kMaxSide = 32768;
+// Pixel count beyond which a picture cannot be a sane game asset (256 MiB decoded).
+constexpr int64_t kMaxPixels = int64_t(1) << 26;
+
+constexpr uint32_t kPlain = 0;
+constexpr uint32_t kRle8 = 1;
+constexpr uint32_t kRle4 = 2;
+constexpr uint32_t kBitFields = 3;
+
+[[noreturn]] void Invalid() { throw EInvalidGraphic("Bitmap ist ungültig"); }
+
+// Little-endian reads; callers have checked that the bytes exist.
+uint32_t U16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
+uint32_t U32(const uint8_t* p) { return U16(p) | U16(p + 2) << 16; }
+int64_t S32(const uint8_t* p) {
+  const uint32_t u = U32(p);
+  return u < 0x80000000u ? int64_t(u) : int64_t(u) - (int64_t(1) << 32);
+}
+
+bool KnownInfoSize(uint32_t size) {
+  return size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+bool KnownBitCount(int bits) {
+  return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+bool CompressionFits(uint32_t compression, int bits) {
+  switch (compression) {
+    case kPlain: return true;
+    case kRle8: return bits == 8;
+    case kRle4: return bits == 4;
+    case kBitFields: return bits == 16 || bits == 32;
+    default: return false;
+  }
+}
+
+// Follows a run-length stream through the picture without writing pixels:
+// every run must stay inside its row, every row inside the picture, and the
+// stream must reach its end marker before the file ends.
+void WalkRunLengths(const uint8_t* data, size_t size, uint64_t pos, const BmpFacts& facts) {
+  const bool rle4 = facts.compression == kRle4;
+  int64_t x = 0;
+  int64_t row = 0;  // counted from the bottom, as stored
+  auto placePixels = [&](int64_t count) {
+    if (row >= facts.height || x + count > facts.width) Invalid();
+    x += count;
+  };
+  for (;;) {
+    if (pos + 2 > size) Invalid();
+    const uint8_t first = data[pos];
+    const uint8_t second = data[pos + 1];
+    pos += 2;
+    if (first > 0) {  // a run of one value (RLE4: two alternating nibbles)
+      placePixels(first);
+      continue;
+    }
+    switch (second) {
+      case 0:  // end of row
+        x = 0;
+        if (++row > facts.height) Invalid();
+        break;
+      case 1:  // end of picture
+        return;
+      case 2:  // jump right and up
+        if (pos + 2 > size) Invalid();
+        x += data[pos];
+        row += data[pos + 1];
+        pos += 2;
+        if (x > facts.width || row > facts.height) Invalid();
+        break;
+      default: {  // literal pixels, padded to a 16-bit boundary
+        placePixels(second);
+        const uint64_t bytes = rle4 ? (uint64_t(second) + 1) / 2 : uint64_t(second);
+        pos += (bytes + 1) & ~uint64_t(1);
+        if (pos > size) Invalid();
+      }
+    }
+  }
+}
+
+// Colour-table entries the file declares: the used count, or the full table.
+uint64_t PaletteEntries(uint32_t used, int bits) {
+  if (used != 0) return used;
+  return bits <= 8 ? uint64_t(1) << bits : 0;
+}
+
+}  // namespace
+
+BmpFacts CheckBitmapFile(const uint8_t* data, size_t size) {
+  if (size < kFileHeaderSize + 12 || data[0] != 'B' || data[1] != 'M') Invalid();
+  const uint32_t declaredSize = U32(data + 2);  // 0 from some writers: unknown
+  const uint64_t pixelOffset = U32(data + 10);
+  const uint32_t infoSize = U32(data + 14);
+  if (declaredSize > size || !KnownInfoSize(infoSize)) Invalid();
+  const uint64_t infoEnd = kFileHeaderSize + infoSize;
+  if (infoEnd > size) Invalid();
+
+  const uint8_t* info = data + kFileHeaderSize;
+  const bool core = infoSize == 12;
+  const int64_t width = core ? int64_t(U16(info + 4)) : S32(info + 4);
+  const int64_t signedHeight = core ? int64_t(U16(info + 6)) : S32(info + 8);
+  const uint32_t planes = U16(info + (core ? 8 : 12));
+  const int bits = int(U16(info + (core ? 10 : 14)));
+  const uint32_t compression = core ? kPlain : U32(info + 16);
+  const uint32_t used = core ? 0 : U32(info + 32);
+
+  const int64_t height = signedHeight < 0 ? -signedHeight : signedHeight;
+  if (width <= 0 || height == 0 || width > kMaxSide || height > kMaxSide) Invalid();
+  if (width * height > kMaxPixels) Invalid();
+  if (planes != 1 || !KnownBitCount(bits) || !CompressionFits(compression, bits)) Invalid();
+  const bool runLength = compression == kRle8 || compression == kRle4;
+  if (runLength && signedHeight < 0) Invalid();  // run-length pictures are stored bottom-up
+
+  // Bit masks follow a 40-byte header; larger headers hold them inside.
+  uint64_t tableStart = infoEnd;
+  if (compression == kBitFields && infoSize == 40) tableStart += 12;
+  if (tableStart > size) Invalid();
+
+  const uint64_t entries = PaletteEntries(used, bits);
+  if (bits <= 8 && entries > (uint64_t(1) << bits)) Invalid();
+  if (tableStart + entries * (core ? 3 : 4) > size) Invalid();
+
+  if (pixelOffset < infoEnd || pixelOffset >= size) Invalid();
+
+  BmpFacts facts;
+  facts.width = int(width);
+  facts.height = int(height);
+  facts.topDown = signedHeight < 0;
+  facts.bitCount = bits;
+  facts.compression = compression;
+  if (runLength) {
+    WalkRunLengths(data, size, pixelOffset, facts);
+  } else {
+    const uint64_t rowBytes = ((uint64_t(width) * uint64_t(bits) + 31) / 32) * 4;
+    if (pixelOffset + rowBytes * uint64_t(height) > size) Invalid();
+  }
+  return facts;
+}

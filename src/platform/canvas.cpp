@@ -1,0 +1,102 @@
+// The frame surface's canvas: clipped picture copies, pen lines and raw access.
+#include "platform/canvas.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+TCanvas::TCanvas(int width, int height)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(size_t(width_) * size_t(height_), Pixel(0)) {}
+
+void TCanvas::Draw(int x, int y, const TBitmap* picture) {
+  if (picture == nullptr) {
+    ++version_;
+    return;
+  }
+  Draw(x, y, *picture);
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap& picture) {
+  ++version_;
+  if (picture.Empty()) return;
+  // The visible part of the picture, in picture coordinates; 64-bit so that
+  // positions near the integer limits cannot overflow.
+  const int64_t left = std::max<int64_t>(0, -int64_t(x));
+  const int64_t top = std::max<int64_t>(0, -int64_t(y));
+  const int64_t right = std::min<int64_t>(picture.Width(), int64_t(width_) - x);
+  const int64_t bottom = std::min<int64_t>(picture.Height(), int64_t(height_) - y);
+  if (left >= right || top >= bottom) return;
+
+  const std::vector<Pixel>& src = picture.Pixels();
+  const std::vector<uint8_t>& opaque = picture.OpaqueMask();
+  const size_t pw = size_t(picture.Width());
+  for (int64_t py = top; py < bottom; ++py) {
+    const size_t from = size_t(py) * pw + size_t(left);
+    Pixel* to = pixels_.data() + size_t(py + y) * size_t(width_) + size_t(left + x);
+    const size_t count = size_t(right - left);
+    if (!picture.Transparent) {
+      std::copy_n(src.begin() + ptrdiff_t(from), count, to);
+      continue;
+    }
+    for (size_t i = 0; i < count; ++i) {
+      if (opaque[from + i]) to[i] = src[from + i];
+    }
+  }
+}
+
+void TCanvas::MoveTo(int x, int y) {
+  penX_ = x;
+  penY_ = y;
+}
+
+// A Bresenham line from the pen to (x, y) without its end pixel. Each pixel is
+// computed from its step number, so only the steps whose major coordinate lies
+// on the surface are visited, however far outside the ends are.
+void TCanvas::LineTo(int x, int y) {
+  ++version_;
+  const int64_t x0 = penX_, y0 = penY_;
+  penX_ = x;
+  penY_ = y;
+  const int64_t dx = int64_t(x) - x0, dy = int64_t(y) - y0;
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  const int64_t steps = xMajor ? std::llabs(dx) : std::llabs(dy);
+  if (steps == 0) return;  // a line that ends where it starts draws nothing
+
+  const int64_t majorStart = xMajor ? x0 : y0, minorStart = xMajor ? y0 : x0;
+  const int64_t majorDir = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const int64_t minorDelta = xMajor ? dy : dx;
+  const int64_t minorDir = minorDelta < 0 ? -1 : 1;
+  const int64_t minorAbs = std::llabs(minorDelta);
+  const int64_t majorSize = xMajor ? width_ : height_;
+
+  // Step range whose major coordinate lies in 0 .. majorSize - 1.
+  int64_t first = 0, last = steps - 1;
+  if (majorDir > 0) {
+    first = std::max(first, -majorStart);
+    last = std::min(last, majorSize - 1 - majorStart);
+  } else {
+    first = std::max(first, majorStart - (majorSize - 1));
+    last = std::min(last, majorStart);
+  }
+  const Pixel colour = PixelFromColor(Pen.Color);
+  for (int64_t i = first; i <= last; ++i) {
+    // Minor offset rounded to the nearest pixel, halves away from the start.
+    const __int128 num = __int128(2) * i * minorAbs + steps;
+    const int64_t offset = int64_t(num / (__int128(2) * steps));
+    const int64_t major = majorStart + majorDir * i;
+    const int64_t minor = minorStart + minorDir * offset;
+    const int64_t px = xMajor ? major : minor, py = xMajor ? minor : major;
+    if (px >= 0 && py >= 0 && px < width_ && py < height_) Plot(int(px), int(py), colour);
+  }
+}
+
+TDeviceContext TCanvas::Handle() {
+  ++version_;
+  return TDeviceContext{pixels_.data(), width_, height_, width_};
+}
+
+void TCanvas::Plot(int x, int y, Pixel p) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[size_t(y) * size_t(width_) + size_t(x)] = p;
+}

@@ -1,0 +1,338 @@
+// Loading pictures: missing, empty and malformed files, every colour depth, row
+// order, and the transparent colour with its opaque mask.
+#include "platform/bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/bmp_fixture.h"
+#include "platform/errors.h"
+
+using namespace bmpfix;
+
+namespace {
+
+// A valid 3 x 2 picture of 8 bits per pixel with a four-colour table.
+BmpRecipe Small8Bit() {
+  BmpRecipe s;
+  s.width = 3;
+  s.height = 2;
+  s.bits = 8;
+  s.palette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+  s.data = PackIndexes({1, 2, 3, 3, 2, 1}, 3, 2, 8, false);
+  return s;
+}
+
+// A run-length file of the given depth over a 5 x 2 picture with the given stream.
+std::vector<uint8_t> RunLengthFile(int bits, std::vector<uint8_t> stream, int height = 2) {
+  BmpRecipe s;
+  s.width = 5;
+  s.height = height;
+  s.bits = bits;
+  s.compression = bits == 8 ? 1 : 2;
+  s.palette = {0x000000, 0x112233, 0x445566, 0x778899, 0xAABBCC, 0xDDEEFF};
+  s.data = std::move(stream);
+  return MakeBmp(s);
+}
+
+void ExpectPixels(const TBitmap& pic, int w, int h, const std::vector<Pixel>& expected) {
+  ASSERT_EQ(pic.Width(), w);
+  ASSERT_EQ(pic.Height(), h);
+  EXPECT_EQ(pic.Pixels(), expected);
+}
+
+TEST(BitmapFile, MissingFileNamesTheFileAsTheGameWroteIt) {
+  TempDataFolder folder("bitmap");
+  folder.Write("gfx/Start.bmp", MakeBmp(Small8Bit()));
+  TBitmap pic;
+  pic.LoadFromFile("gfx\\Start.bmp");
+  try {
+    pic.LoadFromFile("gfx\\Yes.bmp");
+    FAIL() << "no error for a missing file";
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.Message(), "Datei gfx\\Yes.bmp kann nicht geöffnet werden");
+  }
+  // A file that cannot be opened leaves the picture as it was (the sky keeps
+  // its old panorama when the new track has none).
+  EXPECT_EQ(pic.Width(), 3);
+  EXPECT_EQ(pic.Height(), 2);
+}
+
+TEST(BitmapFile, NameIsMatchedWithoutLetterCase) {
+  TempDataFolder folder("bitmap");
+  folder.Write("Track/DEMOz.BMP", MakeBmp(Small8Bit()));
+  TBitmap pic;
+  pic.LoadFromFile("Track\\Demoz.bmp");
+  EXPECT_EQ(pic.At(0, 0), 0xFF0000u);
+}
+
+TEST(BitmapFile, ZeroByteFileGivesPictureWithoutImage) {
+  TempDataFolder folder("bitmap");
+  folder.Write("gfx/Start.bmp", MakeBmp(Small8Bit()));
+  folder.Write("gfx/Plu.bmp", {});
+  TBitmap pic;
+  pic.LoadFromFile("gfx\\Start.bmp");
+  ASSERT_FALSE(pic.Empty());
+  EXPECT_NO_THROW(pic.LoadFromFile("gfx\\Plu.bmp"));
+  EXPECT_TRUE(pic.Empty());
+  EXPECT_EQ(pic.Width(), 0);
+  EXPECT_EQ(pic.Height(), 0);
+  EXPECT_TRUE(pic.Pixels().empty());
+}
+
+TEST(BitmapFile, DirectoryCannotBeOpened) {
+  TempDataFolder folder("bitmap");
+  std::filesystem::create_directories(folder.Root() / "gfx" / "Tacho.bmp");
+  TBitmap pic;
+  EXPECT_THROW(pic.LoadFromFile("gfx\\Tacho.bmp"), EFOpenError);
+}
+
+struct BrokenCase {
+  const char* name;
+  std::function<std::vector<uint8_t>()> make;
+};
+
+std::vector<uint8_t> Broken8Bit(const std::function<void(BmpRecipe&)>& change) {
+  BmpRecipe s = Small8Bit();
+  change(s);
+  return MakeBmp(s);
+}
+
+std::vector<uint8_t> Poked(size_t at, uint32_t value) {
+  std::vector<uint8_t> bytes = MakeBmp(Small8Bit());
+  Poke32(bytes, at, value);
+  return bytes;
+}
+
+const BrokenCase kBroken[] = {
+    {"bad signature", [] { auto b = MakeBmp(Small8Bit()); b[0] = 'X'; return b; }},
+    {"header cut short", [] { auto b = MakeBmp(Small8Bit()); b.resize(30); return b; }},
+    {"file size field beyond the file", [] { auto b = MakeBmp(Small8Bit()); Poke32(b, kFileSizeAt, uint32_t(b.size() + 1)); return b; }},
+    {"unknown info header size", [] { return Poked(kInfoSizeAt, 41); }},
+    {"palette larger than the bit depth allows", [] { return Poked(kColorsUsedAt, 257); }},
+    {"palette past the end of the file", [] { return Broken8Bit([](BmpRecipe& s) { s.colorsUsed = 0; }); }},
+    {"width times height overflows", [] { return Broken8Bit([](BmpRecipe& s) { s.width = 32768; s.height = 32768; }); }},
+    {"huge width", [] { return Poked(kWidthAt, 0x7FFFFFFF); }},
+    {"negative width", [] { return Poked(kWidthAt, uint32_t(-3)); }},
+    {"zero height", [] { return Poked(kHeightAt, 0); }},
+    {"most negative height", [] { return Poked(kHeightAt, 0x80000000u); }},
+    {"two planes", [] { auto b = MakeBmp(Small8Bit()); b[kPlanesAt] = 2; return b; }},
+    {"seven bits per pixel", [] { auto b = MakeBmp(Small8Bit()); b[kPlanesAt + 2] = 7; return b; }},
+    {"RLE8 on a 24-bit picture", [] { return Broken8Bit([](BmpRecipe& s) { s.bits = 24; s.palette.clear(); s.compression = 1; s.data = {3, 0, 0, 1}; }); }},
+    {"JPEG compression", [] { return Poked(kCompressionAt, 4); }},
+    {"pixel offset past the end", [] { auto b = MakeBmp(Small8Bit()); Poke32(b, kPixelOffsetAt, uint32_t(b.size())); return b; }},
+    {"pixel offset inside the header", [] { return Poked(kPixelOffsetAt, 20); }},
+    {"truncated pixel data", [] { auto b = MakeBmp(Small8Bit()); b.pop_back(); return b; }},
+    {"RLE8 run past the end of its row", [] { return RunLengthFile(8, {6, 1, 0, 1}); }},
+    {"RLE8 literal past the end of its row", [] { return RunLengthFile(8, {3, 1, 0, 3, 1, 2, 3, 0, 0, 1}); }},
+    {"RLE8 rows past the top of the picture", [] { return RunLengthFile(8, {5, 1, 0, 0, 5, 1, 0, 0, 1, 1, 0, 1}); }},
+    {"RLE8 jump past the picture", [] { return RunLengthFile(8, {0, 2, 1, 3, 0, 1}); }},
+    {"RLE8 literal past the end of the file", [] { return RunLengthFile(8, {0, 4, 1, 2}); }},
+    {"RLE8 without end marker", [] { return RunLengthFile(8, {5, 1, 0, 0, 5, 1}); }},
+    {"RLE4 run past the end of its row", [] { return RunLengthFile(4, {7, 0x12, 0, 1}); }},
+    {"RLE stored top-down", [] { return RunLengthFile(8, {5, 1, 0, 0, 5, 2, 0, 1}, -2); }},
+};
+
+TEST(BitmapInvalid, EveryMalformedFileIsInvalidAndLeavesThePictureEmpty) {
+  TBitmap pic;
+  const std::vector<uint8_t> good = MakeBmp(Small8Bit());
+  for (const BrokenCase& c : kBroken) {
+    SCOPED_TRACE(c.name);
+    pic.LoadFromMemory(good.data(), good.size());
+    ASSERT_FALSE(pic.Empty());
+    const std::vector<uint8_t> bytes = c.make();
+    try {
+      pic.LoadFromMemory(bytes.data(), bytes.size());
+      ADD_FAILURE() << "accepted";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message(), "Bitmap ist ungültig");
+    }
+    EXPECT_TRUE(pic.Empty());
+    EXPECT_TRUE(pic.Pixels().empty());
+    EXPECT_TRUE(pic.OpaqueMask().empty());
+  }
+}
+
+TEST(BitmapInvalid, InvalidFileOnDiskRaisesInvalidGraphic) {
+  TempDataFolder folder("bitmap");
+  folder.Write("gfx/Z3.bmp", {'B', 'M', 1, 2, 3});
+  TBitmap pic;
+  EXPECT_THROW(pic.LoadFromFile("gfx\\Z3.bmp"), EInvalidGraphic);
+  EXPECT_TRUE(pic.Empty());
+}
+
+// One picture in every storage: colours as displayed, top row first.
+struct DepthCase {
+  const char* name;
+  int bits;
+  uint32_t compression;
+  uint32_t infoSize;
+};
+
+constexpr int kW = 5;  // odd, so every depth needs row padding
+constexpr int kH = 3;
+
+// Colours whose channels are 0 or 255 survive every depth, 16 bits included.
+const std::vector<Pixel> kPure = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00,
+                                  0xFF00FF, 0x00FFFF, 0xFFFFFF, 0x000000};
+
+std::vector<Pixel> Palette(int bits) {
+  if (bits <= 4) return kPure;
+  std::vector<Pixel> p(256);
+  for (int i = 0; i < 256; ++i) p[size_t(i)] = MakePixel(uint8_t(i), uint8_t(255 - i), uint8_t(i * 7));
+  return p;
+}
+
+std::vector<uint8_t> Indexes(int bits) {
+  std::vector<uint8_t> idx(kW * kH);
+  const int n = bits == 8 ? 251 : 8;  // 8 bits: reach the high end of the table
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) idx[size_t(y * kW + x)] = uint8_t((x * 3 + y * 5 + 1) * 17 % n + (bits == 8 ? 4 : 0));
+  idx[kW + 2] = idx[(kH - 1) * kW];  // the bottom-left colour appears again, mid-picture
+  return idx;
+}
+
+TEST(BitmapDepth, EveryDepthAndRowOrderGivesTheSamePictureAsDisplayed) {
+  const DepthCase cases[] = {
+      {"4 bit", 4, 0, 40},   {"8 bit", 8, 0, 40},         {"8 bit core header", 8, 0, 12},
+      {"16 bit 5-6-5", 16, 3, 40}, {"24 bit", 24, 0, 40}, {"24 bit v5 header", 24, 0, 124},
+      {"32 bit", 32, 0, 40}, {"32 bit bit fields", 32, 3, 40},
+  };
+  for (const DepthCase& c : cases) {
+    for (bool topDown : {false, true}) {
+      if (topDown && c.infoSize == 12) continue;  // the old header has no sign
+      SCOPED_TRACE(std::string(c.name) + (topDown ? ", top-down" : ", bottom-up"));
+      BmpRecipe s;
+      s.width = kW;
+      s.height = topDown ? -kH : kH;
+      s.bits = c.bits;
+      s.compression = c.compression;
+      s.infoSize = c.infoSize;
+      std::vector<Pixel> expected(kW * kH);
+      if (c.bits <= 8) {
+        s.palette = Palette(c.bits);
+        const std::vector<uint8_t> idx = Indexes(c.bits);
+        for (size_t i = 0; i < idx.size(); ++i) expected[i] = s.palette[idx[i]];
+        s.data = PackIndexes(idx, kW, kH, c.bits, topDown);
+      } else {
+        for (size_t i = 0; i < expected.size(); ++i) expected[i] = kPure[(i * 5 + 3) % kPure.size()];
+        expected[kW + 2] = expected[(kH - 1) * kW];
+        s.data = PackPixels(expected, kW, kH, c.bits, topDown);
+        if (c.compression == 3) {
+          s.masks = c.bits == 16 ? std::vector<uint32_t>{0xF800, 0x07E0, 0x001F}
+                                 : std::vector<uint32_t>{0xFF0000, 0x00FF00, 0x0000FF};
+        }
+      }
+      const std::vector<uint8_t> bytes = MakeBmp(s);
+      TBitmap pic;
+      pic.LoadFromMemory(bytes.data(), bytes.size());
+      ExpectPixels(pic, kW, kH, expected);
+
+      const Pixel bottomLeft = expected[(kH - 1) * kW];
+      EXPECT_EQ(pic.TransparentColor(), bottomLeft);
+      ASSERT_EQ(pic.OpaqueMask().size(), expected.size());
+      for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(pic.OpaqueMask()[i], expected[i] != bottomLeft ? 1 : 0) << "pixel " << i;
+      }
+      EXPECT_EQ(pic.OpaqueMask()[kW + 2], 0);  // same colour as the bottom-left, elsewhere
+      EXPECT_NE(expected[0], bottomLeft);      // so a top-left rule would show
+    }
+  }
+}
+
+TEST(BitmapDepth, OneBitPicturesLeaveOutWhiteWhateverTheCorner) {
+  struct Case {
+    const char* name;
+    Pixel colour0, colour1;
+  };
+  const Case cases[] = {{"black and white", 0x000000, 0xFFFFFF}, {"no white at all", 0x000000, 0x00FF00}};
+  // Bottom-left is index 0 (black) in both.
+  const std::vector<uint8_t> bits = {1, 0, 1, 0, 0, 0, 1, 1, 0, 0, 1, 0, 0, 1, 1, 1, 0, 1};
+  for (const Case& c : cases) {
+    for (bool topDown : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (topDown ? ", top-down" : ", bottom-up"));
+      BmpRecipe s;
+      s.width = 9;
+      s.height = topDown ? -2 : 2;
+      s.bits = 1;
+      s.palette = {c.colour0, c.colour1};
+      s.data = PackIndexes(bits, 9, 2, 1, topDown);
+      const std::vector<uint8_t> bytes = MakeBmp(s);
+      TBitmap pic;
+      pic.LoadFromMemory(bytes.data(), bytes.size());
+      ASSERT_EQ(pic.Width(), 9);
+      EXPECT_EQ(pic.TransparentColor(), 0xFFFFFFu);
+      EXPECT_EQ(pic.At(0, 1), c.colour0);
+      for (size_t i = 0; i < bits.size(); ++i) {
+        const Pixel shown = bits[i] ? c.colour1 : c.colour0;
+        EXPECT_EQ(pic.Pixels()[i], shown) << "pixel " << i;
+        EXPECT_EQ(pic.OpaqueMask()[i], shown != 0xFFFFFF ? 1 : 0) << "pixel " << i;
+      }
+    }
+  }
+}
+
+TEST(BitmapDepth, RunLengthPicturesDecode) {
+  TBitmap pic;
+  // Bottom row: a run of two 1s, then the literal 2 3 1; top row: a run of five 2s.
+  std::vector<uint8_t> rle8 = RunLengthFile(8, {2, 1, 0, 3, 2, 3, 1, 0, 0, 0, 5, 2, 0, 1});
+  pic.LoadFromMemory(rle8.data(), rle8.size());
+  const Pixel a = 0x112233, b = 0x445566, c = 0x778899;
+  ExpectPixels(pic, 5, 2, {b, b, b, b, b, a, a, b, c, a});
+  EXPECT_EQ(pic.TransparentColor(), a);
+
+  // One row: a run alternating 1 and 2, then the literal 3 4 5.
+  std::vector<uint8_t> rle4 = RunLengthFile(4, {2, 0x12, 0, 3, 0x34, 0x50, 0, 1}, 1);
+  pic.LoadFromMemory(rle4.data(), rle4.size());
+  ExpectPixels(pic, 5, 1, {a, b, c, 0xAABBCC, 0xDDEEFF});
+}
+
+// Thousands of damaged copies of good files: each either loads as a whole
+// picture or is reported invalid, never anything else (and, under the address
+// sanitizer, never a stray read).
+TEST(BitmapInvalid, DamagedFilesNeverGiveAnythingButAPictureOrInvalid) {
+  std::vector<std::vector<uint8_t>> seeds;
+  for (int bits : {1, 4, 8, 24, 32}) {
+    BmpRecipe s;
+    s.width = 7;
+    s.height = bits == 8 ? -3 : 3;
+    s.bits = bits;
+    if (bits <= 8) {
+      s.palette.assign(size_t(1) << bits, 0x123456);
+      s.data = PackIndexes(std::vector<uint8_t>(21, 1), 7, 3, bits, s.height < 0);
+    } else {
+      s.data = PackPixels(std::vector<Pixel>(21, 0xABCDEF), 7, 3, bits, false);
+    }
+    seeds.push_back(MakeBmp(s));
+  }
+  seeds.push_back(RunLengthFile(8, {2, 1, 0, 3, 2, 3, 1, 0, 0, 0, 5, 2, 0, 1}));
+  seeds.push_back(RunLengthFile(4, {2, 0x12, 0, 3, 0x34, 0x50, 0, 1}, 1));
+
+  uint32_t state = 12345;  // a fixed sequence, so every run tries the same files
+  auto next = [&state] { return state = state * 1664525u + 1013904223u, state >> 8; };
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<uint8_t> bytes = seeds[next() % seeds.size()];
+    for (uint32_t k = 0, n = 1 + next() % 3; k < n; ++k) {
+      switch (next() % 3) {
+        case 0: bytes[next() % bytes.size()] = uint8_t(next()); break;
+        case 1: bytes.resize(1 + next() % bytes.size()); break;
+        default:
+          if (bytes.size() >= 4) Poke32(bytes, next() % (bytes.size() - 3), next() % 2 ? next() : next() % 300);
+      }
+    }
+    TBitmap pic;
+    try {
+      pic.LoadFromMemory(bytes.data(), bytes.size());
+      ASSERT_FALSE(pic.Empty());
+      ASSERT_EQ(pic.Pixels().size(), size_t(pic.Width()) * size_t(pic.Height()));
+      ASSERT_EQ(pic.OpaqueMask().size(), pic.Pixels().size());
+    } catch (const EInvalidGraphic&) {
+      ASSERT_TRUE(pic.Empty());
+    }
+  }
+}
+
+}  // namespace
