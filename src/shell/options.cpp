@@ -13,8 +13,8 @@ int64_t ParseNumber(const std::string& option, const std::string& text, int64_t 
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (text.empty() || ec != std::errc() || ptr != end || value < low || value > high) {
-    throw Exception(option + " erwartet eine Zahl von " + std::to_string(low) + " bis " +
-                    std::to_string(high) + ", nicht '" + text + "'");
+    throw Exception(option + " expects a number from " + std::to_string(low) + " to " +
+                    std::to_string(high) + ", not '" + text + "'");
   }
   return value;
 }
@@ -23,7 +23,7 @@ int64_t ParseNumber(const std::string& option, const std::string& text, int64_t 
 std::pair<int64_t, std::filesystem::path> ParseShot(const std::string& text) {
   const size_t colon = text.find(':');
   if (colon == std::string::npos || colon + 1 == text.size()) {
-    throw Exception("--shot erwartet MS:DATEI, nicht '" + text + "'");
+    throw Exception("--shot expects MS:FILE, not '" + text + "'");
   }
   return {ParseNumber("--shot", text.substr(0, colon), 0, int64_t(1) << 40), text.substr(colon + 1)};
 }
@@ -31,7 +31,7 @@ std::pair<int64_t, std::filesystem::path> ParseShot(const std::string& text) {
 }  // namespace
 
 const char* UsageText() {
-  return "Aufruf: plinor [--data DIR] [--scale N] [--step-ms N]\n"
+  return "usage: plinor [--data DIR] [--scale N] [--step-ms N]\n"
          "       plinor --headless --run-ms N [--input FILE] [--shot MS:FILE]... [--state FILE]\n"
          "              [--data DIR] [--step-ms N]\n"
          "       plinor --view X Y ANGLE HORIZON [--data DIR] [--track NAME] [--out FILE]\n";
@@ -43,7 +43,7 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw Exception(a + " erwartet einen Wert");
+      if (i + 1 >= args.size()) throw Exception(a + " expects a value");
       return args[++i];
     };
     if (a == "--view") {
@@ -67,14 +67,14 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--state") {
       o.stateFile = value();
     } else {
-      throw Exception("unbekannte Option '" + a + "'");
+      throw Exception("unknown option '" + a + "'");
     }
   }
   const bool headlessOnly = runGiven || !o.platform.inputFile.empty() || !o.platform.shots.empty() ||
                             !o.stateFile.empty();
   if (headlessOnly && !o.platform.headless) {
-    throw Exception("--run-ms, --input, --shot und --state gibt es nur mit --headless");
+    throw Exception("--run-ms, --input, --shot and --state need --headless");
   }
-  if (o.platform.headless && !runGiven) throw Exception("--headless braucht --run-ms N");
+  if (o.platform.headless && !runGiven) throw Exception("--headless needs --run-ms N");
   return o;
 }

@@ -67,7 +67,8 @@ pids+=($game)
 id=$(find_window)
 check_geometry "$id"
 sleep 0.5
-xdotool key --window "$id" Return
+# The box closes on the key-down, so the window may be gone before the key-up.
+xdotool key --window "$id" Return 2>/dev/null || true
 for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game" 2>/dev/null && fail "the program did not end after the error box was closed"
 set +e

@@ -1,0 +1,57 @@
+// The command line: what it accepts, and a clear refusal of everything else.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+#include "shell/options.h"
+
+namespace {
+
+TEST(Options, AcceptsTheHeadlessRunWithItsScriptShotsAndState) {
+  const ProgramOptions o = ParseOptions({"--headless", "--run-ms", "1500", "--input", "keys.txt",
+                                         "--shot", "50:a.bmp", "--shot", "1000:b.png", "--state",
+                                         "s.json", "--data", "d", "--step-ms", "20"});
+  EXPECT_TRUE(o.platform.headless);
+  EXPECT_EQ(o.platform.runMs, 1500);
+  EXPECT_EQ(o.platform.inputFile, "keys.txt");
+  ASSERT_EQ(o.platform.shots.size(), 2u);
+  EXPECT_EQ(o.platform.shots[0].first, 50);
+  EXPECT_EQ(o.platform.shots[1].second, "b.png");
+  EXPECT_EQ(o.stateFile, "s.json");
+  EXPECT_EQ(o.dataFolder, "d");
+  EXPECT_EQ(o.stepMs, 20);
+}
+
+TEST(Options, WindowDefaultsAndScale) {
+  EXPECT_EQ(ParseOptions({}).platform.scale, 1);
+  EXPECT_FALSE(ParseOptions({}).platform.headless);
+  EXPECT_EQ(ParseOptions({"--scale", "3"}).platform.scale, 3);
+  EXPECT_TRUE(ParseOptions({"--data", "x", "--view", "1", "2", "3", "4"}).view);
+}
+
+TEST(Options, RefusesBadArgumentsNamingThem) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--scale", "0"}, "--scale expects a number from 1 to 16, not '0'"},
+      {{"--scale", "2x"}, "--scale expects a number from 1 to 16, not '2x'"},
+      {{"--step-ms"}, "--step-ms expects a value"},
+      {{"--headless"}, "--headless needs --run-ms N"},
+      {{"--run-ms", "10"}, "--run-ms, --input, --shot and --state need --headless"},
+      {{"--headless", "--run-ms", "-5"}, "--run-ms expects a number from 0 to 1099511627776, not '-5'"},
+      {{"--headless", "--run-ms", "9", "--shot", "a.png"}, "--shot expects MS:FILE, not 'a.png'"},
+      {{"--headless", "--run-ms", "9", "--shot", "x:a.png"},
+       "--shot expects a number from 0 to 1099511627776, not 'x'"},
+      {{"--fullscreen"}, "unknown option '--fullscreen'"},
+  };
+  for (const auto& [args, message] : cases) {
+    try {
+      ParseOptions(args);
+      ADD_FAILURE() << "accepted: " << message;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), message);
+    }
+  }
+}
+
+}  // namespace
