@@ -1,0 +1,151 @@
+// The generator's data folder: complete, the same bytes on every run, and read
+// without complaint by the game's own loaders (pictures, track maps, settings).
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "datagen/ground_palette.h"
+#include "datagen_fixture.h"
+#include "platform/bitmap.h"
+#include "platform/convert.h"
+#include "platform/files.h"
+#include "platform/inifile.h"
+#include "world/dib256.h"
+#include "world/track_maps.h"
+
+namespace {
+
+using namespace datagen_fixture;
+namespace fs = std::filesystem;
+
+const char* const kMissing = "Schlüssel existiert nicht";
+
+// Points the game's name resolver at the generated folder for one test.
+class GeneratedFolderTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    saved_ = DataFolder();
+    SetDataFolder(GeneratedData().folder.Path());
+  }
+  void TearDown() override { SetDataFolder(saved_); }
+
+private:
+  fs::path saved_;
+};
+
+std::vector<std::string> TrackFiles() { return {"Track\\DemoG.bmp", "Track\\DemoH.bmp", "Track\\Demoz.bmp"}; }
+
+TEST(DatagenOutputTest, WritesEveryCatalogueFileTheTrackAndItsSettings) {
+  const fs::path& out = GeneratedData().folder.Path();
+  const std::vector<std::string>& names = PictureNames();
+  EXPECT_EQ(names.size(), 48u);
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 48u);
+  std::vector<std::string> all = names;
+  for (const std::string& f : TrackFiles()) all.push_back(f);
+  all.push_back("track\\demo.ini");
+  all.push_back("preview\\demo-track.png");
+  for (const std::string& name : all) {
+    const fs::path file = OutputPath(out, name);
+    EXPECT_TRUE(fs::is_regular_file(file)) << name;
+    EXPECT_GT(fs::file_size(file), 0u) << name;
+  }
+  // Letter case exactly as the catalogue spells it.
+  EXPECT_TRUE(fs::is_regular_file(out / "gfx" / "Schatten.bmp"));
+  EXPECT_TRUE(fs::is_regular_file(out / "gfx" / "(c).bmp"));
+  EXPECT_TRUE(fs::is_regular_file(out / "gfx" / "Resume_M.bmp"));
+  EXPECT_TRUE(fs::is_regular_file(out / "Track" / "Demoz.bmp"));
+}
+
+TEST(DatagenOutputTest, TwoRunsWriteTheSameBytes) {
+  const Generated& first = GeneratedData();
+  TempFolder second("again");
+  DatagenReport again = GenerateData(second.Path());
+  ASSERT_EQ(again.files, first.report.files);
+  for (const std::string& name : first.report.files)
+    EXPECT_EQ(ReadBytes(OutputPath(first.folder.Path(), name)), ReadBytes(OutputPath(second.Path(), name))) << name;
+}
+
+TEST(DatagenOutputTest, MapsHaveTheFixedEightBitLayout) {
+  for (const char* name : {"Track\\DemoG.bmp", "Track\\DemoH.bmp"}) {
+    std::vector<uint8_t> b = ReadBytes(OutputPath(GeneratedData().folder.Path(), name));
+    ASSERT_EQ(b.size(), 1078u + 1048576u) << name;
+    auto le32 = [&](size_t at) { return uint32_t(b[at]) | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24; };
+    EXPECT_EQ(b[0], 'B');
+    EXPECT_EQ(b[1], 'M');
+    EXPECT_EQ(le32(10), 1078u) << name;   // pixel data offset
+    EXPECT_EQ(le32(18), 1024u) << name;   // width
+    EXPECT_EQ(le32(22), 1024u) << name;   // height, positive: bottom-up
+    EXPECT_EQ(b[28], 8) << name;          // bits per pixel
+    EXPECT_EQ(le32(30), 0u) << name;      // uncompressed
+  }
+}
+
+TEST_F(GeneratedFolderTest, EveryPictureLoadsWithTheGamesLoader) {
+  std::vector<std::string> names = PictureNames();
+  names.push_back("Track\\Demoz.bmp");
+  for (const std::string& name : names) {
+    TBitmap bmp;
+    ASSERT_NO_THROW(bmp.LoadFromFile(name)) << name;
+    EXPECT_FALSE(bmp.Empty()) << name;
+    const CataloguePicture& made = Pictures().at(name);
+    ASSERT_EQ(bmp.Width(), made.image.w) << name;
+    ASSERT_EQ(bmp.Height(), made.image.h) << name;
+    EXPECT_EQ(bmp.Pixels(), made.image.px) << name;
+    if (made.transparent) {
+      EXPECT_EQ(bmp.TransparentColor(), kKey) << name;
+    }
+  }
+  // The names the game builds at a race start reach the same sky.
+  TBitmap sky;
+  EXPECT_NO_THROW(sky.LoadFromFile("Track\\demoz.bmp"));
+  EXPECT_EQ(sky.Width(), 320);
+}
+
+TEST_F(GeneratedFolderTest, TrackMapsLoadWithTheGamesLoaderAndTheHazeMatchesTheSky) {
+  const DemoTrack& t = GeneratedData().report.track;
+  for (const char* trackName : {"Demo", "demo"}) {
+    TDIB256 dib;
+    TrackMaps maps;
+    ASSERT_NO_THROW(LoadTrackMaps(trackName, dib, maps)) << trackName;
+    EXPECT_TRUE(maps.ColorMap == t.maps.colour) << trackName;
+    EXPECT_TRUE(maps.HeightMap == t.maps.height) << trackName;
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(dib.ShownPalette()[size_t(i)], t.maps.palette[size_t(i)]) << i;
+    TBitmap sky;
+    sky.LoadFromFile("Track\\Demoz.bmp");
+    for (int x = 0; x < sky.Width(); ++x)
+      ASSERT_EQ(sky.At(x, sky.Height() - 1), dib.ShownPalette()[pal::kHaze]) << "sky bottom row, x " << x;
+  }
+}
+
+TEST_F(GeneratedFolderTest, SettingsReadWithTheGamesIniServiceAndRivalTimesRise) {
+  TIniFile ini("track\\demo.ini");
+  const std::vector<std::string> allg = {"EnerM", "starX", "starY", "angle", "Lapanz"};
+  std::vector<int32_t> v;
+  for (const std::string& key : allg) ASSERT_NO_THROW(v.push_back(StrToInt(ini.ReadString("Allg", key, kMissing)))) << key;
+  EXPECT_GT(v[0], 0);
+  EXPECT_GE(v[1], 0);
+  EXPECT_LT(v[1], 262144);
+  EXPECT_GE(v[2], 0);
+  EXPECT_LT(v[2], 262144);
+  EXPECT_GE(v[3], 0);
+  EXPECT_LE(v[3], 2047);
+  EXPECT_EQ(v[4], 3);
+
+  int32_t previous = 0;
+  for (int lap = 0; lap < 8; ++lap)
+    for (int cp = 0; cp < 8; ++cp) {
+      std::string key = "L";
+      key += std::to_string(lap);
+      key += "C";
+      key += std::to_string(cp);
+      int32_t time = 0;
+      ASSERT_NO_THROW(time = StrToInt(ini.ReadString("Gegner", key, kMissing))) << key;
+      // A valid clock reading: seconds below 60, hundredths in tenths.
+      EXPECT_LT(time % 10000 / 100, 60) << key;
+      EXPECT_EQ(time % 10, 0) << key;
+      EXPECT_GT(time, previous) << key;
+      previous = time;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// The demo track is sound: stripes across the road in driving order and deep
+// enough, thick walls, a start before the finish line, every surface used, and
+// the step rules (driven by the generator's autopilot) go round it cleanly,
+// while a slow jump falls into the river.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "datagen/ground_palette.h"
+#include "datagen_fixture.h"
+
+namespace {
+
+using namespace datagen_fixture;
+
+constexpr uint8_t kFinish = code::kFinish;
+
+uint8_t CodeAt(const DemoTrack& t, Vec2 p) {
+  int col = int(std::floor(p.x)) & 1023, row = int(std::floor(p.y)) & 1023;
+  return t.maps.height[size_t(row) * 1024 + size_t(col)];
+}
+
+// The stripes in driving order: the finish line, then checkpoints 1..7.
+std::vector<std::pair<double, uint8_t>> Stripes(const TrackLayout& L) {
+  std::vector<std::pair<double, uint8_t>> s = {{L.finishAlong, kFinish}};
+  for (size_t k = 0; k < 7; ++k) s.push_back({L.checkpointAlong[k], code::kCheckpoints[k]});
+  return s;
+}
+
+// Runs of equal codes met along a polyline, each with its length in cells.
+struct CodeRun {
+  uint8_t code;
+  double length;
+};
+std::vector<CodeRun> RunsAlong(const DemoTrack& t, const std::vector<Vec2>& path) {
+  std::vector<CodeRun> runs;
+  for (size_t i = 1; i < path.size(); ++i) {
+    Vec2 a = path[i - 1], b = path[i];
+    double len = std::hypot(b.x - a.x, b.y - a.y);
+    for (double u = 0; u < len; u += 0.25) {
+      uint8_t c = CodeAt(t, {a.x + (b.x - a.x) * u / len, a.y + (b.y - a.y) * u / len});
+      if (runs.empty() || runs.back().code != c) runs.push_back({c, 0});
+      runs.back().length += 0.25;
+    }
+  }
+  return runs;
+}
+
+bool IsStripe(uint8_t c) {
+  if (c == kFinish || c == code::kJump) return true;
+  for (uint8_t k : code::kCheckpoints)
+    if (c == k) return true;
+  return false;
+}
+
+TEST(DemoTrackTest, EveryStripeSpansTheRoadFromWallToWall) {
+  const DemoTrack& t = Track();
+  for (auto [along, stripe] : Stripes(t.layout)) {
+    const double s = along + t.layout.stripeDepth / 2;
+    const Vec2 p = t.layout.PointAt(s);
+    const double h = t.layout.HeadingAt(s);
+    for (double side : {-1.0, 1.0}) {
+      double d = 0;
+      uint8_t c = stripe;
+      for (; d < 60 && (c = CodeAt(t, {p.x - side * std::sin(h) * d, p.y + side * std::cos(h) * d})) == stripe; d += 0.25) {
+      }
+      EXPECT_EQ(c, code::kWall) << "stripe " << int(stripe) << " side " << side << " ends at " << d;
+      EXPECT_GE(d, t.layout.halfWidth - 1) << "stripe " << int(stripe);
+    }
+  }
+}
+
+TEST(DemoTrackTest, TheRacingLineMeetsTheStripesInOrderAndEachIsDeepEnough) {
+  const DemoTrack& t = Track();
+  std::vector<uint8_t> order;
+  std::vector<CodeRun> runs = RunsAlong(t, t.drive.path);
+  runs.pop_back();  // the drive ends on the finish line, in the middle of its stripe
+  for (const CodeRun& r : runs) {
+    if (!IsStripe(r.code)) continue;
+    EXPECT_GE(r.length, 16) << "code " << int(r.code);
+    if (r.code != code::kJump) order.push_back(r.code);
+  }
+  // From the start: the finish line, checkpoints 1..7, the finish line, and so on.
+  const std::vector<std::pair<double, uint8_t>> stripes = Stripes(t.layout);
+  ASSERT_GE(order.size(), 17u);
+  for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], stripes[i % 8].second) << "stripe " << i;
+}
+
+TEST(DemoTrackTest, WallsBesideTheRacingLineAreAtLeastSixteenCellsThick) {
+  const DemoTrack& t = Track();
+  const std::vector<Vec2>& line = t.line;
+  for (size_t i = 0; i < line.size(); i += 3) {
+    const Vec2 a = line[i], b = line[(i + 1) % line.size()];
+    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    const Vec2 n{-(b.y - a.y) / len, (b.x - a.x) / len};
+    for (double side : {-1.0, 1.0}) {
+      double d = 0, wall = 0;
+      for (; d < 90; d += 0.25) {
+        uint8_t c = CodeAt(t, {a.x + side * n.x * d, a.y + side * n.y * d});
+        if (c == code::kWall) wall += 0.25;
+        else if (wall > 0) break;
+      }
+      EXPECT_GE(wall, 16) << "at (" << a.x << ", " << a.y << ") side " << side;
+    }
+  }
+}
+
+TEST(DemoTrackTest, StartIsOnTheRoadShortlyBeforeTheFinishLine) {
+  const DemoTrack& t = Track();
+  const Vec2 start{t.start.x / 256.0, t.start.y / 256.0};
+  const double h = t.start.angle * M_PI / 1024;
+  const Vec2 dir{std::cos(h), std::sin(h)};
+  EXPECT_EQ(CodeAt(t, start), code::kRoad);
+  EXPECT_EQ(CodeAt(t, {start.x + 10 * dir.x, start.y + 10 * dir.y}), code::kRoad) << "the car's place";
+  double d = 0;
+  uint8_t c = code::kRoad;
+  for (; d < 150 && (c = CodeAt(t, {start.x + d * dir.x, start.y + d * dir.y})) == code::kRoad; d += 0.5) {
+  }
+  EXPECT_EQ(c, kFinish);
+  EXPECT_GT(d, 15);
+  EXPECT_LT(d, 100);
+}
+
+TEST(DemoTrackTest, EverySurfaceIsUsedAndNoOtherCode) {
+  const DemoTrack& t = Track();
+  std::set<uint8_t> used(t.maps.height.begin(), t.maps.height.end());
+  std::set<uint8_t> expected = {code::kDrain, code::kBoost, code::kRefill, code::kLanding, code::kWall,
+                                code::kRoad,  code::kJump,  kFinish,       code::kLandingAlt, code::kPlain};
+  expected.insert(code::kCheckpoints.begin(), code::kCheckpoints.end());
+  EXPECT_EQ(used, expected);
+}
+
+TEST(DemoTrackTest, TheRefillStripLiesBesideTheRoadInsideTheWall) {
+  const DemoTrack& t = Track();
+  const double s = (t.layout.refill.from + t.layout.refill.to) / 2;
+  const Vec2 p = t.layout.PointAt(s);
+  const double h = t.layout.HeadingAt(s);
+  std::vector<CodeRun> runs = RunsAlong(t, {p, {p.x - std::sin(h) * 80, p.y + std::cos(h) * 80}});
+  ASSERT_GE(runs.size(), 3u);
+  EXPECT_EQ(runs[0].code, code::kRoad);
+  EXPECT_EQ(runs[1].code, code::kRefill);
+  EXPECT_GE(runs[1].length, 12);
+  EXPECT_EQ(runs[2].code, code::kWall);
+}
+
+TEST(DemoTrackTest, TheAutopilotRacesFiveCleanLapsWithEveryCheckpointInOrder) {
+  const DriveResult& d = Track().drive;
+  EXPECT_FALSE(d.crashed);
+  ASSERT_EQ(d.lapEndSteps.size(), 5u);
+  EXPECT_EQ(d.wallHits, 0);
+  EXPECT_EQ(d.jumps, 5);
+  EXPECT_GE(d.boosts, 15);
+  int previous = -1;
+  for (int lap = 0; lap < 5; ++lap)
+    for (int cp = 0; cp < 8; ++cp) {
+      EXPECT_GT(d.stamps[size_t(lap)][size_t(cp)], previous) << "lap " << lap << " checkpoint " << cp;
+      previous = d.stamps[size_t(lap)][size_t(cp)];
+    }
+  for (size_t lap = 1; lap < 5; ++lap) {
+    int steps = d.lapEndSteps[lap] - d.lapEndSteps[lap - 1];
+    EXPECT_GT(steps, 200) << lap;
+    EXPECT_LT(steps, 400) << lap;
+  }
+}
+
+TEST(DemoTrackTest, ASlowJumpFallsIntoTheRiverAndAQuickerOneLands) {
+  const DemoTrack& t = Track();
+  const Vec2 river = t.layout.PointAt((t.layout.gap.from + t.layout.gap.to) / 2);
+  DriveResult slow = DriveLaps(t.layout, t.maps.height, t.line, 1, t.energyMax, 100);
+  ASSERT_TRUE(slow.crashed);
+  const Vec2 wreck = slow.path.back();
+  EXPECT_LT(std::hypot(wreck.x - river.x, wreck.y - river.y), 80) << "crashed at " << wreck.x << ", " << wreck.y;
+  DriveResult quicker = DriveLaps(t.layout, t.maps.height, t.line, 1, t.energyMax, 150);
+  EXPECT_FALSE(quicker.crashed);
+  EXPECT_EQ(quicker.jumps, 1);
+  EXPECT_EQ(quicker.lapEndSteps.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+// The data generator: writes the game's whole data folder (pictures, demo
+// track maps, sky, settings) and the previews for people.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "datagen/demo_track.h"
+
+struct DatagenOptions {
+  bool previews = true;  // preview/demo-track.png and the two mock screens
+};
+
+// What one run produced, for the figures the program prints.
+struct DatagenReport {
+  std::vector<std::string> files;  // written files, relative to the output folder
+  DemoTrack track;
+};
+
+// Writes everything below `out`; raises Exception (with the file's name) when a file cannot be written.
+DatagenReport GenerateData(const std::filesystem::path& out, const DatagenOptions& options = {});
+
+// The catalogue's 48 picture files under gfx in load order, as the game names them ("gfx\\Player.bmp").
+const std::vector<std::string>& PictureNames();
+
+// A game name ("gfx\\Player.bmp") as a path below the output folder.
+std::filesystem::path OutputPath(const std::filesystem::path& out, const std::string& gameName);

@@ -1,0 +1,29 @@
+// The generator's own pixel fonts: a 5x7 font for words, a compact 6-row font
+// for the head-up labels, 7x11 figures for the digit pictures and the big
+// letters of the title. Text becomes a coverage mask that the picture makers shade.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "datagen/raster.h"
+
+struct PixelFont {
+  int height = 0;
+  int spacing = 1;  // blank columns between glyphs
+  std::map<char, std::vector<std::string>> glyphs;  // rows of '#' and '.'
+};
+
+const PixelFont& WordFont();   // capitals, digits, punctuation; 7 rows
+const PixelFont& LabelFont();  // capitals; 6 rows, so a label with outline is 8 rows high
+const PixelFont& FigureFont(); // digits and . : / + - ; 11 rows, 7 columns
+const PixelFont& TitleFont();  // the letters of "Plinor"; 14 rows
+
+// Width in font pixels of the text (before scaling).
+int TextWidth(const PixelFont& font, const std::string& text);
+
+// The text as a mask, every font pixel a scale x scale block. With smoothing,
+// outer corners of the blocks are cut and inner corners filled along the
+// diagonal, so enlarged letters look drawn rather than blocky.
+Mask TextMask(const PixelFont& font, const std::string& text, int scale, bool smooth);

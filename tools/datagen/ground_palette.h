@@ -1,0 +1,78 @@
+// The demo track's 256 colours and the height map bytes it uses. The colour
+// map's table becomes the game's palette; entry 176 is the haze above the
+// farthest ground and also the bottom row of the sky panorama.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/color.h"
+
+namespace pal {
+
+// Colour index ranges (first index of each ramp, dark to light).
+constexpr uint8_t kGrass = 0;       // 16 shades
+constexpr uint8_t kAsphalt = 16;    // 12 shades
+constexpr uint8_t kLineWhite = 28;
+constexpr uint8_t kLineYellow = 29;
+constexpr uint8_t kKerbRed = 30;
+constexpr uint8_t kKerbWhite = 31;
+constexpr uint8_t kWallBlue = 32;
+constexpr uint8_t kWallWhite = 33;
+constexpr uint8_t kWallConcrete = 34;  // 4 shades
+constexpr uint8_t kWallEdge = 38;
+constexpr uint8_t kTyre = 39;
+constexpr uint8_t kCheckBlue = 40;
+constexpr uint8_t kCheckYellow = 41;
+constexpr uint8_t kCheckWhite = 42;
+constexpr uint8_t kFinishBlack = 48;
+constexpr uint8_t kFinishWhite = 49;
+constexpr uint8_t kBoost = 56;      // base, dark, arrow
+constexpr uint8_t kBoostDark = 57;
+constexpr uint8_t kBoostArrow = 58;
+constexpr uint8_t kJump = 64;       // base, dark, arrow, edge
+constexpr uint8_t kJumpDark = 65;
+constexpr uint8_t kJumpArrow = 66;
+constexpr uint8_t kJumpEdge = 67;
+constexpr uint8_t kLanding = 72;    // 4 shades, then marks
+constexpr uint8_t kLandingMark = 76;
+constexpr uint8_t kRefill = 80;     // base, dark, plus sign, edge line
+constexpr uint8_t kRefillDark = 81;
+constexpr uint8_t kRefillPlus = 82;
+constexpr uint8_t kRefillLine = 83;
+constexpr uint8_t kDrain = 88;      // base, grate, rim
+constexpr uint8_t kDrainGrate = 89;
+constexpr uint8_t kDrainRim = 90;
+constexpr uint8_t kWater = 96;      // 16 shades, deep to light
+constexpr uint8_t kSand = 112;      // 8 shades
+constexpr uint8_t kField = 120;     // 4 crops x 8 shades
+constexpr uint8_t kForest = 152;    // 16 shades
+constexpr uint8_t kDirt = 168;      // 8 shades
+constexpr uint8_t kHaze = 176;
+constexpr uint8_t kVerge = 177;     // 8 shades of mown grass
+constexpr uint8_t kCliff = 185;     // 6 shades of earth for the river banks at the jump
+constexpr uint8_t kRock = 191;      // 8 shades
+
+}  // namespace pal
+
+namespace code {
+
+// Height map bytes (the game reads byte + 10 as the surface code).
+constexpr uint8_t kDrain = 0;
+constexpr uint8_t kBoost = 61;
+constexpr uint8_t kRefill = 82;
+constexpr uint8_t kLanding = 89;
+constexpr uint8_t kWall = 104;
+constexpr uint8_t kRoad = 150;
+constexpr uint8_t kJump = 172;
+constexpr uint8_t kFinish = 183;
+constexpr std::array<uint8_t, 7> kCheckpoints = {184, 186, 187, 188, 189, 191, 192};
+constexpr uint8_t kLandingAlt = 255;
+constexpr uint8_t kPlain = 20;  // plain ground: none of the surface codes
+
+}  // namespace code
+
+// The haze colour: palette entry 176 and the sky's bottom row.
+constexpr Pixel kHazeColour = MakePixel(198, 212, 222);
+
+std::array<Pixel, 256> GroundPalette();

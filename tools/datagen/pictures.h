@@ -1,0 +1,35 @@
+// Makers of every picture of the catalogue and of the sky panorama. Each
+// returns an RGB picture; transparent ones have kKey as background, and their
+// bottom-left pixel is background.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "datagen/raster.h"
+
+// Head-up display.
+Image FigurePicture(char glyph);           // 9 x 13: a digit, '.', ':', '/', '+' or '-'
+Image LabelPicture(const std::string& text);  // 8 rows high
+Image TachoPicture();                      // quarter dial for the top-left corner
+
+// The vehicle seen from behind, its shadow and the explosion frames 0..10.
+Image PlayerPicture();
+Image ShadowPicture();
+Image BoomPicture(int frame);
+
+// Title screen and buttons.
+Image TitlePicture();
+Image NoticePicture();
+Image ButtonPicture(const std::string& text, int width, bool highlighted);
+
+// The sky panorama: 320 wide, opaque, seamless when repeated, bottom row the haze.
+Image SkyPicture();
+
+// Every picture the game loads, by the name the game builds ("gfx\\Player.bmp",
+// "Track\\Demoz.bmp"), with whether it is drawn transparent.
+struct CataloguePicture {
+  Image image;
+  bool transparent = true;
+};
+std::map<std::string, CataloguePicture> AllPictures();
