@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kApplicationTitle = "Plinor (c) 2026 Plinor-Team";
+constexpr const char* kApplicationTitle = "Plinor (c) The Plinor Developers";
 
 int RunGame(const ProgramOptions& options) {
   // The byte cosine table exists before anything of the window.
