@@ -62,23 +62,34 @@ public:
 
 private:
   bool Adopt(std::unique_ptr<TForm> form);
+  void ShowMainWindow();
+  void ArmTimers();
+  // One message loop level; it ends when `finished` says so or the program ends.
   void Loop(const std::function<bool()>& finished);
-  bool Dispatch(const BackendEvent& event);
+  void Dispatch(const BackendEvent& event);
+  void DispatchToBox(const BackendEvent& event);
+  void CloseQuery();
   void FireTimer(TTimer* timer, int64_t now);
   TTimer* NextTimer() const;
   void PresentIfChanged(bool force);
+  bool LoopsEnded() const { return terminated_ || closed_; }
+  // Runs a handler; an error that escapes it goes to the error box. True when
+  // the handler returned normally.
   template <class F>
-  void Guarded(F&& handler);
+  bool Guarded(F&& handler);
 
   std::unique_ptr<Backend> backend_;
   std::unique_ptr<TForm> mainForm_;
-  bool terminated_ = false;
-  bool closed_ = false;
-  bool timersRunning_ = false;
+  bool terminated_ = false;     // Terminate, or the end of a headless run
+  bool closed_ = false;         // a close request was accepted
+  bool timersRunning_ = false;  // from Run on; never after a failed start
+  bool startFailed_ = false;
+  bool windowShown_ = false;
+  bool repaint_ = false;        // a box opened or closed, or the window must be drawn again
   std::vector<MessageBoxView> boxes_;
   std::vector<bool> boxClosed_;
+  const TCanvas* presentedSurface_ = nullptr;
   uint64_t presentedVersion_ = ~uint64_t(0);
-  size_t presentedBoxes_ = 0;
 };
 
 extern TApplication Application;

@@ -17,6 +17,8 @@ public:
 };
 
 class TForm;
+class Backend;
+class TApplication;
 
 // The platform's timer resolution: no timer ticks more often than this, however
 // short the interval it asks for. The simulation timer asks for 1 ms and so runs
@@ -25,6 +27,12 @@ constexpr int kTimerResolutionMs = 50;
 void SetTimerResolution(int ms);
 int TimerResolution();
 
+// When a timer that was due at dueMs and fires at nowMs is due next: the first
+// moment of its beat (dueMs plus whole periods) after nowMs. So at most one tick
+// ever waits: a timer held up for many periods gets one late tick and then
+// keeps its beat, never catching up in a burst.
+int64_t NextTickDueMs(int64_t dueMs, int effectiveMs, int64_t nowMs);
+
 // A periodic timer owned by a window. Ticks arrive on the window's thread, one
 // handler at a time; a tick that falls due while another handler runs waits for
 // it, and at most one tick per timer ever waits, so a slow handler simply ticks
@@ -32,9 +40,12 @@ int TimerResolution();
 class TTimer : public TObject {
 public:
   explicit TTimer(TForm* owner);
+  ~TTimer() override;
+  TTimer(const TTimer&) = delete;
+  TTimer& operator=(const TTimer&) = delete;
 
   // Milliseconds between ticks; the time actually used is never shorter than the
-  // timer resolution. Setting it restarts the count.
+  // timer resolution. Setting a new value restarts the count.
   int Interval() const { return interval_; }
   void SetInterval(int ms);
 
@@ -45,13 +56,16 @@ public:
 
   std::function<void(TObject* Sender)> OnTimer;
 
-  // For the application's dispatcher.
+  // For the application's dispatcher. The effective interval is 0 for a timer
+  // that never ticks (Interval <= 0); Ticks() tells whether it takes part at all.
   int EffectiveInterval() const;
+  bool Ticks() const;
   int64_t DueMs() const { return dueMs_; }
   void SetDueMs(int64_t ms) { dueMs_ = ms; }
   void Restart();
 
 private:
+  TForm* owner_;
   int interval_ = 1000;
   bool enabled_ = true;
   int64_t dueMs_ = 0;
@@ -63,6 +77,9 @@ private:
 class TImage : public TObject {
 public:
   explicit TImage(TForm* owner);
+  ~TImage() override;
+  TImage(const TImage&) = delete;
+  TImage& operator=(const TImage&) = delete;
 
   TCanvas& Canvas();
   const TCanvas* Surface() const { return surface_.get(); }
@@ -110,6 +127,9 @@ public:
 private:
   friend class TTimer;
   friend class TImage;
+  friend class TApplication;
+  Backend* window_ = nullptr;  // set while the back-end holds a window for this form
+  bool repaintAsked_ = false;
   std::string caption_;
   int clientWidth_ = 0;
   int clientHeight_ = 0;

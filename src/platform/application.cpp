@@ -1,0 +1,224 @@
+// The application object: the main window's creation, the message loop that
+// delivers ticks, keys and close requests one handler at a time, modal boxes
+// with their nested loops, and the end of the program.
+#include "platform/application.h"
+
+#include <cstdio>
+#include <limits>
+
+#include "platform/errors.h"
+
+TApplication Application;
+
+namespace {
+
+constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
+
+bool ClosesBox(TKey key) { return key == VK_RETURN || key == VK_SPACE || key == VK_ESCAPE; }
+
+// Pops the box a nested loop was opened for, however that loop ends.
+struct BoxPopper {
+  std::vector<MessageBoxView>& boxes;
+  std::vector<bool>& closed;
+  bool& repaint;
+  ~BoxPopper() {
+    boxes.pop_back();
+    closed.pop_back();
+    repaint = true;
+  }
+};
+
+}  // namespace
+
+std::string WithFullStop(const std::string& text) {
+  if (text.empty() || text.back() == '.') return text;
+  return text + ".";
+}
+
+void ShowMessage(const std::string& text) { Application.ShowModalMessage(text); }
+
+void TApplication::Initialize() {
+  if (!backend_) throw Exception("Keine Fensteranbindung gesetzt");
+}
+
+void TApplication::SetBackend(std::unique_ptr<Backend> backend) { backend_ = std::move(backend); }
+
+int64_t TApplication::NowMs() const { return backend_ ? backend_->NowMs() : 0; }
+
+int64_t TApplication::TimeOfDayMs() const { return backend_ ? backend_->TimeOfDayMs() : 0; }
+
+void TApplication::Terminate() { terminated_ = true; }
+
+void TApplication::Reset() {
+  mainForm_.reset();  // the window and its members go before the back-end that shows them
+  *this = TApplication();
+}
+
+template <class F>
+bool TApplication::Guarded(F&& handler) {
+  std::string message;
+  try {
+    handler();
+    return true;
+  } catch (const std::exception& error) {
+    message = error.what();
+  } catch (...) {
+    message = "Unbekannter Fehler";
+  }
+  // The box runs outside the catch block, so handlers that run while it is
+  // open may raise and catch errors of their own.
+  ShowModalMessage(WithFullStop(message));
+  return false;
+}
+
+bool TApplication::Adopt(std::unique_ptr<TForm> form) {
+  if (mainForm_) throw Exception("Das Hauptfenster ist bereits erzeugt");
+  mainForm_ = std::move(form);
+  TForm& f = *mainForm_;
+  if (backend_) {
+    backend_->CreateWindow(f.Caption(), f.Left, f.Top, f.ClientWidth(), f.ClientHeight());
+    f.window_ = backend_.get();
+  }
+  if (!f.OnCreate) return true;
+  auto onCreate = f.OnCreate;
+  if (Guarded([&] { onCreate(&f); })) return true;
+  startFailed_ = true;
+  return false;
+}
+
+void TApplication::ShowMainWindow() {
+  if (windowShown_ || !backend_) return;
+  backend_->ShowWindow();
+  windowShown_ = true;
+  repaint_ = true;
+}
+
+void TApplication::ArmTimers() {
+  for (TTimer* timer : mainForm_->Timers()) timer->Restart();
+  timersRunning_ = true;
+}
+
+void TApplication::Run() {
+  if (!backend_ || !mainForm_ || startFailed_ || LoopsEnded()) return;
+  ShowMainWindow();
+  ArmTimers();
+  Loop([] { return false; });
+  timersRunning_ = false;
+}
+
+void TApplication::ShowModalMessage(const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", Title.c_str(), text.c_str());
+  std::fflush(stderr);
+  if (!backend_ || !backend_->KeepsBoxesOpen() || LoopsEnded()) return;
+  ShowMainWindow();  // a box during start-up needs the window to appear in
+  boxes_.push_back({Title, text});
+  boxClosed_.push_back(false);
+  repaint_ = true;
+  const size_t index = boxes_.size() - 1;
+  BoxPopper popper{boxes_, boxClosed_, repaint_};
+  Loop([this, index] { return boxClosed_[index]; });
+}
+
+void TApplication::ShowException(const std::exception& error) {
+  ShowModalMessage(WithFullStop(error.what()));
+}
+
+void TApplication::Loop(const std::function<bool()>& finished) {
+  while (!LoopsEnded() && !finished()) {
+    PresentIfChanged(false);
+    TTimer* timer = NextTimer();
+    BackendEvent event;
+    if (backend_->WaitEvent(timer ? timer->DueMs() : kNever, event)) {
+      Dispatch(event);
+      continue;
+    }
+    const int64_t now = backend_->NowMs();
+    if (timer && now >= timer->DueMs()) FireTimer(timer, now);
+  }
+}
+
+TTimer* TApplication::NextTimer() const {
+  if (!timersRunning_ || !mainForm_) return nullptr;
+  TTimer* next = nullptr;
+  for (TTimer* timer : mainForm_->Timers()) {
+    // Strictly earlier only: of timers due at the same moment the first made goes first.
+    if (timer->Ticks() && (!next || timer->DueMs() < next->DueMs())) next = timer;
+  }
+  return next;
+}
+
+void TApplication::FireTimer(TTimer* timer, int64_t now) {
+  // The next due time is set before the handler runs, so that a handler which
+  // restarts its own timer (Enabled, Interval) has the last word.
+  timer->SetDueMs(NextTickDueMs(timer->DueMs(), timer->EffectiveInterval(), now));
+  auto onTimer = timer->OnTimer;
+  Guarded([&] { onTimer(timer); });
+}
+
+void TApplication::Dispatch(const BackendEvent& event) {
+  TForm* form = mainForm_.get();
+  switch (event.kind) {
+    case BackendEvent::EndOfRun:
+      terminated_ = true;
+      return;
+    case BackendEvent::Expose:
+      repaint_ = true;
+      return;
+    case BackendEvent::Resize:
+      if (!form) return;
+      form->ClientResized(event.width, event.height);
+      if (auto onResize = form->OnResize) Guarded([&] { onResize(form); });
+      repaint_ = true;
+      return;
+    case BackendEvent::KeyDown:
+    case BackendEvent::KeyUp:
+    case BackendEvent::Close:
+      break;
+  }
+  if (!boxes_.empty()) {
+    DispatchToBox(event);
+    return;
+  }
+  if (event.kind == BackendEvent::Close) {
+    CloseQuery();
+    return;
+  }
+  if (!form) return;
+  auto handler = event.kind == BackendEvent::KeyDown ? form->OnKeyDown : form->OnKeyUp;
+  if (!handler) return;
+  TKey key = event.key;
+  Guarded([&] { handler(form, key, event.shift); });
+}
+
+void TApplication::DispatchToBox(const BackendEvent& event) {
+  // The topmost box has the keyboard; keys that do not close it are swallowed.
+  const bool closes = event.kind == BackendEvent::Close ||
+                      (event.kind == BackendEvent::KeyDown && ClosesBox(event.key));
+  if (closes) boxClosed_.back() = true;
+}
+
+void TApplication::CloseQuery() {
+  TForm* form = mainForm_.get();
+  bool canClose = true;
+  bool returned = true;
+  if (form && form->OnCloseQuery) {
+    auto onCloseQuery = form->OnCloseQuery;
+    returned = Guarded([&] { onCloseQuery(form, canClose); });
+  }
+  if (returned && canClose) closed_ = true;
+}
+
+void TApplication::PresentIfChanged(bool force) {
+  const TImage* image = mainForm_ ? mainForm_->DisplayImage() : nullptr;
+  const TCanvas* surface = image ? image->Surface() : nullptr;
+  if (mainForm_ && mainForm_->repaintAsked_) {
+    mainForm_->repaintAsked_ = false;
+    force = true;
+  }
+  const uint64_t version = surface ? surface->Version() : 0;
+  if (!force && !repaint_ && surface == presentedSurface_ && version == presentedVersion_) return;
+  repaint_ = false;
+  presentedSurface_ = surface;
+  presentedVersion_ = version;
+  backend_->Present(surface, boxes_.empty() ? nullptr : &boxes_.back());
+}

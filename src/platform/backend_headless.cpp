@@ -1,0 +1,243 @@
+// The headless back-end: no window, a virtual clock that jumps from one event to
+// the next, key events from a recorded input file (with the auto-repeat of held
+// keys), and screenshots of the presented frame at chosen moments. The same
+// options and input always give the same run.
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "platform/backend.h"
+#include "platform/errors.h"
+#include "platform/image_out.h"
+
+namespace {
+
+constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
+constexpr int64_t kDayMs = 24 * 3600 * 1000;
+
+struct ScriptedEvent {
+  int64_t ms = 0;
+  BackendEvent::Kind kind = BackendEvent::Close;
+  TKey key = 0;
+};
+
+struct HeldKey {
+  TKey key;
+  int64_t nextRepeatMs;
+};
+
+struct Shot {
+  int64_t ms;
+  std::filesystem::path file;
+};
+
+// ---- the input file ----
+
+[[noreturn]] void BadLine(const std::filesystem::path& file, int line, const std::string& what) {
+  throw Exception("Eingabedatei " + file.string() + ", Zeile " + std::to_string(line) + ": " + what);
+}
+
+bool ParseMs(const std::string& text, int64_t& ms) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, ms);
+  return ec == std::errc() && ptr == end && ms >= 0;
+}
+
+// One line "<ms> down <KEY>", "<ms> up <KEY>" or "<ms> close"; false for a
+// blank or comment line.
+bool ParseLine(const std::string& raw, const std::filesystem::path& file, int line,
+               ScriptedEvent& event) {
+  std::istringstream words(raw);
+  std::string time, verb, keyName, extra;
+  if (!(words >> time) || time[0] == '#') return false;
+  words >> verb >> keyName >> extra;
+  if (!ParseMs(time, event.ms)) BadLine(file, line, "ungültige Zeit '" + time + "'");
+  if (verb == "close") {
+    if (!keyName.empty()) BadLine(file, line, "nach 'close' folgt nichts mehr");
+    event.kind = BackendEvent::Close;
+    return true;
+  }
+  if (verb != "down" && verb != "up")
+    BadLine(file, line, "unbekannte Anweisung '" + verb + "' (erwartet: down, up, close)");
+  if (keyName.empty()) BadLine(file, line, "Taste fehlt nach '" + verb + "'");
+  if (!extra.empty()) BadLine(file, line, "zu viele Angaben ('" + extra + "')");
+  event.kind = verb == "down" ? BackendEvent::KeyDown : BackendEvent::KeyUp;
+  event.key = KeyFromName(keyName);
+  if (event.key == 0) BadLine(file, line, "unbekannte Taste '" + keyName + "'");
+  return true;
+}
+
+std::vector<ScriptedEvent> ReadInputFile(const std::filesystem::path& file) {
+  std::vector<ScriptedEvent> events;
+  if (file.empty()) return events;
+  std::ifstream in(file);
+  if (!in) throw EFOpenError("Datei " + file.string() + " kann nicht geöffnet werden");
+  std::string raw;
+  for (int line = 1; std::getline(in, raw); ++line) {
+    ScriptedEvent event;
+    if (!ParseLine(raw, file, line, event)) continue;
+    if (!events.empty() && event.ms < events.back().ms)
+      BadLine(file, line,
+              "Zeit " + std::to_string(event.ms) + " liegt vor der Zeit der Zeile davor (" +
+                  std::to_string(events.back().ms) + ")");
+    events.push_back(event);
+  }
+  return events;
+}
+
+// ---- the back-end ----
+
+class HeadlessBackend : public Backend {
+public:
+  explicit HeadlessBackend(const PlatformOptions& options)
+      : runMs_(std::max<int64_t>(options.runMs, 0)),
+        startTimeOfDayMs_(options.startTimeOfDayMs),
+        script_(ReadInputFile(options.inputFile)) {
+    for (const auto& [ms, file] : options.shots) shots_.push_back({ms, file});
+    std::stable_sort(shots_.begin(), shots_.end(),
+                     [](const Shot& a, const Shot& b) { return a.ms < b.ms; });
+  }
+
+  int64_t NowMs() override { return clockMs_; }
+  int64_t TimeOfDayMs() override {
+    const int64_t t = (startTimeOfDayMs_ + clockMs_) % kDayMs;
+    return t < 0 ? t + kDayMs : t;
+  }
+
+  void CreateWindow(const std::string&, int, int, int, int) override {}
+  void ShowWindow() override {}
+  void SetCaption(const std::string&) override {}
+  void SetClientSize(int, int) override {}
+  bool KeepsBoxesOpen() const override { return false; }
+
+  void Present(const TCanvas* surface, const MessageBoxView*) override {
+    if (!surface) return;
+    frame_ = surface->Pixels();
+    frameWidth_ = surface->Width();
+    frameHeight_ = surface->Height();
+    presented_ = true;
+  }
+
+  bool WaitEvent(int64_t untilMs, BackendEvent& event) override {
+    if (!ended_) {
+      const int64_t limit = std::min(untilMs, runMs_);
+      const int64_t inputMs = NextInputMs();
+      if (inputMs <= limit) {
+        AdvanceTo(inputMs);
+        TakeInput(event);
+        return true;
+      }
+      if (untilMs <= runMs_) {
+        AdvanceTo(untilMs);
+        return false;
+      }
+      EndRun();
+    }
+    event = BackendEvent{};
+    event.kind = BackendEvent::EndOfRun;
+    return true;
+  }
+
+private:
+  int64_t NextInputMs() const {
+    int64_t next = nextScripted_ < script_.size() ? script_[nextScripted_].ms : kNever;
+    for (const HeldKey& held : held_) next = std::min(next, held.nextRepeatMs);
+    return next;
+  }
+
+  // Moves the clock forward to ms, taking every screenshot whose moment the
+  // clock leaves behind: it shows everything that happened up to that moment.
+  void AdvanceTo(int64_t ms) {
+    if (ms <= clockMs_) return;
+    while (nextShot_ < shots_.size() && shots_[nextShot_].ms < ms) TakeShot(shots_[nextShot_++]);
+    clockMs_ = ms;
+  }
+
+  void EndRun() {
+    AdvanceTo(runMs_);
+    while (nextShot_ < shots_.size() && shots_[nextShot_].ms <= runMs_) TakeShot(shots_[nextShot_++]);
+    for (; nextShot_ < shots_.size(); ++nextShot_)
+      std::fprintf(stderr, "Bildschirmfoto %s nicht geschrieben: %lld ms liegt nach dem Ende des Laufs (%lld ms)\n",
+                   shots_[nextShot_].file.string().c_str(), static_cast<long long>(shots_[nextShot_].ms),
+                   static_cast<long long>(runMs_));
+    ended_ = true;
+  }
+
+  void TakeShot(const Shot& shot) {
+    if (!presented_) {
+      std::fprintf(stderr, "Bildschirmfoto %s nicht geschrieben: bis %lld ms wurde kein Bild gezeigt\n",
+                   shot.file.string().c_str(), static_cast<long long>(shot.ms));
+      return;
+    }
+    WriteScreenshot(shot.file, frame_.data(), frameWidth_, frameHeight_);
+  }
+
+  // The input event due now: a recorded event before a repeat of the same
+  // moment (so a key-up cancels a repeat that falls on it), repeats in the
+  // order their keys went down.
+  void TakeInput(BackendEvent& event) {
+    event = BackendEvent{};
+    if (nextScripted_ < script_.size() && script_[nextScripted_].ms == clockMs_) {
+      const ScriptedEvent& scripted = script_[nextScripted_++];
+      event.kind = scripted.kind;
+      event.key = scripted.key;
+      if (scripted.kind == BackendEvent::KeyDown) Press(scripted.key);
+      if (scripted.kind == BackendEvent::KeyUp) Release(scripted.key);
+      event.shift = ShiftState();
+      return;
+    }
+    for (HeldKey& held : held_) {
+      if (held.nextRepeatMs != clockMs_) continue;
+      held.nextRepeatMs += kKeyRepeatIntervalMs;
+      event.kind = BackendEvent::KeyDown;
+      event.key = held.key;
+      event.shift = ShiftState();
+      return;
+    }
+  }
+
+  void Press(TKey key) {
+    Release(key);
+    held_.push_back({key, clockMs_ + kKeyRepeatDelayMs});
+  }
+
+  void Release(TKey key) {
+    held_.erase(std::remove_if(held_.begin(), held_.end(), [key](const HeldKey& h) { return h.key == key; }),
+                held_.end());
+  }
+
+  TShiftState ShiftState() const {
+    TShiftState shift = 0;
+    for (const HeldKey& held : held_) {
+      if (held.key == VK_SHIFT) shift |= ssShift;
+      if (held.key == VK_CONTROL) shift |= ssCtrl;
+      if (held.key == VK_MENU) shift |= ssAlt;
+    }
+    return shift;
+  }
+
+  const int64_t runMs_;
+  const int64_t startTimeOfDayMs_;
+  int64_t clockMs_ = 0;
+  bool ended_ = false;
+
+  std::vector<ScriptedEvent> script_;
+  size_t nextScripted_ = 0;
+  std::vector<HeldKey> held_;  // in the order the keys went down
+
+  std::vector<Shot> shots_;  // by time
+  size_t nextShot_ = 0;
+  std::vector<Pixel> frame_;  // the most recently presented surface
+  int frameWidth_ = 0;
+  int frameHeight_ = 0;
+  bool presented_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeHeadlessBackend(const PlatformOptions& options) {
+  return std::make_unique<HeadlessBackend>(options);
+}

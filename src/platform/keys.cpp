@@ -1,0 +1,56 @@
+// Key names of recorded input, turned into the game's key codes.
+#include "platform/keys.h"
+
+#include <array>
+#include <cctype>
+#include <string>
+
+namespace {
+
+struct NamedKey {
+  std::string_view name;
+  TKey code;
+};
+
+constexpr std::array<NamedKey, 25> kNamedKeys = {{
+    {"enter", VK_RETURN},   {"return", VK_RETURN}, {"space", VK_SPACE},   {"pageup", VK_PRIOR},
+    {"pagedown", VK_NEXT},  {"left", VK_LEFT},     {"up", VK_UP},         {"right", VK_RIGHT},
+    {"down", VK_DOWN},      {"escape", VK_ESCAPE}, {"esc", VK_ESCAPE},    {"shift", VK_SHIFT},
+    {"ctrl", VK_CONTROL},   {"control", VK_CONTROL}, {"alt", VK_MENU},    {"tab", VK_TAB},
+    {"backspace", VK_BACK}, {"home", VK_HOME},     {"end", VK_END},       {"insert", VK_INSERT},
+    {"delete", VK_DELETE},  {"pgup", VK_PRIOR},    {"pgdn", VK_NEXT},     {"ins", VK_INSERT},
+    {"del", VK_DELETE},
+}};
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// "F1" .. "F12", or 0.
+TKey FunctionKey(const std::string& name) {
+  if (name.size() < 2 || name.size() > 3 || name[0] != 'f') return 0;
+  int number = 0;
+  for (size_t i = 1; i < name.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(name[i]))) return 0;
+    number = number * 10 + (name[i] - '0');
+  }
+  if (number < 1 || number > 12 || name[1] == '0') return 0;
+  return TKey(VK_F1 + number - 1);
+}
+
+}  // namespace
+
+TKey KeyFromName(std::string_view name) {
+  const std::string lower = Lower(name);
+  if (lower.size() == 1) {
+    const char c = lower[0];
+    if (c >= 'a' && c <= 'z') return TKey('A' + (c - 'a'));
+    if (c >= '0' && c <= '9') return TKey(c);
+    return 0;
+  }
+  for (const NamedKey& key : kNamedKeys)
+    if (key.name == lower) return key.code;
+  return FunctionKey(lower);
+}

@@ -1,0 +1,468 @@
+// The message loop: timer pacing and order, errors escaping handlers, the ends
+// of the program, close requests, modal boxes, the window and its presentation.
+#include <gtest/gtest.h>
+
+#include "platform/app_test_support.h"
+#include "platform/errors.h"
+
+namespace {
+
+using ::testing::internal::CaptureStderr;
+using ::testing::internal::GetCapturedStderr;
+
+std::vector<int64_t> Times(int64_t first, int64_t step, int64_t last) {
+  std::vector<int64_t> times;
+  for (int64_t t = first; t <= last; t += step) times.push_back(t);
+  return times;
+}
+
+// ---- timer pacing ----
+
+struct PaceCase {
+  int intervalMs;
+  int resolutionMs;
+  int64_t periodMs;  // 0: never ticks
+  size_t ticksPerSecond;
+};
+
+class TimerPace : public AppTest, public ::testing::WithParamInterface<PaceCase> {};
+
+TEST_P(TimerPace, TicksAtTheIntervalButNeverFasterThanTheResolution) {
+  const PaceCase c = GetParam();
+  SetTimerResolution(c.resolutionMs);
+  TestForm& form = Start(Headless(1000));
+  std::vector<int64_t> ticks;
+  TTimer* self = nullptr;
+  TTimer& timer = form.AddTimer(c.intervalMs, [&](TObject* sender) {
+    self = dynamic_cast<TTimer*>(sender);
+    ticks.push_back(Application.NowMs());
+  });
+  Application.Run();
+  ASSERT_EQ(ticks.size(), c.ticksPerSecond);
+  if (c.periodMs > 0) {
+    EXPECT_EQ(ticks, Times(c.periodMs, c.periodMs, 1000));
+    EXPECT_EQ(self, &timer);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Intervals, TimerPace,
+                         ::testing::Values(PaceCase{1, 50, 50, 20}, PaceCase{50, 50, 50, 20},
+                                           PaceCase{100, 50, 100, 10}, PaceCase{75, 50, 75, 13},
+                                           PaceCase{1, 10, 10, 100}, PaceCase{30, 10, 30, 33},
+                                           PaceCase{0, 50, 0, 0}, PaceCase{-20, 50, 0, 0}));
+
+using TimerOrder = AppTest;
+
+TEST_F(TimerOrder, TimersDueTogetherTickInTheOrderTheyWereMade) {
+  TestForm& form = Start(Headless(200));
+  std::string log;
+  auto logger = [&](char name) {
+    return [&log, name](TObject*) { log += std::to_string(Application.NowMs()) + name + " "; };
+  };
+  form.AddTimer(100, logger('A'));
+  form.AddTimer(50, logger('B'));
+  form.AddTimer(1, logger('C'));
+  Application.Run();
+  EXPECT_EQ(log, "50B 50C 100A 100B 100C 150B 150C 200A 200B 200C ");
+}
+
+TEST_F(TimerOrder, ChangingEnabledOrIntervalRestartsTheCount) {
+  struct Case {
+    const char* what;
+    std::function<void(TTimer&, int64_t now)> act;  // called by a 50 ms timer
+    std::vector<int64_t> ticks;                      // of the 100 ms timer
+  };
+  const std::vector<Case> cases = {
+      {"off and on at 250",
+       [](TTimer& t, int64_t now) {
+         if (now == 250) {
+           t.SetEnabled(false);
+           t.SetEnabled(true);
+         }
+       },
+       {100, 200, 350, 450, 550}},
+      {"off at 250, on at 400",
+       [](TTimer& t, int64_t now) {
+         if (now == 250) t.SetEnabled(false);
+         if (now == 400) t.SetEnabled(true);
+       },
+       {100, 200, 500, 600}},
+      {"interval 200 from 250",
+       [](TTimer& t, int64_t now) {
+         if (now == 250) t.SetInterval(200);
+       },
+       {100, 200, 450}},
+      {"interval 1 from 200 runs at the resolution",
+       [](TTimer& t, int64_t now) {
+         if (now == 200) t.SetInterval(1);
+       },
+       {100, 200, 250, 300, 350, 400, 450, 500, 550, 600}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clean();
+    TestForm& form = Start(Headless(600));
+    std::vector<int64_t> ticks;
+    TTimer& slow = form.AddTimer(100, [&](TObject*) { ticks.push_back(Application.NowMs()); });
+    form.AddTimer(50, [&](TObject*) { c.act(slow, Application.NowMs()); });
+    Application.Run();
+    EXPECT_EQ(ticks, c.ticks);
+  }
+}
+
+// ---- no pile-up ----
+
+TEST(TickRule, NextDueIsTheNextBeatAfterNow) {
+  struct Case {
+    int64_t due;
+    int interval;
+    int64_t now;
+    int64_t next;
+  };
+  const Case cases[] = {
+      {100, 50, 100, 150},  // on time
+      {100, 50, 120, 150},  // a little late: stays on its beat
+      {100, 50, 149, 150},  // almost a period late: the next beat still lies ahead
+      {100, 50, 150, 200},  // one period late: the tick at 150 is the one delivered now
+      {100, 50, 990, 1000},  // many periods late: one tick now, then back on the beat
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(NextTickDueMs(c.due, c.interval, c.now), c.next) << "due " << c.due << " now " << c.now;
+}
+
+using NoPileUp = AppTest;
+
+TEST_F(NoPileUp, AHandlerSlowerThanItsIntervalMakesItsTimerTickLessOften) {
+  auto backend = std::make_unique<ScriptedBackend>();
+  backend->endMs = 700;
+  TestForm& form = Start(std::move(backend));
+  std::vector<int64_t> ticks;
+  form.AddTimer(50, [&](TObject*) {
+    ticks.push_back(Application.NowMs());
+    Scripted().clockMs += 120;  // the handler takes 120 ms
+  });
+  Application.Run();
+  EXPECT_EQ(ticks, Times(50, 120, 770));  // due at 700, reached only at 770
+}
+
+TEST_F(NoPileUp, ATimerHeldUpForManyPeriodsDoesNotCatchUpInABurst) {
+  auto backend = std::make_unique<ScriptedBackend>();
+  backend->endMs = 700;
+  TestForm& form = Start(std::move(backend));
+  std::vector<int64_t> ticks;
+  form.AddTimer(50, [&](TObject*) { ticks.push_back(Application.NowMs()); });
+  form.AddTimer(1000, nullptr);
+  form.AddTimer(200, [&](TObject*) {
+    if (Application.NowMs() == 200) Scripted().clockMs += 400;  // one slow tick of another timer
+  });
+  Application.Run();
+  // Held up from 200 to 600: one waiting tick at 600, then back on the beat.
+  const std::vector<int64_t> expected = {50, 100, 150, 200, 600, 650, 700};
+  EXPECT_EQ(ticks, expected);
+}
+
+// ---- errors that escape handlers ----
+
+using HandlerErrors = AppTest;
+
+TEST_F(HandlerErrors, AreReportedOnceEachWithAFullStopAndTheGameGoesOn) {
+  TestForm& form = Start(Headless(300));
+  int ticks = 0;
+  int finished = 0;
+  form.AddTimer(50, [&](TObject*) {
+    ++ticks;
+    if (ticks == 2 || ticks == 4) throw EConvertError("'x' ist kein gültiger Integerwert");
+    if (ticks == 3) throw Exception("GAME OVER.");
+    ++finished;
+  });
+  CaptureStderr();
+  Application.Run();
+  EXPECT_EQ(GetCapturedStderr(),
+            "Plinor Test: 'x' ist kein gültiger Integerwert.\n"
+            "Plinor Test: GAME OVER.\n"
+            "Plinor Test: 'x' ist kein gültiger Integerwert.\n");
+  EXPECT_EQ(ticks, 6);
+  EXPECT_EQ(finished, 3);
+}
+
+TEST_F(HandlerErrors, FromKeyAndResizeHandlersAreReportedToo) {
+  auto backend = std::make_unique<ScriptedBackend>();
+  backend->keepBoxesOpen = false;
+  backend->Add(10, BackendEvent::KeyDown, VK_LEFT);
+  backend->Add(20, BackendEvent::KeyUp, VK_LEFT);
+  backend->Add(30, BackendEvent::Resize, 0, 400, 300);
+  TestForm& form = Start(std::move(backend));
+  form.OnKeyDown = [](TObject*, TKey&, TShiftState) { throw Exception("unten"); };
+  form.OnKeyUp = [](TObject*, TKey&, TShiftState) { throw Exception("oben"); };
+  form.OnResize = [](TObject*) { throw Exception("Größe"); };
+  CaptureStderr();
+  Application.Run();
+  EXPECT_EQ(GetCapturedStderr(), "Plinor Test: unten.\nPlinor Test: oben.\nPlinor Test: Größe.\n");
+}
+
+TEST(FullStop, IsAddedOnlyWhenMissing) {
+  EXPECT_EQ(WithFullStop("Bitmap ist ungültig"), "Bitmap ist ungültig.");
+  EXPECT_EQ(WithFullStop("GAME OVER."), "GAME OVER.");
+  EXPECT_EQ(WithFullStop(""), "");
+}
+
+// ---- ending the program ----
+
+using Ending = AppTest;
+
+TEST_F(Ending, TerminateEndsTheLoopOnceTheRunningHandlerReturned) {
+  TestForm& form = Start(Headless(1000));
+  int aTicks = 0, bTicks = 0;
+  bool handlerFinished = false;
+  form.AddTimer(50, [&](TObject*) {
+    if (++aTicks == 3) {
+      Application.Terminate();
+      handlerFinished = true;
+    }
+  });
+  form.AddTimer(50, [&](TObject*) { ++bTicks; });
+  bool closeAsked = false;
+  form.OnCloseQuery = [&](TObject*, bool&) { closeAsked = true; };
+  Application.Run();
+  EXPECT_TRUE(handlerFinished);
+  EXPECT_EQ(aTicks, 3);
+  EXPECT_EQ(bTicks, 2);  // the tick of B due together with A's third never came
+  EXPECT_EQ(Application.NowMs(), 150);
+  EXPECT_FALSE(closeAsked);
+}
+
+TEST_F(Ending, TerminateInsideABoxEndsEveryLoopLevel) {
+  auto backend = std::make_unique<ScriptedBackend>();
+  backend->endMs = 1000;
+  TestForm& form = Start(std::move(backend));
+  std::vector<std::string> log;
+  form.AddTimer(50, [&](TObject*) {
+    if (Application.NowMs() != 50) return;
+    ShowMessage("GAME OVER");
+    log.push_back("box returned at " + std::to_string(Application.NowMs()));
+  });
+  form.AddTimer(100, [&](TObject*) {
+    log.push_back("terminate at " + std::to_string(Application.NowMs()));
+    Application.Terminate();
+  });
+  CaptureStderr();
+  Application.Run();
+  GetCapturedStderr();
+  EXPECT_EQ(log, (std::vector<std::string>{"terminate at 100", "box returned at 100"}));
+  EXPECT_EQ(Application.NowMs(), 100);
+}
+
+TEST_F(Ending, TheEndOfAHeadlessRunDoesNotAskTheWindow) {
+  TestForm& form = Start(Headless(500));
+  int closeQueries = 0;
+  form.OnCloseQuery = [&](TObject*, bool&) { ++closeQueries; };
+  Application.Run();
+  EXPECT_EQ(closeQueries, 0);
+  EXPECT_EQ(Application.NowMs(), 500);
+}
+
+TEST_F(Ending, ACloseRequestEndsTheProgramOnlyWhenTheWindowAgrees) {
+  TempDir dir;
+  const auto input = dir.Write("close.txt", "100 close\n200 close\n300 close\n");
+  TestForm& form = Start(Headless(1000, input));
+  std::vector<int64_t> queries;
+  form.OnCloseQuery = [&](TObject* sender, bool& canClose) {
+    EXPECT_EQ(sender, &form);
+    EXPECT_TRUE(canClose);
+    queries.push_back(Application.NowMs());
+    if (queries.size() == 1) canClose = false;
+    if (queries.size() == 2) throw EIniFileException("nach last.ini kann nicht geschrieben werden");
+  };
+  int ticks = 0;
+  form.AddTimer(50, [&](TObject*) { ++ticks; });
+  CaptureStderr();
+  Application.Run();
+  EXPECT_EQ(GetCapturedStderr(), "Plinor Test: nach last.ini kann nicht geschrieben werden.\n");
+  EXPECT_EQ(queries, (std::vector<int64_t>{100, 200, 300}));
+  EXPECT_EQ(Application.NowMs(), 300);
+  EXPECT_EQ(ticks, 5);  // 50 .. 250: the close at 300 comes before the tick due then
+}
+
+// ---- modal boxes ----
+
+using ModalBoxes = AppTest;
+
+TEST_F(ModalBoxes, TimersTickInsideTheBoxAndKeysGoToTheBox) {
+  auto backend = std::make_unique<ScriptedBackend>();
+  backend->endMs = 300;
+  backend->Add(110, BackendEvent::KeyDown, VK_LEFT);
+  backend->Add(120, BackendEvent::KeyDown, 'A');
+  backend->Add(130, BackendEvent::KeyUp, VK_LEFT);
+  backend->Add(260, BackendEvent::KeyDown, VK_RETURN);
+  backend->Add(270, BackendEvent::KeyUp, VK_RETURN);
+  TestForm& form = Start(std::move(backend));
+  std::vector<std::string> log;
+  auto stamp = [&](const std::string& what) { log.push_back(std::to_string(Application.NowMs()) + " " + what); };
+  form.AddTimer(50, [&](TObject*) {
+    stamp("A");
+    if (Application.NowMs() == 50) {
+      ShowMessage("GAME OVER");
+      stamp("A box closed");
+    }
+  });
+  form.AddTimer(100, [&](TObject*) { stamp("B"); });
+  form.OnKeyDown = [&](TObject*, TKey& key, TShiftState) { stamp("down " + std::to_string(key)); };
+  form.OnKeyUp = [&](TObject*, TKey& key, TShiftState) { stamp("up " + std::to_string(key)); };
+  CaptureStderr();
+  Application.Run();
+  EXPECT_EQ(GetCapturedStderr(), "Plinor Test: GAME OVER\n");
+  // The key-up of Enter after the box closed reaches the window; nothing typed into the box does.
+  const std::vector<std::string> expected = {"50 A",  "100 A", "100 B", "150 A",           "200 A", "200 B",
+                                             "250 A", "260 A box closed", "270 up 13", "300 A", "300 B"};
+  EXPECT_EQ(log, expected);
+
+  // The box was shown over the frame while open, and the window drawn without it after.
+  const auto& shown = Scripted().presented;
+  auto at = [&](int64_t ms) {
+    std::string text = "none";
+    for (const auto& p : shown)
+      if (p.ms == ms) text = p.boxText;
+    return text;
+  };
+  EXPECT_EQ(at(50), "Plinor Test: GAME OVER");
+  EXPECT_EQ(at(260), "");
+}
+
+TEST_F(ModalBoxes, NestedBoxesCloseTopmostFirstAndACloseRequestClosesTheBox) {
+  auto backend = std::make_unique<ScriptedBackend>();
+  backend->endMs = 400;
+  backend->Add(150, BackendEvent::KeyDown, VK_ESCAPE);
+  backend->Add(200, BackendEvent::Close);
+  TestForm& form = Start(std::move(backend));
+  std::vector<std::string> log;
+  form.AddTimer(50, [&](TObject*) {
+    if (Application.NowMs() != 50) return;
+    ShowMessage("eins");
+    log.push_back("eins closed at " + std::to_string(Application.NowMs()));
+  });
+  form.AddTimer(100, [&](TObject*) {
+    if (Application.NowMs() != 100) return;
+    ShowMessage("zwei");
+    log.push_back("zwei closed at " + std::to_string(Application.NowMs()));
+  });
+  int closeQueries = 0;
+  form.OnCloseQuery = [&](TObject*, bool&) { ++closeQueries; };
+  CaptureStderr();
+  Application.Run();
+  GetCapturedStderr();
+  EXPECT_EQ(log, (std::vector<std::string>{"zwei closed at 150", "eins closed at 200"}));
+  EXPECT_EQ(closeQueries, 0);
+  EXPECT_EQ(Application.NowMs(), 400);  // the game went on to the end
+  std::vector<std::string> boxes;
+  for (const auto& p : Scripted().presented)
+    if (boxes.empty() || boxes.back() != p.boxText) boxes.push_back(p.boxText);
+  EXPECT_EQ(boxes, (std::vector<std::string>{"", "Plinor Test: eins", "Plinor Test: zwei",
+                                             "Plinor Test: eins", ""}));
+}
+
+// ---- start-up ----
+
+using StartUp = AppTest;
+
+TEST_F(StartUp, AnErrorInOnCreateIsShownWithoutTicksAndTheStartFails) {
+  for (const auto closing : {BackendEvent::KeyDown, BackendEvent::Close}) {
+    SCOPED_TRACE(closing == BackendEvent::Close ? "closed by the window" : "closed by Enter");
+    Clean();
+    int ticks = 0;
+    bool afterError = false;
+    TestForm::onCreateHook = [&](TestForm& form) {
+      form.AddTimer(1, [&](TObject*) { ++ticks; });
+      throw EFOpenError("Datei gfx\\Title.bmp kann nicht geöffnet werden");
+      afterError = true;
+    };
+    auto backend = std::make_unique<ScriptedBackend>();
+    backend->Add(500, closing, VK_RETURN);
+    ScriptedBackend& scripted = *backend;
+    Application.SetBackend(std::move(backend));
+    Application.Title = "Plinor Test";
+    TestForm* form = nullptr;
+    CaptureStderr();
+    EXPECT_FALSE(Application.CreateForm(form));
+    EXPECT_EQ(GetCapturedStderr(), "Plinor Test: Datei gfx\\Title.bmp kann nicht geöffnet werden.\n");
+    EXPECT_EQ(scripted.clockMs, 500);  // the box stayed until the player closed it
+    EXPECT_TRUE(scripted.shown);
+    EXPECT_FALSE(afterError);
+    Application.Run();  // after a failed start nothing more happens
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(scripted.clockMs, 500);
+  }
+}
+
+TEST_F(StartUp, HeadlessTheErrorBoxClosesAtOnce) {
+  TestForm::onCreateHook = [](TestForm&) { throw Exception("Bitmap ist ungültig"); };
+  Application.SetBackend(Headless(1000));
+  Application.Title = "Plinor Test";
+  TestForm* form = nullptr;
+  CaptureStderr();
+  EXPECT_FALSE(Application.CreateForm(form));
+  EXPECT_EQ(GetCapturedStderr(), "Plinor Test: Bitmap ist ungültig.\n");
+  EXPECT_EQ(Application.NowMs(), 0);
+}
+
+// ---- the window ----
+
+using Window = AppTest;
+
+TEST_F(Window, SettingsReachTheBackEndAndTheSurfaceKeepsItsFirstSize) {
+  TestForm& form = Start(std::make_unique<ScriptedBackend>());
+  ScriptedBackend& backend = Scripted();
+  EXPECT_EQ(backend.captions, std::vector<std::string>{"Plinor"});
+  EXPECT_EQ(backend.createdLeft, 189);
+  EXPECT_EQ(backend.createdTop, 104);
+  EXPECT_EQ(backend.createdWidth, 320);
+  EXPECT_EQ(backend.createdHeight, 240);
+  EXPECT_FALSE(backend.shown);  // hidden until Run
+
+  form.SetCaption("  A: 1536 T:  X: 8000");
+  form.SetClientWidth(200);
+  form.SetClientHeight(100);
+  EXPECT_EQ(backend.captions.back(), "  A: 1536 T:  X: 8000");
+  EXPECT_EQ(backend.clientWidth, 200);
+  EXPECT_EQ(backend.clientHeight, 100);
+
+  TCanvas& canvas = form.Image1.Canvas();
+  form.SetClientWidth(640);
+  EXPECT_EQ(&form.Image1.Canvas(), &canvas);
+  EXPECT_EQ(canvas.Width(), 200);
+  EXPECT_EQ(canvas.Height(), 100);
+}
+
+TEST_F(Window, ResizeUpdatesTheClientSizeAndRedraws) {
+  auto backend = std::make_unique<ScriptedBackend>();
+  backend->endMs = 100;
+  backend->Add(40, BackendEvent::Resize, 0, 500, 400);
+  TestForm& form = Start(std::move(backend));
+  std::vector<std::pair<int, int>> sizes;
+  form.OnResize = [&](TObject* sender) {
+    EXPECT_EQ(sender, &form);
+    sizes.push_back({form.ClientWidth(), form.ClientHeight()});
+  };
+  Application.Run();
+  EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{500, 400}}));
+  EXPECT_EQ(Scripted().presented.back().ms, 40);
+}
+
+TEST_F(Window, PresentsOnlyWhenTheSurfaceChangedOrARepaintWasAsked) {
+  auto backend = std::make_unique<ScriptedBackend>();
+  backend->endMs = 300;
+  backend->Add(270, BackendEvent::Expose);
+  TestForm& form = Start(std::move(backend));
+  form.AddTimer(50, [&](TObject*) {
+    const int64_t now = Application.NowMs();
+    if (now == 50 || now == 150) form.Image1.Canvas().Handle().pixels[0] = Pixel(now);
+    if (now == 200) form.Repaint();
+  });
+  Application.Run();
+  std::vector<int64_t> times;
+  for (const auto& p : Scripted().presented) times.push_back(p.ms);
+  EXPECT_EQ(times, (std::vector<int64_t>{0, 50, 150, 200, 270}));
+  EXPECT_FALSE(Scripted().presented[0].hasSurface);
+  EXPECT_TRUE(Scripted().presented[1].hasSurface);
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// The headless back-end: recorded input with auto-repeat, the virtual clock and
+// time of day, screenshots at their moments, and bad input files.
+#include <gtest/gtest.h>
+
+#include "platform/app_test_support.h"
+#include "platform/bitmap.h"
+#include "platform/errors.h"
+
+namespace {
+
+using ::testing::internal::CaptureStderr;
+using ::testing::internal::GetCapturedStderr;
+
+using HeadlessRun = AppTest;
+
+// Every key event the window receives, with its time and modifiers.
+std::vector<std::string> RunAndLogKeys(TestForm& form) {
+  std::vector<std::string> log;
+  auto logger = [&log](const char* what) {
+    return [&log, what](TObject*, TKey& key, TShiftState shift) {
+      log.push_back(std::to_string(Application.NowMs()) + " " + what + " " + std::to_string(key) + " " +
+                    std::to_string(shift));
+    };
+  };
+  form.OnKeyDown = logger("down");
+  form.OnKeyUp = logger("up");
+  Application.Run();
+  return log;
+}
+
+TEST_F(HeadlessRun, RecordedKeysArriveWithAutoRepeatAndModifiers) {
+  TempDir dir;
+  const auto input = dir.Write("keys.txt",
+                               "# hold Left for a second\n"
+                               "\n"
+                               "100 down Left\n"
+                               "1100 up Left\n"
+                               "  # then Shift+X\n"
+                               "1200 down shift\r\n"
+                               "1210 down X\n"
+                               "1220 up X\n"
+                               "1230 up Shift\n");
+  std::vector<std::string> expected = {"100 down 37 0"};
+  for (int64_t t = 100 + kKeyRepeatDelayMs; t < 1100; t += kKeyRepeatIntervalMs)
+    expected.push_back(std::to_string(t) + " down 37 0");
+  ASSERT_EQ(expected.size(), 17u);  // a second's hold: the press and 16 repeats
+  expected.insert(expected.end(),
+                  {"1100 up 37 0", "1200 down 16 1", "1210 down 88 1", "1220 up 88 1", "1230 up 16 0"});
+
+  std::vector<std::string> first = RunAndLogKeys(Start(Headless(2000, input)));
+  EXPECT_EQ(first, expected);
+
+  Clean();  // the same input gives the same run
+  EXPECT_EQ(RunAndLogKeys(Start(Headless(2000, input))), first);
+}
+
+TEST_F(HeadlessRun, AKeyUpOnTheMomentOfARepeatCancelsItAndEventsAfterTheRunAreDropped) {
+  TempDir dir;
+  const int64_t repeat = 100 + kKeyRepeatDelayMs;
+  const auto input = dir.Write("keys.txt", "100 down Enter\n" + std::to_string(repeat) +
+                                               " up Enter\n5000 down Space\n");
+  const std::vector<std::string> expected = {"100 down 13 0", std::to_string(repeat) + " up 13 0"};
+  EXPECT_EQ(RunAndLogKeys(Start(Headless(1000, input))), expected);
+  EXPECT_EQ(Application.NowMs(), 1000);
+}
+
+TEST_F(HeadlessRun, TimeOfDayFollowsTheVirtualClockAndWrapsAtMidnight) {
+  PlatformOptions options;
+  options.headless = true;
+  options.runMs = 2000;
+  options.startTimeOfDayMs = 24 * 3600 * 1000 - 1000;
+  TestForm& form = Start(MakeHeadlessBackend(options));
+  std::vector<int64_t> times;
+  form.AddTimer(500, [&](TObject*) { times.push_back(Application.TimeOfDayMs()); });
+  Application.Run();
+  EXPECT_EQ(times, (std::vector<int64_t>{24 * 3600 * 1000 - 500, 0, 500, 1000}));
+}
+
+// ---- screenshots ----
+
+Pixel TickColour(int tick) { return MakePixel(uint8_t(40 * tick), 0x80, uint8_t(255 - 30 * tick)); }
+
+TBitmap ReadPicture(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  TBitmap picture;
+  picture.LoadFromMemory(bytes.data(), bytes.size());
+  return picture;
+}
+
+TEST_F(HeadlessRun, ShotsShowEverythingUpToTheirMoment) {
+  TempDir dir;
+  const auto p = [&](const char* name) { return dir.Path() / name; };
+  TestForm& form = Start(Headless(200, {},
+                                  {{150, p("at150.bmp")},
+                                   {0, p("at0.bmp")},
+                                   {120, p("at120.bmp")},
+                                   {200, p("at200.bmp")},
+                                   {250, p("at250.bmp")}}));
+  form.SetClientWidth(32);
+  form.SetClientHeight(24);
+  int tick = 0;
+  form.AddTimer(50, [&](TObject*) {
+    const TDeviceContext dc = form.Image1.Canvas().Handle();
+    ++tick;
+    for (int y = 0; y < dc.height; ++y)
+      for (int x = 0; x < dc.width; ++x) dc.pixels[y * dc.stride + x] = TickColour(tick);
+    dc.pixels[0] = MakePixel(1, 2, 3);  // and one pixel that shows the picture is not flipped
+  });
+  CaptureStderr();
+  Application.Run();
+  const std::string errors = GetCapturedStderr();
+
+  const std::pair<const char*, int> expected[] = {{"at120.bmp", 2}, {"at150.bmp", 3}, {"at200.bmp", 4}};
+  for (const auto& [name, frameTick] : expected) {
+    SCOPED_TRACE(name);
+    const TBitmap shot = ReadPicture(p(name));
+    ASSERT_EQ(shot.Width(), 32);
+    ASSERT_EQ(shot.Height(), 24);
+    EXPECT_EQ(shot.At(0, 0), MakePixel(1, 2, 3));
+    EXPECT_EQ(shot.At(31, 23), TickColour(frameTick));
+    EXPECT_EQ(shot.At(1, 0), TickColour(frameTick));
+  }
+  // Before the first frame there is nothing to write, and after the run no moment comes.
+  EXPECT_FALSE(std::filesystem::exists(p("at0.bmp")));
+  EXPECT_FALSE(std::filesystem::exists(p("at250.bmp")));
+  EXPECT_NE(errors.find("at0.bmp"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("at250.bmp"), std::string::npos) << errors;
+}
+
+// ---- bad input ----
+
+TEST_F(HeadlessRun, ABadInputFileIsRefusedBeforeAnythingRunsNamingFileAndLine) {
+  struct Case {
+    const char* content;
+    int line;
+    const char* names;  // a piece of the message that names the fault
+  };
+  const Case cases[] = {
+      {"100 down Foo\n", 1, "Foo"},
+      {"# start\n100 down Left\nabc up Left\n", 3, "abc"},
+      {"100 down Left\n\n-5 up Left\n", 3, "-5"},
+      {"200 down Left\n100 up Left\n", 2, "100"},
+      {"100 jump Left\n", 1, "jump"},
+      {"100 down\n", 1, "down"},
+      {"100 up Left Right\n", 1, "Right"},
+      {"100 close now\n", 1, "close"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    const auto file = dir.Write("input.txt", c.content);
+    PlatformOptions options;
+    options.headless = true;
+    options.inputFile = file;
+    try {
+      MakeHeadlessBackend(options);
+      ADD_FAILURE() << "accepted";
+    } catch (const Exception& error) {
+      const std::string message = error.what();
+      EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+      EXPECT_NE(message.find("Zeile " + std::to_string(c.line) + ":"), std::string::npos) << message;
+      EXPECT_NE(message.find(c.names), std::string::npos) << message;
+    }
+  }
+}
+
+TEST_F(HeadlessRun, AMissingInputFileCannotBeOpened) {
+  PlatformOptions options;
+  options.headless = true;
+  options.inputFile = std::filesystem::temp_directory_path() / "plinor_core_no_such_input.txt";
+  EXPECT_THROW(
+      {
+        try {
+          MakeHeadlessBackend(options);
+        } catch (const EFOpenError& error) {
+          EXPECT_EQ(std::string(error.what()),
+                    "Datei " + options.inputFile.string() + " kann nicht geöffnet werden");
+          throw;
+        }
+      },
+      EFOpenError);
+}
+
+}  // namespace
