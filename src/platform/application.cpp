@@ -110,6 +110,7 @@ void TApplication::ShowModalMessage(const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", Title.c_str(), text.c_str());
   std::fflush(stderr);
   if (!backend_ || !backend_->KeepsBoxesOpen() || LoopsEnded()) return;
+  if (boxes_.size() >= kMaxOpenBoxes) return;
   ShowMainWindow();  // a box during start-up needs the window to appear in
   boxes_.push_back({Title, text});
   boxClosed_.push_back(false);

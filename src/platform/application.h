@@ -42,6 +42,12 @@ public:
   void Terminate();
   bool Terminated() const { return terminated_; }
 
+  // Boxes open at the same time, at most. Timers tick while a box is open, so
+  // a handler that shows a box (or fails) on every tick would otherwise nest
+  // box loops until the stack runs out; beyond this many, a box is only
+  // written to standard error.
+  static constexpr size_t kMaxOpenBoxes = 16;
+
   // A modal box with an OK button, captioned with Title. While it is open the
   // timers go on ticking and key events go to the box (Enter, Space or Escape
   // close it). Returns when the box is closed.

@@ -37,7 +37,7 @@ struct Shot {
 // ---- the input file ----
 
 [[noreturn]] void BadLine(const std::filesystem::path& file, int line, const std::string& what) {
-  throw Exception("Eingabedatei " + file.string() + ", Zeile " + std::to_string(line) + ": " + what);
+  throw Exception("input file " + file.string() + ", line " + std::to_string(line) + ": " + what);
 }
 
 bool ParseMs(const std::string& text, int64_t& ms) {
@@ -54,34 +54,36 @@ bool ParseLine(const std::string& raw, const std::filesystem::path& file, int li
   std::string time, verb, keyName, extra;
   if (!(words >> time) || time[0] == '#') return false;
   words >> verb >> keyName >> extra;
-  if (!ParseMs(time, event.ms)) BadLine(file, line, "ungültige Zeit '" + time + "'");
+  if (!ParseMs(time, event.ms)) BadLine(file, line, "bad time '" + time + "'");
   if (verb == "close") {
-    if (!keyName.empty()) BadLine(file, line, "nach 'close' folgt nichts mehr");
+    if (!keyName.empty()) BadLine(file, line, "nothing may follow 'close'");
     event.kind = BackendEvent::Close;
     return true;
   }
   if (verb != "down" && verb != "up")
-    BadLine(file, line, "unbekannte Anweisung '" + verb + "' (erwartet: down, up, close)");
-  if (keyName.empty()) BadLine(file, line, "Taste fehlt nach '" + verb + "'");
-  if (!extra.empty()) BadLine(file, line, "zu viele Angaben ('" + extra + "')");
+    BadLine(file, line, "unknown action '" + verb + "' (expected: down, up, close)");
+  if (keyName.empty()) BadLine(file, line, "key missing after '" + verb + "'");
+  if (!extra.empty()) BadLine(file, line, "too many words ('" + extra + "')");
   event.kind = verb == "down" ? BackendEvent::KeyDown : BackendEvent::KeyUp;
   event.key = KeyFromName(keyName);
-  if (event.key == 0) BadLine(file, line, "unbekannte Taste '" + keyName + "'");
+  if (event.key == 0) BadLine(file, line, "unknown key '" + keyName + "'");
   return true;
 }
 
 std::vector<ScriptedEvent> ReadInputFile(const std::filesystem::path& file) {
   std::vector<ScriptedEvent> events;
   if (file.empty()) return events;
+  std::error_code ignored;
   std::ifstream in(file);
-  if (!in) throw EFOpenError("Datei " + file.string() + " kann nicht geöffnet werden");
+  if (!in || !std::filesystem::is_regular_file(file, ignored))
+    throw EFOpenError("cannot open input file " + file.string());
   std::string raw;
   for (int line = 1; std::getline(in, raw); ++line) {
     ScriptedEvent event;
     if (!ParseLine(raw, file, line, event)) continue;
     if (!events.empty() && event.ms < events.back().ms)
       BadLine(file, line,
-              "Zeit " + std::to_string(event.ms) + " liegt vor der Zeit der Zeile davor (" +
+              "time " + std::to_string(event.ms) + " lies before the time of the line before (" +
                   std::to_string(events.back().ms) + ")");
     events.push_back(event);
   }
@@ -160,7 +162,7 @@ private:
     AdvanceTo(runMs_);
     while (nextShot_ < shots_.size() && shots_[nextShot_].ms <= runMs_) TakeShot(shots_[nextShot_++]);
     for (; nextShot_ < shots_.size(); ++nextShot_)
-      std::fprintf(stderr, "Bildschirmfoto %s nicht geschrieben: %lld ms liegt nach dem Ende des Laufs (%lld ms)\n",
+      std::fprintf(stderr, "screenshot %s not written: %lld ms lies after the end of the run (%lld ms)\n",
                    shots_[nextShot_].file.string().c_str(), static_cast<long long>(shots_[nextShot_].ms),
                    static_cast<long long>(runMs_));
     ended_ = true;
@@ -168,7 +170,7 @@ private:
 
   void TakeShot(const Shot& shot) {
     if (!presented_) {
-      std::fprintf(stderr, "Bildschirmfoto %s nicht geschrieben: bis %lld ms wurde kein Bild gezeigt\n",
+      std::fprintf(stderr, "screenshot %s not written: no frame was shown by %lld ms\n",
                    shot.file.string().c_str(), static_cast<long long>(shot.ms));
       return;
     }

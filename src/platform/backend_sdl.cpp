@@ -58,6 +58,9 @@ public:
   explicit SdlBackend(const PlatformOptions& options) : scale_(std::max(options.scale, 1)) {
     // Closing the window is a close request for the game to answer, not a quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The frame is copied into the window's own surface; an accelerated one
+    // would make SDL destroy and remake the window at the first frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw Exception(SdlError("Kein Bildschirm"));
     RefuseInvisibleDriver();
   }

@@ -9,8 +9,10 @@ namespace {
 
 constexpr uint64_t kFileHeaderSize = 14;
 constexpr int64_t kMaxSide = 32768;
-// Pixel count beyond which a picture cannot be a sane game asset (256 MiB decoded).
-constexpr int64_t kMaxPixels = int64_t(1) << 26;
+// Pixel count beyond which a picture cannot be a game picture: 2048 x 2048,
+// 16 MiB decoded. A tiny file that claims more (an RLE picture can) would
+// otherwise cost hundreds of megabytes.
+constexpr int64_t kMaxPixels = int64_t(1) << 22;
 
 constexpr uint32_t kPlain = 0;
 constexpr uint32_t kRle8 = 1;

@@ -63,8 +63,10 @@ bool WriteAll(int fd, const std::string& bytes) {
 int CreateTemporary(const fs::path& target, fs::path& made) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    made = target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid()) +
-                                   "." + std::to_string(counter++) + ".tmp");
+    std::string name = ".";
+    name += target.filename().string();
+    name += "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
+    made = target.parent_path() / name;
     int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }

@@ -2,6 +2,7 @@
 // headless run's script, screenshots and state dump.
 #include "shell/options.h"
 
+#include <cctype>
 #include <charconv>
 
 #include "platform/errors.h"
@@ -25,7 +26,13 @@ std::pair<int64_t, std::filesystem::path> ParseShot(const std::string& text) {
   if (colon == std::string::npos || colon + 1 == text.size()) {
     throw Exception("--shot expects MS:FILE, not '" + text + "'");
   }
-  return {ParseNumber("--shot", text.substr(0, colon), 0, int64_t(1) << 40), text.substr(colon + 1)};
+  std::filesystem::path file = text.substr(colon + 1);
+  std::string extension = file.extension().string();
+  for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (extension != ".bmp" && extension != ".png") {
+    throw Exception("--shot writes .bmp or .png files, not '" + file.string() + "'");
+  }
+  return {ParseNumber("--shot", text.substr(0, colon), 0, int64_t(1) << 40), file};
 }
 
 }  // namespace

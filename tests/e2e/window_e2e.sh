@@ -25,7 +25,7 @@ export SDL_VIDEODRIVER=x11
 find_window() {
   local id=""
   for _ in $(seq 100); do
-    id=$(xdotool search --name '^Plinor' 2>/dev/null | head -n1 || true)
+    id=$(xdotool search --onlyvisible --name '^Plinor' 2>/dev/null | head -n1 || true)
     [ -n "$id" ] && break
     sleep 0.1
   done

@@ -4,6 +4,7 @@
 
 #include "platform/app_test_support.h"
 #include "platform/errors.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -262,7 +263,7 @@ TEST_F(Ending, TheEndOfAHeadlessRunDoesNotAskTheWindow) {
 }
 
 TEST_F(Ending, ACloseRequestEndsTheProgramOnlyWhenTheWindowAgrees) {
-  TempDir dir;
+  TempFolder dir("app");
   const auto input = dir.Write("close.txt", "100 close\n200 close\n300 close\n");
   TestForm& form = Start(Headless(1000, input));
   std::vector<int64_t> queries;
@@ -358,6 +359,28 @@ TEST_F(ModalBoxes, NestedBoxesCloseTopmostFirstAndACloseRequestClosesTheBox) {
     if (boxes.empty() || boxes.back() != p.boxText) boxes.push_back(p.boxText);
   EXPECT_EQ(boxes, (std::vector<std::string>{"", "Plinor Test: eins", "Plinor Test: zwei",
                                              "Plinor Test: eins", ""}));
+}
+
+TEST_F(ModalBoxes, AHandlerThatShowsABoxOnEveryTickNestsOnlySoDeep) {
+  auto backend = std::make_unique<ScriptedBackend>();
+  backend->endMs = 2000;
+  TestForm& form = Start(std::move(backend));
+  int shown = 0;
+  size_t depth = 0;
+  size_t deepest = 0;
+  form.AddTimer(50, [&](TObject*) {
+    ++shown;
+    deepest = std::max(deepest, ++depth);
+    ShowMessage("GAME OVER");
+    --depth;
+  });
+  CaptureStderr();
+  Application.Run();
+  const std::string errors = GetCapturedStderr();
+  EXPECT_EQ(shown, 40) << "the timer kept its pace to the end of the run";
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 40) << "every box is on standard error";
+  // The boxes that stay open, plus the handler whose box was only written out.
+  EXPECT_EQ(deepest, TApplication::kMaxOpenBoxes + 1);
 }
 
 // ---- start-up ----

@@ -2,9 +2,12 @@
 // time of day, screenshots at their moments, and bad input files.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/app_test_support.h"
 #include "platform/bitmap.h"
 #include "platform/errors.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -29,7 +32,7 @@ std::vector<std::string> RunAndLogKeys(TestForm& form) {
 }
 
 TEST_F(HeadlessRun, RecordedKeysArriveWithAutoRepeatAndModifiers) {
-  TempDir dir;
+  TempFolder dir("headless");
   const auto input = dir.Write("keys.txt",
                                "# hold Left for a second\n"
                                "\n"
@@ -55,7 +58,7 @@ TEST_F(HeadlessRun, RecordedKeysArriveWithAutoRepeatAndModifiers) {
 }
 
 TEST_F(HeadlessRun, AKeyUpOnTheMomentOfARepeatCancelsItAndEventsAfterTheRunAreDropped) {
-  TempDir dir;
+  TempFolder dir("headless");
   const int64_t repeat = 100 + kKeyRepeatDelayMs;
   const auto input = dir.Write("keys.txt", "100 down Enter\n" + std::to_string(repeat) +
                                                " up Enter\n5000 down Space\n");
@@ -89,8 +92,8 @@ TBitmap ReadPicture(const std::filesystem::path& file) {
 }
 
 TEST_F(HeadlessRun, ShotsShowEverythingUpToTheirMoment) {
-  TempDir dir;
-  const auto p = [&](const char* name) { return dir.Path() / name; };
+  TempFolder dir("headless");
+  const auto p = [&](const char* name) { return dir.Root() / name; };
   TestForm& form = Start(Headless(200, {},
                                   {{150, p("at150.bmp")},
                                    {0, p("at0.bmp")},
@@ -146,7 +149,7 @@ TEST_F(HeadlessRun, ABadInputFileIsRefusedBeforeAnythingRunsNamingFileAndLine) {
       {"100 up Left Right\n", 1, "Right"},
       {"100 close now\n", 1, "close"},
   };
-  TempDir dir;
+  TempFolder dir("headless");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
     const auto file = dir.Write("input.txt", c.content);
@@ -159,27 +162,26 @@ TEST_F(HeadlessRun, ABadInputFileIsRefusedBeforeAnythingRunsNamingFileAndLine) {
     } catch (const Exception& error) {
       const std::string message = error.what();
       EXPECT_NE(message.find(file.string()), std::string::npos) << message;
-      EXPECT_NE(message.find("Zeile " + std::to_string(c.line) + ":"), std::string::npos) << message;
+      EXPECT_NE(message.find("line " + std::to_string(c.line) + ":"), std::string::npos) << message;
       EXPECT_NE(message.find(c.names), std::string::npos) << message;
     }
   }
 }
 
-TEST_F(HeadlessRun, AMissingInputFileCannotBeOpened) {
-  PlatformOptions options;
-  options.headless = true;
-  options.inputFile = std::filesystem::temp_directory_path() / "plinor_core_no_such_input.txt";
-  EXPECT_THROW(
-      {
-        try {
-          MakeHeadlessBackend(options);
-        } catch (const EFOpenError& error) {
-          EXPECT_EQ(std::string(error.what()),
-                    "Datei " + options.inputFile.string() + " kann nicht geöffnet werden");
-          throw;
-        }
-      },
-      EFOpenError);
+TEST_F(HeadlessRun, AMissingInputFileOrAFolderCannotBeOpened) {
+  for (const std::filesystem::path& input :
+       {std::filesystem::temp_directory_path() / "plinor_core_no_such_input.txt",
+        std::filesystem::temp_directory_path()}) {
+    PlatformOptions options;
+    options.headless = true;
+    options.inputFile = input;
+    try {
+      MakeHeadlessBackend(options);
+      ADD_FAILURE() << "accepted " << input;
+    } catch (const EFOpenError& error) {
+      EXPECT_EQ(std::string(error.what()), "cannot open input file " + input.string());
+    }
+  }
 }
 
 }  // namespace

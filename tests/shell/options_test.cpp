@@ -42,6 +42,7 @@ TEST(Options, RefusesBadArgumentsNamingThem) {
       {{"--headless", "--run-ms", "9", "--shot", "a.png"}, "--shot expects MS:FILE, not 'a.png'"},
       {{"--headless", "--run-ms", "9", "--shot", "x:a.png"},
        "--shot expects a number from 0 to 1099511627776, not 'x'"},
+      {{"--headless", "--run-ms", "9", "--shot", "5:a.jpg"}, "--shot writes .bmp or .png files, not 'a.jpg'"},
       {{"--fullscreen"}, "unknown option '--fullscreen'"},
   };
   for (const auto& [args, message] : cases) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/errors.h"
@@ -71,24 +72,81 @@ TEST(StartUp, CompleteStartGivesTheStartValues) {
   EXPECT_FALSE(form.BmpSky.Transparent);
 }
 
-TEST(StartUp, CatalogueLoadsInOrderAndStopsAtTheFirstMissingFile) {
+TEST(StartUp, CatalogueIsTheFortyNineRowsInOrder) {
+  TForm1 form;
+  Catalogue& c = form;
+  struct Row {
+    const TBitmap* picture;
+    const char* file;
+  };
+  const Row expected[] = {
+      {&c.BmpPlayer, "gfx\\Player.bmp"},     {&c.BmpShadow, "gfx\\Schatten.bmp"},
+      {&c.BmpTitle, "gfx\\Plinor.bmp"},      {&c.BmpNotice, "gfx\\(c).bmp"},
+      {&c.BmpTacho, "gfx\\Tacho.bmp"},       {&c.BmpBoom[0], "gfx\\boom0.bmp"},
+      {&c.BmpDigit[0], "gfx\\Z0.bmp"},       {&c.BmpBoom[1], "gfx\\boom1.bmp"},
+      {&c.BmpDigit[1], "gfx\\Z1.bmp"},       {&c.BmpBoom[2], "gfx\\boom2.bmp"},
+      {&c.BmpDigit[2], "gfx\\Z2.bmp"},       {&c.BmpBoom[3], "gfx\\boom3.bmp"},
+      {&c.BmpDigit[3], "gfx\\Z3.bmp"},       {&c.BmpBoom[4], "gfx\\boom4.bmp"},
+      {&c.BmpDigit[4], "gfx\\Z4.bmp"},       {&c.BmpBoom[5], "gfx\\boom5.bmp"},
+      {&c.BmpDigit[5], "gfx\\Z5.bmp"},       {&c.BmpBoom[6], "gfx\\boom6.bmp"},
+      {&c.BmpDigit[6], "gfx\\Z6.bmp"},       {&c.BmpBoom[7], "gfx\\boom7.bmp"},
+      {&c.BmpDigit[7], "gfx\\Z7.bmp"},       {&c.BmpBoom[8], "gfx\\boom8.bmp"},
+      {&c.BmpDigit[8], "gfx\\Z8.bmp"},       {&c.BmpBoom[9], "gfx\\boom9.bmp"},
+      {&c.BmpDigit[9], "gfx\\Z9.bmp"},       {&c.BmpBoom[10], "gfx\\boom10.bmp"},
+      {&c.BmpDigit[10], "gfx\\Z10.bmp"},     {&c.BmpDigit[11], "gfx\\Z11.bmp"},
+      {&c.BmpSlash, "gfx\\Z12.bmp"},         {&c.BmpPlus, "gfx\\Plu.bmp"},
+      {&c.BmpMinus, "gfx\\Minu.bmp"},        {&c.BmpSky, "Track\\Demoz.bmp"},
+      {&c.BmpEnergy, "gfx\\Energy.bmp"},     {&c.BmpLapLabel, "gfx\\lap.bmp"},
+      {&c.BmpPosLabel, "gfx\\pos.bmp"},      {&c.BmpBestLabel, "gfx\\best.bmp"},
+      {&c.BmpPreviousLabel, "gfx\\Previous.bmp"}, {&c.BmpDistanceLabel, "gfx\\Distance.bmp"},
+      {&c.BmpResume, "gfx\\Resume.bmp"},     {&c.BmpResumeSel, "gfx\\Resume_M.bmp"},
+      {&c.BmpStart, "gfx\\Start.bmp"},       {&c.BmpStartSel, "gfx\\Start_M.bmp"},
+      {&c.BmpOptions, "gfx\\Options.bmp"},   {&c.BmpOptionsSel, "gfx\\Options_M.bmp"},
+      {&c.BmpExit, "gfx\\Exit.bmp"},         {&c.BmpExitSel, "gfx\\Exit_M.bmp"},
+      {&c.BmpYes, "gfx\\Yes.bmp"},           {&c.BmpNo, "gfx\\No.bmp"},
+      {&c.BmpAgain, "gfx\\Again.bmp"},
+  };
+  const std::vector<CatalogueRow> rows = CatalogueRows(c, "Demo");
+  ASSERT_EQ(rows.size(), std::size(expected));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].picture, expected[i].picture) << "row " << i + 1;
+    EXPECT_EQ(rows[i].file, expected[i].file) << "row " << i + 1;
+    EXPECT_EQ(rows[i].transparent, rows[i].picture != &c.BmpSky) << "row " << i + 1;
+  }
+  EXPECT_EQ(CatalogueRows(c, "demo")[31].file, "Track\\demoz.bmp");
+}
+
+TEST(StartUp, LoadingStopsAtTheFirstMissingFileOfTheCatalogue) {
   // Adding the files one at a time in catalogue order, start-up always stops at
   // the next one: the order of the error messages is the load order.
   DataFixture data;
   Catalogue names;
-  const std::vector<CatalogueRow> rows = CatalogueRows(names, "Demo");
-  ASSERT_EQ(rows.size(), 49u);
-  EXPECT_EQ(rows[0].file, "gfx\\Player.bmp");
-  EXPECT_EQ(rows[5].file, "gfx\\boom0.bmp");
-  EXPECT_EQ(rows[6].file, "gfx\\Z0.bmp");
-  EXPECT_EQ(rows[26].file, "gfx\\Z10.bmp");
-  EXPECT_EQ(rows[31].file, "Track\\Demoz.bmp");
-  EXPECT_EQ(rows[48].file, "gfx\\Again.bmp");
-  for (const CatalogueRow& row : rows) {
+  for (const CatalogueRow& row : CatalogueRows(names, "Demo")) {
     TForm1 form;
     EXPECT_EQ(StartUp(form), "Datei " + row.file + " kann nicht geöffnet werden");
     data.WritePicture(row.file);
   }
+}
+
+TEST(StartUp, WindowHasItsPlaceAndItsFourTimers) {
+  TForm1 form;
+  EXPECT_EQ(form.Caption(), "Plinor");
+  EXPECT_EQ(form.Left, 189);
+  EXPECT_EQ(form.Top, 104);
+  struct Timer {
+    const TTimer* timer;
+    int interval;
+  };
+  const Timer timers[] = {{&form.Painting, 50}, {&form.Timer1, 1}, {&form.menu, 50}, {&form.Zaehler, 100}};
+  ASSERT_EQ(form.Timers().size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(form.Timers()[i], timers[i].timer) << "timers in declaration order";
+    EXPECT_EQ(timers[i].timer->Interval(), timers[i].interval);
+    EXPECT_TRUE(timers[i].timer->Enabled());
+    EXPECT_TRUE(bool(timers[i].timer->OnTimer));
+  }
+  EXPECT_EQ(form.DisplayImage(), &form.Image1);
+  EXPECT_TRUE(form.OnCreate && form.OnResize && form.OnKeyDown && form.OnKeyUp && form.OnCloseQuery);
 }
 
 TEST(StartUp, MissingYesStopsAtItsRowAndNothingAfterStepThreeHappens) {
@@ -97,6 +155,8 @@ TEST(StartUp, MissingYesStopsAtItsRowAndNothingAfterStepThreeHappens) {
   data.WriteTrackMaps();
   TForm1 form;
   EXPECT_EQ(StartUp(form), "Datei gfx\\Yes.bmp kann nicht geöffnet werden");
+  EXPECT_EQ(form.ClientWidth(), 320) << "step 1 happened";
+  EXPECT_EQ(form.ClientHeight(), 240);
   EXPECT_EQ(form.BmpExitSel.Width(), 2) << "rows before it are loaded";
   EXPECT_TRUE(form.BmpYes.Empty());
   EXPECT_TRUE(form.BmpNo.Empty()) << "rows after it are not";
@@ -144,8 +204,12 @@ TEST(StartUp, NamesMatchWithoutRegardToLetterCase) {
 TEST(StartUp, MissingTrackMapIsReportedAfterEverythingElse) {
   DataFixture data;
   data.WriteCatalogue();
+  CosTab[0] = 0;
+  ProjTab[0] = 0;
   TForm1 form;
   const std::string message = StartUp(form);
+  EXPECT_EQ(CosTab[0], 256) << "the tables were built before the maps";
+  EXPECT_EQ(ProjTab[0], 1120);
   EXPECT_NE(message.find("Track\\DemoG.bmp"), std::string::npos) << message;
   EXPECT_EQ(form.PosX, 8000) << "step 7 came before the maps";
   ASSERT_NE(form.Dib, nullptr);

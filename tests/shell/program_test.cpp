@@ -1,0 +1,65 @@
+// The program's run: the byte cosine table comes before the window, a failed
+// start-up ends with status 1, a good one runs the loop and leaves its state.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/app_test_support.h"
+#include "shell/data_fixture.h"
+#include "shell/program.h"
+#include "world/tables.h"
+
+namespace {
+
+// Notes what the byte cosine table held when the window was made.
+class OrderCheckingBackend : public ScriptedBackend {
+public:
+  explicit OrderCheckingBackend(double* halfTurnCosine) : halfTurnCosine_(halfTurnCosine) {}
+  void CreateWindow(const std::string& caption, int left, int top, int w, int h) override {
+    *halfTurnCosine_ = ByteCosTab[128];
+    ScriptedBackend::CreateWindow(caption, left, top, w, h);
+  }
+
+private:
+  double* halfTurnCosine_;
+};
+
+using Program = AppTest;
+
+TEST_F(Program, ByteCosineTableComesBeforeTheWindowAndAFailedStartEndsWithOne) {
+  DataFixture data;  // no pictures at all
+  for (double& v : ByteCosTab) v = 0;
+  double halfTurnCosine = 0;
+  auto backend = std::make_unique<OrderCheckingBackend>(&halfTurnCosine);
+  backend->keepBoxesOpen = false;
+  ProgramOptions options;
+  options.dataFolder = data.Root();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunGame(options, std::move(backend)), 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            std::string(kApplicationTitle) + ": Datei gfx\\Player.bmp kann nicht geöffnet werden.\n");
+  EXPECT_EQ(halfTurnCosine, -1.0);
+}
+
+TEST_F(Program, AGoodStartRunsTheFramesAndLeavesTheState) {
+  DataFixture data;
+  data.WriteCatalogue();
+  data.WriteTrackMaps("Demo", 7);
+  ProgramOptions options;
+  options.dataFolder = data.Root();
+  options.stateFile = data.Root() / "state.json";
+  options.platform.headless = true;
+  options.platform.runMs = 200;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunGame(options, MakeHeadlessBackend(options.platform)), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "no error box";
+  std::ifstream in(options.stateFile);
+  std::stringstream json;
+  json << in.rdbuf();
+  EXPECT_NE(json.str().find("\"ProbeAhead\": 17,"), std::string::npos)
+      << "a frame sampled the height map (byte 7 + 10): " << json.str();
+  EXPECT_NE(json.str().find("\"Horizon\": -40,"), std::string::npos);
+}
+
+}  // namespace
