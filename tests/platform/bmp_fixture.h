@@ -1,9 +1,6 @@
 // Small bitmap files made byte by byte for tests, and a throw-away data folder.
 #pragma once
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +9,7 @@
 #include <vector>
 
 #include "platform/color.h"
-#include "platform/files.h"
+#include "temp_folder.h"
 
 namespace bmpfix {
 
@@ -142,38 +139,9 @@ inline std::vector<uint8_t> PackPixels(const std::vector<Pixel>& px, int w, int 
 }
 
 // A fresh folder, made the data folder for the test's lifetime.
-class TempDataFolder {
+class TempDataFolder : public TempFolder {
 public:
-  explicit TempDataFolder(const std::string& tag) {
-    static std::atomic<int> counter{0};
-    root_ = std::filesystem::temp_directory_path() /
-            ("plinor_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::create_directories(root_);
-    saved_ = DataFolder();
-    SetDataFolder(root_);
-  }
-  ~TempDataFolder() {
-    SetDataFolder(saved_);
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  TempDataFolder(const TempDataFolder&) = delete;
-  TempDataFolder& operator=(const TempDataFolder&) = delete;
-
-  const std::filesystem::path& Root() const { return root_; }
-
-  // Writes bytes at a path relative to the folder, making its parent folders.
-  std::filesystem::path Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
-    const std::filesystem::path file = root_ / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return file;
-  }
-
-private:
-  std::filesystem::path root_;
-  std::filesystem::path saved_;
+  explicit TempDataFolder(const std::string& tag) : TempFolder(tag, kAsDataFolder) {}
 };
 
 inline std::vector<uint8_t> ReadAll(const std::filesystem::path& file) {

@@ -4,12 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -19,27 +17,10 @@ namespace {
 // restored so other tests see the program's default.
 class ResolveGameNameTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    root_ = fs::temp_directory_path() /
-            ("plinor_files_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::create_directories(root_);
-    saved_ = DataFolder();
-    SetDataFolder(root_);
-  }
-  void TearDown() override {
-    SetDataFolder(saved_);
-    fs::remove_all(root_);
-  }
-  void MakeFile(const fs::path& relative) {
-    fs::create_directories((root_ / relative).parent_path());
-    std::ofstream(root_ / relative) << "x";
-  }
+  void MakeFile(const fs::path& relative) { folder_.Write(relative, "x"); }
 
-  fs::path root_;
-
-private:
-  fs::path saved_;
+  TempFolder folder_{"files", TempFolder::kAsDataFolder};
+  const fs::path root_ = folder_.Root();
 };
 
 TEST_F(ResolveGameNameTest, EveryComponentMatchesWithoutRegardToCase) {

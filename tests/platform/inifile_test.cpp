@@ -6,9 +6,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +17,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -28,24 +27,11 @@ namespace {
 // previous data folder is restored afterwards.
 class IniFileTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    root_ = fs::temp_directory_path() /
-            ("plinor_ini_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::create_directories(root_ / "Track");
-    saved_ = DataFolder();
-    SetDataFolder(root_);
-  }
-  void TearDown() override {
-    SetDataFolder(saved_);
-    fs::remove_all(root_);
-  }
+  IniFileTest() { fs::create_directories(root_ / "Track"); }
 
   fs::path TrackFile(const std::string& name) const { return root_ / "Track" / name; }
 
-  void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(TrackFile(name), std::ios::binary) << bytes;
-  }
+  void Put(const std::string& name, const std::string& bytes) { folder_.Write(fs::path("Track") / name, bytes); }
   std::string Get(const std::string& name) const {
     std::ifstream in(TrackFile(name), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -58,10 +44,8 @@ protected:
     return names;
   }
 
-  fs::path root_;
-
-private:
-  fs::path saved_;
+  TempFolder folder_{"ini", TempFolder::kAsDataFolder};
+  const fs::path root_ = folder_.Root();
 };
 
 const char* const kMissing = "Schlüssel existiert nicht";

@@ -2,46 +2,32 @@
 // run the start-up sequence.
 #pragma once
 
-#include <atomic>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "platform/files.h"
 #include "platform/image_out.h"
 #include "shell/catalogue.h"
+#include "temp_folder.h"
 
-class DataFixture {
+class DataFixture : public TempFolder {
 public:
-  DataFixture() {
-    static std::atomic<int> counter{0};
-    root_ = std::filesystem::temp_directory_path() /
-            ("plinor-shell-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "gfx");
-    std::filesystem::create_directories(root_ / "Track");
-    std::filesystem::create_directories(root_ / "track");
-    SetDataFolder(root_);
-  }
-  ~DataFixture() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-    SetDataFolder(".");
+  DataFixture() : TempFolder("shell", kAsDataFolder) {
+    for (const char* folder : {"gfx", "Track", "track"}) std::filesystem::create_directories(Root() / folder);
   }
 
-  const std::filesystem::path& Root() const { return root_; }
-
-  // Where a game name lands in this folder ("gfx\Player.bmp" -> root/gfx/Player.bmp).
-  std::filesystem::path PathOf(const std::string& gameName) const {
+  // A game name as a path inside this folder ("gfx\Player.bmp" -> gfx/Player.bmp).
+  static std::filesystem::path Relative(const std::string& gameName) {
     std::string relative = gameName;
     for (char& c : relative) {
       if (c == '\\') c = '/';
     }
-    return root_ / relative;
+    return relative;
   }
+
+  // Where a game name lands in this folder ("gfx\Player.bmp" -> root/gfx/Player.bmp).
+  std::filesystem::path PathOf(const std::string& gameName) const { return Root() / Relative(gameName); }
 
   // A 2 x 2 picture: bottom-left in the first colour, the rest in the second.
   void WritePicture(const std::string& gameName, Pixel background = 0xFF00FF, Pixel ink = 0x102030) {
@@ -61,13 +47,7 @@ public:
 
   // A colour map and a height map of the size the loader reads, every byte `fill`.
   void WriteTrackMaps(const std::string& trackName = "Demo", uint8_t fill = 7) {
-    for (const char* suffix : {"G.bmp", "H.bmp"}) {
-      std::ofstream out(PathOf("Track\\" + trackName + suffix), std::ios::binary);
-      const std::vector<char> bytes(1078 + 1048576, char(fill));
-      out.write(bytes.data(), std::streamsize(bytes.size()));
-    }
+    const std::string bytes(1078 + 1048576, char(fill));
+    for (const char* suffix : {"G.bmp", "H.bmp"}) Write(Relative("Track\\" + trackName + suffix), bytes);
   }
-
-private:
-  std::filesystem::path root_;
 };

@@ -3,8 +3,6 @@
 // and pictures in memory.
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,34 +11,13 @@
 
 #include "datagen/datagen.h"
 #include "datagen/pictures.h"
+#include "temp_folder.h"
 
 namespace datagen_fixture {
 
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempFolder {
-public:
-  explicit TempFolder(const std::string& tag) {
-    static int counter = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            ("plinor_datagen_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
-private:
-  std::filesystem::path path_;
-};
-
 struct Generated {
-  TempFolder folder{"out"};
-  DatagenReport report = GenerateData(folder.Path());
+  TempFolder folder{"datagen_out"};
+  DatagenReport report = GenerateData(folder.Root());
 };
 
 // The generated data folder (with previews), made at the first call.

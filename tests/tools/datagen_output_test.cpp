@@ -25,7 +25,7 @@ class GeneratedFolderTest : public ::testing::Test {
 protected:
   void SetUp() override {
     saved_ = DataFolder();
-    SetDataFolder(GeneratedData().folder.Path());
+    SetDataFolder(GeneratedData().folder.Root());
   }
   void TearDown() override { SetDataFolder(saved_); }
 
@@ -36,7 +36,7 @@ private:
 std::vector<std::string> TrackFiles() { return {"Track\\DemoG.bmp", "Track\\DemoH.bmp", "Track\\Demoz.bmp"}; }
 
 TEST(DatagenOutputTest, WritesEveryCatalogueFileTheTrackAndItsSettings) {
-  const fs::path& out = GeneratedData().folder.Path();
+  const fs::path& out = GeneratedData().folder.Root();
   const std::vector<std::string>& names = PictureNames();
   EXPECT_EQ(names.size(), 48u);
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 48u);
@@ -58,16 +58,16 @@ TEST(DatagenOutputTest, WritesEveryCatalogueFileTheTrackAndItsSettings) {
 
 TEST(DatagenOutputTest, TwoRunsWriteTheSameBytes) {
   const Generated& first = GeneratedData();
-  TempFolder second("again");
-  DatagenReport again = GenerateData(second.Path());
+  TempFolder second("datagen_again");
+  DatagenReport again = GenerateData(second.Root());
   ASSERT_EQ(again.files, first.report.files);
   for (const std::string& name : first.report.files)
-    EXPECT_EQ(ReadBytes(OutputPath(first.folder.Path(), name)), ReadBytes(OutputPath(second.Path(), name))) << name;
+    EXPECT_EQ(ReadBytes(OutputPath(first.folder.Root(), name)), ReadBytes(OutputPath(second.Root(), name))) << name;
 }
 
 TEST(DatagenOutputTest, MapsHaveTheFixedEightBitLayout) {
   for (const char* name : {"Track\\DemoG.bmp", "Track\\DemoH.bmp"}) {
-    std::vector<uint8_t> b = ReadBytes(OutputPath(GeneratedData().folder.Path(), name));
+    std::vector<uint8_t> b = ReadBytes(OutputPath(GeneratedData().folder.Root(), name));
     ASSERT_EQ(b.size(), 1078u + 1048576u) << name;
     auto le32 = [&](size_t at) { return uint32_t(b[at]) | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24; };
     EXPECT_EQ(b[0], 'B');

@@ -2,16 +2,13 @@
 // colour and height maps whose every byte is known, written whole or cut short.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "platform/files.h"
+#include "temp_folder.h"
 
 namespace track_fixture {
 
@@ -48,27 +45,13 @@ inline std::vector<uint8_t> MapFile(uint8_t (*pixel)(size_t)) {
 // A fresh data folder with an empty Track folder, made the game's data folder; removed at the end.
 class TrackFolder {
 public:
-  TrackFolder() {
-    static std::atomic<int> counter{0};
-    root_ = std::filesystem::temp_directory_path() /
-            ("plinor-track-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "Track");
-    SetDataFolder(root_);
-  }
-  ~TrackFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  TrackFolder(const TrackFolder&) = delete;
-  TrackFolder& operator=(const TrackFolder&) = delete;
+  TrackFolder() { std::filesystem::create_directories(Root() / "Track"); }
 
-  const std::filesystem::path& Root() const { return root_; }
+  const std::filesystem::path& Root() const { return folder_.Root(); }
 
   // Writes the first `length` bytes of the file into Track/<name>.
   void Write(const std::string& name, const std::vector<uint8_t>& bytes, size_t length) const {
-    std::ofstream out(root_ / "Track" / name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(length));
+    folder_.Write(std::filesystem::path("Track") / name, std::span<const uint8_t>(bytes).first(length));
   }
 
   // A complete track under the given file-name stem (e.g. "Demo": DemoG.bmp, DemoH.bmp).
@@ -78,7 +61,8 @@ public:
   }
 
 private:
-  std::filesystem::path root_;
+  // Held rather than inherited: this folder's Write names files inside Track.
+  TempFolder folder_{"track", TempFolder::kAsDataFolder};
 };
 
 }  // namespace track_fixture
