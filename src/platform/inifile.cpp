@@ -65,7 +65,12 @@ int CreateTemporary(const fs::path& target, fs::path& made) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = ".";
     name += target.filename().string();
-    name += "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about a chain of "+".
+    name += '.';
+    name += std::to_string(::getpid());
+    name += '.';
+    name += std::to_string(counter++);
+    name += ".tmp";
     made = target.parent_path() / name;
     int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
