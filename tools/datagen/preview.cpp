@@ -7,7 +7,11 @@
 
 #include "datagen/fonts.h"
 #include "datagen/track_field.h"
+#include "platform/canvas.h"
+#include "world/dib256.h"
+#include "world/ground.h"
 #include "world/tables.h"
+#include "world/track_maps.h"
 
 namespace {
 
@@ -109,24 +113,24 @@ Image HalfSize(const Image& img) {
 }
 
 Image CastGround(const GroundMaps& maps, int32_t x, int32_t y, int32_t angle, int32_t horizon) {
+  // The game's own renderer and frame buffer, so the mock-ups show exactly its ground.
   BuildTables();
-  Image img(320, 240);
-  const int32_t a = angle & 2047;
-  for (int c = 0; c < 320; ++c) {
-    const int32_t r = (a + c - 160) & 2047;
-    int32_t px = WrapCoord(x), py = WrapCoord(y), top = 240;
-    for (int j = 1; j <= 512 && top > 0; ++j) {
-      px = WrapCoord(px + CosTab[r]);
-      py = WrapCoord(py + SinTab[r]);
-      int32_t row = ProjTab[j - 1] + horizon;
-      if (row >= top) continue;
-      Pixel p = maps.palette[maps.colour[size_t(MapCell(px, py))]];
-      for (int yy = std::max(0, row); yy <= std::min(239, top); ++yy) img.Ref(c, yy) = p;
-      top = row;
-    }
-    if (top > 0)
-      for (int yy = 0; yy <= std::min(239, top); ++yy) img.Ref(c, yy) = maps.palette[176];
+  TrackMaps track;
+  track.ColorMap = maps.colour;
+  track.HeightMap = maps.height;
+  TDIB256 dib;
+  dib.SetHeight(240);
+  for (int i = 0; i < 256; ++i) {
+    const Pixel p = maps.palette[size_t(i)];
+    dib.SetPaletteEntry(i, uint32_t(PixelRed(p)) | uint32_t(PixelGreen(p)) << 8 | uint32_t(PixelBlue(p)) << 16);
   }
+  dib.UpdatePalette();
+  int32_t probes[3] = {};
+  RenderGround(Camera{x, y, angle}, horizon, track, dib, Probes{probes[0], probes[1], probes[2]});
+  TCanvas canvas(320, 240);
+  dib.Draw(canvas.Handle(), 0, 0);
+  Image img(320, 240);
+  img.px = canvas.Pixels();
   return img;
 }
 
