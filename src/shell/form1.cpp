@@ -78,20 +78,14 @@ void TForm1::FormResize(TObject*) {
   Repaint();
 }
 
-// Closing the window writes the race record file once that subsystem exists;
-// until then closing simply ends the program.
-void TForm1::FormCloseQuery(TObject*, bool&) {}
-
 void TForm1::PaintingTimer(TObject*) {
   RenderGround();
   Dib->Draw(Image1.Canvas().Handle(), 0, 0);
 }
 
-// The simulation step, the title menu and the race clocks come with their
-// subsystems; their timers tick from the start and their handlers do nothing yet.
-void TForm1::Timer1Timer(TObject*) {}
+// The title menu comes with its subsystem; its timer ticks from the start and
+// its handler does nothing yet.
 void TForm1::menuTimer(TObject*) {}
-void TForm1::ZaehlerTimer(TObject*) {}
 
 void TForm1::LoadTrackMaps() {
   ::LoadTrackMaps(TrackName, *Dib, Maps);

@@ -1,0 +1,61 @@
+// The shared race rules: boost curve, clock texts and encodings, saturating maths.
+#include "race/race_rules.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/convert.h"
+
+int32_t BoostCurve(int32_t n) {
+  if (n <= 0) return 0;
+  return TruncToInt32(25.0 * std::sqrt(double(n)));
+}
+
+int32_t TruncToInt32(double x) {
+  if (std::isnan(x)) return 0;
+  const double t = std::trunc(x);
+  if (t >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+  if (t <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  return int32_t(t);
+}
+
+std::string ClockField(int32_t field) { return field < 10 ? "0" + IntToStr(field) : IntToStr(field); }
+
+std::string ClockText(int32_t minutes, int32_t seconds, int32_t hundredths) {
+  return ClockField(minutes) + "." + ClockField(seconds) + "." + ClockField(hundredths);
+}
+
+// The clock's own fields stay within 0 .. 99, where joining the two-digit texts
+// and reading them back as a number is exactly this sum; computing it keeps a
+// hand-made state with odd fields from producing a text that is no number.
+int32_t ClockValue(int32_t minutes, int32_t seconds, int32_t hundredths) {
+  const int64_t v = int64_t(minutes) * 10000 + int64_t(seconds) * 100 + hundredths;
+  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return int32_t(v);
+}
+
+void AdvanceClock(int32_t& minutes, int32_t& seconds, int32_t& hundredths) {
+  if (hundredths < std::numeric_limits<int32_t>::max() - 10) hundredths += 10;
+  if (hundredths > 99) {
+    if (seconds < std::numeric_limits<int32_t>::max()) seconds += 1;
+    hundredths = 0;
+  }
+  if (seconds > 59) {
+    if (minutes < std::numeric_limits<int32_t>::max()) minutes += 1;
+    seconds = 0;
+  }
+  if (minutes > 99) minutes = 99;
+}
+
+int64_t ClockValueToHundredths(int32_t value) {
+  const int64_t minutes = value / 10000, seconds = (value / 100) % 100, hundredths = value % 100;
+  return minutes * 6000 + seconds * 100 + hundredths;
+}
+
+int32_t HundredthsToClockValue(int64_t hundredths) {
+  if (hundredths < 0) hundredths = 0;
+  int64_t minutes = hundredths / 6000;
+  if (minutes > 99) minutes = 99;
+  return int32_t(minutes * 10000 + (hundredths / 100) % 60 * 100 + hundredths % 100);
+}

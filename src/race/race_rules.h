@@ -1,0 +1,55 @@
+// The small fixed rules of a race that several handlers and the tools share:
+// the jump profile, the boost curve, the surface codes, the clock's texts and
+// its checkpoint encoding, and the arithmetic that keeps any state in range.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// Surface codes: the height map byte under a probe plus 10.
+namespace surface {
+constexpr int32_t kDrain = 10;
+constexpr int32_t kBoostPad = 71;
+constexpr int32_t kRefill = 92;
+constexpr int32_t kLanding = 99;
+constexpr int32_t kWall = 114;
+constexpr int32_t kRoad = 160;
+constexpr int32_t kJumpPad = 182;
+constexpr int32_t kFinishLine = 193;
+constexpr int32_t kLandingHigh = 265;
+// Checkpoints 1 .. 7 in driving order; 195 and 200 are not checkpoints.
+constexpr std::array<int32_t, 7> kCheckpoints = {194, 196, 197, 198, 199, 201, 202};
+}  // namespace surface
+
+// Lift of the vehicle picture for jump steps 1 .. 14 (index 0 is step 1).
+constexpr std::array<int32_t, 14> kJumpProfile = {18, 28, 34, 42, 46, 48, 50, 48, 46, 42, 34, 28, 18, 0};
+
+// The steps a wreck burns before the title menu comes back.
+constexpr int32_t kCrashSteps = 40;
+
+// B(n) = trunc(25 * sqrt(n)): the speed a boost has added after n of its steps.
+// A count below 0 (only a hand-made state has one) adds nothing.
+int32_t BoostCurve(int32_t n);
+
+// trunc(x) as a 32-bit integer, saturating at the ends of the range; NaN gives 0.
+int32_t TruncToInt32(double x);
+
+// v + d modulo 2^32, the way the machine adds positions. The map side divides
+// 2^32, so a position that runs over the end of the range lands on the same
+// place of the torus.
+inline int32_t WrapAdd(int32_t v, int64_t d) { return int32_t(uint32_t(int64_t(v) + d)); }
+
+// One field of a clock text: its decimal digits, with a "0" in front below 10.
+std::string ClockField(int32_t field);
+// "MM.SS.HH".
+std::string ClockText(int32_t minutes, int32_t seconds, int32_t hundredths);
+// The clock as one integer whose decimal digits are its three two-digit fields:
+// minutes * 10000 + seconds * 100 + hundredths.
+int32_t ClockValue(int32_t minutes, int32_t seconds, int32_t hundredths);
+// Adds a tenth of a second to a clock with its carries; minutes stop at 99.
+void AdvanceClock(int32_t& minutes, int32_t& seconds, int32_t& hundredths);
+
+// A checkpoint time in hundredths of a second, and back (minutes capped at 99).
+int64_t ClockValueToHundredths(int32_t value);
+int32_t HundredthsToClockValue(int64_t hundredths);

@@ -1,0 +1,81 @@
+// The race start: reads the track's settings (energy, start, laps, the rival's
+// times), reloads the sky and the maps, and hands over from the title menu to
+// the simulation step. Every value is stored as soon as it is read, so a bad
+// key leaves the ones before it in place, and the race starts only once every
+// load has succeeded.
+#include "platform/convert.h"
+#include "platform/errors.h"
+#include "platform/inifile.h"
+#include "race/race_files.h"
+#include "race/race_progress.h"
+#include "shell/catalogue.h"
+#include "shell/form1.h"
+
+namespace {
+
+const char* const kMissingKey = "Schlüssel existiert nicht";
+
+// A value that reads as a number but would break the race.
+[[noreturn]] void Refuse(const std::string& key, int32_t value, const std::string& file, const char* rule) {
+  throw EConvertError(key + "=" + IntToStr(value) + " in " + file + " ist ungültig: der Wert muss " + rule);
+}
+
+}  // namespace
+
+std::string SettingsFileName(const std::string& trackName) { return "track\\" + trackName + ".ini"; }
+
+void TForm1::StartRace() {
+  // 1 .. 4. The settings, key by key.
+  const std::string file = SettingsFileName(TrackName);
+  {
+    TIniFile ini(file);
+    auto read = [&](const char* section, const std::string& key) {
+      return StrToInt(ini.ReadString(section, key, kMissingKey));
+    };
+    const int32_t energyMax = read("Allg", "EnerM");
+    // The energy bar divides by it.
+    if (energyMax <= 0) Refuse("EnerM", energyMax, file, "größer als 0 sein");
+    EnergyMax = energyMax;
+    PosX = read("Allg", "starX");
+    PosY = read("Allg", "starY");
+    // The first step indexes the heading tables before a frame can reduce it.
+    Angle = read("Allg", "angle") & 2047;
+    const int32_t laps = read("Allg", "Lapanz");
+    // More laps than six would run the stamps of the race's last crossing off the tables.
+    if (laps < 1 || laps > 6) Refuse("Lapanz", laps, file, "zwischen 1 und 6 liegen");
+    LapCount = laps;
+    for (int i = 0; i < 8; ++i)
+      for (int j = 0; j < 8; ++j) RivalTimes[size_t(i)][size_t(j)] = read("Gegner", "L" + IntToStr(i) + "C" + IntToStr(j));
+  }
+
+  // 5, 6. The track's sky and maps.
+  BmpSky.LoadFromFile(SkyFileName(TrackName));
+  LoadTrackMaps();
+
+  // 7 .. 14.
+  Energy = EnergyMax;
+  LapHundredths = 0;
+  LapSeconds = 0;
+  LapMinutes = 0;
+  Speed = 0;
+  ShowTitle = false;
+  ShowStartSel = false;
+  ShowStart = false;
+  ShowOptionsSel = false;
+  ShowOptions = false;
+  ShowExitSel = false;
+  ShowExit = false;
+  RaceActive = true;
+  menu.SetEnabled(false);
+  SafeX = PosX;
+  SafeY = PosY;
+  Crashed = false;
+  AnimFrame = 0;
+
+  // Each race starts afresh: laps, checkpoints, stamps, lap texts, the race
+  // clock and the standing from zero, on the ground and without a boost. The
+  // race clock keeps ticking in the menu; it simply starts again here, so the
+  // gap to the rival never includes the time spent in the menu.
+  ResetRaceProgress(*this);
+  HudLapTotal = LapCount;
+}

@@ -1,0 +1,2 @@
+#include "shell/form1.h"
+void TForm1::FormCloseQuery(TObject*, bool&) {}

@@ -1,0 +1,224 @@
+// The race start: reading the track's settings in order, each failure with its
+// message and what it leaves behind, and a race that always starts afresh.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/errors.h"
+#include "shell/data_fixture.h"
+#include "shell/form1.h"
+
+namespace {
+
+// The settings of a track: the five race keys and the 64 rival times.
+struct Settings {
+  std::vector<std::pair<std::string, std::string>> allg = {
+      {"EnerM", "800"}, {"starX", "51200"}, {"starY", "76800"}, {"angle", "512"}, {"Lapanz", "3"}};
+  int32_t rival(int i, int j) const { return 1000 * i + 10 * j + 1; }
+  std::string skipRival;                      // a rival key left out
+  std::pair<std::string, std::string> rivalOverride;
+
+  std::string Text() const {
+    std::ostringstream o;
+    o << "; a comment\n[Allg]\n";
+    for (const auto& [k, v] : allg) o << k << "=" << v << "\n";
+    o << "[Gegner]\n";
+    for (int i = 0; i < 8; ++i)
+      for (int j = 0; j < 8; ++j) {
+        const std::string key = "L" + std::to_string(i) + "C" + std::to_string(j);
+        if (key == skipRival) continue;
+        o << key << "=" << (key == rivalOverride.first ? rivalOverride.second : std::to_string(rival(i, j))) << "\n";
+      }
+    return o.str();
+  }
+};
+
+class RaceStart : public ::testing::Test {
+protected:
+  RaceStart() {
+    data.WriteCatalogue("Demo");
+    data.WriteTrackMaps("Demo", 7);
+    f.FormCreate(&f);
+    f.TrackName = "demo";
+  }
+
+  void WriteSettings(const Settings& s) { data.Write("track/demo.ini", s.Text()); }
+
+  // Runs StartRace and returns the message of the error that stopped it, or "".
+  std::string Start() {
+    try {
+      f.StartRace();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return "";
+  }
+
+  DataFixture data;
+  TForm1 f;
+};
+
+TEST_F(RaceStart, ReadsTheSettingsAndHandsOverFromTheMenu) {
+  Settings s;
+  s.allg[0].second = " +800 ";  // blanks and a plus sign convert
+  s.allg[1].second = "$C800";   // so does the run time's hexadecimal
+  WriteSettings(s);
+  ASSERT_EQ(Start(), "");
+  EXPECT_EQ(f.EnergyMax, 800);
+  EXPECT_EQ(f.Energy, 800);
+  EXPECT_EQ(f.PosX, 51200);
+  EXPECT_EQ(f.PosY, 76800);
+  EXPECT_EQ(f.Angle, 512);
+  EXPECT_EQ(f.SafeX, 51200);
+  EXPECT_EQ(f.SafeY, 76800);
+  EXPECT_EQ(f.LapCount, 3);
+  EXPECT_EQ(f.HudLapTotal, 3) << "the display shows the track's laps";
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 8; ++j) EXPECT_EQ(f.RivalTimes[size_t(i)][size_t(j)], s.rival(i, j));
+  EXPECT_TRUE(f.RaceActive);
+  EXPECT_FALSE(f.menu.Enabled());
+  EXPECT_FALSE(f.ShowTitle || f.ShowStart || f.ShowStartSel || f.ShowOptions || f.ShowOptionsSel ||
+               f.ShowExit || f.ShowExitSel);
+}
+
+struct Failure {
+  const char* what;
+  std::function<void(Settings&)> change;
+  std::string message;
+  int32_t energyMax, posX, lapCount;  // what the failure leaves
+};
+
+TEST_F(RaceStart, EachBadSettingStopsTheStartAtItsKeyAndKeepsWhatCameBefore) {
+  const Failure failures[] = {
+      {"missing key", [](Settings& s) { s.allg.erase(s.allg.begin() + 4); },
+       "'Schlüssel existiert nicht' ist kein gültiger Integerwert", 800, 51200, 0},
+      {"letter after the digits", [](Settings& s) { s.allg[1].second = "51200x"; },
+       "'51200x' ist kein gültiger Integerwert", 800, 8000, 0},
+      {"empty value", [](Settings& s) { s.allg[0].second = ""; }, "'' ist kein gültiger Integerwert", 1000, 8000, 0},
+      {"beyond 32 bits", [](Settings& s) { s.allg[0].second = "2147483648"; },
+       "'2147483648' ist kein gültiger Integerwert", 1000, 8000, 0},
+      {"no energy", [](Settings& s) { s.allg[0].second = "0"; },
+       "EnerM=0 in track\\demo.ini ist ungültig: der Wert muss größer als 0 sein", 1000, 8000, 0},
+      {"negative energy", [](Settings& s) { s.allg[0].second = "-5"; },
+       "EnerM=-5 in track\\demo.ini ist ungültig: der Wert muss größer als 0 sein", 1000, 8000, 0},
+      {"no laps", [](Settings& s) { s.allg[4].second = "0"; },
+       "Lapanz=0 in track\\demo.ini ist ungültig: der Wert muss zwischen 1 und 6 liegen", 800, 51200, 0},
+      {"seven laps", [](Settings& s) { s.allg[4].second = "7"; },
+       "Lapanz=7 in track\\demo.ini ist ungültig: der Wert muss zwischen 1 und 6 liegen", 800, 51200, 0},
+      {"missing rival key", [](Settings& s) { s.skipRival = "L3C5"; },
+       "'Schlüssel existiert nicht' ist kein gültiger Integerwert", 800, 51200, 3},
+  };
+  for (const Failure& c : failures) {
+    SCOPED_TRACE(c.what);
+    f.EnergyMax = 1000;
+    f.PosX = 8000;
+    f.LapCount = 0;
+    for (auto& row : f.RivalTimes) row.fill(-1);
+    Settings s;
+    c.change(s);
+    WriteSettings(s);
+    EXPECT_EQ(Start(), c.message);
+    EXPECT_EQ(f.EnergyMax, c.energyMax);
+    EXPECT_EQ(f.PosX, c.posX);
+    EXPECT_EQ(f.LapCount, c.lapCount);
+    EXPECT_FALSE(f.RaceActive);
+    EXPECT_TRUE(f.menu.Enabled());
+    EXPECT_TRUE(f.ShowStartSel);
+    if (s.skipRival == "L3C5") {
+      EXPECT_EQ(f.RivalTimes[3][4], s.rival(3, 4)) << "the keys read before the missing one stay";
+      EXPECT_EQ(f.RivalTimes[3][5], -1);
+    }
+  }
+}
+
+TEST_F(RaceStart, AMissingSettingsFileChangesNothing) {
+  f.EnergyMax = 1000;
+  const int32_t x = f.PosX;
+  EXPECT_EQ(Start(), "'Schlüssel existiert nicht' ist kein gültiger Integerwert");
+  EXPECT_EQ(f.EnergyMax, 1000);
+  EXPECT_EQ(f.PosX, x);
+  EXPECT_FALSE(f.RaceActive);
+}
+
+TEST_F(RaceStart, TheHeadingIsReducedWhenRead) {
+  Settings s;
+  s.allg[3].second = "2050";
+  WriteSettings(s);
+  ASSERT_EQ(Start(), "");
+  EXPECT_EQ(f.Angle, 2);
+}
+
+TEST_F(RaceStart, AMissingSkyKeepsTheOldSkyAndMissingMapsStopTheStart) {
+  WriteSettings(Settings{});
+  std::filesystem::remove(data.PathOf("Track\\Demoz.bmp"));
+  const int skyWidth = f.BmpSky.Width();
+  ASSERT_GT(skyWidth, 0);
+  EXPECT_EQ(Start(), "Datei Track\\demoz.bmp kann nicht geöffnet werden");
+  EXPECT_EQ(f.BmpSky.Width(), skyWidth);
+  EXPECT_EQ(f.EnergyMax, 800) << "the settings read stay";
+  EXPECT_FALSE(f.RaceActive);
+
+  data.WritePicture("Track\\Demoz.bmp");
+  std::filesystem::remove(data.PathOf("Track\\DemoH.bmp"));
+  EXPECT_NE(Start(), "");
+  EXPECT_FALSE(f.RaceActive);
+  EXPECT_TRUE(f.menu.Enabled());
+}
+
+TEST_F(RaceStart, EveryRaceStartsAfresh) {
+  WriteSettings(Settings{});
+  ASSERT_EQ(Start(), "");
+  // What an earlier race and the time in the menu leave behind.
+  f.Lap = 2;
+  f.LapCrossings = 2;
+  f.Checkpoint = 5;
+  f.CpTimes[1][3] = 4567;
+  f.LapTimes[2] = "00.12.30";
+  f.RaceMinutes = 3;
+  f.RaceSeconds = 7;
+  f.RaceHundredths = 40;
+  f.RaceTimeText = "03.07.40";
+  f.CheckpointClock = 30740;
+  f.LapSeconds = 9;
+  f.Gap = 77;
+  f.GapNegative = true;
+  f.GapText = "0077";
+  f.RacePosition = 2;
+  f.Jumping = f.Boosting = true;
+  f.BoostTicks = 6;
+  f.JumpHeight = 42;
+  f.Crashed = true;
+  f.AnimFrame = 40;
+  f.Speed = 120;
+  f.Energy = 3;
+  // What carries over.
+  f.WallsSolid = false;
+  f.Horizon = 60;
+  f.SkyScroll = -100;
+  f.KeyUp = true;
+  f.RaceActive = false;
+  f.menu.SetEnabled(true);
+
+  ASSERT_EQ(Start(), "");
+  EXPECT_EQ(f.Lap, 0);
+  EXPECT_EQ(f.LapCrossings, 0);
+  EXPECT_EQ(f.Checkpoint, 0);
+  EXPECT_EQ(f.CpTimes[1][3], 0);
+  EXPECT_EQ(f.LapTimes[0], "");
+  for (int i = 1; i <= 8; ++i) EXPECT_EQ(f.LapTimes[size_t(i)], "00.00.00");
+  EXPECT_EQ(f.RaceMinutes + f.RaceSeconds + f.RaceHundredths + f.CheckpointClock + f.LapSeconds, 0);
+  EXPECT_EQ(f.RaceTimeText, "");
+  EXPECT_EQ(f.Gap, 0);
+  EXPECT_FALSE(f.GapNegative);
+  EXPECT_EQ(f.GapText, "");
+  EXPECT_EQ(f.RacePosition, 0);
+  EXPECT_FALSE(f.Jumping || f.Boosting || f.Crashed);
+  EXPECT_EQ(f.BoostTicks + f.JumpHeight + f.AnimFrame + f.Speed, 0);
+  EXPECT_EQ(f.Energy, 800);
+  EXPECT_FALSE(f.WallsSolid);
+  EXPECT_EQ(f.Horizon, 60);
+  EXPECT_EQ(f.SkyScroll, -100);
+  EXPECT_TRUE(f.KeyUp);
+}
+
+}  // namespace
