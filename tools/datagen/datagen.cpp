@@ -97,13 +97,23 @@ DatagenReport GenerateData(const fs::path& out, const DatagenOptions& options) {
   const DemoTrack& t = report.track;
   WriteBmp8(record("Track\\DemoG.bmp"), TopDown(t.maps.colour).data(), 1024, 1024, t.maps.palette);
   WriteBmp8(record("Track\\DemoH.bmp"), TopDown(t.maps.height).data(), 1024, 1024, HeightLegend());
-  WriteText(record("track\\demo.ini"), SettingsText(t));
+
+  // The rival's times come from the autopilot racing the finished track in the
+  // game itself; the race needs a settings file first, with any rival times.
+  const fs::path settings = record("track\\demo.ini");
+  WriteText(settings, SettingsText(t, RivalTable{}));
+  report.drive = DriveRace(out, FollowLine(t.line));
+  if (!report.drive.error.empty()) throw Exception("the autopilot's race did not start: " + report.drive.error);
+  if (report.drive.crashed || !report.drive.finished)
+    throw Exception("the autopilot did not finish the demo race (lap " + std::to_string(report.drive.lap) + ")");
+  report.rival = RivalTimesFrom(report.drive, kRivalSlackPerMille);
+  WriteText(settings, SettingsText(t, report.rival));
 
   if (options.previews) {
     fs::create_directories(out / "preview");
     std::map<std::string, Image> images;
     for (const auto& [name, pic] : pictures) images[name] = pic.image;
-    Image preview = TrackPreview(t.layout, t.maps, t.drive.path);
+    Image preview = TrackPreview(t.layout, t.maps, report.drive.path);
     WritePng(record("preview\\demo-track.png"), preview.px.data(), preview.w, preview.h);
     Image small = HalfSize(preview);
     WritePng(record("preview\\demo-track-small.png"), small.px.data(), small.w, small.h);

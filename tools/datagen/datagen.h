@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "datagen/autopilot.h"
 #include "datagen/demo_track.h"
 
 struct DatagenOptions {
@@ -16,6 +17,8 @@ struct DatagenOptions {
 struct DatagenReport {
   std::vector<std::string> files;  // written files, relative to the output folder
   DemoTrack track;
+  RaceRun drive;      // the autopilot's race on the demo track
+  RivalTable rival;   // the rival's times made from it
 };
 
 // Writes everything below `out`; raises Exception (with the file's name) when a file cannot be written.

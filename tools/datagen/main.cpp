@@ -7,6 +7,7 @@
 #include <string>
 
 #include "datagen/datagen.h"
+#include "race/race_rules.h"
 
 namespace {
 
@@ -15,25 +16,29 @@ int Usage() {
   return 2;
 }
 
-void PrintFigures(const DemoTrack& t) {
-  const DriveResult& d = t.drive;
+void PrintFigures(const DatagenReport& r) {
+  const DemoTrack& t = r.track;
+  const RaceRun& d = r.drive;
   double line = 0;
   for (size_t i = 0; i < t.line.size(); ++i) {
     const Vec2 &a = t.line[i], &b = t.line[(i + 1) % t.line.size()];
     line += std::hypot(b.x - a.x, b.y - a.y);
   }
-  std::printf("demo track: centre line %.0f cells, racing line %.0f cells; the autopilot's race:\n", t.layout.length,
-              line);
+  std::printf("demo track: centre line %.0f cells, racing line %.0f cells; the autopilot's race in the game:\n",
+              t.layout.length, line);
   int previous = 0;
   for (size_t lap = 0; lap < d.lapEndSteps.size(); ++lap) {
     int steps = d.lapEndSteps[lap] - previous;
-    std::printf("  lap %zu: %d steps = %.2f s at %d ms per step\n", lap, steps, steps * kStepMs / 1000.0, kStepMs);
+    std::printf("  %s %zu: %d steps = %.2f s at %d ms per step\n", lap == 0 ? "start to lap" : "lap", lap, steps,
+                steps * kStepMs / 1000.0, kStepMs);
     previous = d.lapEndSteps[lap];
   }
   std::printf("  wall contacts %d, jumps %d, boosts %d, lowest energy %d of %d\n", d.wallHits, d.jumps, d.boosts,
               d.minEnergy, t.energyMax);
-  std::printf("  start (%d, %d) heading %d; rival lap 0: %d .. %d, lap 3 finish line %d\n", t.start.x, t.start.y,
-              t.start.angle, t.rival[0][0], t.rival[0][7], t.rival[4][0]);
+  std::printf("  race clock at the finish %s; rival %s\n", ClockText(d.cpTimes[size_t(d.lapCount)][0] / 10000,
+              d.cpTimes[size_t(d.lapCount)][0] / 100 % 100, d.cpTimes[size_t(d.lapCount)][0] % 100).c_str(),
+              ClockText(r.rival[size_t(d.lapCount)][0] / 10000, r.rival[size_t(d.lapCount)][0] / 100 % 100,
+                        r.rival[size_t(d.lapCount)][0] % 100).c_str());
 }
 
 }  // namespace
@@ -50,7 +55,7 @@ int main(int argc, char** argv) {
   try {
     DatagenReport report = GenerateData(out, options);
     std::printf("plinor_datagen: %zu files in %s\n", report.files.size(), out.c_str());
-    PrintFigures(report.track);
+    PrintFigures(report);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "plinor_datagen: %s\n", e.what());
     return 1;

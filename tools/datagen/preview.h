@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "datagen/lap_sim.h"
+#include "datagen/track_layout.h"
 #include "datagen/raster.h"
 #include "datagen/track_layout.h"
 #include "datagen/track_paint.h"

@@ -1,0 +1,229 @@
+// The autopilot: a headless game whose keys come from a driving policy that
+// looks at the game between handlers. The game itself moves the vehicle; the
+// policy only presses and releases keys, as a player would.
+#include "datagen/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/application.h"
+#include "race/race_rules.h"
+#include "shell/form1.h"
+#include "shell/options.h"
+#include "shell/program.h"
+#include "world/tables.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Cells per step at a speed.
+double CellsPerStep(double speed) { return std::floor(std::floor(std::sqrt(std::max(0.0, speed)) * 10) / 12); }
+
+// The fastest speed for every point of the line: the turn rate allows a radius
+// of about 6.5 steps of travel; braking and friction take about 6 per step.
+std::vector<double> SpeedProfile(const std::vector<Vec2>& line, double cap) {
+  const size_t n = line.size();
+  std::vector<double> v(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Vec2 a = line[(i + n - 6) % n], b = line[i], c = line[(i + 6) % n];
+    double ab = std::hypot(b.x - a.x, b.y - a.y), bc = std::hypot(c.x - b.x, c.y - b.y),
+           ca = std::hypot(a.x - c.x, a.y - c.y);
+    double cross = std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+    double radius = cross > 1e-9 ? ab * bc * ca / (2 * cross) : 1e9;
+    double cells = std::min(17.0, 0.135 * radius);
+    v[i] = std::min(cap, std::pow(cells * 1.2, 2));
+  }
+  for (int round = 0; round < 2; ++round)
+    for (size_t k = n; k-- > 0;) {
+      size_t next = (k + 1) % n;
+      double step = std::hypot(line[next].x - line[k].x, line[next].y - line[k].y);
+      v[k] = std::min(v[k], v[next] + 6 * step / std::max(1.0, CellsPerStep(v[next])));
+    }
+  return v;
+}
+
+size_t Nearest(const std::vector<Vec2>& line, Vec2 p, size_t from, size_t window) {
+  const size_t n = line.size();
+  size_t best = from;
+  double bestD = 1e18;
+  for (size_t k = 0; k < window; ++k) {
+    size_t i = (from + k) % n;
+    double d = std::hypot(line[i].x - p.x, line[i].y - p.y);
+    if (d < bestD) {
+      bestD = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+// The vehicle's place: the look-ahead point, where the ground renderer samples.
+Vec2 Place(const TForm1& g) {
+  return {(g.PosX + 10.0 * CosTab[g.Angle & 2047]) / 256, (g.PosY + 10.0 * SinTab[g.Angle & 2047]) / 256};
+}
+
+// Key events that change the held keys from `from` to `to`, at `ms`.
+void KeyChanges(const HeldKeys& from, const HeldKeys& to, int64_t ms, std::vector<InputEvent>& out) {
+  auto change = [&](bool was, bool now, TKey key) {
+    if (was == now) return;
+    out.push_back({ms, now ? BackendEvent::KeyDown : BackendEvent::KeyUp, key});
+  };
+  change(from.up, to.up, VK_UP);
+  change(from.down, to.down, VK_DOWN);
+  change(from.left, to.left, VK_LEFT);
+  change(from.right, to.right, VK_RIGHT);
+  change(from.space, to.space, VK_SPACE);
+}
+
+// What the driver watches and keeps between its calls.
+class Driver {
+public:
+  Driver(const DrivingPolicy& policy, const RaceOptions& options, RaceRun& run)
+      : policy_(policy), options_(options), run_(run) {}
+
+  // Called whenever the game waits for its next event. Decides once per moment
+  // of the virtual clock, before the handlers still due at that moment.
+  std::vector<InputEvent> operator()(int64_t nowMs) {
+    std::vector<InputEvent> events;
+    if (done_ || (decided_ && nowMs == lastMs_) || Form1 == nullptr) return events;
+    decided_ = true;
+    lastMs_ = nowMs;
+    TForm1& g = *Form1;
+    if (!started_) {
+      Start(g);
+      return events;
+    }
+    if (!g.RaceActive) {
+      Finish(g);
+      return events;
+    }
+    Watch(g);
+    const HeldKeys want = policy_(g);
+    KeyChanges(held_, want, nowMs, events);
+    held_ = want;
+    ++run_.steps;
+    return events;
+  }
+
+private:
+  void Start(TForm1& g) {
+    started_ = true;
+    try {
+      g.TrackName = options_.trackName;
+      g.StartRace();
+    } catch (const std::exception& e) {
+      run_.error = e.what();
+      done_ = true;
+      Application.Terminate();
+      return;
+    }
+    run_.minEnergy = g.Energy;
+    run_.lapCount = g.LapCount;
+  }
+
+  void Watch(const TForm1& g) {
+    run_.path.push_back(Place(g));
+    run_.minEnergy = std::min(run_.minEnergy, g.Energy);
+    if (g.ProbeAhead == surface::kWall && g.JumpHeight == 0) ++run_.wallHits;
+    if (g.Jumping && !wasJumping_) ++run_.jumps;
+    if (g.Boosting && !wasBoosting_) ++run_.boosts;
+    wasJumping_ = g.Jumping;
+    wasBoosting_ = g.Boosting;
+    while (int32_t(run_.lapEndSteps.size()) < g.Lap) run_.lapEndSteps.push_back(run_.steps);
+    if (g.Crashed && !run_.crashed) {
+      run_.crashed = true;
+      run_.crashStep = run_.steps;
+    }
+  }
+
+  void Finish(const TForm1& g) {
+    Watch(g);
+    run_.cpTimes = g.CpTimes;
+    run_.lap = g.Lap;
+    run_.finished = g.Lap > g.LapCount;
+    run_.menuBack = g.menu.Enabled();
+    run_.menuBackStep = run_.steps;
+    done_ = true;
+    Application.Terminate();
+  }
+
+  const DrivingPolicy& policy_;
+  const RaceOptions& options_;
+  RaceRun& run_;
+  bool started_ = false, done_ = false, decided_ = false;
+  int64_t lastMs_ = 0;
+  HeldKeys held_;
+  bool wasJumping_ = false, wasBoosting_ = false;
+};
+
+}  // namespace
+
+DrivingPolicy FollowLine(const std::vector<Vec2>& line, int32_t speedCap) {
+  struct State {
+    std::vector<Vec2> line;
+    std::vector<double> target;
+    size_t idx = 0;
+    bool placed = false;
+  };
+  auto s = std::make_shared<State>();
+  s->line = line;
+  s->target = SpeedProfile(line, speedCap);
+  return [s](const TForm1& g) {
+    const size_t n = s->line.size();
+    const Vec2 p = Place(g);
+    s->idx = s->placed ? Nearest(s->line, p, (s->idx + n - 4) % n, 40) : Nearest(s->line, p, 0, n);
+    s->placed = true;
+    const double cells = CellsPerStep(g.Speed);
+    const Vec2 aim = s->line[(s->idx + size_t(8 + cells * 0.9)) % n];
+    const double desired = std::atan2(aim.y - p.y, aim.x - p.x) * 1024 / kPi;
+    const double err = std::remainder(desired - (g.Angle & 2047), 2048.0);
+    HeldKeys k;
+    k.right = err > 24;
+    k.left = err < -24;
+    const double want = s->target[(s->idx + 4) % n];
+    k.down = g.Speed > want + 3;
+    k.up = !k.down && g.Speed + 1 <= want;
+    return k;
+  };
+}
+
+RaceRun DriveRace(const std::filesystem::path& dataFolder, const DrivingPolicy& policy, const RaceOptions& options) {
+  RaceRun run;
+  Driver driver(policy, options, run);
+  ProgramOptions o;
+  o.dataFolder = dataFolder;
+  o.stepMs = options.stepMs;
+  o.platform.headless = true;
+  o.platform.runMs = options.maxMs;
+  o.platform.driver = [&driver](int64_t nowMs) { return driver(nowMs); };
+  if (RunGame(o, MakeHeadlessBackend(o.platform)) != 0 && run.error.empty()) run.error = "the game did not start";
+  return run;
+}
+
+std::array<std::array<int32_t, 8>, 8> RivalTimesFrom(const RaceRun& run, int slackPerMille) {
+  const int laps = run.lapCount;
+  if (!run.finished || laps < 2 || laps > 7) throw std::logic_error("the race was not finished");
+  std::array<std::array<int64_t, 8>, 8> h{};
+  // Slower by the slack, rounded up to the tenth of a second the clock counts in.
+  auto slower = [&](int32_t value) {
+    const int64_t t = ClockValueToHundredths(value) * (1000 + slackPerMille);
+    return (t + 9999) / 10000 * 10;
+  };
+  for (int lap = 0; lap <= laps; ++lap)
+    for (int cp = 0; cp < 8; ++cp) {
+      if (lap == laps && cp > 0) break;
+      const int32_t stamp = run.cpTimes[size_t(lap)][size_t(cp)];
+      if (stamp <= 0 && !(lap == 0 && cp == 0)) throw std::logic_error("the race missed a checkpoint");
+      h[size_t(lap)][size_t(cp)] = slower(stamp);
+    }
+  const int64_t flying = (h[size_t(laps)][0] - h[1][0]) / (laps - 1) / 10 * 10;
+  for (int lap = laps; lap < 8; ++lap)
+    for (int cp = lap == laps ? 1 : 0; cp < 8; ++cp)
+      h[size_t(lap)][size_t(cp)] = h[size_t(lap - 1)][size_t(cp)] + flying;
+  std::array<std::array<int32_t, 8>, 8> out{};
+  for (size_t lap = 0; lap < 8; ++lap)
+    for (size_t cp = 0; cp < 8; ++cp) out[lap][cp] = HundredthsToClockValue(h[lap][cp]);
+  return out;
+}

@@ -1,0 +1,60 @@
+// The autopilot: drives the real game, headless, through key events only (the
+// flags a player sets), around a track along its racing line. It proves that a
+// track can be raced to the end and gives the times the rival's are made from.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "datagen/track_layout.h"
+
+class TForm1;
+
+// The keys the autopilot holds for the next step.
+struct HeldKeys {
+  bool up = false, down = false, left = false, right = false, space = false;
+  bool operator==(const HeldKeys&) const = default;
+};
+
+// Decides the keys for the next step from the game as a player sees it.
+using DrivingPolicy = std::function<HeldKeys(const TForm1& game)>;
+
+// The autopilot's way round: steer along the racing line at the fastest speed
+// each point allows, never above speedCap.
+DrivingPolicy FollowLine(const std::vector<Vec2>& line, int32_t speedCap = 1000);
+
+struct RaceRun {
+  std::string error;                 // a start-up or race-start failure; empty when the race ran
+  std::vector<Vec2> path;            // the vehicle's place (the look-ahead point), cells, before each step
+  std::array<std::array<int32_t, 8>, 8> cpTimes{};  // the player's stamps when the race ended
+  std::vector<int> lapEndSteps;      // the step in which each counted lap ended
+  int steps = 0;                     // simulation steps driven
+  int wallHits = 0, jumps = 0, boosts = 0;
+  int32_t minEnergy = 0;
+  bool crashed = false;              // the vehicle was wrecked
+  int crashStep = -1;                // the step after which it was first seen wrecked
+  bool finished = false;             // the race ended after its last lap
+  bool menuBack = false;             // the title menu came back
+  int menuBackStep = -1;             // the step after which the menu was back
+  int32_t lap = 0, lapCount = 0;
+};
+
+struct RaceOptions {
+  std::string trackName = "demo";
+  int stepMs = 50;                   // the timer resolution, so one step per frame
+  int64_t maxMs = 30 * 60 * 1000;    // game time after which the run gives up
+};
+
+// Starts the game on the data folder, begins a race and drives it with the
+// policy until the title menu is back (finish or crash) or the time is up.
+RaceRun DriveRace(const std::filesystem::path& dataFolder, const DrivingPolicy& policy,
+                  const RaceOptions& options = {});
+
+// The rival's 64 times from a finished race: the player's stamps made `slackPerMille`
+// slower and rounded up to the clock's tenths; laps the race did not reach repeat
+// its average flying lap.
+std::array<std::array<int32_t, 8>, 8> RivalTimesFrom(const RaceRun& run, int slackPerMille);
