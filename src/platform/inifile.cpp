@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -88,7 +89,8 @@ void SyncFolder(const fs::path& folder) {
 
 // Writes `bytes` to a temporary file, flushes it to the disk and renames it over
 // `target`. The target keeps its permission bits. False on any failure, with
-// the temporary file removed.
+// the temporary file removed. `target` must not be a symbolic link: the rename
+// would put a plain file in the link's place.
 bool ReplaceAtomically(const fs::path& target, const std::string& bytes) {
   fs::path temporary;
   int fd = CreateTemporary(target, temporary);
@@ -107,10 +109,38 @@ bool ReplaceAtomically(const fs::path& target, const std::string& bytes) {
   return true;
 }
 
+// As many links in a row as the system itself follows before it gives up.
+constexpr int kMaxLinkHops = 40;
+
+// The file a write has to replace: `path` itself, or for a symbolic link the
+// entry at the end of its chain of links, a relative link read from the link's
+// own folder as the system reads it. Players keep record files elsewhere
+// through a link; the file there is updated and the links stay. The end may
+// not exist yet (a dangling link): it is where the new file goes. Empty when
+// the chain loops or a link cannot be read.
+std::optional<fs::path> FinalTarget(fs::path path) {
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) != 0) {
+      if (errno == ENOENT) return path;
+      return std::nullopt;
+    }
+    if (!S_ISLNK(entry.st_mode)) return path;
+    std::error_code error;
+    fs::path next = fs::read_symlink(path, error);
+    if (error) return std::nullopt;
+    // Joined without normalising: ".." after a linked folder must go where the
+    // system goes, to the parent of the folder the link leads into.
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return std::nullopt;
+}
+
 // The file UpdateFile replaces, or empty when it may not: an existing entry has
 // to be a plain file this process may write; a missing one is created.
 std::optional<fs::path> WritableTarget(const fs::path& path) {
-  std::optional<fs::path> target = path;
+  std::optional<fs::path> target = FinalTarget(path);
+  if (!target) return std::nullopt;
   struct stat entry {};
   if (::stat(target->c_str(), &entry) == 0) {
     if (!S_ISREG(entry.st_mode) || ::access(target->c_str(), W_OK) != 0) return std::nullopt;

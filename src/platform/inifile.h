@@ -58,6 +58,10 @@ public:
   // directory, its folder is missing or refuses new files) raises
   // EIniFileException "nach <file name> kann nicht geschrieben werden" and
   // leaves the file on disk as it was, byte for byte.
+  //
+  // A symbolic link is followed to the file at the end of its chain, which is
+  // replaced (or created, for a dangling link) while the links stay links;
+  // the temporary file is made in that file's folder.
   void UpdateFile();
 
   const std::string& FileName() const { return fileName_; }

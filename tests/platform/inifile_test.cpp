@@ -1,6 +1,6 @@
 // INI files: reading as the old service did, writes that keep every other line
-// byte for byte, batches read once and written once, and atomic replacement
-// that leaves the old file on failure.
+// byte for byte, batches read once and written once, atomic replacement that
+// leaves the old file on failure and follows symbolic links to the real file.
 #include "platform/inifile.h"
 
 #include <gtest/gtest.h>
@@ -324,6 +324,18 @@ TEST_F(IniFileFailureTest, FailedWriteLeavesEverythingAsItWas) {
       {"folder missing", "nofolder\\last.ini", [](const fs::path&) {}},
       {"a directory at the file's name", "track\\last.ini",
        [](const fs::path& track) { fs::create_directory(track / "last.ini"); }},
+      {"a link to a directory", "track\\last.ini",
+       [](const fs::path& track) {
+         fs::create_directory(track / "sub");
+         fs::create_symlink("sub", track / "last.ini");
+       }},
+      {"a link into a missing folder", "track\\last.ini",
+       [](const fs::path& track) { fs::create_symlink("../gone/last.ini", track / "last.ini"); }},
+      {"links in a loop", "track\\last.ini",
+       [](const fs::path& track) {
+         fs::create_symlink("hop.ini", track / "last.ini");
+         fs::create_symlink("last.ini", track / "hop.ini");
+       }},
   };
   for (Writer writer : kWriters) {
     for (const auto& c : cases) {
@@ -388,6 +400,66 @@ TEST_F(IniFileFailureTest, WriteThatFailsHalfWayLeavesTheOldFileByteForByte) {
     Put("last.ini", kOldRecord);
     FileSizeLimit limit(8);
     ExpectWriteFails(writer, "track\\last.ini", "file size limit");
+  }
+}
+
+TEST_F(IniFileTest, LinkedFileIsReplacedWhereItLivesAndTheLinksStay) {
+  // Links are (entry, text) under the data folder; "@" in a text stands for the
+  // data folder, for absolute links.
+  const struct {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> links;
+    const char* file;  // where the chain ends
+    bool fileExists;
+  } cases[] = {
+      {"relative link in the same folder", {{"Track/last.ini", "real.ini"}}, "Track/real.ini", true},
+      {"relative link into another folder", {{"Track/last.ini", "../store/last.ini"}},
+       "store/last.ini", true},
+      {"absolute link", {{"Track/last.ini", "@/store/last.ini"}}, "store/last.ini", true},
+      {"chain of relative and absolute links",
+       {{"Track/last.ini", "../store/hop.ini"}, {"store/hop.ini", "@/store/deep/real.ini"},
+        {"store/deep/real.ini", "../final.ini"}},
+       "store/final.ini", true},
+      {"dangling link: the file is made where it points", {{"Track/last.ini", "../store/new.ini"}},
+       "store/new.ini", false},
+  };
+  for (Writer writer : kWriters) {
+    for (const auto& c : cases) {
+      const std::string context = std::string(c.what) + ", " + NameOf(writer);
+      fs::remove_all(root_);
+      fs::create_directories(root_ / "Track");
+      fs::create_directories(root_ / "store" / "deep");
+      if (c.fileExists) folder_.Write(c.file, "[lap0]\r\nCP0=1\r\n; keep\r\n");
+      for (const auto& [entry, text] : c.links) {
+        std::string target = text;
+        if (target.front() == '@') target = root_.string() + target.substr(1);
+        fs::create_symlink(target, root_ / entry);
+      }
+      const auto before = Snapshot();
+      const ino_t oldInode = c.fileExists ? InodeOf(root_ / c.file) : 0;
+
+      WriteOne(writer, "track\\last.ini", "lap0", "CP0", "2");
+
+      auto after = Snapshot();
+      for (const auto& [entry, text] : c.links) {
+        EXPECT_EQ(after[entry], before.at(entry)) << "link " << entry << " kept: " << context;
+      }
+      ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(root_ / c.file))) << context;
+      std::ifstream in(root_ / c.file, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+                c.fileExists ? "[lap0]\r\nCP0=2\r\n; keep\r\n" : "[lap0]\nCP0=2\n")
+          << context;
+      if (c.fileExists) {
+        EXPECT_NE(InodeOf(root_ / c.file), oldInode) << context;
+      }
+      EXPECT_EQ(TIniFile("Track\\LAST.INI").ReadString("lap0", "CP0", kMissing), "2") << context;
+      // Nothing else appeared or changed: no temporary file next to the link
+      // or next to the file.
+      after.erase(c.file);
+      auto expectedRest = before;
+      expectedRest.erase(c.file);
+      EXPECT_EQ(after, expectedRest) << context;
+    }
   }
 }
 
