@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -88,7 +89,8 @@ void SyncFolder(const fs::path& folder) {
 
 // Writes `bytes` to a temporary file, flushes it to the disk and renames it over
 // `target`. The target keeps its permission bits. False on any failure, with
-// the temporary file removed.
+// the temporary file removed. `target` must not be a symbolic link: the rename
+// would put a plain file in the link's place.
 bool ReplaceAtomically(const fs::path& target, const std::string& bytes) {
   fs::path temporary;
   int fd = CreateTemporary(target, temporary);
@@ -105,6 +107,47 @@ bool ReplaceAtomically(const fs::path& target, const std::string& bytes) {
   }
   SyncFolder(target.parent_path());
   return true;
+}
+
+// As many links in a row as the system itself follows before it gives up.
+constexpr int kMaxLinkHops = 40;
+
+// The file a write has to replace: `path` itself, or for a symbolic link the
+// entry at the end of its chain of links, a relative link read from the link's
+// own folder as the system reads it. Players keep record files elsewhere
+// through a link; the file there is updated and the links stay. The end may
+// not exist yet (a dangling link): it is where the new file goes. Empty when
+// the chain loops or a link cannot be read.
+std::optional<fs::path> FinalTarget(fs::path path) {
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) != 0) {
+      if (errno == ENOENT) return path;
+      return std::nullopt;
+    }
+    if (!S_ISLNK(entry.st_mode)) return path;
+    std::error_code error;
+    fs::path next = fs::read_symlink(path, error);
+    if (error) return std::nullopt;
+    // Joined without normalising: ".." after a linked folder must go where the
+    // system goes, to the parent of the folder the link leads into.
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return std::nullopt;
+}
+
+// The file UpdateFile replaces, or empty when it may not: an existing entry has
+// to be a plain file this process may write; a missing one is created.
+std::optional<fs::path> WritableTarget(const fs::path& path) {
+  std::optional<fs::path> target = FinalTarget(path);
+  if (!target) return std::nullopt;
+  struct stat entry {};
+  if (::stat(target->c_str(), &entry) == 0) {
+    if (!S_ISREG(entry.st_mode) || ::access(target->c_str(), W_OK) != 0) return std::nullopt;
+    return target;
+  }
+  if (errno == ENOENT) return target;
+  return std::nullopt;
 }
 
 // ---------------------------------------------------------------- INI text
@@ -267,13 +310,24 @@ void SetValue(Document& doc, const std::string& section, const std::string& key,
 
 }  // namespace
 
-TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+struct TMemIniFile::Contents {
+  fs::path path;     // the game name resolved when the file was read
+  bool unreadable;   // the file exists but could not be read
+  Document doc;
+};
 
-std::string TIniFile::ReadString(const std::string& section, const std::string& key,
-                                 const std::string& defaultValue) const {
+TMemIniFile::TMemIniFile(std::string fileName) : fileName_(std::move(fileName)) {
+  fs::path path = ResolveGameName(fileName_);
   std::string bytes;
-  if (ReadBytes(ResolveGameName(fileName_), bytes) != ReadOutcome::Read) return defaultValue;
-  Document doc = Parse(bytes);
+  bool unreadable = ReadBytes(path, bytes) == ReadOutcome::Failed;
+  contents_.reset(new Contents{std::move(path), unreadable, Parse(bytes)});
+}
+
+TMemIniFile::~TMemIniFile() = default;
+
+std::string TMemIniFile::ReadString(const std::string& section, const std::string& key,
+                                    const std::string& defaultValue) const {
+  const Document& doc = contents_->doc;
   auto range = FindSection(doc, section);
   if (!range) return defaultValue;
   auto at = FindKey(doc, *range, key);
@@ -281,18 +335,33 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
   return Unquote(KeyLine(doc.lines[*at].text)->value);
 }
 
-void TIniFile::WriteString(const std::string& section, const std::string& key,
-                           const std::string& value) {
-  const fs::path target = ResolveGameName(fileName_);
-  std::string bytes;
-  ReadOutcome outcome = ReadBytes(target, bytes);
-  // A file that exists but cannot be read, or may not be written, is left alone.
-  bool writable = outcome == ReadOutcome::Missing ||
-                  (outcome == ReadOutcome::Read && ::access(target.c_str(), W_OK) == 0);
-  if (writable) {
-    Document doc = Parse(bytes);
-    SetValue(doc, section, key, value);
-    if (ReplaceAtomically(target, Serialise(doc))) return;
+void TMemIniFile::WriteString(const std::string& section, const std::string& key,
+                              const std::string& value) {
+  SetValue(contents_->doc, section, key, value);
+}
+
+void TMemIniFile::UpdateFile() {
+  // Writing over a file that could not be read would lose what it holds.
+  if (!contents_->unreadable) {
+    if (auto target = WritableTarget(contents_->path)) {
+      if (ReplaceAtomically(*target, Serialise(contents_->doc))) return;
+    }
   }
   throw EIniFileException("nach " + FileName() + " kann nicht geschrieben werden");
+}
+
+// The per-entry handle is a batch of one: the same reading, the same rules and
+// the same replacement, so the two never drift apart.
+TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+
+std::string TIniFile::ReadString(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue) const {
+  return TMemIniFile(fileName_).ReadString(section, key, defaultValue);
+}
+
+void TIniFile::WriteString(const std::string& section, const std::string& key,
+                           const std::string& value) {
+  TMemIniFile file(fileName_);
+  file.WriteString(section, key, value);
+  file.UpdateFile();
 }

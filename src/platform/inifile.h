@@ -1,6 +1,7 @@
 // INI files with the behaviour of the old INI service, written atomically.
 #pragma once
 
+#include <memory>
 #include <string>
 
 // A handle on an INI file named as the game builds names ("track\demo.ini");
@@ -15,14 +16,58 @@ public:
                          const std::string& defaultValue) const;
 
   // Sets Key in Section to Value, keeping every other section, key and line.
-  // A missing section or key is added. The file is replaced atomically (a
-  // temporary file in the same folder, flushed, renamed over the old one), so a
-  // failure never leaves a half-written file. A failure raises
-  // EIniFileException "nach <file name> kann nicht geschrieben werden".
+  // A missing section or key is added. Each call reads the file and replaces it
+  // atomically, as TMemIniFile::UpdateFile does; several values at once are
+  // cheaper through a TMemIniFile. A failure raises EIniFileException
+  // "nach <file name> kann nicht geschrieben werden".
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
 
   const std::string& FileName() const { return fileName_; }
 
 private:
   std::string fileName_;
+};
+
+// An INI file read once into memory and written back in one go, for callers
+// that set many values at once (the lap record: 64 values on closing).
+// ReadString and WriteString work on the copy in memory and never touch the
+// disk; UpdateFile puts the whole copy back. Changes someone else makes to the
+// file after the handle was made are overwritten by UpdateFile.
+class TMemIniFile {
+public:
+  // Reads the file now. A missing file reads as empty and is created by
+  // UpdateFile; a file that exists but cannot be read reads as empty too, but
+  // UpdateFile then refuses to write over what it could not see.
+  explicit TMemIniFile(std::string fileName);
+  ~TMemIniFile();
+  TMemIniFile(const TMemIniFile&) = delete;
+  TMemIniFile& operator=(const TMemIniFile&) = delete;
+
+  // The value of Key in Section of the copy in memory, or Default.
+  std::string ReadString(const std::string& section, const std::string& key,
+                         const std::string& defaultValue) const;
+
+  // Sets Key in Section of the copy in memory, with the same rules as
+  // TIniFile::WriteString: every other section, key, comment and line ending
+  // stays byte for byte, a missing section is appended, a missing key added.
+  void WriteString(const std::string& section, const std::string& key, const std::string& value);
+
+  // Replaces the file on disk by the copy in memory in one atomic step: a
+  // temporary file in the file's folder, flushed to the disk, renamed over the
+  // old file. A failure (the file could not be read, may not be written, is a
+  // directory, its folder is missing or refuses new files) raises
+  // EIniFileException "nach <file name> kann nicht geschrieben werden" and
+  // leaves the file on disk as it was, byte for byte.
+  //
+  // A symbolic link is followed to the file at the end of its chain, which is
+  // replaced (or created, for a dangling link) while the links stay links;
+  // the temporary file is made in that file's folder.
+  void UpdateFile();
+
+  const std::string& FileName() const { return fileName_; }
+
+private:
+  struct Contents;
+  std::string fileName_;
+  std::unique_ptr<Contents> contents_;
 };

@@ -1,19 +1,24 @@
 // INI files: reading as the old service did, writes that keep every other line
-// byte for byte, and atomic replacement that leaves the old file on failure.
+// byte for byte, batches read once and written once, atomic replacement that
+// leaves the old file on failure and follows symbolic links to the real file.
 #include "platform/inifile.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -42,6 +47,32 @@ protected:
       names.insert(entry.path().filename().string());
     }
     return names;
+  }
+
+  // Everything under the data folder: each entry with its kind and, for a
+  // file, its inode and bytes, so any change, replacement or leftover shows.
+  std::map<std::string, std::string> Snapshot() const {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+      std::string what;
+      if (entry.is_symlink()) {
+        what = "link to " + fs::read_symlink(entry.path()).string();
+      } else if (entry.is_directory()) {
+        what = "folder";
+      } else {
+        std::ifstream in(entry.path(), std::ios::binary);
+        what = "file " + std::to_string(InodeOf(entry.path())) + ": " +
+               std::string(std::istreambuf_iterator<char>(in), {});
+      }
+      entries[entry.path().lexically_relative(root_).string()] = what;
+    }
+    return entries;
+  }
+
+  static ino_t InodeOf(const fs::path& path) {
+    struct stat entry {};
+    EXPECT_EQ(::stat(path.c_str(), &entry), 0) << path;
+    return entry.st_ino;
   }
 
   TempFolder folder_{"ini", TempFolder::kAsDataFolder};
@@ -92,6 +123,24 @@ TEST_F(IniFileTest, MissingOrUnreadableFileGivesTheDefault) {
   EXPECT_EQ(TIniFile("track\\dir.ini").ReadString("Allg", "EnerM", kMissing), kMissing);
 }
 
+// The two ways to write one value: a TIniFile entry, or a TMemIniFile batch of
+// one; both must give the same file.
+enum class Writer { kPerEntry, kBatch };
+const Writer kWriters[] = {Writer::kPerEntry, Writer::kBatch};
+
+const char* NameOf(Writer writer) { return writer == Writer::kPerEntry ? "per entry" : "batch"; }
+
+void WriteOne(Writer writer, const std::string& name, const std::string& section,
+              const std::string& key, const std::string& value) {
+  if (writer == Writer::kPerEntry) {
+    TIniFile(name).WriteString(section, key, value);
+    return;
+  }
+  TMemIniFile batch(name);
+  batch.WriteString(section, key, value);
+  batch.UpdateFile();
+}
+
 TEST_F(IniFileTest, WriteChangesOnlyWhatItMust) {
   const struct {
     const char* what;
@@ -122,11 +171,13 @@ TEST_F(IniFileTest, WriteChangesOnlyWhatItMust) {
       {"only the first of two equal keys", "[a]\nx=1\nx=2\n", "a", "X", "9", "[a]\nx=9\nx=2\n"},
       {"comment is not the key", "[a]\n;x=1\n", "a", "x", "2", "[a]\n;x=1\nx=2\n"},
   };
-  for (const auto& c : cases) {
-    fs::remove(TrackFile("last.ini"));
-    if (c.before) Put("last.ini", *c.before);
-    TIniFile("track\\last.ini").WriteString(c.section, c.key, c.value);
-    EXPECT_EQ(Get("last.ini"), c.after) << c.what;
+  for (Writer writer : kWriters) {
+    for (const auto& c : cases) {
+      fs::remove(TrackFile("last.ini"));
+      if (c.before) Put("last.ini", *c.before);
+      WriteOne(writer, "track\\last.ini", c.section, c.key, c.value);
+      EXPECT_EQ(Get("last.ini"), c.after) << c.what << ", " << NameOf(writer);
+    }
   }
 }
 
@@ -161,27 +212,165 @@ TEST_F(IniFileTest, RecordFileWrittenTwiceReadsBackAndKeepsOtherEntries) {
   EXPECT_EQ(TrackEntries(), std::set<std::string>{"last.ini"});
 }
 
-// A write that fails raises the message with the game's name for the file and
-// leaves no temporary file behind.
-void ExpectWriteFails(const std::string& name) {
-  try {
-    TIniFile(name).WriteString("lap0", "CP0", "0");
-    ADD_FAILURE() << "write to " << name << " succeeded";
-  } catch (const EIniFileException& error) {
-    EXPECT_EQ(error.Message(), "nach " + name + " kann nicht geschrieben werden");
-  }
+std::string LapValue(int lap, int checkpoint) {
+  return std::to_string(lap * 10000 + checkpoint * 100 - 1);
 }
 
-TEST_F(IniFileTest, WriteIntoMissingFolderFailsAndCreatesNothing) {
-  ExpectWriteFails("nofolder\\last.ini");
+TEST_F(IniFileTest, BatchReadsOnceAndTouchesTheDiskOnlyInUpdateFile) {
+  Put("last.ini", "[lap0]\nCP0=1\n");
+  TMemIniFile batch("track\\last.ini");
+  // A change on disk after the file was read is not seen, and is overwritten.
+  Put("last.ini", "[lap0]\nCP0=999\n");
+  const ino_t before = InodeOf(TrackFile("last.ini"));
+  EXPECT_EQ(batch.ReadString("LAP0", "cp0", kMissing), "1");
+  batch.WriteString("lap0", "CP1", "2");
+  batch.WriteString("lap1", "CP0", "3");
+  EXPECT_EQ(batch.ReadString("lap0", "CP1", kMissing), "2");
+  EXPECT_EQ(batch.ReadString("lap1", "CP0", kMissing), "3");
+  EXPECT_EQ(Get("last.ini"), "[lap0]\nCP0=999\n");
+  EXPECT_EQ(InodeOf(TrackFile("last.ini")), before);
+
+  batch.UpdateFile();
+  EXPECT_EQ(Get("last.ini"), "[lap0]\nCP0=1\nCP1=2\n\n[lap1]\nCP0=3\n");
+  EXPECT_NE(InodeOf(TrackFile("last.ini")), before) << "replaced by a rename, not rewritten in place";
+  EXPECT_EQ(TrackEntries(), std::set<std::string>{"last.ini"});
+  EXPECT_EQ(batch.FileName(), "track\\last.ini");
+}
+
+TEST_F(IniFileTest, BatchOfTheLapRecordKeepsEverythingElseByteForByte) {
+  const std::string before =
+      "\xEF\xBB\xBF; Rundenrekorde\r\n[notes]\r\nby=me\r\n\r\n"
+      "[LAP3]\r\n; best lap\r\n  Cp0 = 1 \r\nextra=1\r\n\r\n[zzz]\r\nq=\"x\"\r\n";
+  Put("last.ini", before);
+  Put("copy.ini", before);
+  TMemIniFile batch("Track\\Last.ini");
+  for (int i = 0; i < 8; ++i) {
+    for (int j = 0; j < 8; ++j) {
+      batch.WriteString("lap" + std::to_string(i), "CP" + std::to_string(j), LapValue(i, j));
+    }
+  }
+  batch.UpdateFile();
+
+  // Lap 3 is changed in place (the key keeps its spelling, new keys follow
+  // "extra"); the other laps are appended in the order they were written.
+  auto checkpoints = [](int lap, int from) {
+    std::string lines;
+    for (int j = from; j < 8; ++j) lines += "CP" + std::to_string(j) + "=" + LapValue(lap, j) + "\r\n";
+    return lines;
+  };
+  std::string expected = "\xEF\xBB\xBF; Rundenrekorde\r\n[notes]\r\nby=me\r\n\r\n"
+                         "[LAP3]\r\n; best lap\r\nCp0=" + LapValue(3, 0) + "\r\nextra=1\r\n" +
+                         checkpoints(3, 1) + "\r\n[zzz]\r\nq=\"x\"\r\n";
+  for (int i : {0, 1, 2, 4, 5, 6, 7}) {
+    expected += "\r\n[lap" + std::to_string(i) + "]\r\n" + checkpoints(i, 0);
+  }
+  EXPECT_EQ(Get("last.ini"), expected);
+
+  // The same values entry by entry give the same bytes.
+  for (int i = 0; i < 8; ++i) {
+    for (int j = 0; j < 8; ++j) {
+      TIniFile("track\\copy.ini").WriteString("lap" + std::to_string(i), "CP" + std::to_string(j),
+                                              LapValue(i, j));
+    }
+  }
+  EXPECT_EQ(Get("copy.ini"), expected);
+  EXPECT_EQ(TrackEntries(), (std::set<std::string>{"copy.ini", "last.ini"}));
+}
+
+TEST_F(IniFileTest, BatchIntoMissingFileCreatesSectionsInTheOrderWritten) {
+  TMemIniFile batch("track\\last.ini");
+  EXPECT_EQ(batch.ReadString("b", "x", kMissing), kMissing);
+  const char* const writes[][3] = {
+      {"b", "x", "1"}, {"a", "y", "2"}, {"B", "z", "3"}, {"c", "w", "4"}, {"a", "Y", "5"}};
+  for (const auto& w : writes) batch.WriteString(w[0], w[1], w[2]);
+  EXPECT_FALSE(fs::exists(TrackFile("last.ini"))) << "nothing written before UpdateFile";
+  batch.UpdateFile();
+  EXPECT_EQ(Get("last.ini"), "[b]\nx=1\nz=3\n\n[a]\ny=5\n\n[c]\nw=4\n");
+  EXPECT_EQ(TrackEntries(), std::set<std::string>{"last.ini"});
+}
+
+class IniFileFailureTest : public IniFileTest {
+protected:
+  // A failed write raises the message with the name as the game wrote it and
+  // changes nothing under the data folder: same entries, same inodes, same
+  // bytes, no temporary file left.
+  void ExpectWriteFails(Writer writer, const std::string& name, const std::string& what) {
+    const auto before = Snapshot();
+    try {
+      WriteOne(writer, name, "lap0", "CP0", "0");
+      ADD_FAILURE() << "write to " << name << " succeeded: " << what << ", " << NameOf(writer);
+    } catch (const EIniFileException& error) {
+      EXPECT_EQ(error.Message(), "nach " + name + " kann nicht geschrieben werden")
+          << what << ", " << NameOf(writer);
+    }
+    EXPECT_EQ(Snapshot(), before) << what << ", " << NameOf(writer);
+  }
+
+  // Empties the data folder down to an empty Track folder.
+  void Reset() {
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "Track");
+  }
+};
+
+const std::string kOldRecord = "; keep me\r\n[lap0]\r\nCP0=12340\r\n";
+
+TEST_F(IniFileFailureTest, FailedWriteLeavesEverythingAsItWas) {
+  const struct {
+    const char* what;
+    const char* name;
+    void (*arrange)(const fs::path& track);
+  } cases[] = {
+      {"folder missing", "nofolder\\last.ini", [](const fs::path&) {}},
+      {"a directory at the file's name", "track\\last.ini",
+       [](const fs::path& track) { fs::create_directory(track / "last.ini"); }},
+      {"a link to a directory", "track\\last.ini",
+       [](const fs::path& track) {
+         fs::create_directory(track / "sub");
+         fs::create_symlink("sub", track / "last.ini");
+       }},
+      {"a link into a missing folder", "track\\last.ini",
+       [](const fs::path& track) { fs::create_symlink("../gone/last.ini", track / "last.ini"); }},
+      {"links in a loop", "track\\last.ini",
+       [](const fs::path& track) {
+         fs::create_symlink("hop.ini", track / "last.ini");
+         fs::create_symlink("last.ini", track / "hop.ini");
+       }},
+  };
+  for (Writer writer : kWriters) {
+    for (const auto& c : cases) {
+      Reset();
+      Put("other.ini", kOldRecord);
+      c.arrange(root_ / "Track");
+      ExpectWriteFails(writer, c.name, c.what);
+    }
+  }
   EXPECT_FALSE(fs::exists(root_ / "nofolder"));
 }
 
-TEST_F(IniFileTest, WriteOverDirectoryFailsAndLeavesNoTemporaryFile) {
-  fs::create_directory(TrackFile("last.ini"));
-  ExpectWriteFails("track\\last.ini");
-  EXPECT_TRUE(fs::is_directory(TrackFile("last.ini")));
-  EXPECT_EQ(TrackEntries(), std::set<std::string>{"last.ini"});
+// Permission bits stop neither reading nor writing for root, so these cases
+// only mean something for an ordinary user.
+TEST_F(IniFileFailureTest, FileOrFolderWithoutPermissionIsLeftAsItWas) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not bind root";
+  const struct {
+    const char* what;
+    const char* entry;  // relative to the data folder
+    fs::perms perms;
+  } cases[] = {
+      {"read-only file", "Track/last.ini", fs::perms::owner_read | fs::perms::group_read},
+      {"file that cannot be read", "Track/last.ini", fs::perms::owner_write},
+      {"folder that takes no new file", "Track", fs::perms::owner_read | fs::perms::owner_exec},
+  };
+  for (Writer writer : kWriters) {
+    for (const auto& c : cases) {
+      Reset();
+      Put("last.ini", kOldRecord);
+      fs::permissions(root_ / c.entry, c.perms);
+      ExpectWriteFails(writer, "track\\last.ini", c.what);
+      fs::permissions(root_ / c.entry, fs::perms::owner_all);
+      EXPECT_EQ(Get("last.ini"), kOldRecord) << c.what;
+    }
+  }
 }
 
 // Lowers the largest file this process may write, so that writing the new file
@@ -205,15 +394,73 @@ private:
   void (*oldHandler_)(int) = nullptr;
 };
 
-TEST_F(IniFileTest, WriteThatFailsHalfWayLeavesTheOldFileByteForByte) {
-  const std::string old = "; keep me\r\n[lap0]\r\nCP0=12340\r\n";
-  Put("last.ini", old);
-  {
+TEST_F(IniFileFailureTest, WriteThatFailsHalfWayLeavesTheOldFileByteForByte) {
+  for (Writer writer : kWriters) {
+    Reset();
+    Put("last.ini", kOldRecord);
     FileSizeLimit limit(8);
-    ExpectWriteFails("track\\last.ini");
+    ExpectWriteFails(writer, "track\\last.ini", "file size limit");
   }
-  EXPECT_EQ(Get("last.ini"), old);
-  EXPECT_EQ(TrackEntries(), std::set<std::string>{"last.ini"});
+}
+
+TEST_F(IniFileTest, LinkedFileIsReplacedWhereItLivesAndTheLinksStay) {
+  // Links are (entry, text) under the data folder; "@" in a text stands for the
+  // data folder, for absolute links.
+  const struct {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> links;
+    const char* file;  // where the chain ends
+    bool fileExists;
+  } cases[] = {
+      {"relative link in the same folder", {{"Track/last.ini", "real.ini"}}, "Track/real.ini", true},
+      {"relative link into another folder", {{"Track/last.ini", "../store/last.ini"}},
+       "store/last.ini", true},
+      {"absolute link", {{"Track/last.ini", "@/store/last.ini"}}, "store/last.ini", true},
+      {"chain of relative and absolute links",
+       {{"Track/last.ini", "../store/hop.ini"}, {"store/hop.ini", "@/store/deep/real.ini"},
+        {"store/deep/real.ini", "../final.ini"}},
+       "store/final.ini", true},
+      {"dangling link: the file is made where it points", {{"Track/last.ini", "../store/new.ini"}},
+       "store/new.ini", false},
+  };
+  for (Writer writer : kWriters) {
+    for (const auto& c : cases) {
+      const std::string context = std::string(c.what) + ", " + NameOf(writer);
+      fs::remove_all(root_);
+      fs::create_directories(root_ / "Track");
+      fs::create_directories(root_ / "store" / "deep");
+      if (c.fileExists) folder_.Write(c.file, "[lap0]\r\nCP0=1\r\n; keep\r\n");
+      for (const auto& [entry, text] : c.links) {
+        std::string target = text;
+        if (target.front() == '@') target = root_.string() + target.substr(1);
+        fs::create_symlink(target, root_ / entry);
+      }
+      const auto before = Snapshot();
+      const ino_t oldInode = c.fileExists ? InodeOf(root_ / c.file) : 0;
+
+      WriteOne(writer, "track\\last.ini", "lap0", "CP0", "2");
+
+      auto after = Snapshot();
+      for (const auto& [entry, text] : c.links) {
+        EXPECT_EQ(after[entry], before.at(entry)) << "link " << entry << " kept: " << context;
+      }
+      ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(root_ / c.file))) << context;
+      std::ifstream in(root_ / c.file, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+                c.fileExists ? "[lap0]\r\nCP0=2\r\n; keep\r\n" : "[lap0]\nCP0=2\n")
+          << context;
+      if (c.fileExists) {
+        EXPECT_NE(InodeOf(root_ / c.file), oldInode) << context;
+      }
+      EXPECT_EQ(TIniFile("Track\\LAST.INI").ReadString("lap0", "CP0", kMissing), "2") << context;
+      // Nothing else appeared or changed: no temporary file next to the link
+      // or next to the file.
+      after.erase(c.file);
+      auto expectedRest = before;
+      expectedRest.erase(c.file);
+      EXPECT_EQ(after, expectedRest) << context;
+    }
+  }
 }
 
 TEST_F(IniFileTest, ReplacedFileKeepsItsPermissions) {
