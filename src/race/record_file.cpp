@@ -1,2 +1,16 @@
+// The race record file: on every close request the player's 64 checkpoint times
+// go to track\last.ini, all at once. The entries are set in memory and the file
+// is replaced in one atomic step, so a failure leaves the old file as it was,
+// byte for byte, never some entries new and others old; the window then stays open.
+#include "platform/convert.h"
+#include "platform/inifile.h"
+#include "race/race_files.h"
 #include "shell/form1.h"
-void TForm1::FormCloseQuery(TObject*, bool&) {}
+
+void TForm1::FormCloseQuery(TObject*, bool&) {
+  TMemIniFile record(kRecordFileName);
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 8; ++j)
+      record.WriteString("lap" + IntToStr(i), "CP" + IntToStr(j), IntToStr(CpTimes[size_t(i)][size_t(j)]));
+  record.UpdateFile();
+}

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "datagen/track_layout.h"
+#include "datagen/racing_line.h"
 #include "datagen/raster.h"
-#include "datagen/track_layout.h"
+#include "datagen/racing_line.h"
 #include "datagen/track_paint.h"
 
 // The colour map as the driver's world (row 0 at the top, right turns clockwise)
