@@ -156,6 +156,12 @@ void TApplication::FireTimer(TTimer* timer, int64_t now) {
   Guarded([&] { onTimer(timer); });
 }
 
+bool TApplication::TickOnce(TTimer& timer) {
+  auto onTimer = timer.OnTimer;
+  if (!onTimer) return true;
+  return Guarded([&] { onTimer(&timer); });
+}
+
 void TApplication::Dispatch(const BackendEvent& event) {
   TForm* form = mainForm_.get();
   switch (event.kind) {

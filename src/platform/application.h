@@ -38,6 +38,13 @@ public:
   // a headless run).
   void Run();
 
+  // Runs the timer's handler once, now, outside the message loop, whether the
+  // timer is enabled or not, and guarded as the loop runs it: an error that
+  // escapes goes to the error box. The timer's own schedule is left alone.
+  // For the headless run that replays single ticks of a saved state. True when
+  // the handler returned normally (or the timer has none).
+  bool TickOnce(TTimer& timer);
+
   // The loop ends once the running handler has returned; the close event does not run.
   void Terminate();
   bool Terminated() const { return terminated_; }

@@ -1,7 +1,9 @@
 // The program's command line: window size, step rate, data folder and the
-// headless run's script, screenshots and state dump.
+// headless run's script, screenshots, state dump, and the replay of single
+// ticks from a loaded state.
 #include "shell/options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -40,7 +42,9 @@ std::pair<int64_t, std::filesystem::path> ParseShot(const std::string& text) {
 const char* UsageText() {
   return "usage: plinor [--data DIR] [--scale N] [--step-ms N]\n"
          "       plinor --headless --run-ms N [--input FILE] [--shot MS:FILE]... [--state FILE]\n"
-         "              [--data DIR] [--step-ms N]\n"
+         "              [--load-state FILE] [--data DIR] [--step-ms N]\n"
+         "       plinor --headless --tick NAME [--tick NAME]... [--load-state FILE] [--state FILE]\n"
+         "              [--data DIR] [--step-ms N]    NAME: Timer1, Zaehler, menu or Painting\n"
          "       plinor --view X Y ANGLE HORIZON [--data DIR] [--track NAME] [--out FILE]\n";
 }
 
@@ -73,15 +77,27 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
       o.platform.shots.push_back(ParseShot(value()));
     } else if (a == "--state") {
       o.stateFile = value();
+    } else if (a == "--load-state") {
+      o.loadStateFile = value();
+    } else if (a == "--tick") {
+      const std::string& name = value();
+      if (std::find(kTimerNames.begin(), kTimerNames.end(), name) == kTimerNames.end()) {
+        throw Exception("--tick expects Timer1, Zaehler, menu or Painting, not '" + name + "'");
+      }
+      o.ticks.push_back(name);
     } else {
       throw Exception("unknown option '" + a + "'");
     }
   }
-  const bool headlessOnly = runGiven || !o.platform.inputFile.empty() || !o.platform.shots.empty() ||
-                            !o.stateFile.empty();
+  const bool clockRun = runGiven || !o.platform.inputFile.empty() || !o.platform.shots.empty();
+  const bool headlessOnly = clockRun || !o.stateFile.empty() || !o.loadStateFile.empty() || !o.ticks.empty();
   if (headlessOnly && !o.platform.headless) {
-    throw Exception("--run-ms, --input, --shot and --state need --headless");
+    throw Exception("--run-ms, --input, --shot, --state, --load-state and --tick need --headless");
   }
-  if (o.platform.headless && !runGiven) throw Exception("--headless needs --run-ms N");
+  // Ticks are the whole run: no clock runs, so nothing can happen at a moment.
+  if (!o.ticks.empty() && clockRun) throw Exception("--tick runs only the ticks: no --run-ms, --input or --shot");
+  if (o.platform.headless && !runGiven && o.ticks.empty()) {
+    throw Exception("--headless needs --run-ms N or --tick NAME");
+  }
   return o;
 }

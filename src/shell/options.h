@@ -1,9 +1,11 @@
 // The program's command line.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
@@ -14,7 +16,13 @@ struct ProgramOptions {
   int stepMs = 0;                        // 0: the platform's timer resolution
   std::filesystem::path stateFile;       // headless: game state as JSON at the end
   bool view = false;                     // the track author's ground view instead of the game
+  std::filesystem::path loadStateFile;   // headless: game state to set after the start-up
+  std::vector<std::string> ticks;        // headless: timers whose handlers run once each, in
+                                         // this order, instead of a run on the clock
 };
+
+// The window's timers by the names --tick takes, in the order the window makes them.
+inline constexpr std::array<std::string_view, 4> kTimerNames = {"Painting", "Timer1", "menu", "Zaehler"};
 
 // Parses the arguments after the program name. A bad argument raises Exception
 // with a message that says what is wrong.

@@ -1,4 +1,6 @@
 // Writes every game-state variable as JSON, in the order the state declares them.
+// Texts are written byte for byte; only the quote, the backslash and control
+// characters are escaped, so any text comes back unchanged when read.
 #include "shell/state_json.h"
 
 #include <fstream>
@@ -6,6 +8,7 @@
 
 #include "platform/errors.h"
 #include "shell/form1.h"
+#include "shell/state_variables.h"
 
 namespace {
 
@@ -33,7 +36,14 @@ public:
     }
     o << ']';
   }
-  void AddRaw(const char* name, const std::string& json) { Key(name) << json; }
+  // The frame buffer by its size only; its pixels are the next frame's business.
+  void Add(const char* name, const std::unique_ptr<TDIB256>& dib) {
+    if (dib) {
+      Key(name) << "{\"Width\": " << dib->Width() << ", \"Height\": " << dib->Height() << '}';
+    } else {
+      Key(name) << "null";
+    }
+  }
   std::string Finish() { return out_.str() + "\n}\n"; }
 
 private:
@@ -62,39 +72,9 @@ private:
 
 }  // namespace
 
-std::string GameStateJson(const TForm1& f) {
+std::string GameStateJson(const TForm1& form) {
   JsonWriter w;
-#define PLINOR_STATE(name) w.Add(#name, f.name)
-  PLINOR_STATE(RaceActive); PLINOR_STATE(Crashed); PLINOR_STATE(WallsSolid);
-  PLINOR_STATE(Jumping); PLINOR_STATE(Boosting); PLINOR_STATE(AnimFrame);
-  PLINOR_STATE(BoostTicks); PLINOR_STATE(JumpHeight);
-  PLINOR_STATE(PosX); PLINOR_STATE(PosY); PLINOR_STATE(Angle);
-  PLINOR_STATE(Speed); PLINOR_STATE(Stride); PLINOR_STATE(SafeX); PLINOR_STATE(SafeY);
-  PLINOR_STATE(ProbeAhead); PLINOR_STATE(ProbeLeft); PLINOR_STATE(ProbeRight);
-  PLINOR_STATE(Horizon); PLINOR_STATE(SkyScroll);
-  PLINOR_STATE(Energy); PLINOR_STATE(EnergyMax); PLINOR_STATE(EnergyPercent);
-  PLINOR_STATE(Lap); PLINOR_STATE(LapCrossings); PLINOR_STATE(Checkpoint);
-  PLINOR_STATE(LapCount); PLINOR_STATE(HudLapTotal); PLINOR_STATE(CpTimes);
-  PLINOR_STATE(RivalTimes); PLINOR_STATE(Gap); PLINOR_STATE(GapNegative);
-  PLINOR_STATE(GapText); PLINOR_STATE(RacePosition);
-  PLINOR_STATE(LapHundredths); PLINOR_STATE(LapSeconds); PLINOR_STATE(LapMinutes);
-  PLINOR_STATE(RaceHundredths); PLINOR_STATE(RaceSeconds); PLINOR_STATE(RaceMinutes);
-  PLINOR_STATE(CheckpointClock); PLINOR_STATE(RaceTimeText); PLINOR_STATE(LapTimes);
-  PLINOR_STATE(TrackName);
-  PLINOR_STATE(ShowTitle); PLINOR_STATE(ShowStart); PLINOR_STATE(ShowStartSel);
-  PLINOR_STATE(ShowOptions); PLINOR_STATE(ShowOptionsSel); PLINOR_STATE(ShowExit);
-  PLINOR_STATE(ShowExitSel); PLINOR_STATE(MenuPhase); PLINOR_STATE(MenuTurn);
-  PLINOR_STATE(KeyLeft); PLINOR_STATE(KeyRight); PLINOR_STATE(KeyUp); PLINOR_STATE(KeyDown);
-  PLINOR_STATE(KeyStrafeLeft); PLINOR_STATE(KeyStrafeRight); PLINOR_STATE(KeyPitchUp);
-  PLINOR_STATE(KeyPitchDown); PLINOR_STATE(KeySelect);
-  PLINOR_STATE(DigitX);
-#undef PLINOR_STATE
-  if (f.Dib) {
-    w.AddRaw("Dib", "{\"Width\": " + std::to_string(f.Dib->Width()) +
-                        ", \"Height\": " + std::to_string(f.Dib->Height()) + "}");
-  } else {
-    w.AddRaw("Dib", "null");
-  }
+  ForEachStateVariable(form, [&w](const char* name, const auto& variable) { w.Add(name, variable); });
   return w.Finish();
 }
 

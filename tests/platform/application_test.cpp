@@ -201,6 +201,34 @@ TEST_F(HandlerErrors, FromKeyAndResizeHandlersAreReportedToo) {
   EXPECT_EQ(GetCapturedStderr(), "Plinor Test: unten.\nPlinor Test: oben.\nPlinor Test: Größe.\n");
 }
 
+TEST_F(HandlerErrors, ASingleTickOutsideTheLoopIsGuardedAndLeavesTheScheduleAlone) {
+  TestForm& form = Start(Headless(0));
+  std::string log;
+  std::vector<TObject*> senders;
+  TTimer& failing = form.AddTimer(50, [&](TObject* sender) {
+    log += 'f';
+    senders.push_back(sender);
+    throw Exception("kaputt");
+  });
+  TTimer& off = form.AddTimer(100, [&](TObject* sender) {
+    log += 'o';
+    senders.push_back(sender);
+  });
+  off.SetEnabled(false);
+  TTimer& silent = form.AddTimer(100, nullptr);
+  const int64_t failingDue = failing.DueMs();
+  CaptureStderr();
+  EXPECT_FALSE(Application.TickOnce(failing));
+  EXPECT_TRUE(Application.TickOnce(off)) << "a disabled timer's handler runs too";
+  EXPECT_FALSE(Application.TickOnce(failing)) << "the error before does not stop the next tick";
+  EXPECT_TRUE(Application.TickOnce(silent));
+  EXPECT_EQ(GetCapturedStderr(), "Plinor Test: kaputt.\nPlinor Test: kaputt.\n");
+  EXPECT_EQ(log, "fof");
+  EXPECT_EQ(senders, (std::vector<TObject*>{&failing, &off, &failing}));
+  EXPECT_EQ(failing.DueMs(), failingDue);
+  EXPECT_FALSE(off.Enabled());
+}
+
 TEST(FullStop, IsAddedOnlyWhenMissing) {
   EXPECT_EQ(WithFullStop("Bitmap ist ungültig"), "Bitmap ist ungültig.");
   EXPECT_EQ(WithFullStop("GAME OVER."), "GAME OVER.");

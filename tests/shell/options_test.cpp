@@ -24,6 +24,17 @@ TEST(Options, AcceptsTheHeadlessRunWithItsScriptShotsAndState) {
   EXPECT_EQ(o.stepMs, 20);
 }
 
+TEST(Options, AcceptsTicksInTheirOrderWithALoadedStateAndNoRunTime) {
+  const ProgramOptions o = ParseOptions({"--headless", "--load-state", "in.json", "--tick", "Zaehler", "--tick",
+                                         "Painting", "--tick", "Zaehler", "--tick", "menu", "--tick", "Timer1",
+                                         "--state", "out.json"});
+  EXPECT_EQ(o.loadStateFile, "in.json");
+  EXPECT_EQ(o.ticks, (std::vector<std::string>{"Zaehler", "Painting", "Zaehler", "menu", "Timer1"}));
+  EXPECT_EQ(o.stateFile, "out.json");
+  // Without ticks a loaded state runs on the clock.
+  EXPECT_EQ(ParseOptions({"--headless", "--run-ms", "5", "--load-state", "in.json"}).loadStateFile, "in.json");
+}
+
 TEST(Options, WindowDefaultsAndScale) {
   EXPECT_EQ(ParseOptions({}).platform.scale, 1);
   EXPECT_FALSE(ParseOptions({}).platform.headless);
@@ -36,8 +47,16 @@ TEST(Options, RefusesBadArgumentsNamingThem) {
       {{"--scale", "0"}, "--scale expects a number from 1 to 16, not '0'"},
       {{"--scale", "2x"}, "--scale expects a number from 1 to 16, not '2x'"},
       {{"--step-ms"}, "--step-ms expects a value"},
-      {{"--headless"}, "--headless needs --run-ms N"},
-      {{"--run-ms", "10"}, "--run-ms, --input, --shot and --state need --headless"},
+      {{"--headless"}, "--headless needs --run-ms N or --tick NAME"},
+      {{"--run-ms", "10"}, "--run-ms, --input, --shot, --state, --load-state and --tick need --headless"},
+      {{"--load-state", "s.json"}, "--run-ms, --input, --shot, --state, --load-state and --tick need --headless"},
+      {{"--tick", "menu"}, "--run-ms, --input, --shot, --state, --load-state and --tick need --headless"},
+      {{"--headless", "--tick", "timer1"}, "--tick expects Timer1, Zaehler, menu or Painting, not 'timer1'"},
+      {{"--headless", "--tick", "FormCreate"}, "--tick expects Timer1, Zaehler, menu or Painting, not 'FormCreate'"},
+      {{"--headless", "--tick"}, "--tick expects a value"},
+      {{"--headless", "--tick", "menu", "--run-ms", "5"}, "--tick runs only the ticks: no --run-ms, --input or --shot"},
+      {{"--headless", "--tick", "menu", "--input", "k.txt"}, "--tick runs only the ticks: no --run-ms, --input or --shot"},
+      {{"--headless", "--load-state", "s.json"}, "--headless needs --run-ms N or --tick NAME"},
       {{"--headless", "--run-ms", "-5"}, "--run-ms expects a number from 0 to 1099511627776, not '-5'"},
       {{"--headless", "--run-ms", "9", "--shot", "a.png"}, "--shot expects MS:FILE, not 'a.png'"},
       {{"--headless", "--run-ms", "9", "--shot", "x:a.png"},

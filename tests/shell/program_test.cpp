@@ -2,8 +2,11 @@
 // start-up ends with status 1, a good one runs the loop and leaves its state.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/app_test_support.h"
 #include "shell/data_fixture.h"
@@ -26,6 +29,13 @@ private:
 };
 
 using Program = AppTest;
+
+std::string Contents(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
 
 TEST_F(Program, ByteCosineTableComesBeforeTheWindowAndAFailedStartEndsWithOne) {
   DataFixture data;  // no pictures at all
@@ -60,6 +70,61 @@ TEST_F(Program, AGoodStartRunsTheFramesAndLeavesTheState) {
   EXPECT_NE(json.str().find("\"ProbeAhead\": 17,"), std::string::npos)
       << "a frame sampled the height map (byte 7 + 10): " << json.str();
   EXPECT_NE(json.str().find("\"Horizon\": -40,"), std::string::npos);
+}
+
+TEST_F(Program, ALoadedStateRunsTheNamedTicksOrElseTheClock) {
+  struct Case {
+    std::vector<std::string> ticks;
+    int64_t runMs;
+  };
+  // Either way the frame wraps the loaded position into the map and samples
+  // the height map there (byte 7 + 10) instead of the loaded probe.
+  DataFixture data;
+  data.WriteCatalogue();
+  data.WriteTrackMaps("Demo", 7);
+  const std::filesystem::path loaded = data.Write("in.json", R"({"PosX": -5, "ProbeLeft": 3, "Energy": 77})");
+  for (const Case& c : {Case{{"Painting"}, 0}, Case{{"Painting", "Painting"}, 0}, Case{{}, 200}}) {
+    ProgramOptions options;
+    options.dataFolder = data.Root();
+    options.loadStateFile = loaded;
+    options.stateFile = data.Root() / "out.json";
+    options.ticks = c.ticks;
+    options.platform.headless = true;
+    options.platform.runMs = c.runMs;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGame(options, MakeHeadlessBackend(options.platform)), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    const std::string json = Contents(options.stateFile);
+    EXPECT_NE(json.find("\"PosX\": 262139,"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"ProbeLeft\": 17,"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"Energy\": 77,"), std::string::npos) << "loaded";
+    EXPECT_NE(json.find("\"EnergyMax\": 1000,"), std::string::npos) << "kept from the start-up";
+  }
+}
+
+TEST_F(Program, ARefusedStateEndsWithTwoBeforeAnythingRunsAndWritesNoState) {
+  DataFixture data;
+  data.WriteCatalogue();
+  data.WriteTrackMaps("Demo", 7);
+  const std::filesystem::path wrongType = data.Write("wrong.json", R"({"Speed": "fast"})");
+  const std::filesystem::path missing = data.Root() / "missing.json";
+  const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
+      {wrongType, "plinor: " + wrongType.string() + ": Speed must be an integer, not a text\n"},
+      {missing, "plinor: the state file " + missing.string() + " cannot be read\n"},
+      {data.Root(), "plinor: the state file " + data.Root().string() + " cannot be read\n"},
+  };
+  for (const auto& [file, message] : cases) {
+    ProgramOptions options;
+    options.dataFolder = data.Root();
+    options.loadStateFile = file;
+    options.stateFile = data.Root() / "out.json";
+    options.ticks = {"Painting"};
+    options.platform.headless = true;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGame(options, MakeHeadlessBackend(options.platform)), 2);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), message);
+    EXPECT_FALSE(std::filesystem::exists(options.stateFile));
+  }
 }
 
 }  // namespace

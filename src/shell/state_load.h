@@ -1,0 +1,26 @@
+// Reading back a state dump: sets the game state from the JSON that the state
+// dump writes, so that a situation can be rebuilt exactly and the handlers run
+// on it one tick at a time.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+class TForm1;
+
+// Sets every variable the JSON object names to the value it gives; variables
+// it does not name keep their values. The names, types and shapes are those
+// the state dump writes: true/false for flags, integers within 32 bits, texts,
+// the 8 x 8 tables CpTimes and RivalTimes, the 9 texts LapTimes, and "Dib",
+// which cannot be set and must name the size of the window's frame buffer.
+// Afterwards the title-menu timer is enabled exactly while no race runs.
+//
+// Refuses the whole input, changing nothing, with an Exception whose message
+// begins with `source` and names the variable at fault (an unknown name, a
+// value of the wrong type or shape, an integer outside 32 bits, a name given
+// twice) or the line and column of a syntax error.
+void LoadGameStateJson(TForm1& form, std::string_view json, const std::string& source);
+
+// The same from a file; a file that cannot be read is refused too.
+void LoadGameStateFile(TForm1& form, const std::filesystem::path& file);

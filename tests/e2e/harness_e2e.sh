@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Rebuilding a situation from a state dump: a dump loads back unchanged, a
+# partial state runs single ticks on top of the start-up, and a state that
+# cannot be taken as it is stops the program with status 2 before anything runs.
+set -euo pipefail
+plinor=$1
+build=$2
+source "$(dirname "$0")/lib.sh"
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/plinor-harness.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+data=$build/data
+[ -f "$data/gfx/Player.bmp" ] || fail "generated data missing in $data"
+
+# A dump of a played second loads back byte for byte (no time passes after loading).
+printf '100 down Enter\n200 up Enter\n300 down Space\n320 up Space\n' >"$tmp/input.txt"
+"$plinor" --headless --run-ms 1000 --data "$data" --input "$tmp/input.txt" --state "$tmp/played.json"
+"$plinor" --headless --run-ms 0 --data "$data" --load-state "$tmp/played.json" --state "$tmp/again.json" \
+  2>"$tmp/err.txt"
+[ ! -s "$tmp/err.txt" ] || fail "unexpected output on standard error: $(cat "$tmp/err.txt")"
+cmp "$tmp/played.json" "$tmp/again.json" || fail "a loaded dump must be written back unchanged"
+
+# A partial state: one frame from a camera one map side to the left of the
+# start line wraps the position onto the map and samples the track there.
+printf '{"PosX": -205824, "PosY": 28672, "Angle": 0}\n' >"$tmp/camera.json"
+"$plinor" --headless --data "$data" --tick Painting --state "$tmp/start.json"
+"$plinor" --headless --data "$data" --load-state "$tmp/camera.json" --tick Painting \
+  --state "$tmp/moved.json" 2>"$tmp/err.txt"
+[ ! -s "$tmp/err.txt" ] || fail "unexpected output on standard error: $(cat "$tmp/err.txt")"
+grep -q '"PosX": 56320,' "$tmp/moved.json" || fail "PosX not wrapped: $(grep PosX "$tmp/moved.json")"
+grep -q '"PosY": 28672,' "$tmp/moved.json" || fail "PosY not loaded"
+probes() { grep -E '"Probe(Ahead|Left|Right)"' "$1"; }
+[ "$(probes "$tmp/start.json")" != "$(probes "$tmp/moved.json")" ] \
+  || fail "the probes must follow the loaded camera: $(probes "$tmp/moved.json")"
+grep -q '"Energy": 1000,' "$tmp/moved.json" || fail "a variable the file does not name keeps its start value"
+grep -q '"TrackName": "Demo",' "$tmp/moved.json" || fail "the track name keeps its start value"
+
+# A state that cannot be taken: status 2, the variable named, nothing written.
+refused() {
+  local json=$1 expected=$2
+  printf '%s' "$json" >"$tmp/bad.json"
+  rm -f "$tmp/out.json"
+  set +e
+  "$plinor" --headless --data "$data" --load-state "$tmp/bad.json" --tick Painting --state "$tmp/out.json" \
+    2>"$tmp/err.txt"
+  local status=$?
+  set -e
+  [ "$status" -eq 2 ] || fail "a refused state must exit with status 2, got $status for $json"
+  grep -qF -- "$expected" "$tmp/err.txt" || fail "expected '$expected', got: $(cat "$tmp/err.txt")"
+  [ ! -e "$tmp/out.json" ] || fail "a refused state must not write a state"
+}
+refused '{"PosX": "left"}' 'PosX must be an integer, not a text'
+refused '{"Speed": 2147483648}' 'Speed must be an integer from -2147483648 to 2147483647'
+refused '{"Speed": 1,
+  "Sped": 2}' "unknown variable 'Sped'"
+refused '{"Speed": 1
+  "Lap": 2}' 'line 2, column 3'
+
+# A timer the window does not have is a usage error.
+set +e
+"$plinor" --headless --data "$data" --tick Painter 2>"$tmp/usage.txt"
+status=$?
+set -e
+[ "$status" -eq 2 ] || fail "an unknown tick must exit with status 2, got $status"
+grep -qF -- "--tick expects Timer1, Zaehler, menu or Painting, not 'Painter'" "$tmp/usage.txt" \
+  || fail "the message must name the tick: $(cat "$tmp/usage.txt")"
+echo "state harness: ok"

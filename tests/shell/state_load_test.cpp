@@ -1,0 +1,204 @@
+// Reading a state dump back: what the dump writes comes back byte for byte,
+// a partial state changes only what it names, and everything else is refused
+// with a message that names the culprit.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/errors.h"
+#include "shell/form1.h"
+#include "shell/state_json.h"
+#include "shell/state_load.h"
+#include "shell/state_variables.h"
+
+namespace {
+
+// The frame buffer the start-up makes.
+void GiveFrameBuffer(TForm1& form) {
+  form.Dib = std::make_unique<TDIB256>();
+  form.Dib->SetWidth(320);
+  form.Dib->SetHeight(240);
+}
+
+// Loads the JSON as the file "s.json" and returns the refusal's message, or "".
+std::string Load(TForm1& form, const std::string& json) {
+  try {
+    LoadGameStateJson(form, json, "s.json");
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return "";
+}
+
+// Replaces the one occurrence of `from` in `text`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST(StateLoad, WhatTheDumpWritesComesBackByteForByte) {
+  TForm1 source;
+  GiveFrameBuffer(source);
+  // Every variable the dump knows gets a value of its own, none the start value.
+  int n = 0;
+  ForEachStateVariable(source, [&n](const char*, auto& variable) {
+    using T = std::decay_t<decltype(variable)>;
+    ++n;
+    if constexpr (std::is_same_v<T, bool>) {
+      variable = true;
+    } else if constexpr (std::is_same_v<T, int32_t>) {
+      variable = n % 2 ? -1000 * n - 7 : 1000 * n + 3;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      variable = "text " + std::to_string(n);
+    } else if constexpr (std::is_same_v<T, std::array<std::array<int32_t, 8>, 8>>) {
+      for (size_t i = 0; i < 8; ++i) {
+        for (size_t j = 0; j < 8; ++j) variable[i][j] = int32_t(n * 100 + i * 8 + j);
+      }
+    } else if constexpr (std::is_same_v<T, std::array<std::string, 9>>) {
+      for (size_t i = 0; i < 9; ++i) variable[i] = std::to_string(n) + "." + std::to_string(i);
+    }
+  });
+  // The edges: both ends of 32 bits, and texts with every kind of byte the
+  // writer escapes or passes through (NUL, controls, quote, backslash, DEL,
+  // Latin-1 and UTF-8 letters).
+  source.PosX = std::numeric_limits<int32_t>::min();
+  source.Horizon = std::numeric_limits<int32_t>::max();
+  source.RivalTimes[7][7] = -1;
+  source.GapText = std::string("\"\\/\t\n\r\x01\x1f\x7f", 9) + std::string(1, '\0') + "\xE4 \xC3\xBC";
+  source.LapTimes[0] = "";
+  source.LapTimes[8] = "01.02.03";
+  source.TrackName = "Kurs \"7\"\\";
+
+  TForm1 fresh;
+  GiveFrameBuffer(fresh);
+  const std::string written = GameStateJson(source);
+  ASSERT_NE(GameStateJson(fresh), written) << "the fresh state must differ before loading";
+  ASSERT_EQ(Load(fresh, written), "");
+  EXPECT_EQ(GameStateJson(fresh), written);
+  EXPECT_EQ(fresh.GapText, source.GapText);
+}
+
+TEST(StateLoad, APartialStateChangesOnlyWhatItNamesAndTheMenuRunsExactlyWithoutARace) {
+  TForm1 form;
+  GiveFrameBuffer(form);
+  form.Energy = 1000;
+  form.TrackName = "Demo";
+  const std::string before = GameStateJson(form);
+
+  ASSERT_EQ(Load(form, "{\"Speed\": 5, \"RaceActive\": true, \"LapTimes\": [\"\", \"a\", \"b\", \"c\", "
+                       "\"d\", \"e\", \"f\", \"g\", \"h\"]}"),
+            "");
+  std::string expected = Replaced(before, "\"Speed\": 0,", "\"Speed\": 5,");
+  expected = Replaced(expected, "\"RaceActive\": false,", "\"RaceActive\": true,");
+  expected = Replaced(expected, "\"LapTimes\": [\"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\"]",
+                      "\"LapTimes\": [\"\", \"a\", \"b\", \"c\", \"d\", \"e\", \"f\", \"g\", \"h\"]");
+  EXPECT_EQ(GameStateJson(form), expected);
+  EXPECT_FALSE(form.menu.Enabled()) << "no title menu during a race";
+
+  // A refused state changes nothing, not even what it names before the fault.
+  EXPECT_NE(Load(form, "{\"Speed\": 9, \"RaceActive\": false, \"Sped\": 1}"), "");
+  EXPECT_EQ(GameStateJson(form), expected);
+  EXPECT_FALSE(form.menu.Enabled());
+
+  ASSERT_EQ(Load(form, "{\"RaceActive\": false}"), "");
+  EXPECT_TRUE(form.menu.Enabled()) << "the title menu runs again without a race";
+  ASSERT_EQ(Load(form, "{}"), "");
+  EXPECT_TRUE(form.menu.Enabled());
+}
+
+TEST(StateLoad, ReadsEveryFormOfTextAndBlankThatJsonAllows) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"("plain")", "plain"},
+      {R"("\"\\\/\b\f\n\r\t")", "\"\\/\b\f\n\r\t"},
+      {R"("\u0041\u00e4\u00E4\u20ac")", "A\xC3\xA4\xC3\xA4\xE2\x82\xAC"},
+      {R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},
+      {"\"\xE4\"", "\xE4"},  // not UTF-8: the byte as written
+      {"\"\\u0000\"", std::string(1, '\0')},
+  };
+  for (const auto& [literal, text] : cases) {
+    TForm1 form;
+    ASSERT_EQ(Load(form, "\r\n\t { \"GapText\" :" + literal + " } \n"), "") << literal;
+    EXPECT_EQ(form.GapText, text) << literal;
+  }
+}
+
+TEST(StateLoad, RefusesWithAMessageNamingTheCulprit) {
+  auto table = [](const std::string& row3, const std::string& cell25) {
+    std::string json = "[";
+    for (int i = 0; i < 8; ++i) {
+      std::string row = "[";
+      for (int j = 0; j < 8; ++j) row += (j ? ", " : "") + (i == 2 && j == 5 ? cell25 : std::string("0"));
+      json += (i ? ", " : "") + (i == 3 ? row3 : row + "]");
+    }
+    return json + "]";
+  };
+  const std::string row8 = "[0, 0, 0, 0, 0, 0, 0, 0]";
+  const std::string range = "an integer from -2147483648 to 2147483647";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      // Names and types.
+      {R"({"Sped": 1})", "s.json: unknown variable 'Sped'"},
+      {R"({"speed": 1})", "s.json: unknown variable 'speed'"},
+      {R"({"Speed": "5"})", "s.json: Speed must be an integer, not a text"},
+      {R"({"Speed": 1.5})", "s.json: Speed must be an integer, not 1.5"},
+      {R"({"Speed": 1e3})", "s.json: Speed must be an integer, not 1e3"},
+      {R"({"Speed": true})", "s.json: Speed must be an integer, not true"},
+      {R"({"RaceActive": 1})", "s.json: RaceActive must be true or false, not 1"},
+      {R"({"TrackName": null})", "s.json: TrackName must be a text, not null"},
+      {R"({"PosX": [1]})", "s.json: PosX must be an integer, not a list"},
+      // 32 bits.
+      {R"({"Speed": 2147483648})", "s.json: Speed must be " + range + ", not 2147483648"},
+      {R"({"PosX": -2147483649})", "s.json: PosX must be " + range + ", not -2147483649"},
+      {R"({"Angle": 99999999999999999999999})", "s.json: Angle must be " + range + ", not 99999999999999999999999"},
+      // Shapes of the tables.
+      {R"({"CpTimes": [[0]]})", "s.json: CpTimes must be a list of 8 lists of 8 integers, not a list"},
+      {R"({"CpTimes": 0})", "s.json: CpTimes must be a list of 8 lists of 8 integers, not 0"},
+      {"{\"CpTimes\": " + table("[0, 0, 0, 0, 0, 0, 0]", "0") + "}",
+       "s.json: CpTimes[3] must be a list of 8 integers, not a list"},
+      {"{\"RivalTimes\": " + table(row8, "99999999999") + "}",
+       "s.json: RivalTimes[2][5] must be " + range + ", not 99999999999"},
+      {"{\"RivalTimes\": " + table(row8, "\"7\"") + "}", "s.json: RivalTimes[2][5] must be an integer, not a text"},
+      {R"({"LapTimes": ["a"]})", "s.json: LapTimes must be a list of 9 texts, not a list"},
+      {R"({"LapTimes": ["", "", "", "", 7, "", "", "", ""]})", "s.json: LapTimes[4] must be a text, not 7"},
+      // The frame buffer can only be confirmed.
+      {R"({"Dib": {"Width": 320, "Height": 200}})",
+       R"(s.json: Dib must be {"Width": 320, "Height": 240} (the window's frame buffer), not an object)"},
+      {R"({"Dib": null})", R"(s.json: Dib must be {"Width": 320, "Height": 240} (the window's frame buffer), not null)"},
+      // Twice, and the syntax.
+      {R"({"Speed": 1, "Speed": 2})", "s.json: line 1, column 14: 'Speed' is given twice"},
+      {R"({"Dib": {"Width": 320, "Width": 320}})", "s.json: line 1, column 24: 'Width' is given twice"},
+      {R"({"Speed": 1,})", "s.json: line 1, column 13: expected a name in quotes"},
+      {R"({"Speed" 1})", "s.json: line 1, column 10: expected ':' after the name"},
+      {R"({"Speed": 01})", "s.json: line 1, column 12: a number must not start with 0"},
+      {R"({"Speed": -})", "s.json: line 1, column 12: expected a digit"},
+      {R"({"GapText": "abc)", "s.json: line 1, column 13: the text is never closed"},
+      {R"({"GapText": "a\q"})", "s.json: line 1, column 15: unknown escape in a text"},
+      {R"({"GapText": "\ud83d"})", "s.json: line 1, column 14: a high surrogate without its low one"},
+      {"{\"GapText\": \"a\tb\"}", "s.json: line 1, column 15: a control character in a text must be written as \\u00XX"},
+      {"{\n  \"Speed\": 1\n  \"Lap\": 2\n}", "s.json: line 3, column 3: expected ',' or '}'"},
+      {R"({"Speed": 1} x)", "s.json: line 1, column 14: unexpected text after the end of the state"},
+      {R"({"Speed": tru})", "s.json: line 1, column 11: expected a value"},
+      {"", "s.json: line 1, column 1: the state ends where a value belongs"},
+      {"[1]", R"(s.json: the state must be an object of variables, {"Name": value, ...}, not a list)"},
+  };
+  for (const auto& [json, message] : cases) {
+    TForm1 form;
+    GiveFrameBuffer(form);
+    const std::string before = GameStateJson(form);
+    EXPECT_EQ(Load(form, json), message) << json;
+    EXPECT_EQ(GameStateJson(form), before) << "changed by a refused state: " << json;
+  }
+}
+
+TEST(StateLoad, NestingIsBoundedInsteadOfRunningOffTheStack) {
+  TForm1 form;
+  const std::string deep = "{\"GapText\": " + std::string(100000, '[');
+  EXPECT_EQ(Load(form, deep), "s.json: line 1, column 45: nested too deep");
+}
+
+}  // namespace
