@@ -34,6 +34,17 @@ probes() { grep -E '"Probe(Ahead|Left|Right)"' "$1"; }
 grep -q '"Energy": 1000,' "$tmp/moved.json" || fail "a variable the file does not name keeps its start value"
 grep -q '"TrackName": "Demo",' "$tmp/moved.json" || fail "the track name keeps its start value"
 
+# One simulation step reproduced exactly: a solid wall ahead at speed 40 halves
+# the speed and costs 20 energy, friction leaves 18; two clock ticks follow.
+printf '{"RaceActive": true, "Speed": 40, "ProbeAhead": 114, "ProbeLeft": 160, "ProbeRight": 160,
+  "PosX": 100000, "PosY": 100000, "Angle": 0, "SafeX": 90000, "SafeY": 100000}' >"$tmp/wall.json"
+"$plinor" --headless --data "$data" --load-state "$tmp/wall.json" --tick Timer1 --tick Zaehler --tick Zaehler \
+  --state "$tmp/after-wall.json" 2>"$tmp/err.txt"
+[ ! -s "$tmp/err.txt" ] || fail "unexpected output on standard error: $(cat "$tmp/err.txt")"
+for want in '"Speed": 18,' '"Energy": 980,' '"PosX": 88208,' '"RaceTimeText": "00.00.20",' '"CheckpointClock": 20,'; do
+  grep -qF "$want" "$tmp/after-wall.json" || fail "after the wall step: missing $want in $(cat "$tmp/after-wall.json")"
+done
+
 # A state that cannot be taken: status 2, the variable named, nothing written.
 refused() {
   local json=$1 expected=$2

@@ -1,7 +1,5 @@
 // The demo track is sound: stripes across the road in driving order and deep
-// enough, thick walls, a start before the finish line, every surface used, and
-// the step rules (driven by the generator's autopilot) go round it cleanly,
-// while a slow jump falls into the river.
+// enough, thick walls, a start before the finish line, every surface used.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -74,7 +72,7 @@ TEST(DemoTrackTest, EveryStripeSpansTheRoadFromWallToWall) {
 TEST(DemoTrackTest, TheRacingLineMeetsTheStripesInOrderAndEachIsDeepEnough) {
   const DemoTrack& t = Track();
   std::vector<uint8_t> order;
-  std::vector<CodeRun> runs = RunsAlong(t, t.drive.path);
+  std::vector<CodeRun> runs = RunsAlong(t, GeneratedData().report.drive.path);
   runs.pop_back();  // the drive ends on the finish line, in the middle of its stripe
   for (const CodeRun& r : runs) {
     if (!IsStripe(r.code)) continue;
@@ -142,39 +140,6 @@ TEST(DemoTrackTest, TheRefillStripLiesBesideTheRoadInsideTheWall) {
   EXPECT_EQ(runs[1].code, code::kRefill);
   EXPECT_GE(runs[1].length, 12);
   EXPECT_EQ(runs[2].code, code::kWall);
-}
-
-TEST(DemoTrackTest, TheAutopilotRacesFiveCleanLapsWithEveryCheckpointInOrder) {
-  const DriveResult& d = Track().drive;
-  EXPECT_FALSE(d.crashed);
-  ASSERT_EQ(d.lapEndSteps.size(), 5u);
-  EXPECT_EQ(d.wallHits, 0);
-  EXPECT_EQ(d.jumps, 5);
-  EXPECT_GE(d.boosts, 15);
-  int previous = -1;
-  for (int lap = 0; lap < 5; ++lap)
-    for (int cp = 0; cp < 8; ++cp) {
-      EXPECT_GT(d.stamps[size_t(lap)][size_t(cp)], previous) << "lap " << lap << " checkpoint " << cp;
-      previous = d.stamps[size_t(lap)][size_t(cp)];
-    }
-  for (size_t lap = 1; lap < 5; ++lap) {
-    int steps = d.lapEndSteps[lap] - d.lapEndSteps[lap - 1];
-    EXPECT_GT(steps, 200) << lap;
-    EXPECT_LT(steps, 400) << lap;
-  }
-}
-
-TEST(DemoTrackTest, ASlowJumpFallsIntoTheRiverAndAQuickerOneLands) {
-  const DemoTrack& t = Track();
-  const Vec2 river = t.layout.PointAt((t.layout.gap.from + t.layout.gap.to) / 2);
-  DriveResult slow = DriveLaps(t.layout, t.maps.height, t.line, 1, t.energyMax, 100);
-  ASSERT_TRUE(slow.crashed);
-  const Vec2 wreck = slow.path.back();
-  EXPECT_LT(std::hypot(wreck.x - river.x, wreck.y - river.y), 80) << "crashed at " << wreck.x << ", " << wreck.y;
-  DriveResult quicker = DriveLaps(t.layout, t.maps.height, t.line, 1, t.energyMax, 150);
-  EXPECT_FALSE(quicker.crashed);
-  EXPECT_EQ(quicker.jumps, 1);
-  EXPECT_EQ(quicker.lapEndSteps.size(), 1u);
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ public:
       Start(g);
       return events;
     }
-    if (!g.RaceActive) {
+    if (!g.RaceActive || g.Lap >= options_.stopAtLap) {
       Finish(g);
       return events;
     }

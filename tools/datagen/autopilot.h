@@ -47,10 +47,12 @@ struct RaceOptions {
   std::string trackName = "demo";
   int stepMs = 50;                   // the timer resolution, so one step per frame
   int64_t maxMs = 30 * 60 * 1000;    // game time after which the run gives up
+  int32_t stopAtLap = 1000;          // ends the run early once Lap reaches this
 };
 
 // Starts the game on the data folder, begins a race and drives it with the
-// policy until the title menu is back (finish or crash) or the time is up.
+// policy until the title menu is back (finish or crash), the lap to stop at is
+// reached, or the time is up.
 RaceRun DriveRace(const std::filesystem::path& dataFolder, const DrivingPolicy& policy,
                   const RaceOptions& options = {});
 
