@@ -1,0 +1,81 @@
+// plinor_autopilot --data DIR: races the demo track in the real game, headless,
+// along the generator's racing line, and prints the lap and race times, the
+// checkpoint times and the rival's times they give.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "datagen/autopilot.h"
+#include "datagen/demo_track.h"
+#include "race/race_rules.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: plinor_autopilot --data DIR [--speed-cap N] [--step-ms N]\n");
+  return 2;
+}
+
+std::string Clock(int32_t value) { return ClockText(value / 10000, value / 100 % 100, value % 100); }
+
+bool Number(const char* text, int low, int high, int& out) {
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || v < low || v > high) return false;
+  out = int(v);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string data;
+  int speedCap = 1000;
+  RaceOptions options;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) data = argv[++i];
+    else if (std::strcmp(argv[i], "--speed-cap") == 0 && i + 1 < argc && Number(argv[i + 1], 1, 1000, speedCap)) ++i;
+    else if (std::strcmp(argv[i], "--step-ms") == 0 && i + 1 < argc && Number(argv[i + 1], 1, 1000, options.stepMs)) ++i;
+    else return Usage();
+  }
+  if (data.empty()) return Usage();
+
+  const DemoTrack track = BuildDemoTrack();
+  const RaceRun run = DriveRace(data, FollowLine(track.line, speedCap), options);
+  if (!run.error.empty()) {
+    std::fprintf(stderr, "plinor_autopilot: %s\n", run.error.c_str());
+    return 1;
+  }
+  std::printf("%d steps at %d ms; wall contacts %d, jumps %d, boosts %d, lowest energy %d\n", run.steps,
+              options.stepMs, run.wallHits, run.jumps, run.boosts, run.minEnergy);
+  for (int lap = 0; lap <= run.lapCount && lap < 8; ++lap) {
+    std::printf("lap %d:", lap);
+    for (int cp = 0; cp < 8; ++cp) {
+      if (lap == run.lapCount && cp > 0) break;
+      std::printf(" %s", Clock(run.cpTimes[size_t(lap)][size_t(cp)]).c_str());
+    }
+    if (lap > 0) {
+      const int64_t time = ClockValueToHundredths(run.cpTimes[size_t(lap)][0]) -
+                           ClockValueToHundredths(run.cpTimes[size_t(lap - 1)][0]);
+      std::printf("   (lap %d took %s)", lap - 1, Clock(HundredthsToClockValue(time)).c_str());
+    }
+    std::printf("\n");
+  }
+  if (run.crashed) {
+    std::printf("wrecked after step %d; the menu came back after step %d\n", run.crashStep, run.menuBackStep);
+    return 1;
+  }
+  if (!run.finished) {
+    std::printf("the race did not finish (lap %d of %d)\n", run.lap, run.lapCount);
+    return 1;
+  }
+  const auto rival = RivalTimesFrom(run, kRivalSlackPerMille);
+  std::printf("finished in %s; the rival's times from it (%.1f %% slower):\n",
+              Clock(run.cpTimes[size_t(run.lapCount)][0]).c_str(), kRivalSlackPerMille / 10.0);
+  for (int lap = 0; lap < 8; ++lap) {
+    std::printf("  L%d:", lap);
+    for (int cp = 0; cp < 8; ++cp) std::printf(" %d", rival[size_t(lap)][size_t(cp)]);
+    std::printf("\n");
+  }
+  return 0;
+}
