@@ -1,6 +1,6 @@
 // The headless back-end: no window, a virtual clock that jumps from one event to
-// the next, key events from a recorded input file (with the auto-repeat of held
-// keys), and screenshots of the presented frame at chosen moments. The same
+// the next, key events from a recorded input file (with the auto-repeat of a real
+// keyboard), and screenshots of the presented frame at chosen moments. The same
 // options and input always give the same run.
 #include <algorithm>
 #include <charconv>
@@ -24,10 +24,15 @@ struct ScriptedEvent {
   TKey key = 0;
 };
 
-struct HeldKey {
-  TKey key;
-  int64_t nextRepeatMs;
-};
+// The modifier a key is (Shift, Ctrl, Alt), or 0 for any other key.
+TShiftState ModifierOf(TKey key) {
+  switch (key) {
+    case VK_SHIFT: return ssShift;
+    case VK_CONTROL: return ssCtrl;
+    case VK_MENU: return ssAlt;
+    default: return 0;
+  }
+}
 
 struct Shot {
   int64_t ms;
@@ -145,9 +150,8 @@ public:
 
 private:
   int64_t NextInputMs() const {
-    int64_t next = nextScripted_ < script_.size() ? script_[nextScripted_].ms : kNever;
-    for (const HeldKey& held : held_) next = std::min(next, held.nextRepeatMs);
-    return next;
+    const int64_t next = nextScripted_ < script_.size() ? script_[nextScripted_].ms : kNever;
+    return repeatKey_ ? std::min(next, nextRepeatMs_) : next;
   }
 
   // Moves the clock forward to ms, taking every screenshot whose moment the
@@ -178,8 +182,7 @@ private:
   }
 
   // The input event due now: a recorded event before a repeat of the same
-  // moment (so a key-up cancels a repeat that falls on it), repeats in the
-  // order their keys went down.
+  // moment, so a key-up cancels a repeat that falls on it.
   void TakeInput(BackendEvent& event) {
     event = BackendEvent{};
     if (nextScripted_ < script_.size() && script_[nextScripted_].ms == clockMs_) {
@@ -188,37 +191,33 @@ private:
       event.key = scripted.key;
       if (scripted.kind == BackendEvent::KeyDown) Press(scripted.key);
       if (scripted.kind == BackendEvent::KeyUp) Release(scripted.key);
-      event.shift = ShiftState();
+      event.shift = modifiers_;
       return;
     }
-    for (HeldKey& held : held_) {
-      if (held.nextRepeatMs != clockMs_) continue;
-      held.nextRepeatMs += kKeyRepeatIntervalMs;
-      event.kind = BackendEvent::KeyDown;
-      event.key = held.key;
-      event.shift = ShiftState();
-      return;
-    }
+    nextRepeatMs_ += kKeyRepeatIntervalMs;
+    event.kind = BackendEvent::KeyDown;
+    event.key = repeatKey_;
+    event.shift = modifiers_;
   }
 
+  // The keyboard of an X server: only the key pressed last repeats, after the
+  // delay. Modifiers never repeat, and pressing or releasing one leaves the
+  // repeat of the key before it running on its pace (its repeats then carry
+  // the new modifiers).
   void Press(TKey key) {
-    Release(key);
-    held_.push_back({key, clockMs_ + kKeyRepeatDelayMs});
-  }
-
-  void Release(TKey key) {
-    held_.erase(std::remove_if(held_.begin(), held_.end(), [key](const HeldKey& h) { return h.key == key; }),
-                held_.end());
-  }
-
-  TShiftState ShiftState() const {
-    TShiftState shift = 0;
-    for (const HeldKey& held : held_) {
-      if (held.key == VK_SHIFT) shift |= ssShift;
-      if (held.key == VK_CONTROL) shift |= ssCtrl;
-      if (held.key == VK_MENU) shift |= ssAlt;
+    if (const TShiftState modifier = ModifierOf(key)) {
+      modifiers_ |= modifier;
+      return;
     }
-    return shift;
+    repeatKey_ = key;
+    nextRepeatMs_ = clockMs_ + kKeyRepeatDelayMs;
+  }
+
+  // Only the release of the repeating key ends the repeat, and then no key
+  // repeats, even if earlier keys are still held.
+  void Release(TKey key) {
+    modifiers_ &= TShiftState(~ModifierOf(key));
+    if (key == repeatKey_) repeatKey_ = 0;
   }
 
   const int64_t runMs_;
@@ -228,7 +227,9 @@ private:
 
   std::vector<ScriptedEvent> script_;
   size_t nextScripted_ = 0;
-  std::vector<HeldKey> held_;  // in the order the keys went down
+  TShiftState modifiers_ = 0;  // the modifier keys held
+  TKey repeatKey_ = 0;         // the key that repeats, 0 for none
+  int64_t nextRepeatMs_ = 0;
 
   std::vector<Shot> shots_;  // by time
   size_t nextShot_ = 0;

@@ -1,5 +1,6 @@
-// The headless back-end: recorded input with auto-repeat, the virtual clock and
-// time of day, screenshots at their moments, and bad input files.
+// The headless back-end: recorded input with the auto-repeat of an X keyboard,
+// the virtual clock and time of day, screenshots at their moments, and bad
+// input files.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -31,6 +32,20 @@ std::vector<std::string> RunAndLogKeys(TestForm& form) {
   return log;
 }
 
+// The repeats of a held key from firstMs to lastMs, at the X server's pace of 40 ms.
+std::vector<std::string> Repeats(TKey key, int64_t firstMs, int64_t lastMs, TShiftState shift = 0) {
+  std::vector<std::string> log;
+  for (int64_t t = firstMs; t <= lastMs; t += 40)
+    log.push_back(std::to_string(t) + " down " + std::to_string(key) + " " + std::to_string(shift));
+  return log;
+}
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
 TEST_F(HeadlessRun, RecordedKeysArriveWithAutoRepeatAndModifiers) {
   TempFolder dir("headless");
   const auto input = dir.Write("keys.txt",
@@ -43,18 +58,50 @@ TEST_F(HeadlessRun, RecordedKeysArriveWithAutoRepeatAndModifiers) {
                                "1210 down X\n"
                                "1220 up X\n"
                                "1230 up Shift\n");
-  std::vector<std::string> expected = {"100 down 37 0"};
-  for (int64_t t = 100 + kKeyRepeatDelayMs; t < 1100; t += kKeyRepeatIntervalMs)
-    expected.push_back(std::to_string(t) + " down 37 0");
-  ASSERT_EQ(expected.size(), 17u);  // a second's hold: the press and 16 repeats
-  expected.insert(expected.end(),
-                  {"1100 up 37 0", "1200 down 16 1", "1210 down 88 1", "1220 up 88 1", "1230 up 16 0"});
+  // A second's hold: the press, and after 660 ms nine repeats.
+  const std::vector<std::string> expected =
+      Join({{"100 down 37 0"},
+            Repeats(VK_LEFT, 760, 1080),
+            {"1100 up 37 0", "1200 down 16 1", "1210 down 88 1", "1220 up 88 1", "1230 up 16 0"}});
 
   std::vector<std::string> first = RunAndLogKeys(Start(Headless(2000, input)));
   EXPECT_EQ(first, expected);
 
   Clean();  // the same input gives the same run
   EXPECT_EQ(RunAndLogKeys(Start(Headless(2000, input))), first);
+}
+
+TEST_F(HeadlessRun, OnlyTheKeyPressedLastRepeatsAndModifiersLeaveItsRepeatAlone) {
+  struct Case {
+    const char* what;
+    const char* script;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"Enter held 2 s with Space tapped in the middle: Enter repeats only until Space goes down",
+       "100 down Enter\n1100 down Space\n1150 up Space\n2100 up Enter\n",
+       Join({{"100 down 13 0"}, Repeats(VK_RETURN, 760, 1080), {"1100 down 32 0", "1150 up 32 0", "2100 up 13 0"}})},
+      {"the release of an earlier key leaves the later key repeating",
+       "100 down Left\n200 down Right\n300 up Left\n1000 up Right\n",
+       Join({{"100 down 37 0", "200 down 39 0", "300 up 37 0"}, Repeats(VK_RIGHT, 860, 980), {"1000 up 39 0"}})},
+      {"Shift pressed and released during a repeat keeps its pace; the repeats carry it",
+       "100 down X\n800 down Shift\n900 up Shift\n1000 up X\n",
+       Join({{"100 down 88 0"},
+             Repeats(VK_X, 760, 760),
+             {"800 down 16 1"},
+             Repeats(VK_X, 800, 880, ssShift),
+             {"900 up 16 0"},
+             Repeats(VK_X, 920, 960),
+             {"1000 up 88 0"}})},
+      {"modifiers held alone never repeat", "100 down Ctrl\n200 down Alt\n1500 up Alt\n1600 up Ctrl\n",
+       {"100 down 17 4", "200 down 18 6", "1500 up 18 4", "1600 up 17 0"}},
+  };
+  TempFolder dir("headless");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clean();
+    EXPECT_EQ(RunAndLogKeys(Start(Headless(2500, dir.Write("keys.txt", c.script)))), c.expected);
+  }
 }
 
 TEST_F(HeadlessRun, AKeyUpOnTheMomentOfARepeatCancelsItAndEventsAfterTheRunAreDropped) {
