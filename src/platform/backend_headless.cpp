@@ -178,7 +178,14 @@ private:
                    shot.file.string().c_str(), static_cast<long long>(shot.ms));
       return;
     }
-    WriteScreenshot(shot.file, frame_.data(), frameWidth_, frameHeight_);
+    // A shot that cannot be written costs only itself: the run goes on to its
+    // end, its later shots and the state dump of the program.
+    try {
+      WriteScreenshot(shot.file, frame_.data(), frameWidth_, frameHeight_);
+    } catch (const Exception& error) {
+      std::fprintf(stderr, "screenshot at %lld ms not written: %s\n", static_cast<long long>(shot.ms),
+                   error.what());
+    }
   }
 
   // The input event due now: a recorded event before a repeat of the same

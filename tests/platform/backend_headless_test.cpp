@@ -3,6 +3,9 @@
 // input files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "platform/app_test_support.h"
@@ -138,11 +141,13 @@ TBitmap ReadPicture(const std::filesystem::path& file) {
   return picture;
 }
 
-TEST_F(HeadlessRun, ShotsShowEverythingUpToTheirMoment) {
+TEST_F(HeadlessRun, ShotsShowEverythingUpToTheirMomentAndAFailedOneCostsOnlyItself) {
   TempFolder dir("headless");
   const auto p = [&](const char* name) { return dir.Root() / name; };
+  const auto lost = dir.Root() / "no such folder" / "at100.bmp";
   TestForm& form = Start(Headless(200, {},
                                   {{150, p("at150.bmp")},
+                                   {100, lost},
                                    {0, p("at0.bmp")},
                                    {120, p("at120.bmp")},
                                    {200, p("at200.bmp")},
@@ -176,6 +181,15 @@ TEST_F(HeadlessRun, ShotsShowEverythingUpToTheirMoment) {
   EXPECT_FALSE(std::filesystem::exists(p("at250.bmp")));
   EXPECT_NE(errors.find("at0.bmp"), std::string::npos) << errors;
   EXPECT_NE(errors.find("at250.bmp"), std::string::npos) << errors;
+  // The shot into a missing folder is one line naming the file and why; the
+  // shots after it (above) were still taken.
+  EXPECT_FALSE(std::filesystem::exists(lost));
+  const size_t line = errors.find(lost.string());
+  ASSERT_NE(line, std::string::npos) << errors;
+  const size_t lineStart = errors.rfind('\n', line) + 1;  // npos + 1 is 0: the first line
+  const std::string lostLine = errors.substr(lineStart, errors.find('\n', line) - lineStart);
+  EXPECT_NE(lostLine.find(std::strerror(ENOENT)), std::string::npos) << lostLine;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 3) << errors;
 }
 
 // ---- bad input ----
