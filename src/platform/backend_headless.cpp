@@ -78,10 +78,14 @@ bool ParseLine(const std::string& raw, const std::filesystem::path& file, int li
 std::vector<ScriptedEvent> ReadInputFile(const std::filesystem::path& file) {
   std::vector<ScriptedEvent> events;
   if (file.empty()) return events;
+  // Anything that reads to an end will do: a file, /dev/null, a pipe, a FIFO
+  // (whose writer we wait for). All of it is read here, before the run starts.
+  // A folder would open and then fail to read: it is refused by name.
   std::error_code ignored;
+  if (std::filesystem::is_directory(file, ignored))
+    throw EFOpenError("cannot open input file " + file.string() + ": it is a folder");
   std::ifstream in(file);
-  if (!in || !std::filesystem::is_regular_file(file, ignored))
-    throw EFOpenError("cannot open input file " + file.string());
+  if (!in) throw EFOpenError("cannot open input file " + file.string());
   std::string raw;
   for (int line = 1; std::getline(in, raw); ++line) {
     ScriptedEvent event;
@@ -92,6 +96,7 @@ std::vector<ScriptedEvent> ReadInputFile(const std::filesystem::path& file) {
                   std::to_string(events.back().ms) + ")");
     events.push_back(event);
   }
+  if (in.bad()) throw EFOpenError("cannot read input file " + file.string());
   return events;
 }
 

@@ -2,11 +2,15 @@
 // the virtual clock and time of day, screenshots at their moments, and bad
 // input files.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "platform/app_test_support.h"
 #include "platform/bitmap.h"
@@ -229,10 +233,14 @@ TEST_F(HeadlessRun, ABadInputFileIsRefusedBeforeAnythingRunsNamingFileAndLine) {
   }
 }
 
-TEST_F(HeadlessRun, AMissingInputFileOrAFolderCannotBeOpened) {
-  for (const std::filesystem::path& input :
-       {std::filesystem::temp_directory_path() / "plinor_core_no_such_input.txt",
-        std::filesystem::temp_directory_path()}) {
+TEST_F(HeadlessRun, AMissingInputFileOrAFolderIsRefusedWithItsReason) {
+  const std::filesystem::path missing = std::filesystem::temp_directory_path() / "plinor_core_no_such_input.txt";
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {missing, "cannot open input file " + missing.string()},
+      {folder, "cannot open input file " + folder.string() + ": it is a folder"},
+  };
+  for (const auto& [input, message] : cases) {
     PlatformOptions options;
     options.headless = true;
     options.inputFile = input;
@@ -240,9 +248,45 @@ TEST_F(HeadlessRun, AMissingInputFileOrAFolderCannotBeOpened) {
       MakeHeadlessBackend(options);
       ADD_FAILURE() << "accepted " << input;
     } catch (const EFOpenError& error) {
-      EXPECT_EQ(std::string(error.what()), "cannot open input file " + input.string());
+      EXPECT_EQ(std::string(error.what()), message);
     }
   }
+}
+
+TEST_F(HeadlessRun, InputFromDevNullAPipeOrAFifoIsReadToItsEnd) {
+  const std::string script = "100 down Enter\n200 up Enter\n";
+  const std::vector<std::string> keys = {"100 down 13 0", "200 up 13 0"};
+
+  EXPECT_EQ(RunAndLogKeys(Start(Headless(500, "/dev/null"))), std::vector<std::string>{});
+
+  // A pipe, as the shell's <(...) gives it: written and closed before the run reads it.
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(write(ends[1], script.data(), script.size()), ssize_t(script.size()));
+  close(ends[1]);
+  Clean();
+  auto fromPipe = Headless(500, "/dev/fd/" + std::to_string(ends[0]));
+  close(ends[0]);
+  EXPECT_EQ(RunAndLogKeys(Start(std::move(fromPipe))), keys);
+
+  // A FIFO whose writer comes along, writes and closes.
+  TempFolder dir("headless");
+  const auto fifo = dir.Root() / "keys.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] { std::ofstream(fifo) << script; });
+  Clean();
+  std::unique_ptr<Backend> fromFifo;
+  try {
+    fromFifo = Headless(500, fifo);
+  } catch (const std::exception& error) {
+    ADD_FAILURE() << error.what();
+    const int release = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // lets a waiting writer finish
+    writer.join();
+    close(release);
+    return;
+  }
+  writer.join();
+  EXPECT_EQ(RunAndLogKeys(Start(std::move(fromFifo))), keys);
 }
 
 }  // namespace
