@@ -1,10 +1,12 @@
 // The headless back-end: no window, a virtual clock that jumps from one event to
-// the next, key events from a recorded input file (with the auto-repeat of a real
-// keyboard), and screenshots of the presented frame at chosen moments. The same
-// options and input always give the same run.
+// the next, key events from a recorded input file and from a driving program
+// (with the auto-repeat of a real keyboard), and screenshots of the presented
+// frame at chosen moments. The same options, input and driver always give the
+// same run.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -17,12 +19,6 @@ namespace {
 
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 constexpr int64_t kDayMs = 24 * 3600 * 1000;
-
-struct ScriptedEvent {
-  int64_t ms = 0;
-  BackendEvent::Kind kind = BackendEvent::Close;
-  TKey key = 0;
-};
 
 // The modifier a key is (Shift, Ctrl, Alt), or 0 for any other key.
 TShiftState ModifierOf(TKey key) {
@@ -54,7 +50,7 @@ bool ParseMs(const std::string& text, int64_t& ms) {
 // One line "<ms> down <KEY>", "<ms> up <KEY>" or "<ms> close"; false for a
 // blank or comment line.
 bool ParseLine(const std::string& raw, const std::filesystem::path& file, int line,
-               ScriptedEvent& event) {
+               InputEvent& event) {
   std::istringstream words(raw);
   std::string time, verb, keyName, extra;
   if (!(words >> time) || time[0] == '#') return false;
@@ -75,8 +71,8 @@ bool ParseLine(const std::string& raw, const std::filesystem::path& file, int li
   return true;
 }
 
-std::vector<ScriptedEvent> ReadInputFile(const std::filesystem::path& file) {
-  std::vector<ScriptedEvent> events;
+std::vector<InputEvent> ReadInputFile(const std::filesystem::path& file) {
+  std::vector<InputEvent> events;
   if (file.empty()) return events;
   // Anything that reads to an end will do: a file, /dev/null, a pipe, a FIFO
   // (whose writer we wait for). All of it is read here, before the run starts.
@@ -88,7 +84,7 @@ std::vector<ScriptedEvent> ReadInputFile(const std::filesystem::path& file) {
   if (!in) throw EFOpenError("cannot open input file " + file.string());
   std::string raw;
   for (int line = 1; std::getline(in, raw); ++line) {
-    ScriptedEvent event;
+    InputEvent event;
     if (!ParseLine(raw, file, line, event)) continue;
     if (!events.empty() && event.ms < events.back().ms)
       BadLine(file, line,
@@ -107,7 +103,8 @@ public:
   explicit HeadlessBackend(const PlatformOptions& options)
       : runMs_(std::max<int64_t>(options.runMs, 0)),
         startTimeOfDayMs_(options.startTimeOfDayMs),
-        script_(ReadInputFile(options.inputFile)) {
+        script_(ReadInputFile(options.inputFile)),
+        driver_(options.driver) {
     for (const auto& [ms, file] : options.shots) shots_.push_back({ms, file});
     std::stable_sort(shots_.begin(), shots_.end(),
                      [](const Shot& a, const Shot& b) { return a.ms < b.ms; });
@@ -135,6 +132,7 @@ public:
 
   bool WaitEvent(int64_t untilMs, BackendEvent& event) override {
     if (!ended_) {
+      AskDriver();
       const int64_t limit = std::min(untilMs, runMs_);
       const int64_t inputMs = NextInputMs();
       if (inputMs <= limit) {
@@ -154,8 +152,25 @@ public:
   }
 
 private:
+  // The driver's events join those it gave before, in time order; at one
+  // moment in the order given.
+  void AskDriver() {
+    if (!driver_) return;
+    for (InputEvent given : driver_(clockMs_)) {
+      const bool isKey = given.kind == BackendEvent::KeyDown || given.kind == BackendEvent::KeyUp;
+      if (!(isKey && given.key != 0) && given.kind != BackendEvent::Close)
+        throw Exception("headless driver: an event at " + std::to_string(given.ms) +
+                        " ms is neither a key with its code nor close");
+      given.ms = std::max(given.ms, clockMs_);
+      const auto later = std::upper_bound(driven_.begin(), driven_.end(), given.ms,
+                                          [](int64_t ms, const InputEvent& e) { return ms < e.ms; });
+      driven_.insert(later, given);
+    }
+  }
+
   int64_t NextInputMs() const {
-    const int64_t next = nextScripted_ < script_.size() ? script_[nextScripted_].ms : kNever;
+    int64_t next = nextScripted_ < script_.size() ? script_[nextScripted_].ms : kNever;
+    if (!driven_.empty()) next = std::min(next, driven_.front().ms);
     return repeatKey_ ? std::min(next, nextRepeatMs_) : next;
   }
 
@@ -193,22 +208,30 @@ private:
     }
   }
 
-  // The input event due now: a recorded event before a repeat of the same
-  // moment, so a key-up cancels a repeat that falls on it.
+  // The input event due now: the input file's before the driver's, and both
+  // before a repeat of the same moment, so a key-up cancels a repeat that falls on it.
   void TakeInput(BackendEvent& event) {
     event = BackendEvent{};
     if (nextScripted_ < script_.size() && script_[nextScripted_].ms == clockMs_) {
-      const ScriptedEvent& scripted = script_[nextScripted_++];
-      event.kind = scripted.kind;
-      event.key = scripted.key;
-      if (scripted.kind == BackendEvent::KeyDown) Press(scripted.key);
-      if (scripted.kind == BackendEvent::KeyUp) Release(scripted.key);
-      event.shift = modifiers_;
+      Deliver(script_[nextScripted_++], event);
+      return;
+    }
+    if (!driven_.empty() && driven_.front().ms == clockMs_) {
+      Deliver(driven_.front(), event);
+      driven_.pop_front();
       return;
     }
     nextRepeatMs_ += kKeyRepeatIntervalMs;
     event.kind = BackendEvent::KeyDown;
     event.key = repeatKey_;
+    event.shift = modifiers_;
+  }
+
+  void Deliver(const InputEvent& input, BackendEvent& event) {
+    event.kind = input.kind;
+    event.key = input.key;
+    if (input.kind == BackendEvent::KeyDown) Press(input.key);
+    if (input.kind == BackendEvent::KeyUp) Release(input.key);
     event.shift = modifiers_;
   }
 
@@ -237,8 +260,10 @@ private:
   int64_t clockMs_ = 0;
   bool ended_ = false;
 
-  std::vector<ScriptedEvent> script_;
+  std::vector<InputEvent> script_;
   size_t nextScripted_ = 0;
+  const HeadlessDriver driver_;
+  std::deque<InputEvent> driven_;  // the driver's events still to come, by time
   TShiftState modifiers_ = 0;  // the modifier keys held
   TKey repeatKey_ = 0;         // the key that repeats, 0 for none
   int64_t nextRepeatMs_ = 0;

@@ -133,6 +133,65 @@ TEST_F(HeadlessRun, TimeOfDayFollowsTheVirtualClockAndWrapsAtMidnight) {
   EXPECT_EQ(times, (std::vector<int64_t>{24 * 3600 * 1000 - 500, 0, 500, 1000}));
 }
 
+// ---- a program that drives the run ----
+
+TEST_F(HeadlessRun, ADriverPressesKeysWhenItSeesItsMomentAndTheyGoThroughTheSameKeyboard) {
+  TempFolder dir("headless");
+  const auto input = dir.Write("keys.txt", "151 down Enter\n152 up Enter\n");
+  // One run: the driver notes when it was asked, and reads the window's tick count.
+  const auto run = [&](std::vector<int64_t>& asked) {
+    int ticks = 0;
+    bool pressed = false, late = false;
+    PlatformOptions options;
+    options.headless = true;
+    options.runMs = 1000;
+    options.inputFile = input;
+    options.driver = [&](int64_t now) -> std::vector<InputEvent> {
+      asked.push_back(now);
+      // Once the window has ticked three times, Space goes down a millisecond later, for 700 ms.
+      if (ticks == 3 && !pressed) {
+        pressed = true;
+        return {{now + 1, BackendEvent::KeyDown, VK_SPACE}, {now + 701, BackendEvent::KeyUp, VK_SPACE}};
+      }
+      // A tap given for a moment gone by comes at once.
+      if (now >= 900 && !late) {
+        late = true;
+        return {{0, BackendEvent::KeyDown, VK_X}, {0, BackendEvent::KeyUp, VK_X}};
+      }
+      return {};
+    };
+    TestForm& form = Start(MakeHeadlessBackend(options));
+    form.AddTimer(50, [&](TObject*) { ++ticks; });
+    return RunAndLogKeys(form);
+  };
+  // At 151 the file's Enter comes before the driver's Space, which then takes
+  // over the repeat: Space repeats at 811, and its key-up at 851 cancels the next.
+  const std::vector<std::string> expected = {"151 down 13 0", "151 down 32 0", "152 up 13 0", "811 down 32 0",
+                                             "851 up 32 0",   "900 down 88 0", "900 up 88 0"};
+  std::vector<int64_t> asked;
+  EXPECT_EQ(run(asked), expected);
+  // Asked between handlers: after the third tick, and after each key event.
+  for (int64_t ms : {150, 151, 152, 811, 851})
+    EXPECT_NE(std::find(asked.begin(), asked.end(), ms), asked.end()) << ms;
+
+  Clean();  // the same driver gives the same run
+  std::vector<int64_t> askedAgain;
+  EXPECT_EQ(run(askedAgain), expected);
+  EXPECT_EQ(askedAgain, asked);
+}
+
+TEST_F(HeadlessRun, ADriverEventThatIsNeitherAKeyNorCloseStopsTheRun) {
+  for (const InputEvent& wrong : {InputEvent{0, BackendEvent::Resize, 0}, InputEvent{0, BackendEvent::KeyDown, 0}}) {
+    Clean();
+    PlatformOptions options;
+    options.headless = true;
+    options.runMs = 100;
+    options.driver = [&](int64_t) { return std::vector<InputEvent>{wrong}; };
+    Start(MakeHeadlessBackend(options));
+    EXPECT_THROW(Application.Run(), Exception) << wrong.kind;
+  }
+}
+
 // ---- screenshots ----
 
 Pixel TickColour(int tick) { return MakePixel(uint8_t(40 * tick), 0x80, uint8_t(255 - 30 * tick)); }
