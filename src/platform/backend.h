@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -66,17 +67,28 @@ public:
   virtual bool KeepsBoxesOpen() const = 0;
 };
 
+// A key or close event that a headless run receives at a moment of its virtual clock.
+struct InputEvent { int64_t ms = 0; BackendEvent::Kind kind = BackendEvent::KeyDown; TKey key = 0; };
+// Headless: asked every time the application waits for its next event (that is, between
+// handlers), with the virtual clock's current time. It returns events to deliver; each
+// must lie at nowMs or later (earlier ones are delivered at nowMs). They merge with the
+// input file's events in time order (at equal times the file's first) and go through the
+// same keyboard model (auto-repeat of the last key pressed, modifiers).
+using HeadlessDriver = std::function<std::vector<InputEvent>(int64_t nowMs)>;
+
 // How the program was asked to run.
 struct PlatformOptions {
   bool headless = false;
   int64_t runMs = 0;                                    // headless: game time to run
   std::filesystem::path inputFile;                      // headless: recorded key events
+  HeadlessDriver driver;                                // headless: a program's own key events
   std::vector<std::pair<int64_t, std::filesystem::path>> shots;  // headless: frame surface at ms
   int64_t startTimeOfDayMs = 12 * 3600 * 1000;          // headless: virtual time of day at start
   int scale = 1;                                        // window: frame pixels per screen pixel
 };
 
 // Raises Exception with a clear message when the back-end cannot start (no
-// display, unreadable input file).
+// display, unreadable input file). The headless back-end reads the whole input
+// file at the start: a file, /dev/null, a pipe or a FIFO, but not a folder.
 std::unique_ptr<Backend> MakeSdlBackend(const PlatformOptions& options);
 std::unique_ptr<Backend> MakeHeadlessBackend(const PlatformOptions& options);

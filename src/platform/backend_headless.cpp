@@ -1,10 +1,12 @@
 // The headless back-end: no window, a virtual clock that jumps from one event to
-// the next, key events from a recorded input file (with the auto-repeat of held
-// keys), and screenshots of the presented frame at chosen moments. The same
-// options and input always give the same run.
+// the next, key events from a recorded input file and from a driving program
+// (with the auto-repeat of a real keyboard), and screenshots of the presented
+// frame at chosen moments. The same options, input and driver always give the
+// same run.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -18,16 +20,15 @@ namespace {
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 constexpr int64_t kDayMs = 24 * 3600 * 1000;
 
-struct ScriptedEvent {
-  int64_t ms = 0;
-  BackendEvent::Kind kind = BackendEvent::Close;
-  TKey key = 0;
-};
-
-struct HeldKey {
-  TKey key;
-  int64_t nextRepeatMs;
-};
+// The modifier a key is (Shift, Ctrl, Alt), or 0 for any other key.
+TShiftState ModifierOf(TKey key) {
+  switch (key) {
+    case VK_SHIFT: return ssShift;
+    case VK_CONTROL: return ssCtrl;
+    case VK_MENU: return ssAlt;
+    default: return 0;
+  }
+}
 
 struct Shot {
   int64_t ms;
@@ -49,7 +50,7 @@ bool ParseMs(const std::string& text, int64_t& ms) {
 // One line "<ms> down <KEY>", "<ms> up <KEY>" or "<ms> close"; false for a
 // blank or comment line.
 bool ParseLine(const std::string& raw, const std::filesystem::path& file, int line,
-               ScriptedEvent& event) {
+               InputEvent& event) {
   std::istringstream words(raw);
   std::string time, verb, keyName, extra;
   if (!(words >> time) || time[0] == '#') return false;
@@ -70,16 +71,20 @@ bool ParseLine(const std::string& raw, const std::filesystem::path& file, int li
   return true;
 }
 
-std::vector<ScriptedEvent> ReadInputFile(const std::filesystem::path& file) {
-  std::vector<ScriptedEvent> events;
+std::vector<InputEvent> ReadInputFile(const std::filesystem::path& file) {
+  std::vector<InputEvent> events;
   if (file.empty()) return events;
+  // Anything that reads to an end will do: a file, /dev/null, a pipe, a FIFO
+  // (whose writer we wait for). All of it is read here, before the run starts.
+  // A folder would open and then fail to read: it is refused by name.
   std::error_code ignored;
+  if (std::filesystem::is_directory(file, ignored))
+    throw EFOpenError("cannot open input file " + file.string() + ": it is a folder");
   std::ifstream in(file);
-  if (!in || !std::filesystem::is_regular_file(file, ignored))
-    throw EFOpenError("cannot open input file " + file.string());
+  if (!in) throw EFOpenError("cannot open input file " + file.string());
   std::string raw;
   for (int line = 1; std::getline(in, raw); ++line) {
-    ScriptedEvent event;
+    InputEvent event;
     if (!ParseLine(raw, file, line, event)) continue;
     if (!events.empty() && event.ms < events.back().ms)
       BadLine(file, line,
@@ -87,6 +92,7 @@ std::vector<ScriptedEvent> ReadInputFile(const std::filesystem::path& file) {
                   std::to_string(events.back().ms) + ")");
     events.push_back(event);
   }
+  if (in.bad()) throw EFOpenError("cannot read input file " + file.string());
   return events;
 }
 
@@ -97,7 +103,8 @@ public:
   explicit HeadlessBackend(const PlatformOptions& options)
       : runMs_(std::max<int64_t>(options.runMs, 0)),
         startTimeOfDayMs_(options.startTimeOfDayMs),
-        script_(ReadInputFile(options.inputFile)) {
+        script_(ReadInputFile(options.inputFile)),
+        driver_(options.driver) {
     for (const auto& [ms, file] : options.shots) shots_.push_back({ms, file});
     std::stable_sort(shots_.begin(), shots_.end(),
                      [](const Shot& a, const Shot& b) { return a.ms < b.ms; });
@@ -125,6 +132,7 @@ public:
 
   bool WaitEvent(int64_t untilMs, BackendEvent& event) override {
     if (!ended_) {
+      AskDriver();
       const int64_t limit = std::min(untilMs, runMs_);
       const int64_t inputMs = NextInputMs();
       if (inputMs <= limit) {
@@ -144,10 +152,26 @@ public:
   }
 
 private:
+  // The driver's events join those it gave before, in time order; at one
+  // moment in the order given.
+  void AskDriver() {
+    if (!driver_) return;
+    for (InputEvent given : driver_(clockMs_)) {
+      const bool isKey = given.kind == BackendEvent::KeyDown || given.kind == BackendEvent::KeyUp;
+      if (!(isKey && given.key != 0) && given.kind != BackendEvent::Close)
+        throw Exception("headless driver: an event at " + std::to_string(given.ms) +
+                        " ms is neither a key with its code nor close");
+      given.ms = std::max(given.ms, clockMs_);
+      const auto later = std::upper_bound(driven_.begin(), driven_.end(), given.ms,
+                                          [](int64_t ms, const InputEvent& e) { return ms < e.ms; });
+      driven_.insert(later, given);
+    }
+  }
+
   int64_t NextInputMs() const {
     int64_t next = nextScripted_ < script_.size() ? script_[nextScripted_].ms : kNever;
-    for (const HeldKey& held : held_) next = std::min(next, held.nextRepeatMs);
-    return next;
+    if (!driven_.empty()) next = std::min(next, driven_.front().ms);
+    return repeatKey_ ? std::min(next, nextRepeatMs_) : next;
   }
 
   // Moves the clock forward to ms, taking every screenshot whose moment the
@@ -174,51 +198,61 @@ private:
                    shot.file.string().c_str(), static_cast<long long>(shot.ms));
       return;
     }
-    WriteScreenshot(shot.file, frame_.data(), frameWidth_, frameHeight_);
+    // A shot that cannot be written costs only itself: the run goes on to its
+    // end, its later shots and the state dump of the program.
+    try {
+      WriteScreenshot(shot.file, frame_.data(), frameWidth_, frameHeight_);
+    } catch (const Exception& error) {
+      std::fprintf(stderr, "screenshot at %lld ms not written: %s\n", static_cast<long long>(shot.ms),
+                   error.what());
+    }
   }
 
-  // The input event due now: a recorded event before a repeat of the same
-  // moment (so a key-up cancels a repeat that falls on it), repeats in the
-  // order their keys went down.
+  // The input event due now: the input file's before the driver's, and both
+  // before a repeat of the same moment, so a key-up cancels a repeat that falls on it.
   void TakeInput(BackendEvent& event) {
     event = BackendEvent{};
     if (nextScripted_ < script_.size() && script_[nextScripted_].ms == clockMs_) {
-      const ScriptedEvent& scripted = script_[nextScripted_++];
-      event.kind = scripted.kind;
-      event.key = scripted.key;
-      if (scripted.kind == BackendEvent::KeyDown) Press(scripted.key);
-      if (scripted.kind == BackendEvent::KeyUp) Release(scripted.key);
-      event.shift = ShiftState();
+      Deliver(script_[nextScripted_++], event);
       return;
     }
-    for (HeldKey& held : held_) {
-      if (held.nextRepeatMs != clockMs_) continue;
-      held.nextRepeatMs += kKeyRepeatIntervalMs;
-      event.kind = BackendEvent::KeyDown;
-      event.key = held.key;
-      event.shift = ShiftState();
+    if (!driven_.empty() && driven_.front().ms == clockMs_) {
+      Deliver(driven_.front(), event);
+      driven_.pop_front();
       return;
     }
+    nextRepeatMs_ += kKeyRepeatIntervalMs;
+    event.kind = BackendEvent::KeyDown;
+    event.key = repeatKey_;
+    event.shift = modifiers_;
   }
 
+  void Deliver(const InputEvent& input, BackendEvent& event) {
+    event.kind = input.kind;
+    event.key = input.key;
+    if (input.kind == BackendEvent::KeyDown) Press(input.key);
+    if (input.kind == BackendEvent::KeyUp) Release(input.key);
+    event.shift = modifiers_;
+  }
+
+  // The keyboard of an X server: only the key pressed last repeats, after the
+  // delay. Modifiers never repeat, and pressing or releasing one leaves the
+  // repeat of the key before it running on its pace (its repeats then carry
+  // the new modifiers).
   void Press(TKey key) {
-    Release(key);
-    held_.push_back({key, clockMs_ + kKeyRepeatDelayMs});
-  }
-
-  void Release(TKey key) {
-    held_.erase(std::remove_if(held_.begin(), held_.end(), [key](const HeldKey& h) { return h.key == key; }),
-                held_.end());
-  }
-
-  TShiftState ShiftState() const {
-    TShiftState shift = 0;
-    for (const HeldKey& held : held_) {
-      if (held.key == VK_SHIFT) shift |= ssShift;
-      if (held.key == VK_CONTROL) shift |= ssCtrl;
-      if (held.key == VK_MENU) shift |= ssAlt;
+    if (const TShiftState modifier = ModifierOf(key)) {
+      modifiers_ |= modifier;
+      return;
     }
-    return shift;
+    repeatKey_ = key;
+    nextRepeatMs_ = clockMs_ + kKeyRepeatDelayMs;
+  }
+
+  // Only the release of the repeating key ends the repeat, and then no key
+  // repeats, even if earlier keys are still held.
+  void Release(TKey key) {
+    modifiers_ &= TShiftState(~ModifierOf(key));
+    if (key == repeatKey_) repeatKey_ = 0;
   }
 
   const int64_t runMs_;
@@ -226,9 +260,13 @@ private:
   int64_t clockMs_ = 0;
   bool ended_ = false;
 
-  std::vector<ScriptedEvent> script_;
+  std::vector<InputEvent> script_;
   size_t nextScripted_ = 0;
-  std::vector<HeldKey> held_;  // in the order the keys went down
+  const HeadlessDriver driver_;
+  std::deque<InputEvent> driven_;  // the driver's events still to come, by time
+  TShiftState modifiers_ = 0;  // the modifier keys held
+  TKey repeatKey_ = 0;         // the key that repeats, 0 for none
+  int64_t nextRepeatMs_ = 0;
 
   std::vector<Shot> shots_;  // by time
   size_t nextShot_ = 0;

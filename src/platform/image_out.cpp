@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -15,8 +17,11 @@ namespace {
 constexpr uint32_t kFileHeaderSize = 14;
 constexpr uint32_t kInfoHeaderSize = 40;
 
-[[noreturn]] void FailWrite(const std::filesystem::path& file) {
-  throw Exception("nach " + file.string() + " kann nicht geschrieben werden");
+// The message names the file and, when the system gave one, its reason (say,
+// a folder that does not exist).
+[[noreturn]] void FailWrite(const std::filesystem::path& file, int error = 0) {
+  const std::string reason = error != 0 ? std::string(" (") + std::strerror(error) + ")" : "";
+  throw Exception("nach " + file.string() + " kann nicht geschrieben werden" + reason);
 }
 
 // Pictures we write stay far below 4 GiB, the limit of the format's size fields.
@@ -72,11 +77,12 @@ void PutPaletteEntry(std::vector<uint8_t>& out, Pixel p) {
 }
 
 void WriteBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+  errno = 0;
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) FailWrite(file);
+  if (!out) FailWrite(file, errno);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   out.close();
-  if (!out) FailWrite(file);
+  if (!out) FailWrite(file, errno);
 }
 
 }  // namespace

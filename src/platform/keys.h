@@ -37,8 +37,10 @@ enum ShiftFlag : uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
 using TShiftState = uint8_t;
 
 // Holding a key repeats its key-down: first after this delay, then at this pace.
-constexpr int kKeyRepeatDelayMs = 500;
-constexpr int kKeyRepeatIntervalMs = 33;
+// These are the X server's defaults (660 ms, then 25 a second). The headless run
+// uses them; the real window takes its repeats from the window system.
+constexpr int kKeyRepeatDelayMs = 660;
+constexpr int kKeyRepeatIntervalMs = 40;
 
 // The key names of recorded input ("Enter", "Space", "PageUp", "PageDown",
 // "Left", "Up", "Right", "Down", "X", "Y", also "Escape", "Shift", "Ctrl"):

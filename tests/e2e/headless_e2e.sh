@@ -46,4 +46,16 @@ grep -q '"WallsSolid": false' "$tmp/a.json" || fail "Space should have toggled t
 grep -q '"TrackName": "Demo"' "$tmp/a.json" || fail "track name"
 grep -q '"Angle": 1536' "$tmp/a.json" || fail "camera heading"
 [ -s "$tmp/a-50.bmp" ] && [ -s "$tmp/a-1000.png" ] || fail "screenshots missing"
+
+# The same keys from a pipe give the same run.
+"$plinor" --headless --run-ms 1000 --data "$data" --input <(cat "$tmp/input.txt") --state "$tmp/piped.json"
+cmp "$tmp/a.json" "$tmp/piped.json" || fail "keys from a pipe gave another state"
+
+# A screenshot into a missing folder is one line on standard error; the run
+# goes on to its end and leaves its state.
+"$plinor" --headless --run-ms 500 --data "$data" --input /dev/null --shot "100:$tmp/missing/shot.bmp" \
+  --state "$tmp/lost-shot.json" 2>"$tmp/lost-shot-err.txt" || fail "a lost screenshot must not fail the run"
+[ "$(wc -l <"$tmp/lost-shot-err.txt")" -eq 1 ] && grep -qF "$tmp/missing/shot.bmp" "$tmp/lost-shot-err.txt" \
+  || fail "one line naming the screenshot expected, got: $(cat "$tmp/lost-shot-err.txt")"
+[ -s "$tmp/lost-shot.json" ] || fail "no state after a lost screenshot"
 echo "headless run: ok"

@@ -1,8 +1,16 @@
-// The headless back-end: recorded input with auto-repeat, the virtual clock and
-// time of day, screenshots at their moments, and bad input files.
+// The headless back-end: recorded input with the auto-repeat of an X keyboard,
+// the virtual clock and time of day, screenshots at their moments, and bad
+// input files.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "platform/app_test_support.h"
 #include "platform/bitmap.h"
@@ -31,6 +39,20 @@ std::vector<std::string> RunAndLogKeys(TestForm& form) {
   return log;
 }
 
+// The repeats of a held key from firstMs to lastMs, at the X server's pace of 40 ms.
+std::vector<std::string> Repeats(TKey key, int64_t firstMs, int64_t lastMs, TShiftState shift = 0) {
+  std::vector<std::string> log;
+  for (int64_t t = firstMs; t <= lastMs; t += 40)
+    log.push_back(std::to_string(t) + " down " + std::to_string(key) + " " + std::to_string(shift));
+  return log;
+}
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
 TEST_F(HeadlessRun, RecordedKeysArriveWithAutoRepeatAndModifiers) {
   TempFolder dir("headless");
   const auto input = dir.Write("keys.txt",
@@ -43,18 +65,50 @@ TEST_F(HeadlessRun, RecordedKeysArriveWithAutoRepeatAndModifiers) {
                                "1210 down X\n"
                                "1220 up X\n"
                                "1230 up Shift\n");
-  std::vector<std::string> expected = {"100 down 37 0"};
-  for (int64_t t = 100 + kKeyRepeatDelayMs; t < 1100; t += kKeyRepeatIntervalMs)
-    expected.push_back(std::to_string(t) + " down 37 0");
-  ASSERT_EQ(expected.size(), 17u);  // a second's hold: the press and 16 repeats
-  expected.insert(expected.end(),
-                  {"1100 up 37 0", "1200 down 16 1", "1210 down 88 1", "1220 up 88 1", "1230 up 16 0"});
+  // A second's hold: the press, and after 660 ms nine repeats.
+  const std::vector<std::string> expected =
+      Join({{"100 down 37 0"},
+            Repeats(VK_LEFT, 760, 1080),
+            {"1100 up 37 0", "1200 down 16 1", "1210 down 88 1", "1220 up 88 1", "1230 up 16 0"}});
 
   std::vector<std::string> first = RunAndLogKeys(Start(Headless(2000, input)));
   EXPECT_EQ(first, expected);
 
   Clean();  // the same input gives the same run
   EXPECT_EQ(RunAndLogKeys(Start(Headless(2000, input))), first);
+}
+
+TEST_F(HeadlessRun, OnlyTheKeyPressedLastRepeatsAndModifiersLeaveItsRepeatAlone) {
+  struct Case {
+    const char* what;
+    const char* script;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"Enter held 2 s with Space tapped in the middle: Enter repeats only until Space goes down",
+       "100 down Enter\n1100 down Space\n1150 up Space\n2100 up Enter\n",
+       Join({{"100 down 13 0"}, Repeats(VK_RETURN, 760, 1080), {"1100 down 32 0", "1150 up 32 0", "2100 up 13 0"}})},
+      {"the release of an earlier key leaves the later key repeating",
+       "100 down Left\n200 down Right\n300 up Left\n1000 up Right\n",
+       Join({{"100 down 37 0", "200 down 39 0", "300 up 37 0"}, Repeats(VK_RIGHT, 860, 980), {"1000 up 39 0"}})},
+      {"Shift pressed and released during a repeat keeps its pace; the repeats carry it",
+       "100 down X\n800 down Shift\n900 up Shift\n1000 up X\n",
+       Join({{"100 down 88 0"},
+             Repeats(VK_X, 760, 760),
+             {"800 down 16 1"},
+             Repeats(VK_X, 800, 880, ssShift),
+             {"900 up 16 0"},
+             Repeats(VK_X, 920, 960),
+             {"1000 up 88 0"}})},
+      {"modifiers held alone never repeat", "100 down Ctrl\n200 down Alt\n1500 up Alt\n1600 up Ctrl\n",
+       {"100 down 17 4", "200 down 18 6", "1500 up 18 4", "1600 up 17 0"}},
+  };
+  TempFolder dir("headless");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clean();
+    EXPECT_EQ(RunAndLogKeys(Start(Headless(2500, dir.Write("keys.txt", c.script)))), c.expected);
+  }
 }
 
 TEST_F(HeadlessRun, AKeyUpOnTheMomentOfARepeatCancelsItAndEventsAfterTheRunAreDropped) {
@@ -79,6 +133,65 @@ TEST_F(HeadlessRun, TimeOfDayFollowsTheVirtualClockAndWrapsAtMidnight) {
   EXPECT_EQ(times, (std::vector<int64_t>{24 * 3600 * 1000 - 500, 0, 500, 1000}));
 }
 
+// ---- a program that drives the run ----
+
+TEST_F(HeadlessRun, ADriverPressesKeysWhenItSeesItsMomentAndTheyGoThroughTheSameKeyboard) {
+  TempFolder dir("headless");
+  const auto input = dir.Write("keys.txt", "151 down Enter\n152 up Enter\n");
+  // One run: the driver notes when it was asked, and reads the window's tick count.
+  const auto run = [&](std::vector<int64_t>& asked) {
+    int ticks = 0;
+    bool pressed = false, late = false;
+    PlatformOptions options;
+    options.headless = true;
+    options.runMs = 1000;
+    options.inputFile = input;
+    options.driver = [&](int64_t now) -> std::vector<InputEvent> {
+      asked.push_back(now);
+      // Once the window has ticked three times, Space goes down a millisecond later, for 700 ms.
+      if (ticks == 3 && !pressed) {
+        pressed = true;
+        return {{now + 1, BackendEvent::KeyDown, VK_SPACE}, {now + 701, BackendEvent::KeyUp, VK_SPACE}};
+      }
+      // A tap given for a moment gone by comes at once.
+      if (now >= 900 && !late) {
+        late = true;
+        return {{0, BackendEvent::KeyDown, VK_X}, {0, BackendEvent::KeyUp, VK_X}};
+      }
+      return {};
+    };
+    TestForm& form = Start(MakeHeadlessBackend(options));
+    form.AddTimer(50, [&](TObject*) { ++ticks; });
+    return RunAndLogKeys(form);
+  };
+  // At 151 the file's Enter comes before the driver's Space, which then takes
+  // over the repeat: Space repeats at 811, and its key-up at 851 cancels the next.
+  const std::vector<std::string> expected = {"151 down 13 0", "151 down 32 0", "152 up 13 0", "811 down 32 0",
+                                             "851 up 32 0",   "900 down 88 0", "900 up 88 0"};
+  std::vector<int64_t> asked;
+  EXPECT_EQ(run(asked), expected);
+  // Asked between handlers: after the third tick, and after each key event.
+  for (int64_t ms : {150, 151, 152, 811, 851})
+    EXPECT_NE(std::find(asked.begin(), asked.end(), ms), asked.end()) << ms;
+
+  Clean();  // the same driver gives the same run
+  std::vector<int64_t> askedAgain;
+  EXPECT_EQ(run(askedAgain), expected);
+  EXPECT_EQ(askedAgain, asked);
+}
+
+TEST_F(HeadlessRun, ADriverEventThatIsNeitherAKeyNorCloseStopsTheRun) {
+  for (const InputEvent& wrong : {InputEvent{0, BackendEvent::Resize, 0}, InputEvent{0, BackendEvent::KeyDown, 0}}) {
+    Clean();
+    PlatformOptions options;
+    options.headless = true;
+    options.runMs = 100;
+    options.driver = [&](int64_t) { return std::vector<InputEvent>{wrong}; };
+    Start(MakeHeadlessBackend(options));
+    EXPECT_THROW(Application.Run(), Exception) << wrong.kind;
+  }
+}
+
 // ---- screenshots ----
 
 Pixel TickColour(int tick) { return MakePixel(uint8_t(40 * tick), 0x80, uint8_t(255 - 30 * tick)); }
@@ -91,11 +204,13 @@ TBitmap ReadPicture(const std::filesystem::path& file) {
   return picture;
 }
 
-TEST_F(HeadlessRun, ShotsShowEverythingUpToTheirMoment) {
+TEST_F(HeadlessRun, ShotsShowEverythingUpToTheirMomentAndAFailedOneCostsOnlyItself) {
   TempFolder dir("headless");
   const auto p = [&](const char* name) { return dir.Root() / name; };
+  const auto lost = dir.Root() / "no such folder" / "at100.bmp";
   TestForm& form = Start(Headless(200, {},
                                   {{150, p("at150.bmp")},
+                                   {100, lost},
                                    {0, p("at0.bmp")},
                                    {120, p("at120.bmp")},
                                    {200, p("at200.bmp")},
@@ -129,6 +244,15 @@ TEST_F(HeadlessRun, ShotsShowEverythingUpToTheirMoment) {
   EXPECT_FALSE(std::filesystem::exists(p("at250.bmp")));
   EXPECT_NE(errors.find("at0.bmp"), std::string::npos) << errors;
   EXPECT_NE(errors.find("at250.bmp"), std::string::npos) << errors;
+  // The shot into a missing folder is one line naming the file and why; the
+  // shots after it (above) were still taken.
+  EXPECT_FALSE(std::filesystem::exists(lost));
+  const size_t line = errors.find(lost.string());
+  ASSERT_NE(line, std::string::npos) << errors;
+  const size_t lineStart = errors.rfind('\n', line) + 1;  // npos + 1 is 0: the first line
+  const std::string lostLine = errors.substr(lineStart, errors.find('\n', line) - lineStart);
+  EXPECT_NE(lostLine.find(std::strerror(ENOENT)), std::string::npos) << lostLine;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 3) << errors;
 }
 
 // ---- bad input ----
@@ -168,10 +292,14 @@ TEST_F(HeadlessRun, ABadInputFileIsRefusedBeforeAnythingRunsNamingFileAndLine) {
   }
 }
 
-TEST_F(HeadlessRun, AMissingInputFileOrAFolderCannotBeOpened) {
-  for (const std::filesystem::path& input :
-       {std::filesystem::temp_directory_path() / "plinor_core_no_such_input.txt",
-        std::filesystem::temp_directory_path()}) {
+TEST_F(HeadlessRun, AMissingInputFileOrAFolderIsRefusedWithItsReason) {
+  const std::filesystem::path missing = std::filesystem::temp_directory_path() / "plinor_core_no_such_input.txt";
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {missing, "cannot open input file " + missing.string()},
+      {folder, "cannot open input file " + folder.string() + ": it is a folder"},
+  };
+  for (const auto& [input, message] : cases) {
     PlatformOptions options;
     options.headless = true;
     options.inputFile = input;
@@ -179,9 +307,45 @@ TEST_F(HeadlessRun, AMissingInputFileOrAFolderCannotBeOpened) {
       MakeHeadlessBackend(options);
       ADD_FAILURE() << "accepted " << input;
     } catch (const EFOpenError& error) {
-      EXPECT_EQ(std::string(error.what()), "cannot open input file " + input.string());
+      EXPECT_EQ(std::string(error.what()), message);
     }
   }
+}
+
+TEST_F(HeadlessRun, InputFromDevNullAPipeOrAFifoIsReadToItsEnd) {
+  const std::string script = "100 down Enter\n200 up Enter\n";
+  const std::vector<std::string> keys = {"100 down 13 0", "200 up 13 0"};
+
+  EXPECT_EQ(RunAndLogKeys(Start(Headless(500, "/dev/null"))), std::vector<std::string>{});
+
+  // A pipe, as the shell's <(...) gives it: written and closed before the run reads it.
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(write(ends[1], script.data(), script.size()), ssize_t(script.size()));
+  close(ends[1]);
+  Clean();
+  auto fromPipe = Headless(500, "/dev/fd/" + std::to_string(ends[0]));
+  close(ends[0]);
+  EXPECT_EQ(RunAndLogKeys(Start(std::move(fromPipe))), keys);
+
+  // A FIFO whose writer comes along, writes and closes.
+  TempFolder dir("headless");
+  const auto fifo = dir.Root() / "keys.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] { std::ofstream(fifo) << script; });
+  Clean();
+  std::unique_ptr<Backend> fromFifo;
+  try {
+    fromFifo = Headless(500, fifo);
+  } catch (const std::exception& error) {
+    ADD_FAILURE() << error.what();
+    const int release = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // lets a waiting writer finish
+    writer.join();
+    close(release);
+    return;
+  }
+  writer.join();
+  EXPECT_EQ(RunAndLogKeys(Start(std::move(fromFifo))), keys);
 }
 
 }  // namespace

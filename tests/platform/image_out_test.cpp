@@ -6,6 +6,8 @@
 #include <png.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -151,7 +153,7 @@ TEST(WriteScreenshot, ExtensionChoosesTheFormat) {
   }
 }
 
-TEST(ImageWriters, FailureNamesTheFile) {
+TEST(ImageWriters, FailureNamesTheFileAndTheReason) {
   TempDataFolder folder("image_out");
   const auto file = folder.Root() / "no such folder" / "shot.png";
   const std::vector<Pixel> px(4, 0);
@@ -169,6 +171,7 @@ TEST(ImageWriters, FailureNamesTheFile) {
       ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
       EXPECT_NE(e.Message().find(file.string()), std::string::npos) << e.Message();
+      EXPECT_NE(e.Message().find(std::strerror(ENOENT)), std::string::npos) << e.Message();
     }
   }
 }

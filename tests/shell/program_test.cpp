@@ -2,6 +2,7 @@
 // start-up ends with status 1, a good one runs the loop and leaves its state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -125,6 +126,25 @@ TEST_F(Program, ARefusedStateEndsWithTwoBeforeAnythingRunsAndWritesNoState) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), message);
     EXPECT_FALSE(std::filesystem::exists(options.stateFile));
   }
+}
+
+TEST_F(Program, AShotThatCannotBeWrittenIsReportedAndTheStateIsStillLeft) {
+  DataFixture data;
+  data.WriteCatalogue();
+  data.WriteTrackMaps("Demo", 7);
+  ProgramOptions options;
+  options.dataFolder = data.Root();
+  options.stateFile = data.Root() / "state.json";
+  options.platform.headless = true;
+  options.platform.runMs = 200;
+  const auto shot = data.Root() / "no such folder" / "shot.png";
+  options.platform.shots = {{100, shot}};
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunGame(options, MakeHeadlessBackend(options.platform)), 0);
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find(shot.string()), std::string::npos) << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_TRUE(std::filesystem::is_regular_file(options.stateFile));
 }
 
 }  // namespace
