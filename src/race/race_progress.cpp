@@ -18,10 +18,9 @@ void Stamp(GameState& s, int32_t k) {
 }  // namespace
 
 std::string GapDigits(int32_t gap) {
-  if (gap < 10) return "000" + IntToStr(gap);
-  if (gap < 100) return "00" + IntToStr(gap);
-  if (gap < 1000) return "0" + IntToStr(gap);
-  return IntToStr(gap);
+  std::string digits = IntToStr(gap);
+  if (gap < 1000) digits.insert(0, gap < 10 ? 3 : gap < 100 ? 2 : 1, '0');
+  return digits;
 }
 
 void UpdateRaceStanding(GameState& s) {

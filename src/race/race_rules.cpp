@@ -19,10 +19,20 @@ int32_t TruncToInt32(double x) {
   return int32_t(t);
 }
 
-std::string ClockField(int32_t field) { return field < 10 ? "0" + IntToStr(field) : IntToStr(field); }
+// Texts are built by appending: GCC 12 warns falsely (-Wrestrict) about "0" + text.
+std::string ClockField(int32_t field) {
+  std::string text = IntToStr(field);
+  if (field < 10) text.insert(0, 1, '0');
+  return text;
+}
 
 std::string ClockText(int32_t minutes, int32_t seconds, int32_t hundredths) {
-  return ClockField(minutes) + "." + ClockField(seconds) + "." + ClockField(hundredths);
+  std::string text = ClockField(minutes);
+  text += '.';
+  text += ClockField(seconds);
+  text += '.';
+  text += ClockField(hundredths);
+  return text;
 }
 
 // The clock's own fields stay within 0 .. 99, where joining the two-digit texts

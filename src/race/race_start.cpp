@@ -17,12 +17,33 @@ const char* const kMissingKey = "Schlüssel existiert nicht";
 
 // A value that reads as a number but would break the race.
 [[noreturn]] void Refuse(const std::string& key, int32_t value, const std::string& file, const char* rule) {
-  throw EConvertError(key + "=" + IntToStr(value) + " in " + file + " ist ungültig: der Wert muss " + rule);
+  std::string message = key;
+  message += '=';
+  message += IntToStr(value);
+  message += " in ";
+  message += file;
+  message += " ist ungültig: der Wert muss ";
+  message += rule;
+  throw EConvertError(message);
+}
+
+// "L" + lap + "C" + checkpoint, the rival's key.
+std::string RivalKey(int lap, int checkpoint) {
+  std::string key = "L";
+  key += char('0' + lap);
+  key += 'C';
+  key += char('0' + checkpoint);
+  return key;
 }
 
 }  // namespace
 
-std::string SettingsFileName(const std::string& trackName) { return "track\\" + trackName + ".ini"; }
+std::string SettingsFileName(const std::string& trackName) {
+  std::string name = "track\\";
+  name += trackName;
+  name += ".ini";
+  return name;
+}
 
 void TForm1::StartRace() {
   // 1 .. 4. The settings, key by key.
@@ -45,7 +66,7 @@ void TForm1::StartRace() {
     if (laps < 1 || laps > 6) Refuse("Lapanz", laps, file, "zwischen 1 und 6 liegen");
     LapCount = laps;
     for (int i = 0; i < 8; ++i)
-      for (int j = 0; j < 8; ++j) RivalTimes[size_t(i)][size_t(j)] = read("Gegner", "L" + IntToStr(i) + "C" + IntToStr(j));
+      for (int j = 0; j < 8; ++j) RivalTimes[size_t(i)][size_t(j)] = read("Gegner", RivalKey(i, j));
   }
 
   // 5, 6. The track's sky and maps.

@@ -48,10 +48,11 @@ int main(int argc, char** argv) {
   }
   std::printf("%d steps at %d ms; wall contacts %d, jumps %d, boosts %d, lowest energy %d\n", run.steps,
               options.stepMs, run.wallHits, run.jumps, run.boosts, run.minEnergy);
-  for (int lap = 0; lap <= run.lapCount && lap < 8; ++lap) {
+  // Rows 0 .. laps in full, then the finish line that ends the race.
+  for (int lap = 0; lap <= run.lapCount + 1 && lap < 8; ++lap) {
     std::printf("lap %d:", lap);
     for (int cp = 0; cp < 8; ++cp) {
-      if (lap == run.lapCount && cp > 0) break;
+      if (lap == run.lapCount + 1 && cp > 0) break;
       std::printf(" %s", Clock(run.cpTimes[size_t(lap)][size_t(cp)]).c_str());
     }
     if (lap > 0) {
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
   }
   const auto rival = RivalTimesFrom(run, kRivalSlackPerMille);
   std::printf("finished in %s; the rival's times from it (%.1f %% slower):\n",
-              Clock(run.cpTimes[size_t(run.lapCount)][0]).c_str(), kRivalSlackPerMille / 10.0);
+              Clock(run.cpTimes[size_t(run.lapCount + 1)][0]).c_str(), kRivalSlackPerMille / 10.0);
   for (int lap = 0; lap < 8; ++lap) {
     std::printf("  L%d:", lap);
     for (int cp = 0; cp < 8; ++cp) std::printf(" %d", rival[size_t(lap)][size_t(cp)]);

@@ -84,7 +84,9 @@ public:
       : policy_(policy), options_(options), run_(run) {}
 
   // Called whenever the game waits for its next event. Decides once per moment
-  // of the virtual clock, before the handlers still due at that moment.
+  // of the virtual clock, before the handlers still due at that moment: at a
+  // step's moment that is after the frame and before the step, as a player
+  // reacts to the picture.
   std::vector<InputEvent> operator()(int64_t nowMs) {
     std::vector<InputEvent> events;
     if (done_ || (decided_ && nowMs == lastMs_) || Form1 == nullptr) return events;
@@ -99,17 +101,23 @@ public:
       Finish(g);
       return events;
     }
-    Watch(g);
+    // Steps are counted by the simulation timer itself: decisions also fall on
+    // the moments of key repeats, between two steps.
+    const int completed = int((g.Timer1.DueMs() - firstDueMs_) / g.Timer1.EffectiveInterval());
+    if (completed > run_.steps) {
+      run_.steps = completed;
+      Watch(g);
+    }
     const HeldKeys want = policy_(g);
     KeyChanges(held_, want, nowMs, events);
     held_ = want;
-    ++run_.steps;
     return events;
   }
 
 private:
   void Start(TForm1& g) {
     started_ = true;
+    firstDueMs_ = g.Timer1.DueMs();
     try {
       g.TrackName = options_.trackName;
       g.StartRace();
@@ -139,6 +147,7 @@ private:
   }
 
   void Finish(const TForm1& g) {
+    run_.steps = int((g.Timer1.DueMs() - firstDueMs_) / g.Timer1.EffectiveInterval());
     Watch(g);
     run_.cpTimes = g.CpTimes;
     run_.lap = g.Lap;
@@ -154,6 +163,7 @@ private:
   RaceRun& run_;
   bool started_ = false, done_ = false, decided_ = false;
   int64_t lastMs_ = 0;
+  int64_t firstDueMs_ = 0;
   HeldKeys held_;
   bool wasJumping_ = false, wasBoosting_ = false;
 };
@@ -203,24 +213,27 @@ RaceRun DriveRace(const std::filesystem::path& dataFolder, const DrivingPolicy& 
 }
 
 std::array<std::array<int32_t, 8>, 8> RivalTimesFrom(const RaceRun& run, int slackPerMille) {
+  // A race of L laps stamps rows 0 .. L in full (the run-up to the line belongs
+  // to lap 0) and the finish line of row L + 1 with the crossing that ends it.
   const int laps = run.lapCount;
-  if (!run.finished || laps < 2 || laps > 7) throw std::logic_error("the race was not finished");
+  if (!run.finished || laps < 1 || laps > 6) throw std::logic_error("the race was not finished");
   std::array<std::array<int64_t, 8>, 8> h{};
   // Slower by the slack, rounded up to the tenth of a second the clock counts in.
   auto slower = [&](int32_t value) {
     const int64_t t = ClockValueToHundredths(value) * (1000 + slackPerMille);
     return (t + 9999) / 10000 * 10;
   };
-  for (int lap = 0; lap <= laps; ++lap)
+  const int last = laps + 1;
+  for (int lap = 0; lap <= last; ++lap)
     for (int cp = 0; cp < 8; ++cp) {
-      if (lap == laps && cp > 0) break;
+      if (lap == last && cp > 0) break;
       const int32_t stamp = run.cpTimes[size_t(lap)][size_t(cp)];
       if (stamp <= 0 && !(lap == 0 && cp == 0)) throw std::logic_error("the race missed a checkpoint");
       h[size_t(lap)][size_t(cp)] = slower(stamp);
     }
-  const int64_t flying = (h[size_t(laps)][0] - h[1][0]) / (laps - 1) / 10 * 10;
-  for (int lap = laps; lap < 8; ++lap)
-    for (int cp = lap == laps ? 1 : 0; cp < 8; ++cp)
+  const int64_t flying = (h[size_t(last)][0] - h[1][0]) / laps / 10 * 10;
+  for (int lap = last; lap < 8; ++lap)
+    for (int cp = lap == last ? 1 : 0; cp < 8; ++cp)
       h[size_t(lap)][size_t(cp)] = h[size_t(lap - 1)][size_t(cp)] + flying;
   std::array<std::array<int32_t, 8>, 8> out{};
   for (size_t lap = 0; lap < 8; ++lap)

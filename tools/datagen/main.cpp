@@ -29,16 +29,16 @@ void PrintFigures(const DatagenReport& r) {
   int previous = 0;
   for (size_t lap = 0; lap < d.lapEndSteps.size(); ++lap) {
     int steps = d.lapEndSteps[lap] - previous;
-    std::printf("  %s %zu: %d steps = %.2f s at %d ms per step\n", lap == 0 ? "start to lap" : "lap", lap, steps,
+    std::printf("  %s %zu: %d steps = %.2f s at %d ms per step\n", lap == 0 ? "run-up and lap" : "lap", lap, steps,
                 steps * kStepMs / 1000.0, kStepMs);
     previous = d.lapEndSteps[lap];
   }
   std::printf("  wall contacts %d, jumps %d, boosts %d, lowest energy %d of %d\n", d.wallHits, d.jumps, d.boosts,
               d.minEnergy, t.energyMax);
-  std::printf("  race clock at the finish %s; rival %s\n", ClockText(d.cpTimes[size_t(d.lapCount)][0] / 10000,
-              d.cpTimes[size_t(d.lapCount)][0] / 100 % 100, d.cpTimes[size_t(d.lapCount)][0] % 100).c_str(),
-              ClockText(r.rival[size_t(d.lapCount)][0] / 10000, r.rival[size_t(d.lapCount)][0] / 100 % 100,
-                        r.rival[size_t(d.lapCount)][0] % 100).c_str());
+  std::printf("  race clock at the finish %s; rival %s\n", ClockText(d.cpTimes[size_t(d.lapCount + 1)][0] / 10000,
+              d.cpTimes[size_t(d.lapCount + 1)][0] / 100 % 100, d.cpTimes[size_t(d.lapCount + 1)][0] % 100).c_str(),
+              ClockText(r.rival[size_t(d.lapCount + 1)][0] / 10000, r.rival[size_t(d.lapCount + 1)][0] / 100 % 100,
+                        r.rival[size_t(d.lapCount + 1)][0] % 100).c_str());
 }
 
 }  // namespace
