@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/color.h"
+#include "race/race_rules.h"
 
 namespace pal {
 
@@ -57,17 +58,22 @@ constexpr uint8_t kRock = 191;      // 8 shades
 
 namespace code {
 
-// Height map bytes (the game reads byte + 10 as the surface code).
-constexpr uint8_t kDrain = 0;
-constexpr uint8_t kBoost = 61;
-constexpr uint8_t kRefill = 82;
-constexpr uint8_t kLanding = 89;
-constexpr uint8_t kWall = 104;
-constexpr uint8_t kRoad = 150;
-constexpr uint8_t kJump = 172;
-constexpr uint8_t kFinish = 183;
-constexpr std::array<uint8_t, 7> kCheckpoints = {184, 186, 187, 188, 189, 191, 192};
-constexpr uint8_t kLandingAlt = 255;
+// Height map bytes: the game's surface codes less the 10 it adds to every byte.
+constexpr uint8_t Byte(int32_t surfaceCode) { return uint8_t(surfaceCode - 10); }
+
+constexpr uint8_t kDrain = Byte(surface::kDrain);
+constexpr uint8_t kBoost = Byte(surface::kBoostPad);
+constexpr uint8_t kRefill = Byte(surface::kRefill);
+constexpr uint8_t kLanding = Byte(surface::kLanding);
+constexpr uint8_t kWall = Byte(surface::kWall);
+constexpr uint8_t kRoad = Byte(surface::kRoad);
+constexpr uint8_t kJump = Byte(surface::kJumpPad);
+constexpr uint8_t kFinish = Byte(surface::kFinishLine);
+constexpr std::array<uint8_t, 7> kCheckpoints = {
+    Byte(surface::kCheckpoints[0]), Byte(surface::kCheckpoints[1]), Byte(surface::kCheckpoints[2]),
+    Byte(surface::kCheckpoints[3]), Byte(surface::kCheckpoints[4]), Byte(surface::kCheckpoints[5]),
+    Byte(surface::kCheckpoints[6])};
+constexpr uint8_t kLandingAlt = Byte(surface::kLandingHigh);
 constexpr uint8_t kPlain = 20;  // plain ground: none of the surface codes
 
 }  // namespace code
