@@ -49,7 +49,7 @@ void TForm1::StartRace() {
   // 1 .. 4. The settings, key by key.
   const std::string file = SettingsFileName(TrackName);
   {
-    TIniFile ini(file);
+    TMemIniFile ini(file);  // read once: every key from the same file
     auto read = [&](const char* section, const std::string& key) {
       return StrToInt(ini.ReadString(section, key, kMissingKey));
     };

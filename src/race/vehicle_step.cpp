@@ -59,13 +59,13 @@ void TForm1::Timer1Timer(TObject*) {
     }
     Energy = AddClamped(Energy, -int64_t(Speed));
     if (ProbeRight != surface::kRoad) {  // half a cell to the left, then turn left
-      PosX = WrapAdd(PosX, Cos(Angle - 512) / 2);
-      PosY = WrapAdd(PosY, Sin(Angle - 512) / 2);
+      PosX = WrapAdd(PosX, Cos(Turn(Angle, -512)) / 2);
+      PosY = WrapAdd(PosY, Sin(Turn(Angle, -512)) / 2);
       Angle = Turn(Angle, -10);
     }
     if (ProbeLeft != surface::kRoad) {  // half a cell to the right, then turn right
-      PosX = WrapAdd(PosX, Cos(Angle + 512) / 2);
-      PosY = WrapAdd(PosY, Sin(Angle + 512) / 2);
+      PosX = WrapAdd(PosX, Cos(Turn(Angle, 512)) / 2);
+      PosY = WrapAdd(PosY, Sin(Turn(Angle, 512)) / 2);
       Angle = Turn(Angle, 10);
     }
   }
@@ -131,15 +131,15 @@ void TForm1::Timer1Timer(TObject*) {
     SkyScroll = AddClamped(SkyScroll, 45);
     if (Speed > 20) Speed -= 2;
     Angle = Turn(Angle, -50);
-    PosX = WrapAdd(PosX, (15 * Cos(Angle + 512)) / 10);
-    PosY = WrapAdd(PosY, (15 * Sin(Angle + 512)) / 10);
+    PosX = WrapAdd(PosX, (15 * Cos(Turn(Angle, 512))) / 10);
+    PosY = WrapAdd(PosY, (15 * Sin(Turn(Angle, 512))) / 10);
   }
   if (KeyRight) {
     SkyScroll = AddClamped(SkyScroll, -45);
     if (Speed > 20) Speed -= 2;
     Angle = Turn(Angle, 50);
-    PosX = WrapAdd(PosX, -((15 * Cos(Angle + 512)) / 10));
-    PosY = WrapAdd(PosY, -((15 * Sin(Angle + 512)) / 10));
+    PosX = WrapAdd(PosX, -((15 * Cos(Turn(Angle, 512))) / 10));
+    PosY = WrapAdd(PosY, -((15 * Sin(Turn(Angle, 512))) / 10));
   }
 
   // 20, 21. Throttle up to 250 (a boost adds on top, at any speed); the brake has no floor here.
@@ -151,12 +151,12 @@ void TForm1::Timer1Timer(TObject*) {
 
   // 22. Sliding sideways leaves the heading as it is.
   if (KeyStrafeRight) {
-    PosX = WrapAdd(PosX, (15 * Cos(Angle + 512)) / 10);
-    PosY = WrapAdd(PosY, (15 * Sin(Angle + 512)) / 10);
+    PosX = WrapAdd(PosX, (15 * Cos(Turn(Angle, 512))) / 10);
+    PosY = WrapAdd(PosY, (15 * Sin(Turn(Angle, 512))) / 10);
   }
   if (KeyStrafeLeft) {
-    PosX = WrapAdd(PosX, -((15 * Cos(Angle + 512)) / 10));
-    PosY = WrapAdd(PosY, -((15 * Sin(Angle + 512)) / 10));
+    PosX = WrapAdd(PosX, -((15 * Cos(Turn(Angle, 512))) / 10));
+    PosY = WrapAdd(PosY, -((15 * Sin(Turn(Angle, 512))) / 10));
   }
 
   // 23. Pitch, without limits.

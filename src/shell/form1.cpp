@@ -78,14 +78,6 @@ void TForm1::FormResize(TObject*) {
   Repaint();
 }
 
-void TForm1::PaintingTimer(TObject*) {
-  RenderGround();
-  Dib->Draw(Image1.Canvas().Handle(), 0, 0);
-}
-
-// The title menu comes with its subsystem; its timer ticks from the start and
-// its handler does nothing yet.
-void TForm1::menuTimer(TObject*) {}
 
 void TForm1::LoadTrackMaps() {
   ::LoadTrackMaps(TrackName, *Dib, Maps);

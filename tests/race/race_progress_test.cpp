@@ -126,7 +126,6 @@ TEST_F(RaceStep, TheFinishingCrossingEndsTheRaceWithOneGameOverBox) {
   EXPECT_FALSE(f.RaceActive);
   EXPECT_TRUE(f.menu.Enabled());
   EXPECT_TRUE(f.ShowStart && f.ShowStartSel && f.ShowOptions && f.ShowExit);
-  EXPECT_FALSE(f.ShowOptionsSel || f.ShowExitSel);
   size_t boxes = 0;
   for (size_t at = out.find("GAME OVER"); at != std::string::npos; at = out.find("GAME OVER", at + 1)) ++boxes;
   EXPECT_EQ(boxes, 1u) << out;

@@ -91,20 +91,20 @@ struct Failure {
 TEST_F(RaceStart, EachBadSettingStopsTheStartAtItsKeyAndKeepsWhatCameBefore) {
   const Failure failures[] = {
       {"missing key", [](Settings& s) { s.allg.erase(s.allg.begin() + 4); },
-       "'Schlüssel existiert nicht' ist kein gültiger Integerwert", 800, 51200, 0},
+       "'Schlüssel existiert nicht' ist kein gültiger Integerwert", 800, 51200, 99},
       {"letter after the digits", [](Settings& s) { s.allg[1].second = "51200x"; },
-       "'51200x' ist kein gültiger Integerwert", 800, 8000, 0},
-      {"empty value", [](Settings& s) { s.allg[0].second = ""; }, "'' ist kein gültiger Integerwert", 1000, 8000, 0},
+       "'51200x' ist kein gültiger Integerwert", 800, 8000, 99},
+      {"empty value", [](Settings& s) { s.allg[0].second = ""; }, "'' ist kein gültiger Integerwert", 1000, 8000, 99},
       {"beyond 32 bits", [](Settings& s) { s.allg[0].second = "2147483648"; },
-       "'2147483648' ist kein gültiger Integerwert", 1000, 8000, 0},
+       "'2147483648' ist kein gültiger Integerwert", 1000, 8000, 99},
       {"no energy", [](Settings& s) { s.allg[0].second = "0"; },
-       "EnerM=0 in track\\demo.ini ist ungültig: der Wert muss größer als 0 sein", 1000, 8000, 0},
+       "EnerM=0 in track\\demo.ini ist ungültig: der Wert muss größer als 0 sein", 1000, 8000, 99},
       {"negative energy", [](Settings& s) { s.allg[0].second = "-5"; },
-       "EnerM=-5 in track\\demo.ini ist ungültig: der Wert muss größer als 0 sein", 1000, 8000, 0},
+       "EnerM=-5 in track\\demo.ini ist ungültig: der Wert muss größer als 0 sein", 1000, 8000, 99},
       {"no laps", [](Settings& s) { s.allg[4].second = "0"; },
-       "Lapanz=0 in track\\demo.ini ist ungültig: der Wert muss zwischen 1 und 6 liegen", 800, 51200, 0},
+       "Lapanz=0 in track\\demo.ini ist ungültig: der Wert muss zwischen 1 und 6 liegen", 800, 51200, 99},
       {"seven laps", [](Settings& s) { s.allg[4].second = "7"; },
-       "Lapanz=7 in track\\demo.ini ist ungültig: der Wert muss zwischen 1 und 6 liegen", 800, 51200, 0},
+       "Lapanz=7 in track\\demo.ini ist ungültig: der Wert muss zwischen 1 und 6 liegen", 800, 51200, 99},
       {"missing rival key", [](Settings& s) { s.skipRival = "L3C5"; },
        "'Schlüssel existiert nicht' ist kein gültiger Integerwert", 800, 51200, 3},
   };
@@ -112,7 +112,7 @@ TEST_F(RaceStart, EachBadSettingStopsTheStartAtItsKeyAndKeepsWhatCameBefore) {
     SCOPED_TRACE(c.what);
     f.EnergyMax = 1000;
     f.PosX = 8000;
-    f.LapCount = 0;
+    f.LapCount = 99;
     for (auto& row : f.RivalTimes) row.fill(-1);
     Settings s;
     c.change(s);
@@ -141,11 +141,13 @@ TEST_F(RaceStart, AMissingSettingsFileChangesNothing) {
 }
 
 TEST_F(RaceStart, TheHeadingIsReducedWhenRead) {
-  Settings s;
-  s.allg[3].second = "2050";
-  WriteSettings(s);
-  ASSERT_EQ(Start(), "");
-  EXPECT_EQ(f.Angle, 2);
+  for (auto [text, angle] : {std::pair{"2050", 2}, {"-1", 2047}, {"-2048", 0}}) {
+    Settings s;
+    s.allg[3].second = text;
+    WriteSettings(s);
+    ASSERT_EQ(Start(), "");
+    EXPECT_EQ(f.Angle, angle) << text;
+  }
 }
 
 TEST_F(RaceStart, AMissingSkyKeepsTheOldSkyAndMissingMapsStopTheStart) {
@@ -158,9 +160,10 @@ TEST_F(RaceStart, AMissingSkyKeepsTheOldSkyAndMissingMapsStopTheStart) {
   EXPECT_EQ(f.EnergyMax, 800) << "the settings read stay";
   EXPECT_FALSE(f.RaceActive);
 
-  data.WritePicture("Track\\Demoz.bmp");
+  data.WritePicture("Track\\Demoz.bmp", 0x00FF00, 0x0000FF);
   std::filesystem::remove(data.PathOf("Track\\DemoH.bmp"));
-  EXPECT_NE(Start(), "");
+  EXPECT_EQ(Start().rfind("Track\\demoH.bmp: ", 0), 0u) << "the height map names itself";
+  EXPECT_EQ(f.BmpSky.At(0, 0), 0x0000FFu) << "the new sky stays";
   EXPECT_FALSE(f.RaceActive);
   EXPECT_TRUE(f.menu.Enabled());
 }

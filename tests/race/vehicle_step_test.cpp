@@ -39,6 +39,8 @@ TEST_F(RaceStep, AWallHalvesTheSpeedAndCostsEnergyOnlyWhenSolidWallsPutTheVehicl
       {false, 40, 38, 960},  // not put back, costs the full 40
       {true, -4, 0, 1002},   // a brake's -4 left over: halved to -2, "costs" -2
       {false, -4, 0, 1004},
+      {true, -3, 0, 1001},   // halving truncates toward zero: -1, not -2
+      {true, 41, 18, 980},   // and 20, not 21
   };
   for (const WallCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "solid " << c.solid << " speed " << c.speed);
@@ -294,25 +296,39 @@ TEST_F(RaceStep, AFailedLandingBringsTheMenuBackThirtyNineStepsLater) {
 }
 
 TEST_F(RaceStep, AnyHandMadeStateStaysInsideTheTablesAndTheIntegerRange) {
-  // Values no race reaches: the step must neither index outside a table nor overflow.
-  f.PosX = 2147483000;
-  f.PosY = -2147483000;
-  f.Angle = -123456;
-  f.Speed = -2147483647;
-  f.Boosting = true;
-  f.BoostTicks = -7;
-  f.Jumping = true;
-  f.AnimFrame = -3;
-  f.EnergyMax = 0;
-  f.Energy = -2147483647;
-  f.Lap = 1000;
-  f.Checkpoint = -9;
-  f.KeyUp = f.KeyLeft = f.KeyStrafeRight = true;
-  Probes(193);
-  Step(3);
-  EXPECT_GE(f.Angle, 0);
-  EXPECT_LT(f.Angle, 2048);
-  EXPECT_GE(f.Speed, 0);
+  // Values no race reaches: the step must neither index outside a table nor
+  // overflow (the sanitizer build turns either into a failure).
+  for (int32_t angle : {2147483647, -2147483647 - 1, -123456}) {
+    for (int32_t right : {10, 160}) {
+      SCOPED_TRACE(testing::Message() << "angle " << angle << " right probe " << right);
+      f.RaceActive = true;
+      f.PosX = 2147483000;
+      f.PosY = -2147483000;
+      f.Angle = angle;
+      f.Speed = -2147483647;
+      f.Boosting = true;
+      f.BoostTicks = -7;
+      f.Jumping = false;
+      f.JumpHeight = 0;
+      f.AnimFrame = -3;
+      f.EnergyMax = 0;
+      f.Energy = -2147483647;
+      f.Lap = 0;
+      f.Checkpoint = -9;
+      f.KeyUp = f.KeyStrafeRight = f.KeyStrafeLeft = true;
+      Probes(114, 10, right);
+      Step();
+      EXPECT_GE(f.Angle, 0);
+      EXPECT_LT(f.Angle, 2048);
+      EXPECT_GE(f.Speed, 0);
+      EXPECT_TRUE(f.Crashed) << "no energy bar to speak of: a wreck";
+      f.Lap = 1000;  // far beyond the tables: the race ends at once
+      f.Checkpoint = 7;
+      Probes(193);
+      Step(2);
+      EXPECT_FALSE(f.RaceActive);
+    }
+  }
 }
 
 }  // namespace

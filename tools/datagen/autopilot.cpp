@@ -93,9 +93,9 @@ public:
     decided_ = true;
     lastMs_ = nowMs;
     TForm1& g = *Form1;
-    if (!started_) {
-      Start(g);
-      return events;
+    if (!racing_) {
+      StartFromTheMenu(g, nowMs, events);
+      if (!racing_) return events;
     }
     if (!g.RaceActive || g.Lap >= options_.stopAtLap) {
       Finish(g);
@@ -115,20 +115,34 @@ public:
   }
 
 private:
-  void Start(TForm1& g) {
-    started_ = true;
-    firstDueMs_ = g.Timer1.DueMs();
-    try {
-      g.TrackName = options_.trackName;
-      g.StartRace();
-    } catch (const std::exception& e) {
-      run_.error = e.what();
-      done_ = true;
-      Application.Terminate();
+  // Holds Enter on the highlighted Start until the menu has started the race,
+  // as a player would; a race that does not start within a second has failed
+  // (the menu's error box says why).
+  void StartFromTheMenu(TForm1& g, int64_t nowMs, std::vector<InputEvent>& events) {
+    if (g.RaceActive) {
+      racing_ = true;
+      firstDueMs_ = g.Timer1.DueMs();
+      run_.minEnergy = g.Energy;
+      run_.lapCount = g.LapCount;
+      events.push_back({nowMs, BackendEvent::KeyUp, VK_RETURN});
       return;
     }
-    run_.minEnergy = g.Energy;
-    run_.lapCount = g.LapCount;
+    if (enterDownMs_ < 0) {
+      if (!g.ShowStartSel) {
+        Fail("the title menu does not offer Start");
+        return;
+      }
+      enterDownMs_ = nowMs;
+      events.push_back({nowMs, BackendEvent::KeyDown, VK_RETURN});
+      return;
+    }
+    if (nowMs - enterDownMs_ > 1000) Fail("the race did not start from the title menu");
+  }
+
+  void Fail(const std::string& why) {
+    run_.error = why;
+    done_ = true;
+    Application.Terminate();
   }
 
   void Watch(const TForm1& g) {
@@ -161,8 +175,9 @@ private:
   const DrivingPolicy& policy_;
   const RaceOptions& options_;
   RaceRun& run_;
-  bool started_ = false, done_ = false, decided_ = false;
+  bool racing_ = false, done_ = false, decided_ = false;
   int64_t lastMs_ = 0;
+  int64_t enterDownMs_ = -1;
   int64_t firstDueMs_ = 0;
   HeldKeys held_;
   bool wasJumping_ = false, wasBoosting_ = false;

@@ -28,7 +28,7 @@ using DrivingPolicy = std::function<HeldKeys(const TForm1& game)>;
 DrivingPolicy FollowLine(const std::vector<Vec2>& line, int32_t speedCap = 1000);
 
 struct RaceRun {
-  std::string error;                 // a start-up or race-start failure; empty when the race ran
+  std::string error;                 // the race did not start; empty when it ran
   std::vector<Vec2> path;            // the vehicle's place (the look-ahead point), cells, before each step
   std::array<std::array<int32_t, 8>, 8> cpTimes{};  // the player's stamps when the race ended
   std::vector<int> lapEndSteps;      // the step in which each counted lap ended
@@ -44,14 +44,13 @@ struct RaceRun {
 };
 
 struct RaceOptions {
-  std::string trackName = "demo";
   int stepMs = 50;                   // the timer resolution, so one step per frame
   int64_t maxMs = 30 * 60 * 1000;    // game time after which the run gives up
   int32_t stopAtLap = 1000;          // ends the run early once Lap reaches this
 };
 
-// Starts the game on the data folder, begins a race and drives it with the
-// policy until the title menu is back (finish or crash), the lap to stop at is
+// Starts the game on the data folder, begins a race from the title menu with
+// Enter on Start (the demo track) and drives it with the policy until the title menu is back (finish or crash), the lap to stop at is
 // reached, or the time is up.
 RaceRun DriveRace(const std::filesystem::path& dataFolder, const DrivingPolicy& policy,
                   const RaceOptions& options = {});

@@ -1,0 +1,66 @@
+// The frame composer: every Painting tick builds one whole picture, back to
+// front: the ground from the camera, the scrolling sky, the title and menu
+// buttons the flags ask for, and in a race the vehicle (or its explosion) and
+// the head-up display. The window shows the surface only once the handler has
+// returned, so a half-drawn frame is never seen.
+#include "present/hud.h"
+#include "race/race_rules.h"
+#include "shell/form1.h"
+
+namespace {
+
+// The title and menu pictures in drawing order: all plain buttons before the
+// highlighted ones, which lie over them at the same place.
+struct Overlay {
+  bool GameState::*flag;
+  TBitmap Catalogue::*picture;
+  int x, y;
+};
+
+constexpr Overlay kOverlays[] = {
+    {&GameState::ShowTitle, &Catalogue::BmpTitle, 40, 5},
+    {&GameState::ShowTitle, &Catalogue::BmpNotice, 40, 210},
+    {&GameState::ShowStart, &Catalogue::BmpStart, 92, 84},
+    {&GameState::ShowOptions, &Catalogue::BmpOptions, 111, 124},
+    {&GameState::ShowExit, &Catalogue::BmpExit, 100, 164},
+    {&GameState::ShowStartSel, &Catalogue::BmpStartSel, 92, 84},
+    {&GameState::ShowOptionsSel, &Catalogue::BmpOptionsSel, 111, 124},
+    {&GameState::ShowExitSel, &Catalogue::BmpExitSel, 100, 164},
+};
+
+}  // namespace
+
+int32_t SkyScrollInRange(int32_t scroll) {
+  // One correction each way per frame: a value far out of range comes back over several frames.
+  if (scroll > 0) scroll -= 320;
+  if (scroll < -320) scroll += 320;
+  return scroll;
+}
+
+void TForm1::PaintingTimer(TObject*) {
+  // 1, 2. The ground, and the frame buffer copied over the whole surface.
+  RenderGround();
+  TCanvas& canvas = Image1.Canvas();
+  Dib->Draw(canvas.Handle(), 0, 0);
+
+  // 3, 4. The sky, twice side by side so the panorama repeats without a gap.
+  SkyScroll = SkyScrollInRange(SkyScroll);
+  canvas.Draw(SkyScroll, 0, BmpSky);
+  const int64_t second = int64_t(SkyScroll) + BmpSky.Width();
+  if (second < canvas.Width()) canvas.Draw(int(second), 0, BmpSky);
+
+  // 5. Title and menu.
+  for (const Overlay& o : kOverlays)
+    if (this->*o.flag) canvas.Draw(o.x, o.y, this->*o.picture);
+
+  // 6. The race: the vehicle with its shadow, or the explosion's first eleven
+  // pictures and then nothing until the menu returns; the display over all.
+  if (!RaceActive) return;
+  if (!Crashed || AnimFrame >= kCrashSteps) {
+    canvas.Draw(131, 210, BmpShadow);
+    canvas.Draw(117, 180 - JumpHeight, BmpPlayer);
+  } else if (AnimFrame >= 0 && AnimFrame < int32_t(BmpBoom.size())) {
+    canvas.Draw(110, 150, BmpBoom[size_t(AnimFrame)]);
+  }
+  DrawHud(canvas, *this, *this);
+}

@@ -1,0 +1,136 @@
+// The head-up display: the energy bar's rows, the digit rows glyph by glyph,
+// texts filled with zeros, the lap counter and the needle's tip.
+#include "platform/errors.h"
+#include "present/hud.h"
+#include "present/present_fixture.h"
+#include "world/tables.h"
+
+namespace {
+
+constexpr Pixel kOrange = 0xFF8000;  // the fill's rows 13 and 15
+constexpr Pixel kSilver = 0xC0C0C0;  // the frame's rows 13 and 15
+
+class Hud : public Frame {
+protected:
+  Hud() { f.RaceActive = true; }
+};
+
+TEST_F(Hud, TheEnergyBarFillsFromEightyWithoutItsEndPixel) {
+  struct Case {
+    int32_t percent;
+    int firstOrange, lastOrange;  // on row 13; none when first > last
+  };
+  const Case cases[] = {{100, 80, 179}, {0, 1, 0}, {-20, 61, 80}, {101, 80, 180}, {50, 80, 129}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.percent);
+    f.EnergyPercent = c.percent;
+    Paint();
+    for (int x = 55; x <= 185; ++x) {
+      if (x >= c.firstOrange && x <= c.lastOrange) {
+        EXPECT_EQ(At(x, 13), kOrange) << "x " << x;
+      } else if (x >= 80 && x <= 179) {
+        EXPECT_EQ(At(x, 13), kSilver) << "x " << x;
+      } else {
+        EXPECT_NE(At(x, 13), kOrange) << "x " << x;
+      }
+    }
+    EXPECT_EQ(At(80, 14), 0xFFFFFFu) << "the middle row is white";
+    EXPECT_EQ(At(80, 11), 0u) << "the edges are black";
+  }
+}
+
+TEST_F(Hud, ClockAndGapRowsGoGlyphByGlyph) {
+  f.RaceTimeText = "01.23.40";
+  f.GapText = "0140";
+  f.GapNegative = true;
+  f.BmpMinus = Solid(2, 2, 0x0000FE);
+  f.BmpPlus = Solid(2, 2, 0x0000FD);
+  f.DigitX = 0;
+  Paint();
+  const Pixel clock[] = {DigitColour(0), DigitColour(1), kSeparator,     DigitColour(2),
+                         DigitColour(3), kSeparator,     DigitColour(4), DigitColour(0)};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(At(80 + 10 * i, 37), clock[i]) << "glyph " << i;
+  const Pixel gap[] = {DigitColour(0), DigitColour(1), kSeparator, DigitColour(4), DigitColour(0)};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(At(160 + 10 * i, 52), gap[i]) << "glyph " << i;
+  EXPECT_EQ(At(150, 52), 0x0000FEu) << "minus: the player is ahead";
+  EXPECT_EQ(f.DigitX, 0) << "every row sets it back";
+  f.GapNegative = false;
+  Paint();
+  EXPECT_EQ(At(150, 52), 0x0000FDu);
+}
+
+TEST_F(Hud, EmptyTextsShowAndKeepZeros) {
+  f.GapText = "";
+  f.RaceTimeText = "";
+  f.Lap = 1;
+  f.LapTimes[0] = "";
+  f.LapTimes[1] = "";
+  Paint();
+  EXPECT_EQ(f.GapText, "0000");
+  EXPECT_EQ(f.RaceTimeText, "00.00.00");
+  EXPECT_EQ(f.LapTimes[0], "00.00.00");
+  EXPECT_EQ(f.LapTimes[1], "00.00.00");
+  EXPECT_EQ(At(160, 52), DigitColour(0));
+}
+
+TEST_F(Hud, LapCounterAndLapTimesFollowTheLap) {
+  f.HudLapTotal = 3;
+  f.RacePosition = 2;
+  f.Lap = 0;
+  f.LapTimes[0] = "00.07.50";
+  Paint();
+  EXPECT_EQ(At(265, 5), DigitColour(1));
+  EXPECT_EQ(At(305, 5), DigitColour(3)) << "the track's lap total";
+  EXPECT_EQ(At(190, 20), DigitColour(2));
+  EXPECT_EQ(At(210, 20), DigitColour(2));
+  EXPECT_EQ(At(275, 18), DigitColour(7)) << "current lap time";
+  EXPECT_NE(At(235, 57), DigitColour(0)) << "no previous lap in the first";
+
+  f.Lap = 3;
+  f.LapTimes[2] = "00.15.30";
+  f.LapTimes[3] = "00.02.10";
+  Paint();
+  EXPECT_EQ(At(265, 5), DigitColour(4));
+  EXPECT_EQ(At(275, 57), DigitColour(5)) << "previous lap time";
+  EXPECT_EQ(At(275, 18), DigitColour(2)) << "current lap time";
+}
+
+TEST_F(Hud, ALapBeyondTheTextsShowsOnlyTheTextsThatExist) {
+  f.Lap = 9;
+  f.LapTimes.fill("");
+  EXPECT_NO_THROW(Paint());
+  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(f.LapTimes[i], "") << i;
+  EXPECT_EQ(f.LapTimes[8], "00.00.00") << "the lap before is the last text there is";
+  f.Lap = 1000;
+  EXPECT_NO_THROW(Paint());
+}
+
+TEST_F(Hud, ATextWithAForeignCharacterEndsTheFrameWithTheConversionError) {
+  f.RaceTimeText = "0x.00.00";
+  try {
+    Paint();
+    FAIL() << "the frame should have stopped";
+  } catch (const EConvertError& e) {
+    EXPECT_STREQ(e.what(), "'x' ist kein gültiger Integerwert");
+  }
+}
+
+TEST(Needle, TipByTravelFactor) {
+  BuildByteCosTab();
+  const std::tuple<int32_t, int, int> cases[] = {{0, 0, 50}, {96, 35, 35}, {194, 50, 0}, {195, 49, -1}, {768, 0, 50}};
+  for (auto [stride, x, y] : cases) {
+    const NeedleTip tip = NeedleTipFor(stride);
+    EXPECT_EQ(tip.x, x) << stride;
+    EXPECT_EQ(tip.y, y) << stride;
+  }
+}
+
+TEST_F(Hud, TheNeedleIsAnOliveWedgeFromTheCorner) {
+  f.Stride = 96;
+  Paint();
+  EXPECT_EQ(At(20, 20), 0x808000u) << "on the line to (35, 35)";
+  EXPECT_EQ(At(2, 2), 0x808000u);
+  EXPECT_NE(At(20, 5), 0x808000u) << "outside the wedge";
+}
+
+}  // namespace
