@@ -119,8 +119,12 @@ public:
   SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
+    // A benchmark run with repetitions reports its median under its own name.
     for (const Run& r : runs) {
-      if (!r.error_occurred && r.run_type == Run::RT_Iteration) micros_[r.benchmark_name()] = r.GetAdjustedRealTime();
+      if (r.error_occurred) continue;
+      if (r.run_type == Run::RT_Iteration) micros_[r.benchmark_name()] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        micros_[r.run_name.function_name] = r.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -134,6 +138,12 @@ public:
     }
     if (conversion > 0) std::printf("palette conversion per frame: %.1f us\n", conversion);
     if (both > 0) std::printf("ground + palette conversion per frame: %.1f us (goal: under 100 us)\n", both);
+    const double frame = Get("BM_RaceFrame"), ground = Get("BM_RaceGroundOnly");
+    if (frame > 0 && ground > 0) {
+      std::printf("race frame on the demo track, median: whole frame %.1f us, ground alone %.1f us, "
+                  "the rest %.1f us (goal: whole frame under 100 us)\n",
+                  frame, ground, frame - ground);
+    }
   }
 
 private:

@@ -1,0 +1,72 @@
+// One whole composed frame in a race on the generated demo track (ground,
+// palette conversion, sky, vehicle and shadow, head-up display), beside the
+// ground alone, both through the game window's own handlers.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/files.h"
+#include "shell/form1.h"
+#include "world/tables.h"
+
+namespace {
+
+// The game window after start-up and a race start, or null without data.
+TForm1* RacingWindow() {
+  static TForm1* form = [] {
+    const char* folder = std::getenv("PLINOR_DATA");
+    SetDataFolder(folder ? folder : PLINOR_DATA_DIR);
+    BuildByteCosTab();
+    auto* f = new TForm1;
+    try {
+      f->FormCreate(f);
+      f->TrackName = "demo";
+      f->StartRace();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "frame benchmark: no race on the generated data (%s)\n", e.what());
+      return static_cast<TForm1*>(nullptr);
+    }
+    return f;
+  }();
+  return form;
+}
+
+// The vehicle drives on and the clock runs, so every frame differs as in a race.
+void Advance(TForm1& f) {
+  f.PosX += 3 * 256;
+  f.Angle += 3;
+  f.Stride = (f.Stride + 7) % 200;
+  f.ZaehlerTimer(&f);
+}
+
+void BM_RaceFrame(benchmark::State& state) {
+  TForm1* f = RacingWindow();
+  if (!f) {
+    state.SkipWithError("no generated data");
+    return;
+  }
+  for (auto _ : state) {
+    f->PaintingTimer(f);
+    benchmark::DoNotOptimize(f->Image1.Canvas().Pixels().data());
+    Advance(*f);
+  }
+}
+
+void BM_RaceGroundOnly(benchmark::State& state) {
+  TForm1* f = RacingWindow();
+  if (!f) {
+    state.SkipWithError("no generated data");
+    return;
+  }
+  for (auto _ : state) {
+    f->RenderGround();
+    benchmark::DoNotOptimize(f->Dib->Bits());
+    Advance(*f);
+  }
+}
+
+BENCHMARK(BM_RaceGroundOnly)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
