@@ -111,18 +111,10 @@ DatagenReport GenerateData(const fs::path& out, const DatagenOptions& options) {
 
   if (options.previews) {
     fs::create_directories(out / "preview");
-    std::map<std::string, Image> images;
-    for (const auto& [name, pic] : pictures) images[name] = pic.image;
     Image preview = TrackPreview(t.layout, t.maps, report.drive.path);
     WritePng(record("preview\\demo-track.png"), preview.px.data(), preview.w, preview.h);
     Image small = HalfSize(preview);
     WritePng(record("preview\\demo-track-small.png"), small.px.data(), small.w, small.h);
-    Image title = Enlarge(TitleMock(t.maps, images), 2);
-    WritePng(record("preview\\title-mock.png"), title.px.data(), title.w, title.h);
-    // The race screen just before the first boost pad, a little left of the centre.
-    const StartPose camera = CameraOnTrack(t.layout, t.layout.boostPads[0].along.from - 25, -6, 20);
-    Image race = Enlarge(RaceMock(t.maps, images, camera), 2);
-    WritePng(record("preview\\race-mock.png"), race.px.data(), race.w, race.h);
   }
   return report;
 }

@@ -10,7 +10,7 @@
 #include "datagen/demo_track.h"
 
 struct DatagenOptions {
-  bool previews = true;  // preview/demo-track.png and the two mock screens
+  bool previews = true;  // preview/demo-track.png and its half-size copy
 };
 
 // What one run produced, for the figures the program prints.
