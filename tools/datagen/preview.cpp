@@ -19,10 +19,13 @@ void Label(Image& img, const std::string& text, int cx, int cy, int scale, Pixel
   PaintMask(img, m, x0, y0, [fill](int, int) { return fill; });
 }
 
-void ThickLine(Image& img, Vec2 a, Vec2 b, Pixel p) {
+// A line two pixels thick in the pen's colour: four pen lines side by side.
+void ThickLine(TCanvas& canvas, Vec2 a, Vec2 b) {
   for (int dy = 0; dy <= 1; ++dy)
-    for (int dx = 0; dx <= 1; ++dx)
-      DrawLine(img, int(a.x) + dx, int(a.y) + dy, int(b.x) + dx, int(b.y) + dy, p);
+    for (int dx = 0; dx <= 1; ++dx) {
+      canvas.MoveTo(int(a.x) + dx, int(a.y) + dy);
+      canvas.LineTo(int(b.x) + dx, int(b.y) + dy);
+    }
 }
 
 // A point beside the road on the left of the driving direction, for labels.
@@ -35,14 +38,20 @@ Vec2 Beside(const TrackLayout& L, double s, double out) {
 }  // namespace
 
 Image TrackPreview(const TrackLayout& L, const GroundMaps& maps, const std::vector<Vec2>& driven) {
-  Image img(kMapSize, kMapSize);
-  for (size_t k = 0; k < img.px.size(); ++k) img.px[k] = maps.palette[maps.colour[k]];
-
-  const Pixel lineColour = MakePixel(255, 40, 200);
+  // The ground and the driven line on the platform's canvas; the words and the
+  // start arrow go on top as artwork.
+  TCanvas canvas(kMapSize, kMapSize);
+  const TDeviceContext ground = canvas.Handle();
+  for (int row = 0; row < kMapSize; ++row)
+    for (int col = 0; col < kMapSize; ++col)
+      ground.pixels[size_t(row) * size_t(ground.stride) + size_t(col)] =
+          maps.palette[maps.colour[size_t(row) * kMapSize + size_t(col)]];
+  canvas.Pen.Color = 0xC828FF;  // red 255, green 40, blue 200
   for (size_t i = 1; i < driven.size(); ++i) {
     Vec2 a = driven[i - 1], b = driven[i];
-    if (std::hypot(b.x - a.x, b.y - a.y) < 40) ThickLine(img, a, b, lineColour);
+    if (std::hypot(b.x - a.x, b.y - a.y) < 40) ThickLine(canvas, a, b);
   }
+  Image img(canvas);
 
   const double out = L.halfWidth + L.wallDepth + 18;
   const Pixel white = MakePixel(255, 255, 255), yellow = MakePixel(255, 230, 60), cyan = MakePixel(120, 240, 255);
