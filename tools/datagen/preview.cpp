@@ -12,7 +12,7 @@ namespace {
 
 // Words on the preview: white with a black outline, so they read on any ground.
 void Label(Image& img, const std::string& text, int cx, int cy, int scale, Pixel fill) {
-  Mask m = TextMask(WordFont(), text, scale, scale > 1);
+  Mask m = WordMask(text, scale, scale > 1);
   int x0 = cx - m.w / 2, y0 = cy - m.h / 2;
   Mask ring = Dilate(Dilate(m));
   PaintMask(img, ring, x0, y0, [](int, int) { return MakePixel(10, 10, 14); });
