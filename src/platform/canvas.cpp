@@ -1,8 +1,21 @@
-// The frame surface's canvas: clipped picture copies, pen lines and raw access.
+// The frame surface's canvas: clipped picture copies, pen lines and raw access;
+// flat rectangles in any device context.
 #include "platform/canvas.h"
 
 #include <algorithm>
 #include <cstdlib>
+
+void FillRect(const TDeviceContext& dc, int64_t x, int64_t y, int64_t w, int64_t h, Pixel colour) {
+  if (dc.pixels == nullptr) return;
+  const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
+  const int64_t right = std::min<int64_t>(x + w, dc.width);
+  const int64_t bottom = std::min<int64_t>(y + h, dc.height);
+  if (left >= right || top >= bottom) return;
+  for (int64_t py = top; py < bottom; ++py) {
+    Pixel* row = dc.pixels + size_t(py) * size_t(dc.stride);
+    std::fill(row + left, row + right, colour);
+  }
+}
 
 TCanvas::TCanvas(int width, int height)
     : width_(std::max(width, 0)),

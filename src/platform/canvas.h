@@ -1,5 +1,6 @@
 // The frame surface and its canvas: picture copies, pen lines, and the device
-// context through which the palette frame buffer presents itself.
+// context through which the palette frame buffer presents itself, with flat
+// rectangles for whoever draws into a device context.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,11 @@ struct TDeviceContext {
   int height = 0;
   int stride = 0;  // pixels per row
 };
+
+// Fills the w x h pixels whose top-left corner is (x, y) with the colour, cut
+// off at every edge of the context; an empty or negative size fills nothing.
+// Flat areas for whatever draws straight into a context, as the message box does.
+void FillRect(const TDeviceContext& dc, int64_t x, int64_t y, int64_t w, int64_t h, Pixel colour);
 
 class TCanvas {
 public:

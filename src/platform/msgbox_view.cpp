@@ -29,16 +29,6 @@ constexpr int kMinBoxWidth = 120;
 constexpr int kMaxBoxWidth = 360;  // beyond this, long texts read better wrapped
 constexpr int kScreenMargin = 4;
 
-void FillRect(const TDeviceContext& dc, int64_t x, int64_t y, int64_t w, int64_t h, Pixel colour) {
-  const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
-  const int64_t right = std::min<int64_t>(x + w, dc.width);
-  const int64_t bottom = std::min<int64_t>(y + h, dc.height);
-  for (int64_t py = top; py < bottom; ++py) {
-    Pixel* row = dc.pixels + size_t(py) * size_t(dc.stride);
-    std::fill(row + left, row + std::max(left, right), colour);
-  }
-}
-
 // A one-pixel bevel: light along the top and left, dark along the bottom and right.
 void Bevel(const TDeviceContext& dc, int x, int y, int w, int h, Pixel light, Pixel dark) {
   FillRect(dc, x, y, w, 1, light);

@@ -46,6 +46,13 @@ std::vector<CatalogueRow> CatalogueRows(Catalogue& c, const std::string& trackNa
   return rows;
 }
 
+std::vector<CatalogueFile> CatalogueFiles(const std::string& trackName) {
+  Catalogue unused;  // the rows need pictures to point at; none is loaded
+  std::vector<CatalogueFile> files;
+  for (const CatalogueRow& row : CatalogueRows(unused, trackName)) files.push_back({row.file, row.transparent});
+  return files;
+}
+
 void LoadCatalogue(Catalogue& pictures, const std::string& trackName) {
   for (CatalogueRow& row : CatalogueRows(pictures, trackName)) {
     row.picture->LoadFromFile(row.file);

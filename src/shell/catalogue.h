@@ -50,6 +50,16 @@ struct CatalogueRow {
 // the track name.
 std::vector<CatalogueRow> CatalogueRows(Catalogue& pictures, const std::string& trackName);
 
+// A catalogue file by itself, without a picture to load it into: what whoever
+// writes or checks the data folder needs to know about each row.
+struct CatalogueFile {
+  std::string file;
+  bool transparent;
+};
+
+// The files of CatalogueRows for the track, in load order.
+std::vector<CatalogueFile> CatalogueFiles(const std::string& trackName);
+
 // The sky panorama's file: "Track\" + track name + "z.bmp".
 std::string SkyFileName(const std::string& trackName);
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "shell/ground_view.h"
 #include "shell/options.h"
 #include "shell/program.h"
-#include "view/ground_view.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,10 +1,12 @@
 // The frame surface's canvas: transparent and opaque copies, clipping at every
-// edge, pen lines without their end pixel, and change counting.
+// edge, pen lines without their end pixel, change counting, and flat rectangles
+// in a device context.
 #include "platform/canvas.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <set>
 #include <utility>
 #include <vector>
@@ -192,6 +194,35 @@ TEST(CanvasLines, PenEndsAtTheTarget) {
   EXPECT_EQ(c.At(4, 9), 0xFFFFFFu);
   EXPECT_EQ(c.At(3, 9), 0u);
   EXPECT_EQ(c.At(5, 1), 0u);
+}
+
+TEST(FillRect, FillsTheRectangleCutToTheContextAndNothingElse) {
+  // A 10 x 6 context inside rows of 13, whose last three columns must stay untouched.
+  constexpr int kW = 10, kH = 6, kStride = 13;
+  constexpr Pixel kSentinel = 0xABCDEF, kInk = 0x123456;
+  struct Case {
+    int64_t x, y, w, h;
+  };
+  const Case cases[] = {
+      {2, 1, 3, 2},   {0, 0, kW, kH},     {-4, -2, 7, 4},     {8, 4, 9, 9},           {3, 2, 0, 5},
+      {3, 2, 4, -1},  {-20, 0, 5, kH},    {kW, 0, 3, 3},      {INT64_MIN / 2, 1, INT64_MAX / 2, 2},
+      {1, 5, 1, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << k.w << "x" << k.h << " at " << k.x << "," << k.y);
+    std::vector<Pixel> px(size_t(kStride * kH), kSentinel);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) px[size_t(y * kStride + x)] = 0;
+    FillRect(TDeviceContext{px.data(), kW, kH, kStride}, k.x, k.y, k.w, k.h, kInk);
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kStride; ++x) {
+        const bool covered = x < kW && x >= k.x && y >= k.y && x - k.x < k.w && y - k.y < k.h;
+        const Pixel expected = x >= kW ? kSentinel : covered ? kInk : 0;
+        ASSERT_EQ(px[size_t(y * kStride + x)], expected) << x << "," << y;
+      }
+    }
+  }
+  FillRect(TDeviceContext{}, 0, 0, 5, 5, kInk);  // a context without pixels takes nothing
 }
 
 TEST(Canvas, EveryDrawingCallAndHandleCountsAsAChange) {

@@ -37,8 +37,7 @@ public:
 
   // Every picture of the catalogue for the track, except the names listed.
   void WriteCatalogue(const std::string& trackName = "Demo", const std::vector<std::string>& except = {}) {
-    Catalogue names;
-    for (const CatalogueRow& row : CatalogueRows(names, trackName)) {
+    for (const CatalogueFile& row : CatalogueFiles(trackName)) {
       bool skip = false;
       for (const std::string& e : except) skip = skip || e == row.file;
       if (!skip) WritePicture(row.file);

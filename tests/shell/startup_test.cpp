@@ -114,14 +114,24 @@ TEST(StartUp, CatalogueIsTheFortyNineRowsInOrder) {
     EXPECT_EQ(rows[i].transparent, rows[i].picture != &c.BmpSky) << "row " << i + 1;
   }
   EXPECT_EQ(CatalogueRows(c, "demo")[31].file, "Track\\demoz.bmp");
+
+  // The files alone, for whoever writes the data folder: the same rows in the same order.
+  for (const char* track : {"Demo", "demo"}) {
+    const std::vector<CatalogueRow> withPictures = CatalogueRows(c, track);
+    const std::vector<CatalogueFile> files = CatalogueFiles(track);
+    ASSERT_EQ(files.size(), withPictures.size()) << track;
+    for (size_t i = 0; i < files.size(); ++i) {
+      EXPECT_EQ(files[i].file, withPictures[i].file) << track << " row " << i + 1;
+      EXPECT_EQ(files[i].transparent, withPictures[i].transparent) << track << " row " << i + 1;
+    }
+  }
 }
 
 TEST(StartUp, LoadingStopsAtTheFirstMissingFileOfTheCatalogue) {
   // Adding the files one at a time in catalogue order, start-up always stops at
   // the next one: the order of the error messages is the load order.
   DataFixture data;
-  Catalogue names;
-  for (const CatalogueRow& row : CatalogueRows(names, "Demo")) {
+  for (const CatalogueFile& row : CatalogueFiles("Demo")) {
     TForm1 form;
     EXPECT_EQ(StartUp(form), "Datei " + row.file + " kann nicht geöffnet werden");
     data.WritePicture(row.file);

@@ -34,7 +34,7 @@ inline const DemoTrack& Track() {
 
 // Every picture in memory, made at the first call.
 inline const std::map<std::string, CataloguePicture>& Pictures() {
-  static const std::map<std::string, CataloguePicture> p = AllPictures();
+  static const std::map<std::string, CataloguePicture> p = AllPictures(kDemoTrackName);
   return p;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/convert.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
+#include "shell/catalogue.h"
 #include "world/dib256.h"
 #include "world/track_maps.h"
 
@@ -33,17 +34,12 @@ private:
   fs::path saved_;
 };
 
-std::vector<std::string> TrackFiles() { return {"Track\\DemoG.bmp", "Track\\DemoH.bmp", "Track\\Demoz.bmp"}; }
-
 TEST(DatagenOutputTest, WritesEveryCatalogueFileTheTrackAndItsSettings) {
   const fs::path& out = GeneratedData().folder.Root();
-  const std::vector<std::string>& names = PictureNames();
-  EXPECT_EQ(names.size(), 48u);
-  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 48u);
-  std::vector<std::string> all = names;
-  for (const std::string& f : TrackFiles()) all.push_back(f);
-  all.push_back("track\\demo.ini");
-  all.push_back("preview\\demo-track.png");
+  std::vector<std::string> all;
+  for (const CatalogueFile& row : CatalogueFiles(kDemoTrackName)) all.push_back(row.file);
+  for (const char* f : {"Track\\DemoG.bmp", "Track\\DemoH.bmp", "track\\demo.ini", "preview\\demo-track.png"})
+    all.push_back(f);
   for (const std::string& name : all) {
     const fs::path file = OutputPath(out, name);
     EXPECT_TRUE(fs::is_regular_file(file)) << name;
@@ -54,6 +50,19 @@ TEST(DatagenOutputTest, WritesEveryCatalogueFileTheTrackAndItsSettings) {
   EXPECT_TRUE(fs::is_regular_file(out / "gfx" / "(c).bmp"));
   EXPECT_TRUE(fs::is_regular_file(out / "gfx" / "Resume_M.bmp"));
   EXPECT_TRUE(fs::is_regular_file(out / "Track" / "Demoz.bmp"));
+}
+
+TEST(DatagenOutputTest, MakesOnePictureForEachRowOfTheGamesCatalogueAndNoOther) {
+  for (const char* track : {kDemoTrackName, "Hills"}) {
+    const std::map<std::string, CataloguePicture> pictures = AllPictures(track);
+    const std::vector<CatalogueFile> rows = CatalogueFiles(track);
+    EXPECT_EQ(pictures.size(), rows.size()) << track;
+    for (const CatalogueFile& row : rows) {
+      const auto made = pictures.find(row.file);
+      ASSERT_NE(made, pictures.end()) << row.file;
+      EXPECT_EQ(made->second.transparent, row.transparent) << row.file;
+    }
+  }
 }
 
 TEST(DatagenOutputTest, TwoRunsWriteTheSameBytes) {
@@ -81,9 +90,8 @@ TEST(DatagenOutputTest, MapsHaveTheFixedEightBitLayout) {
 }
 
 TEST_F(GeneratedFolderTest, EveryPictureLoadsWithTheGamesLoader) {
-  std::vector<std::string> names = PictureNames();
-  names.push_back("Track\\Demoz.bmp");
-  for (const std::string& name : names) {
+  for (const CatalogueFile& row : CatalogueFiles(kDemoTrackName)) {
+    const std::string& name = row.file;
     TBitmap bmp;
     ASSERT_NO_THROW(bmp.LoadFromFile(name)) << name;
     EXPECT_FALSE(bmp.Empty()) << name;

@@ -54,23 +54,6 @@ void WritePicture(const fs::path& file, const Image& img) { WriteBmp24(file, img
 
 }  // namespace
 
-const std::vector<std::string>& PictureNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> n = {"gfx\\Player.bmp", "gfx\\Schatten.bmp", "gfx\\Plinor.bmp", "gfx\\(c).bmp",
-                                  "gfx\\Tacho.bmp"};
-    for (int i = 0; i <= 10; ++i) {
-      n.push_back("gfx\\boom" + std::to_string(i) + ".bmp");
-      n.push_back("gfx\\Z" + std::to_string(i) + ".bmp");
-    }
-    for (const char* f : {"Z11", "Z12", "Plu", "Minu", "Energy", "lap", "pos", "best", "Previous", "Distance",
-                          "Resume", "Resume_M", "Start", "Start_M", "Options", "Options_M", "Exit", "Exit_M", "Yes",
-                          "No", "Again"})
-      n.push_back(std::string("gfx\\") + f + ".bmp");
-    return n;
-  }();
-  return names;
-}
-
 fs::path OutputPath(const fs::path& out, const std::string& gameName) {
   fs::path p = out;
   size_t start = 0;
@@ -90,7 +73,7 @@ DatagenReport GenerateData(const fs::path& out, const DatagenOptions& options) {
   };
   for (const char* dir : {"gfx", "Track", "track"}) fs::create_directories(out / dir);
 
-  const std::map<std::string, CataloguePicture> pictures = AllPictures();
+  const std::map<std::string, CataloguePicture> pictures = AllPictures(kDemoTrackName);
   for (const auto& [name, pic] : pictures) WritePicture(record(name), pic.image);
 
   report.track = BuildDemoTrack();
@@ -111,18 +94,10 @@ DatagenReport GenerateData(const fs::path& out, const DatagenOptions& options) {
 
   if (options.previews) {
     fs::create_directories(out / "preview");
-    std::map<std::string, Image> images;
-    for (const auto& [name, pic] : pictures) images[name] = pic.image;
     Image preview = TrackPreview(t.layout, t.maps, report.drive.path);
     WritePng(record("preview\\demo-track.png"), preview.px.data(), preview.w, preview.h);
     Image small = HalfSize(preview);
     WritePng(record("preview\\demo-track-small.png"), small.px.data(), small.w, small.h);
-    Image title = Enlarge(TitleMock(t.maps, images), 2);
-    WritePng(record("preview\\title-mock.png"), title.px.data(), title.w, title.h);
-    // The race screen just before the first boost pad, a little left of the centre.
-    const StartPose camera = CameraOnTrack(t.layout, t.layout.boostPads[0].along.from - 25, -6, 20);
-    Image race = Enlarge(RaceMock(t.maps, images, camera), 2);
-    WritePng(record("preview\\race-mock.png"), race.px.data(), race.w, race.h);
   }
   return report;
 }

@@ -10,7 +10,7 @@
 #include "datagen/demo_track.h"
 
 struct DatagenOptions {
-  bool previews = true;  // preview/demo-track.png and the two mock screens
+  bool previews = true;  // preview/demo-track.png and its half-size copy
 };
 
 // What one run produced, for the figures the program prints.
@@ -23,9 +23,6 @@ struct DatagenReport {
 
 // Writes everything below `out`; raises Exception (with the file's name) when a file cannot be written.
 DatagenReport GenerateData(const std::filesystem::path& out, const DatagenOptions& options = {});
-
-// The catalogue's 48 picture files under gfx in load order, as the game names them ("gfx\\Player.bmp").
-const std::vector<std::string>& PictureNames();
 
 // A game name ("gfx\\Player.bmp") as a path below the output folder.
 std::filesystem::path OutputPath(const std::filesystem::path& out, const std::string& gameName);

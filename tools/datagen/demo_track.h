@@ -10,6 +10,10 @@
 #include "datagen/track_layout.h"
 #include "datagen/track_paint.h"
 
+// The name the game knows the demo track by: the track it starts with, whose
+// files are Track\DemoG.bmp, Track\DemoH.bmp and the sky Track\Demoz.bmp.
+inline constexpr const char* kDemoTrackName = "Demo";
+
 struct DemoTrack {
   TrackLayout layout;
   GroundMaps maps;

@@ -1,68 +1,15 @@
-// Glyph tables of the generator's pixel fonts and the text rasteriser.
+// Glyph tables of the generator's artwork fonts, their text masks, and words
+// in the platform's pixel font as masks.
 #include "datagen/fonts.h"
 
+#include <algorithm>
 #include <stdexcept>
+
+#include "platform/pixel_font.h"
 
 namespace {
 
 using Rows = std::vector<std::string>;
-
-PixelFont MakeWordFont() {
-  PixelFont f;
-  f.height = 7;
-  f.spacing = 1;
-  f.glyphs = {
-      {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
-      {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
-      {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
-      {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
-      {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
-      {'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
-      {'G', {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"}},
-      {'H', {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
-      {'I', {"###", ".#.", ".#.", ".#.", ".#.", ".#.", "###"}},
-      {'J', {"..###", "...#.", "...#.", "...#.", "#..#.", "#..#.", ".##.."}},
-      {'K', {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"}},
-      {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
-      {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
-      {'N', {"#...#", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#"}},
-      {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-      {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
-      {'Q', {".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"}},
-      {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
-      {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
-      {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
-      {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-      {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
-      {'W', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "#.#.#", ".#.#."}},
-      {'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
-      {'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
-      {'Z', {"#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"}},
-      {'0', {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."}},
-      {'1', {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
-      {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
-      {'3', {"#####", "...#.", "..#..", "...#.", "....#", "#...#", ".###."}},
-      {'4', {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."}},
-      {'5', {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."}},
-      {'6', {"..##.", ".#...", "#....", "####.", "#...#", "#...#", ".###."}},
-      {'7', {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."}},
-      {'8', {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."}},
-      {'9', {".###.", "#...#", "#...#", ".####", "....#", "...#.", ".##.."}},
-      {'(', {"..#", ".#.", "#..", "#..", "#..", ".#.", "..#"}},
-      {')', {"#..", ".#.", "..#", "..#", "..#", ".#.", "#.."}},
-      {'-', {"....", "....", "....", "####", "....", "....", "...."}},
-      {'.', {".", ".", ".", ".", ".", ".", "#"}},
-      {',', {"..", "..", "..", "..", "..", ".#", "#."}},
-      {':', {".", ".", "#", ".", ".", "#", "."}},
-      {'!', {"#", "#", "#", "#", "#", ".", "#"}},
-      {'?', {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}},
-      {'\'', {"#", "#", ".", ".", ".", ".", "."}},
-      {'/', {"....#", "...#.", "...#.", "..#..", ".#...", ".#...", "#...."}},
-      {'+', {".....", "..#..", "..#..", "#####", "..#..", "..#..", "....."}},
-      {' ', {"...", "...", "...", "...", "...", "...", "..."}},
-  };
-  return f;
-}
 
 PixelFont MakeLabelFont() {
   PixelFont f;
@@ -167,10 +114,6 @@ const Rows& Glyph(const PixelFont& font, char c) {
 
 }  // namespace
 
-const PixelFont& WordFont() {
-  static const PixelFont f = MakeWordFont();
-  return f;
-}
 const PixelFont& LabelFont() {
   static const PixelFont f = MakeLabelFont();
   return f;
@@ -206,10 +149,9 @@ Mask BaseMask(const PixelFont& font, const std::string& text) {
   return m;
 }
 
-}  // namespace
-
-Mask TextMask(const PixelFont& font, const std::string& text, int scale, bool smooth) {
-  Mask base = BaseMask(font, text);
+// Every pixel of the mask a scale x scale block; with smoothing, outer corners
+// of the blocks cut and inner corners filled along the diagonal.
+Mask Enlarged(const Mask& base, int scale, bool smooth) {
   Mask out(base.w * scale, base.h * scale);
   for (int y = 0; y < base.h; ++y)
     for (int x = 0; x < base.w; ++x)
@@ -234,4 +176,26 @@ Mask TextMask(const PixelFont& font, const std::string& text, int scale, bool sm
             }
         }
   return out;
+}
+
+}  // namespace
+
+Mask TextMask(const PixelFont& font, const std::string& text, int scale, bool smooth) {
+  return Enlarged(BaseMask(font, text), scale, smooth);
+}
+
+Mask WordMask(const std::string& text, int scale, bool smooth) {
+  // The platform's font drawn once in a marker colour on black; its marked pixels are the mask.
+  const int w = TextWidth(text);
+  std::vector<Pixel> px(size_t(w) * size_t(kFontHeight), 0);
+  DrawText(TDeviceContext{px.data(), w, kFontHeight, w}, 0, 0, text, 1);
+  // Rows below the lowest ink are left off, so capitals centre on their own height.
+  int rows = kFontHeight;
+  while (rows > 0 && std::all_of(px.begin() + ptrdiff_t((rows - 1) * w), px.begin() + ptrdiff_t(rows * w),
+                                 [](Pixel p) { return p == 0; }))
+    --rows;
+  Mask base(w, rows);
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < w; ++x) base.Put(x, y, px[size_t(y) * size_t(w) + size_t(x)] != 0);
+  return Enlarged(base, scale, smooth);
 }

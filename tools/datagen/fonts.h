@@ -1,6 +1,8 @@
-// The generator's own pixel fonts: a 5x7 font for words, a compact 6-row font
-// for the head-up labels, 7x11 figures for the digit pictures and the big
-// letters of the title. Text becomes a coverage mask that the picture makers shade.
+// Text for the generated pictures as coverage masks that the picture makers
+// shade. Words are in the platform's pixel font; the artwork has fonts of its
+// own that the platform's has no match for: a compact 6-row font for the
+// head-up labels, 7x11 figures for the digit pictures and the road, and the big
+// letters of the title.
 #pragma once
 
 #include <map>
@@ -15,7 +17,6 @@ struct PixelFont {
   std::map<char, std::vector<std::string>> glyphs;  // rows of '#' and '.'
 };
 
-const PixelFont& WordFont();   // capitals, digits, punctuation; 7 rows
 const PixelFont& LabelFont();  // capitals; 6 rows, so a label with outline is 8 rows high
 const PixelFont& FigureFont(); // digits and . : / + - ; 11 rows, 7 columns
 const PixelFont& TitleFont();  // the letters of "Plinor"; 14 rows
@@ -27,3 +28,7 @@ int TextWidth(const PixelFont& font, const std::string& text);
 // outer corners of the blocks are cut and inner corners filled along the
 // diagonal, so enlarged letters look drawn rather than blocky.
 Mask TextMask(const PixelFont& font, const std::string& text, int scale, bool smooth);
+
+// The same for words in the platform's pixel font (the one of the message
+// boxes), down to the lowest row that has ink.
+Mask WordMask(const std::string& text, int scale, bool smooth);

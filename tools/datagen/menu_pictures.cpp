@@ -42,7 +42,7 @@ Image TitlePicture() {
 }
 
 Image NoticePicture() {
-  Mask m = TextMask(WordFont(), "(C) THE PLINOR DEVELOPERS", 1, false);
+  Mask m = WordMask("(C) THE PLINOR DEVELOPERS", 1, false);
   Image img(240, m.h + 4);
   int x0 = (240 - m.w) / 2;
   PaintMask(img, m, x0, 2, [&](int, int y) { return Mix(MakePixel(255, 255, 255), MakePixel(190, 210, 240), (y - 2) / 7.0); });
@@ -75,7 +75,7 @@ Image ButtonPicture(const std::string& text, int width, bool highlighted) {
       if (edge) p = kInk;
       img.Ref(x, y) = Safe(p);
     }
-  Mask m = TextMask(WordFont(), text, 2, true);
+  Mask m = WordMask(text, 2, true);
   int x0 = (width - m.w) / 2, y0 = (H - m.h) / 2;
   const Pixel ink = highlighted ? MakePixel(60, 20, 4) : MakePixel(8, 12, 30);
   const Pixel letters = highlighted ? MakePixel(255, 255, 255) : MakePixel(222, 230, 246);

@@ -26,10 +26,11 @@ Image ButtonPicture(const std::string& text, int width, bool highlighted);
 // The sky panorama: 320 wide, opaque, seamless when repeated, bottom row the haze.
 Image SkyPicture();
 
-// Every picture the game loads, by the name the game builds ("gfx\\Player.bmp",
-// "Track\\Demoz.bmp"), with whether it is drawn transparent.
+// Every picture the game loads for the track, by the file names of the game's
+// catalogue ("gfx\\Player.bmp", "Track\\Demoz.bmp"), with whether the game
+// draws it transparent.
 struct CataloguePicture {
   Image image;
   bool transparent = true;
 };
-std::map<std::string, CataloguePicture> AllPictures();
+std::map<std::string, CataloguePicture> AllPictures(const std::string& trackName);

@@ -1,5 +1,5 @@
-// The track preview and the two mock screens: what a track author and a
-// README reader look at to judge the generated data.
+// The top-down track preview: what a track author and a README reader look at
+// to judge the generated track.
 #include "datagen/preview.h"
 
 #include <algorithm>
@@ -7,29 +7,25 @@
 
 #include "datagen/fonts.h"
 #include "datagen/track_field.h"
-#include "platform/canvas.h"
-#include "world/dib256.h"
-#include "world/ground.h"
-#include "world/tables.h"
-#include "world/track_maps.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // Words on the preview: white with a black outline, so they read on any ground.
 void Label(Image& img, const std::string& text, int cx, int cy, int scale, Pixel fill) {
-  Mask m = TextMask(WordFont(), text, scale, scale > 1);
+  Mask m = WordMask(text, scale, scale > 1);
   int x0 = cx - m.w / 2, y0 = cy - m.h / 2;
   Mask ring = Dilate(Dilate(m));
   PaintMask(img, ring, x0, y0, [](int, int) { return MakePixel(10, 10, 14); });
   PaintMask(img, m, x0, y0, [fill](int, int) { return fill; });
 }
 
-void ThickLine(Image& img, Vec2 a, Vec2 b, Pixel p) {
+// A line two pixels thick in the pen's colour: four pen lines side by side.
+void ThickLine(TCanvas& canvas, Vec2 a, Vec2 b) {
   for (int dy = 0; dy <= 1; ++dy)
-    for (int dx = 0; dx <= 1; ++dx)
-      DrawLine(img, int(a.x) + dx, int(a.y) + dy, int(b.x) + dx, int(b.y) + dy, p);
+    for (int dx = 0; dx <= 1; ++dx) {
+      canvas.MoveTo(int(a.x) + dx, int(a.y) + dy);
+      canvas.LineTo(int(b.x) + dx, int(b.y) + dy);
+    }
 }
 
 // A point beside the road on the left of the driving direction, for labels.
@@ -42,14 +38,20 @@ Vec2 Beside(const TrackLayout& L, double s, double out) {
 }  // namespace
 
 Image TrackPreview(const TrackLayout& L, const GroundMaps& maps, const std::vector<Vec2>& driven) {
-  Image img(kMapSize, kMapSize);
-  for (size_t k = 0; k < img.px.size(); ++k) img.px[k] = maps.palette[maps.colour[k]];
-
-  const Pixel lineColour = MakePixel(255, 40, 200);
+  // The ground and the driven line on the platform's canvas; the words and the
+  // start arrow go on top as artwork.
+  TCanvas canvas(kMapSize, kMapSize);
+  const TDeviceContext ground = canvas.Handle();
+  for (int row = 0; row < kMapSize; ++row)
+    for (int col = 0; col < kMapSize; ++col)
+      ground.pixels[size_t(row) * size_t(ground.stride) + size_t(col)] =
+          maps.palette[maps.colour[size_t(row) * kMapSize + size_t(col)]];
+  canvas.Pen.Color = 0xC828FF;  // red 255, green 40, blue 200
   for (size_t i = 1; i < driven.size(); ++i) {
     Vec2 a = driven[i - 1], b = driven[i];
-    if (std::hypot(b.x - a.x, b.y - a.y) < 40) ThickLine(img, a, b, lineColour);
+    if (std::hypot(b.x - a.x, b.y - a.y) < 40) ThickLine(canvas, a, b);
   }
+  Image img(canvas);
 
   const double out = L.halfWidth + L.wallDepth + 18;
   const Pixel white = MakePixel(255, 255, 255), yellow = MakePixel(255, 230, 60), cyan = MakePixel(120, 240, 255);
@@ -86,16 +88,6 @@ Image TrackPreview(const TrackLayout& L, const GroundMaps& maps, const std::vect
   return img;
 }
 
-StartPose CameraOnTrack(const TrackLayout& L, double along, double offset, int32_t turn) {
-  const Vec2 p = L.PointAt(along);
-  const double h = L.HeadingAt(along);
-  StartPose cam;
-  cam.x = int32_t(std::lround((p.x - std::sin(h) * offset) * 256));
-  cam.y = int32_t(std::lround((p.y + std::cos(h) * offset) * 256));
-  cam.angle = (int32_t(std::lround(h * 1024 / kPi)) + turn) & 2047;
-  return cam;
-}
-
 Image HalfSize(const Image& img) {
   Image out(img.w / 2, img.h / 2);
   for (int y = 0; y < out.h; ++y)
@@ -110,109 +102,4 @@ Image HalfSize(const Image& img) {
       out.Ref(x, y) = Safe(MakePixel(uint8_t(r / 4), uint8_t(g / 4), uint8_t(b / 4)));
     }
   return out;
-}
-
-Image CastGround(const GroundMaps& maps, int32_t x, int32_t y, int32_t angle, int32_t horizon) {
-  // The game's own renderer and frame buffer, so the mock-ups show exactly its ground.
-  BuildTables();
-  TrackMaps track;
-  track.ColorMap = maps.colour;
-  track.HeightMap = maps.height;
-  TDIB256 dib;
-  dib.SetHeight(240);
-  for (int i = 0; i < 256; ++i) {
-    const Pixel p = maps.palette[size_t(i)];
-    dib.SetPaletteEntry(i, uint32_t(PixelRed(p)) | uint32_t(PixelGreen(p)) << 8 | uint32_t(PixelBlue(p)) << 16);
-  }
-  dib.UpdatePalette();
-  int32_t probes[3] = {};
-  RenderGround(Camera{x, y, angle}, horizon, track, dib, Probes{probes[0], probes[1], probes[2]});
-  TCanvas canvas(320, 240);
-  dib.Draw(canvas.Handle(), 0, 0);
-  Image img(320, 240);
-  img.px = canvas.Pixels();
-  return img;
-}
-
-namespace {
-
-const Image& Pic(const std::map<std::string, Image>& pictures, const std::string& name) {
-  return pictures.at(name);
-}
-
-void Opaque(Image& dst, const Image& src, int x, int y) {
-  for (int j = 0; j < src.h; ++j)
-    for (int i = 0; i < src.w; ++i) dst.Set(x + i, y + j, src.At(i, j));
-}
-
-// A one-pixel horizontal line from x0 up to, not including, x1 (the platform's LineTo).
-void HLine(Image& img, int x0, int x1, int y, Pixel p) {
-  for (int x = x0; x0 < x1 ? x < x1 : x > x1; x += x0 < x1 ? 1 : -1) img.Set(x, y, p);
-}
-
-void DigitRow(Image& img, const std::map<std::string, Image>& pics, const std::string& glyphs, int x0, int y) {
-  for (size_t i = 0; i < glyphs.size(); ++i) {
-    std::string name = glyphs[i] == '.' ? "gfx\\Z10.bmp" : std::string("gfx\\Z") + glyphs[i] + ".bmp";
-    Blit(img, Pic(pics, name), x0 + int(i) * 10, y);
-  }
-}
-
-}  // namespace
-
-Image TitleMock(const GroundMaps& maps, const std::map<std::string, Image>& pics) {
-  Image img = CastGround(maps, 8000, 8000, 1536, -40);
-  const Image& sky = Pic(pics, "Track\\Demoz.bmp");
-  Opaque(img, sky, 0, 0);
-  Blit(img, Pic(pics, "gfx\\Plinor.bmp"), 40, 5);
-  Blit(img, Pic(pics, "gfx\\(c).bmp"), 40, 210);
-  Blit(img, Pic(pics, "gfx\\Start.bmp"), 92, 84);
-  Blit(img, Pic(pics, "gfx\\Options.bmp"), 111, 124);
-  Blit(img, Pic(pics, "gfx\\Exit.bmp"), 100, 164);
-  Blit(img, Pic(pics, "gfx\\Start_M.bmp"), 92, 84);
-  return img;
-}
-
-Image RaceMock(const GroundMaps& maps, const std::map<std::string, Image>& pics, const StartPose& cam) {
-  Image img = CastGround(maps, cam.x, cam.y, cam.angle, -40);
-  Opaque(img, Pic(pics, "Track\\Demoz.bmp"), -120, 0);
-  Opaque(img, Pic(pics, "Track\\Demoz.bmp"), 200, 0);
-  Blit(img, Pic(pics, "gfx\\Schatten.bmp"), 131, 210);
-  Blit(img, Pic(pics, "gfx\\Player.bmp"), 117, 180);
-  // Energy bar at 72 %, then the labels and figures where the display puts them.
-  const Pixel frame[] = {MakePixel(0, 0, 0), MakePixel(128, 128, 128), MakePixel(192, 192, 192),
-                         MakePixel(255, 255, 255), MakePixel(192, 192, 192), MakePixel(128, 128, 128),
-                         MakePixel(0, 0, 0)};
-  const Pixel fill[] = {MakePixel(0, 0, 0), MakePixel(128, 64, 0), MakePixel(255, 128, 0), MakePixel(255, 255, 255),
-                        MakePixel(255, 128, 0), MakePixel(128, 64, 0), MakePixel(0, 0, 0)};
-  for (int r = 0; r < 7; ++r) {
-    HLine(img, 80, 180, 11 + r, frame[r]);
-    HLine(img, 80, 152, 11 + r, fill[r]);
-  }
-  Blit(img, Pic(pics, "gfx\\Energy.bmp"), 80, 3);
-  Blit(img, Pic(pics, "gfx\\best.bmp"), 80, 23);
-  Blit(img, Pic(pics, "gfx\\pos.bmp"), 190, 5);
-  Blit(img, Pic(pics, "gfx\\Z1.bmp"), 190, 20);
-  Blit(img, Pic(pics, "gfx\\Z12.bmp"), 200, 20);
-  Blit(img, Pic(pics, "gfx\\Z2.bmp"), 210, 20);
-  DigitRow(img, pics, "01.07.30", 80, 37);
-  Blit(img, Pic(pics, "gfx\\Distance.bmp"), 80, 52);
-  DigitRow(img, pics, "01.40", 160, 52);
-  Blit(img, Pic(pics, "gfx\\Minu.bmp"), 150, 52);
-  Blit(img, Pic(pics, "gfx\\Previous.bmp"), 220, 44);
-  DigitRow(img, pics, "00.15.60", 235, 57);
-  Blit(img, Pic(pics, "gfx\\lap.bmp"), 235, 5);
-  Blit(img, Pic(pics, "gfx\\Z2.bmp"), 265, 5);
-  Blit(img, Pic(pics, "gfx\\Z12.bmp"), 285, 5);
-  Blit(img, Pic(pics, "gfx\\Z8.bmp"), 305, 5);
-  DigitRow(img, pics, "00.04.20", 235, 18);
-  Blit(img, Pic(pics, "gfx\\Tacho.bmp"), 0, 0);
-  // The needle at Stride 140: a wedge of olive lines from the corner.
-  const int k = 140 / 3;
-  const int tx = int(std::trunc(std::sin(k * 2 * kPi / 256) * 50)), ty = int(std::trunc(std::cos(k * 2 * kPi / 256) * 50));
-  const Pixel olive = MakePixel(128, 128, 0);
-  for (int b = 0; b <= 5; ++b) {
-    DrawLine(img, b, 0, tx, ty, olive);
-    DrawLine(img, 0, b, tx, ty, olive);
-  }
-  return img;
 }

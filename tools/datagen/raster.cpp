@@ -1,4 +1,4 @@
-// Drawing helpers for the generated pictures: colour mixing, filled shapes,
+// Artwork helpers for the generated pictures: colour mixing, shaded shapes,
 // masks and outlines on a plain RGB raster.
 #include "datagen/raster.h"
 
@@ -22,11 +22,6 @@ Pixel Scale(Pixel p, double f) {
 }
 
 Pixel Safe(Pixel p) { return p == kKey ? MakePixel(255, 1, 255) : p; }
-
-void FillRect(Image& img, int x0, int y0, int x1, int y1, Pixel p) {
-  for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y)
-    for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x) img.Set(x, y, p);
-}
 
 void FillEllipse(Image& img, double cx, double cy, double rx, double ry, const Shader& shade) {
   int y0 = int(std::floor(cy - ry)), y1 = int(std::ceil(cy + ry));
@@ -59,18 +54,6 @@ void FillPolygon(Image& img, const std::vector<double>& xy, const Shader& shade)
     for (size_t k = 0; k + 1 < xs.size(); k += 2)
       for (int x = int(std::ceil(xs[k] - 0.5)); x + 0.5 <= xs[k + 1]; ++x)
         if (img.Inside(x, y)) img.Ref(x, y) = Safe(shade(x, y));
-  }
-}
-
-void DrawLine(Image& img, int x0, int y0, int x1, int y1, Pixel p) {
-  int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-  int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1, err = dx + dy;
-  for (;;) {
-    img.Set(x0, y0, Safe(p));
-    if (x0 == x1 && y0 == y1) break;
-    int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x0 += sx; }
-    if (e2 <= dx) { err += dx; y0 += sy; }
   }
 }
 
@@ -107,15 +90,3 @@ void Outline(Image& img, Pixel colour, bool diagonals) {
     }
 }
 
-void Blit(Image& dst, const Image& src, int x, int y) {
-  for (int j = 0; j < src.h; ++j)
-    for (int i = 0; i < src.w; ++i)
-      if (src.At(i, j) != kKey) dst.Set(x + i, y + j, src.At(i, j));
-}
-
-Image Enlarge(const Image& src, int factor) {
-  Image out(src.w * factor, src.h * factor);
-  for (int y = 0; y < out.h; ++y)
-    for (int x = 0; x < out.w; ++x) out.Ref(x, y) = src.At(x / factor, y / factor);
-  return out;
-}

@@ -1,11 +1,14 @@
-// A small RGB raster for drawing the game's pictures, and the drawing helpers
-// the picture makers share (shapes, outlines, colour mixing).
+// A small RGB raster for the game's pictures, shaded pixel by pixel, and the
+// artwork helpers the picture makers share (shaded shapes, masks, outlines,
+// colour mixing). Lines, flat rectangles and words are the platform's: pen
+// lines on its canvas, FillRect into Dc(), its pixel font through fonts.h.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "platform/canvas.h"
 #include "platform/color.h"
 
 // The background of every transparent picture. No drawing colour may equal it:
@@ -19,6 +22,11 @@ struct Image {
 
   Image() = default;
   Image(int width, int height, Pixel fill = kKey) : w(width), h(height), px(size_t(width) * size_t(height), fill) {}
+  // What was drawn on the platform's canvas, to go on with shaded artwork.
+  explicit Image(const TCanvas& canvas) : w(canvas.Width()), h(canvas.Height()), px(canvas.Pixels()) {}
+
+  // The picture as a device context, for the platform's drawing (FillRect, DrawText).
+  TDeviceContext Dc() { return TDeviceContext{px.data(), w, h, w}; }
 
   bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
   Pixel At(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
@@ -52,10 +60,8 @@ Pixel Safe(Pixel p);
 
 // Shapes, filled with a colour or with a colour chosen per pixel.
 using Shader = std::function<Pixel(int x, int y)>;
-void FillRect(Image& img, int x0, int y0, int x1, int y1, Pixel p);  // both corners included
 void FillEllipse(Image& img, double cx, double cy, double rx, double ry, const Shader& shade);
 void FillPolygon(Image& img, const std::vector<double>& xy, const Shader& shade);  // x0,y0,x1,y1,...
-void DrawLine(Image& img, int x0, int y0, int x1, int y1, Pixel p);
 
 // Paints every set pixel of the mask at (ox, oy) with the shader (given picture coordinates).
 void PaintMask(Image& img, const Mask& m, int ox, int oy, const Shader& shade);
@@ -64,7 +70,3 @@ Mask Dilate(const Mask& m);
 // Adds a ring of the colour around every opaque area (pixels that are key and touch opaque ones).
 void Outline(Image& img, Pixel colour, bool diagonals = true);
 
-// Copies src onto dst at (x, y), leaving out src's key pixels.
-void Blit(Image& dst, const Image& src, int x, int y);
-// Nearest-neighbour enlargement, for looking at small pictures.
-Image Enlarge(const Image& src, int factor);

@@ -47,7 +47,7 @@ Image PlayerPicture() {
 
   // Diffuser between the wheels, with fins, and the exhausts glowing in it.
   FillPolygon(img, {12, 42, 74, 42, 70, 54, 16, 54}, Vertical(MakePixel(74, 74, 82), MakePixel(28, 28, 34), 42, 54));
-  for (int x = 22; x <= 64; x += 7) FillRect(img, x, 48, x + 1, 53, MakePixel(16, 16, 20));
+  for (int x = 22; x <= 64; x += 7) FillRect(img.Dc(), x, 48, 2, 6, MakePixel(16, 16, 20));
   for (double cx : {33.0, 53.0}) {
     FillEllipse(img, cx, 46.5, 4, 2.6, Flat(MakePixel(160, 160, 170)));
     FillEllipse(img, cx, 46.5, 2.6, 1.6, Flat(MakePixel(255, 150, 40)));
@@ -64,23 +64,23 @@ Image PlayerPicture() {
   FillPolygon(img, {31, 12, 36, 12, 31, 19, 27, 19}, Flat(MakePixel(150, 180, 220)));
   // The driver's helmet behind the glass, visor dark.
   FillEllipse(img, 43, 16.5, 6, 4.5, Vertical(MakePixel(250, 232, 90), MakePixel(200, 140, 20), 12, 21));
-  FillRect(img, 38, 16, 48, 17, MakePixel(30, 30, 44));
+  FillRect(img.Dc(), 38, 16, 11, 2, MakePixel(30, 30, 44));
   // Tail lights: a dark frame, a bright bar and a hot core.
   for (int x0 : {10, 59}) {
-    FillRect(img, x0, 26, x0 + 17, 32, MakePixel(96, 8, 10));
-    FillRect(img, x0 + 1, 27, x0 + 16, 31, MakePixel(255, 40, 30));
-    FillRect(img, x0 + 3, 28, x0 + 14, 30, MakePixel(255, 176, 140));
+    FillRect(img.Dc(), x0, 26, 18, 7, MakePixel(96, 8, 10));
+    FillRect(img.Dc(), x0 + 1, 27, 16, 5, MakePixel(255, 40, 30));
+    FillRect(img.Dc(), x0 + 3, 28, 12, 3, MakePixel(255, 176, 140));
   }
   // Number plate.
-  FillRect(img, 35, 34, 51, 40, MakePixel(250, 220, 60));
-  FillRect(img, 35, 34, 51, 34, MakePixel(176, 146, 20));
-  for (int x : {38, 39, 41, 42, 43, 45, 46, 48}) FillRect(img, x, 36, x, 38, black);
+  FillRect(img.Dc(), 35, 34, 17, 7, MakePixel(250, 220, 60));
+  FillRect(img.Dc(), 35, 34, 17, 1, MakePixel(176, 146, 20));
+  for (int x : {38, 39, 41, 42, 43, 45, 46, 48}) FillRect(img.Dc(), x, 36, 1, 3, black);
 
   // Rear wing on two struts, with red end plates.
-  FillRect(img, 29, 5, 31, 10, black);
-  FillRect(img, 55, 5, 57, 10, black);
+  FillRect(img.Dc(), 29, 5, 3, 6, black);
+  FillRect(img.Dc(), 55, 5, 3, 6, black);
   FillPolygon(img, {2, 2, 84, 2, 83, 8, 3, 8}, Vertical(MakePixel(96, 96, 108), MakePixel(20, 20, 26), 2, 8));
-  FillRect(img, 3, 2, 83, 2, MakePixel(210, 210, 220));
+  FillRect(img.Dc(), 3, 2, 81, 1, MakePixel(210, 210, 220));
   FillPolygon(img, {0, 0, 4, 0, 4, 15, 0, 13}, lit(Vertical(redLight, redDark, 0, 15)));
   FillPolygon(img, {82, 0, 86, 0, 86, 13, 82, 15}, lit(Vertical(redLight, redDark, 0, 15)));
 
@@ -137,7 +137,7 @@ Image BoomPicture(int frame) {
     int x = int(cx + std::cos(ang) * d), y = int(cy + std::sin(ang) * d * 0.9);
     if (frame > 7 || std::hypot(x - cx, y - cy) > 44) continue;
     Pixel p = i % 3 == 0 ? MakePixel(60, 56, 52) : MakePixel(255, 240, 160);
-    FillRect(img, x, y, x + (i % 2), y + 1, p);
+    FillRect(img.Dc(), x, y, 1 + i % 2, 2, p);
   }
   return img;
 }

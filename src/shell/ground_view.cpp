@@ -1,5 +1,5 @@
 // The track author's view tool: loads a track, renders the ground once, writes the frame buffer.
-#include "view/ground_view.h"
+#include "shell/ground_view.h"
 
 #include <charconv>
 #include <cstdio>

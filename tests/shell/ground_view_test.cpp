@@ -1,6 +1,6 @@
 // The view tool: the bitmap it writes holds the renderer's palette indexes and the
 // track's palette; it prints the probes; bad maps and bad arguments end it with a status.
-#include "view/ground_view.h"
+#include "shell/ground_view.h"
 
 #include <gtest/gtest.h>
 
