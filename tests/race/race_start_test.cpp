@@ -25,7 +25,10 @@ struct Settings {
     o << "[Gegner]\n";
     for (int i = 0; i < 8; ++i)
       for (int j = 0; j < 8; ++j) {
-        const std::string key = "L" + std::to_string(i) + "C" + std::to_string(j);
+        std::string key = "L";  // appended: GCC 12 warns falsely (-Wrestrict) about a chain of "+"
+        key += std::to_string(i);
+        key += 'C';
+        key += std::to_string(j);
         if (key == skipRival) continue;
         o << key << "=" << (key == rivalOverride.first ? rivalOverride.second : std::to_string(rival(i, j))) << "\n";
       }
