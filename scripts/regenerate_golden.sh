@@ -45,7 +45,8 @@ if $record; then
 fi
 
 status=0
-for case in $(golden_cases); do
+mapfile -t cases < <(golden_cases)
+for case in "${cases[@]}"; do
   name=$(basename "$case")
   golden_run "$plinor" "$data" "$case" "$case" || { echo "$name: the replay failed" >&2; status=1; continue; }
   failed=$(golden_failed_checks "$plinor" "$data" "$case" "$scratch")

@@ -35,10 +35,10 @@ describe_frames() {
   fi
 }
 
-cases=$(golden_cases)
-[ "$(echo "$cases" | wc -l)" -ge 4 ] || fail "the golden runs are missing in tests/golden: $cases"
+mapfile -t cases < <(golden_cases)
+[ ${#cases[@]} -ge 4 ] || fail "the golden runs are missing in tests/golden: ${cases[*]}"
 failed=()
-for case in $cases; do
+for case in "${cases[@]}"; do
   name=$(basename "$case")
   for stored in frames.txt state.json stderr.txt run-ms.txt; do
     [ -f "$case/$stored" ] || fail "$name: $stored is missing (scripts/regenerate_golden.sh writes it)"
