@@ -83,12 +83,16 @@ struct PlatformOptions {
   std::filesystem::path inputFile;                      // headless: recorded key events
   HeadlessDriver driver;                                // headless: a program's own key events
   std::vector<std::pair<int64_t, std::filesystem::path>> shots;  // headless: frame surface at ms
+  std::filesystem::path framesFile;                     // headless: a checksum line per frame shown
   int64_t startTimeOfDayMs = 12 * 3600 * 1000;          // headless: virtual time of day at start
   int scale = 1;                                        // window: frame pixels per screen pixel
 };
 
 // Raises Exception with a clear message when the back-end cannot start (no
-// display, unreadable input file). The headless back-end reads the whole input
-// file at the start: a file, /dev/null, a pipe or a FIFO, but not a folder.
+// display, unreadable input file, a frames file that cannot be made). The
+// headless back-end reads the whole input file at the start: a file, /dev/null,
+// a pipe or a FIFO, but not a folder. Its frames file gets one line for every
+// frame presented, "<ms> <checksum>": the virtual time and PixelChecksum of the
+// frame in 16 lower-case hexadecimal digits; a run without frames leaves it empty.
 std::unique_ptr<Backend> MakeSdlBackend(const PlatformOptions& options);
 std::unique_ptr<Backend> MakeHeadlessBackend(const PlatformOptions& options);

@@ -1,11 +1,14 @@
 // The headless back-end: no window, a virtual clock that jumps from one event to
 // the next, key events from a recorded input file and from a driving program
-// (with the auto-repeat of a real keyboard), and screenshots of the presented
-// frame at chosen moments. The same options, input and driver always give the
-// same run.
+// (with the auto-repeat of a real keyboard), screenshots of the presented frame
+// at chosen moments and a checksum of every presented frame. The same options,
+// input and driver always give the same run, down to the last pixel.
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <limits>
@@ -96,6 +99,37 @@ std::vector<InputEvent> ReadInputFile(const std::filesystem::path& file) {
   return events;
 }
 
+// ---- the frames file ----
+
+// One line per presented frame, written as the frames come, so that a run that
+// stops early still shows how far it got.
+class FramesFile {
+public:
+  explicit FramesFile(const std::filesystem::path& file) : name_(file) {
+    if (file.empty()) return;
+    file_ = std::fopen(file.c_str(), "w");
+    if (!file_)
+      throw EFOpenError("cannot write the frames file " + file.string() + ": " + std::strerror(errno));
+  }
+  FramesFile(const FramesFile&) = delete;
+  FramesFile& operator=(const FramesFile&) = delete;
+  ~FramesFile() {
+    if (!file_) return;
+    const bool failed = std::ferror(file_) != 0;
+    if (std::fclose(file_) != 0 || failed)
+      std::fprintf(stderr, "frames file %s not completely written\n", name_.string().c_str());
+  }
+
+  void Add(int64_t ms, const std::vector<Pixel>& pixels) {
+    if (!file_) return;
+    std::fprintf(file_, "%" PRId64 " %016" PRIx64 "\n", ms, PixelChecksum(pixels.data(), pixels.size()));
+  }
+
+private:
+  std::filesystem::path name_;
+  std::FILE* file_ = nullptr;
+};
+
 // ---- the back-end ----
 
 class HeadlessBackend : public Backend {
@@ -104,7 +138,8 @@ public:
       : runMs_(std::max<int64_t>(options.runMs, 0)),
         startTimeOfDayMs_(options.startTimeOfDayMs),
         script_(ReadInputFile(options.inputFile)),
-        driver_(options.driver) {
+        driver_(options.driver),
+        frames_(options.framesFile) {
     for (const auto& [ms, file] : options.shots) shots_.push_back({ms, file});
     std::stable_sort(shots_.begin(), shots_.end(),
                      [](const Shot& a, const Shot& b) { return a.ms < b.ms; });
@@ -128,6 +163,7 @@ public:
     frameWidth_ = surface->Width();
     frameHeight_ = surface->Height();
     presented_ = true;
+    frames_.Add(clockMs_, frame_);
   }
 
   bool WaitEvent(int64_t untilMs, BackendEvent& event) override {
@@ -274,6 +310,7 @@ private:
   int frameWidth_ = 0;
   int frameHeight_ = 0;
   bool presented_ = false;
+  FramesFile frames_;
 };
 
 }  // namespace

@@ -177,3 +177,17 @@ void WriteScreenshot(const std::filesystem::path& file, const Pixel* pixels, int
     WriteBmp24(file, pixels, width, height);
   }
 }
+
+uint64_t PixelChecksum(const Pixel* pixels, size_t count) {
+  uint64_t hash = 0xcbf29ce484222325u;  // the FNV offset basis
+  auto add = [&hash](uint8_t byte) {
+    hash ^= byte;
+    hash *= 0x100000001b3u;  // the 64-bit FNV prime
+  };
+  for (size_t i = 0; i < count; ++i) {
+    add(PixelRed(pixels[i]));
+    add(PixelGreen(pixels[i]));
+    add(PixelBlue(pixels[i]));
+  }
+  return hash;
+}

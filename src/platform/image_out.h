@@ -26,3 +26,8 @@ void WritePng(const std::filesystem::path& file, const Pixel* pixels, int width,
 
 // WritePng for names ending in .png (any letter case), WriteBmp24 otherwise.
 void WriteScreenshot(const std::filesystem::path& file, const Pixel* pixels, int width, int height);
+
+// A fingerprint of a picture: FNV-1a 64 over its red, green and blue bytes, pixel
+// after pixel, top-down, the bytes a PNG screenshot stores. It does not depend on
+// the machine's byte order, so a recorded run can be compared anywhere.
+uint64_t PixelChecksum(const Pixel* pixels, size_t count);

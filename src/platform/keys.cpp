@@ -54,3 +54,22 @@ TKey KeyFromName(std::string_view name) {
     if (key.name == lower) return key.code;
   return FunctionKey(lower);
 }
+
+std::string KeyName(TKey key) {
+  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, char(key));
+  if (key >= VK_F1 && key < VK_F1 + 12) {
+    std::string name = "F";
+    name += std::to_string(key - VK_F1 + 1);
+    return name;
+  }
+  static constexpr std::array<NamedKey, 18> kWritten = {{
+      {"Enter", VK_RETURN},  {"Space", VK_SPACE},  {"PageUp", VK_PRIOR}, {"PageDown", VK_NEXT},
+      {"Left", VK_LEFT},     {"Up", VK_UP},        {"Right", VK_RIGHT},  {"Down", VK_DOWN},
+      {"Escape", VK_ESCAPE}, {"Shift", VK_SHIFT},  {"Ctrl", VK_CONTROL}, {"Alt", VK_MENU},
+      {"Tab", VK_TAB},       {"Backspace", VK_BACK}, {"Home", VK_HOME},  {"End", VK_END},
+      {"Insert", VK_INSERT}, {"Delete", VK_DELETE},
+  }};
+  for (const NamedKey& named : kWritten)
+    if (named.code == key) return std::string(named.name);
+  return {};
+}

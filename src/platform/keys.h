@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 using TKey = uint16_t;
@@ -46,3 +47,8 @@ constexpr int kKeyRepeatIntervalMs = 40;
 // "Left", "Up", "Right", "Down", "X", "Y", also "Escape", "Shift", "Ctrl"):
 // the code, or 0 for an unknown name. Names match without regard to case.
 TKey KeyFromName(std::string_view name);
+
+// The name recorded input uses for a key code, the way a person writes it
+// ("Enter", "PageUp", "Left", "X", "7", "F5"), so that KeyFromName gives the
+// code back; empty for a code that has no name.
+std::string KeyName(TKey key);

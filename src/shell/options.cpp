@@ -1,6 +1,6 @@
 // The program's command line: window size, step rate, data folder and the
-// headless run's script, screenshots, state dump, and the replay of single
-// ticks from a loaded state.
+// headless run's script, screenshots, frame checksums, state dump, and the
+// replay of single ticks from a loaded state.
 #include "shell/options.h"
 
 #include <algorithm>
@@ -41,11 +41,13 @@ std::pair<int64_t, std::filesystem::path> ParseShot(const std::string& text) {
 
 const char* UsageText() {
   return "usage: plinor [--data DIR] [--scale N] [--step-ms N]\n"
-         "       plinor --headless --run-ms N [--input FILE] [--shot MS:FILE]... [--state FILE]\n"
-         "              [--load-state FILE] [--data DIR] [--step-ms N]\n"
+         "       plinor --headless --run-ms N [--input FILE] [--shot MS:FILE]... [--frames FILE]\n"
+         "              [--state FILE] [--load-state FILE] [--data DIR] [--step-ms N]\n"
          "       plinor --headless --tick NAME [--tick NAME]... [--load-state FILE] [--state FILE]\n"
          "              [--data DIR] [--step-ms N]    NAME: Timer1, Zaehler, menu or Painting\n"
-         "       plinor --view X Y ANGLE HORIZON [--data DIR] [--track NAME] [--out FILE]\n";
+         "       plinor --view X Y ANGLE HORIZON [--data DIR] [--track NAME] [--out FILE]\n"
+         "  --frames FILE  one line per frame shown: '<ms> <checksum>', the virtual time and\n"
+         "                 the FNV-1a 64 of the frame's R, G, B bytes in 16 hexadecimal digits\n";
 }
 
 ProgramOptions ParseOptions(const std::vector<std::string>& args) {
@@ -75,6 +77,8 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
       o.platform.inputFile = value();
     } else if (a == "--shot") {
       o.platform.shots.push_back(ParseShot(value()));
+    } else if (a == "--frames") {
+      o.platform.framesFile = value();
     } else if (a == "--state") {
       o.stateFile = value();
     } else if (a == "--load-state") {
@@ -89,13 +93,15 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
       throw Exception("unknown option '" + a + "'");
     }
   }
-  const bool clockRun = runGiven || !o.platform.inputFile.empty() || !o.platform.shots.empty();
+  const bool clockRun = runGiven || !o.platform.inputFile.empty() || !o.platform.shots.empty() ||
+                        !o.platform.framesFile.empty();
   const bool headlessOnly = clockRun || !o.stateFile.empty() || !o.loadStateFile.empty() || !o.ticks.empty();
   if (headlessOnly && !o.platform.headless) {
-    throw Exception("--run-ms, --input, --shot, --state, --load-state and --tick need --headless");
+    throw Exception("--run-ms, --input, --shot, --frames, --state, --load-state and --tick need --headless");
   }
   // Ticks are the whole run: no clock runs, so nothing can happen at a moment.
-  if (!o.ticks.empty() && clockRun) throw Exception("--tick runs only the ticks: no --run-ms, --input or --shot");
+  if (!o.ticks.empty() && clockRun)
+    throw Exception("--tick runs only the ticks: no --run-ms, --input, --shot or --frames");
   if (o.platform.headless && !runGiven && o.ticks.empty()) {
     throw Exception("--headless needs --run-ms N or --tick NAME");
   }

@@ -31,10 +31,12 @@ grep -q -- '--run-ms' "$tmp/usage.txt" || fail "the message must name the option
 data=$build/data
 [ -f "$data/gfx/Player.bmp" ] || fail "generated data missing in $data"
 
-# With the generated data the game comes up with no error box and runs.
-printf '100 down Enter\n200 up Enter\n300 down Space\n320 up Space\n' >"$tmp/input.txt"
+# With the generated data the game comes up with no error box and runs: Enter on
+# the highlighted Start begins the race, Space makes the walls soft, and Enter in
+# the race adds energy (seen between two steps: the next one caps it at the maximum).
+printf '100 down Enter\n200 up Enter\n300 down Space\n320 up Space\n1005 down Enter\n1010 up Enter\n' >"$tmp/input.txt"
 for run in a b; do
-  "$plinor" --headless --run-ms 1000 --data "$data" --input "$tmp/input.txt" \
+  "$plinor" --headless --run-ms 1020 --data "$data" --input "$tmp/input.txt" \
     --shot "50:$tmp/$run-50.bmp" --shot "1000:$tmp/$run-1000.png" --state "$tmp/$run.json" \
     2>"$tmp/$run-err.txt"
   [ ! -s "$tmp/$run-err.txt" ] || fail "unexpected output on standard error: $(cat "$tmp/$run-err.txt")"
@@ -43,12 +45,13 @@ cmp "$tmp/a.json" "$tmp/b.json" || fail "the state differs between two equal run
 cmp "$tmp/a-1000.png" "$tmp/b-1000.png" || fail "the screenshot differs between two equal runs"
 grep -q '"Energy": 1010' "$tmp/a.json" || fail "Enter should have added 10 energy: $(cat "$tmp/a.json")"
 grep -q '"WallsSolid": false' "$tmp/a.json" || fail "Space should have toggled the walls"
-grep -q '"TrackName": "Demo"' "$tmp/a.json" || fail "track name"
-grep -q '"Angle": 1536' "$tmp/a.json" || fail "camera heading"
+grep -q '"RaceActive": true' "$tmp/a.json" || fail "Enter on Start should have begun the race"
+grep -q '"TrackName": "demo"' "$tmp/a.json" || fail "track name"
+grep -q '"Angle": 0,' "$tmp/a.json" || fail "the heading of the start"
 [ -s "$tmp/a-50.bmp" ] && [ -s "$tmp/a-1000.png" ] || fail "screenshots missing"
 
 # The same keys from a pipe give the same run.
-"$plinor" --headless --run-ms 1000 --data "$data" --input <(cat "$tmp/input.txt") --state "$tmp/piped.json"
+"$plinor" --headless --run-ms 1020 --data "$data" --input <(cat "$tmp/input.txt") --state "$tmp/piped.json"
 cmp "$tmp/a.json" "$tmp/piped.json" || fail "keys from a pipe gave another state"
 
 # A screenshot into a missing folder is one line on standard error; the run

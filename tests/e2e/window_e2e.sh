@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real SDL window under Xvfb: caption, client size and place; the error box
-# of a failed start-up closed with a key; the title screen once the data exists.
+# of a failed start-up closed with a key; the title screen once the data exists,
+# with the title menu's camera readout as its caption.
 set -euo pipefail
 plinor=$1
 build=$2
@@ -21,15 +22,15 @@ for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$tmp/display")"
 export SDL_VIDEODRIVER=x11
 
-# Waits for the game's window and prints its id.
+# Waits for the window of the game with that process id and prints its id.
 find_window() {
   local id=""
   for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name '^Plinor' 2>/dev/null | head -n1 || true)
+    id=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n1 || true)
     [ -n "$id" ] && break
     sleep 0.1
   done
-  [ -n "$id" ] || fail "no window named Plinor appeared"
+  [ -n "$id" ] || fail "no window of the game appeared"
   echo "$id"
 }
 
@@ -49,11 +50,12 @@ print(r, g, b)
 PY
 }
 
+# check_geometry ID CAPTION: the caption matches the extended regular expression CAPTION.
 check_geometry() {
-  local id=$1
+  local id=$1 caption=$2
   local name geometry
   name=$(xdotool getwindowname "$id")
-  [ "$name" = "Plinor" ] || fail "caption is '$name', not 'Plinor'"
+  [[ $name =~ $caption ]] || fail "caption is '$name', not '$caption'"
   geometry=$(xdotool getwindowgeometry "$id")
   echo "$geometry" | grep -q 'Geometry: 320x240' || fail "client area is not 320x240: $geometry"
   echo "$geometry" | grep -q 'Position: 189,104' || fail "window is not at (189, 104): $geometry"
@@ -64,8 +66,8 @@ mkdir "$tmp/empty"
 "$plinor" --data "$tmp/empty" 2>"$tmp/err.txt" &
 game=$!
 pids+=($game)
-id=$(find_window)
-check_geometry "$id"
+id=$(find_window "$game")
+check_geometry "$id" '^Plinor$'
 sleep 0.5
 # The box closes on the key-down, so the window may be gone before the key-up.
 xdotool key --window "$id" Return 2>/dev/null || true
@@ -86,10 +88,11 @@ data=$build/data
 "$plinor" --data "$data" 2>"$tmp/err2.txt" &
 game=$!
 pids+=($game)
-id=$(find_window)
-check_geometry "$id"
+id=$(find_window "$game")
 sleep 1
 kill -0 "$game" 2>/dev/null || fail "the game ended by itself: $(cat "$tmp/err2.txt")"
+# Every tick of the title menu writes its camera readout into the caption.
+check_geometry "$id" '^  A: [0-9]+ T:  X: [0-9]+ Y: [0-9]+ G: [0-9]+$'
 xdotool windowsize "$id" 400 300
 sleep 1
 read -r r g b < <(pixel_at "$id" 390 290)

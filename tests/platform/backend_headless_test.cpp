@@ -15,6 +15,7 @@
 #include "platform/app_test_support.h"
 #include "platform/bitmap.h"
 #include "platform/errors.h"
+#include "platform/image_out.h"
 #include "temp_folder.h"
 
 namespace {
@@ -253,6 +254,70 @@ TEST_F(HeadlessRun, ShotsShowEverythingUpToTheirMomentAndAFailedOneCostsOnlyItse
   const std::string lostLine = errors.substr(lineStart, errors.find('\n', line) - lineStart);
   EXPECT_NE(lostLine.find(std::strerror(ENOENT)), std::string::npos) << lostLine;
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 3) << errors;
+}
+
+// ---- frame checksums ----
+
+std::vector<std::string> ReadLines(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string FrameLine(int64_t ms, const std::vector<Pixel>& pixels) {
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx",
+                static_cast<unsigned long long>(PixelChecksum(pixels.data(), pixels.size())));
+  return std::to_string(ms) + " " + hex;
+}
+
+TEST_F(HeadlessRun, TheFramesFileHasALineForEveryFramePresentedAndNoneForATickThatDrawsNothing) {
+  TempFolder dir("headless");
+  const auto frames = dir.Root() / "frames.txt";
+  PlatformOptions options;
+  options.headless = true;
+  options.runMs = 160;
+  options.framesFile = frames;
+  TestForm& form = Start(MakeHeadlessBackend(options));
+  form.SetClientWidth(4);
+  form.SetClientHeight(2);
+  int tick = 0;
+  form.AddTimer(50, [&](TObject*) {
+    const TDeviceContext dc = form.Image1.Canvas().Handle();
+    ++tick;
+    for (int y = 0; y < dc.height; ++y)
+      for (int x = 0; x < dc.width; ++x) dc.pixels[y * dc.stride + x] = TickColour(tick);
+    dc.pixels[0] = MakePixel(1, 2, 3);
+  });
+  form.AddTimer(20, [](TObject*) {});  // a tick that leaves the surface alone shows no new frame
+  Application.Run();
+  Clean();  // the back-end is gone: its file is complete
+
+  auto frame = [](int tick) {
+    std::vector<Pixel> pixels(8, TickColour(tick));
+    pixels[0] = MakePixel(1, 2, 3);
+    return pixels;
+  };
+  // Nothing is shown before the first picture, and a 20 ms tick alone shows no new one.
+  const std::vector<std::string> expected = {FrameLine(50, frame(1)), FrameLine(100, frame(2)),
+                                             FrameLine(150, frame(3))};
+  EXPECT_EQ(ReadLines(frames), expected);
+  EXPECT_EQ(expected[2].size(), std::string("150 ").size() + 16);
+}
+
+TEST_F(HeadlessRun, AFramesFileThatCannotBeMadeIsRefusedWithItsReason) {
+  TempFolder dir("headless");
+  PlatformOptions options;
+  options.headless = true;
+  options.framesFile = dir.Root() / "no such folder" / "frames.txt";
+  try {
+    MakeHeadlessBackend(options);
+    ADD_FAILURE() << "accepted";
+  } catch (const EFOpenError& error) {
+    EXPECT_EQ(std::string(error.what()), "cannot write the frames file " + options.framesFile.string() + ": " +
+                                             std::strerror(ENOENT));
+  }
 }
 
 // ---- bad input ----

@@ -176,4 +176,19 @@ TEST(ImageWriters, FailureNamesTheFileAndTheReason) {
   }
 }
 
+TEST(PixelChecksum, IsFnv1a64OverTheRedGreenAndBlueBytesInOrder) {
+  // The published FNV-1a 64 values of "" and "foobar": two pixels 'f','o','o' and 'b','a','r'.
+  EXPECT_EQ(PixelChecksum(nullptr, 0), 0xcbf29ce484222325u);
+  const Pixel foobar[] = {MakePixel('f', 'o', 'o'), MakePixel('b', 'a', 'r')};
+  EXPECT_EQ(PixelChecksum(foobar, 2), 0x85944171f73967e8u);
+  // The order of the bytes counts, within a pixel and between pixels.
+  const Pixel swapped[] = {MakePixel('b', 'a', 'r'), MakePixel('f', 'o', 'o')};
+  EXPECT_NE(PixelChecksum(swapped, 2), PixelChecksum(foobar, 2));
+  const Pixel oof[] = {MakePixel('o', 'o', 'f')};
+  EXPECT_EQ(PixelChecksum(oof, 1), 0x1a0c8d1921ce143fu);
+  // The byte above blue is no colour and no part of a screenshot.
+  const Pixel withTop[] = {foobar[0] | 0xff000000u, foobar[1] | 0x01000000u};
+  EXPECT_EQ(PixelChecksum(withTop, 2), PixelChecksum(foobar, 2));
+}
+
 }  // namespace

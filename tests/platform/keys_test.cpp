@@ -25,4 +25,35 @@ TEST(KeyFromName, UnknownNamesGiveZero) {
     EXPECT_EQ(KeyFromName(name), 0) << "'" << name << "'";
 }
 
+TEST(KeyName, IsTheWayAPersonWritesTheKey) {
+  EXPECT_EQ(KeyName(VK_RETURN), "Enter");
+  EXPECT_EQ(KeyName(VK_PRIOR), "PageUp");
+  EXPECT_EQ(KeyName(VK_NEXT), "PageDown");
+  EXPECT_EQ(KeyName(VK_LEFT), "Left");
+  EXPECT_EQ(KeyName(VK_UP), "Up");
+  EXPECT_EQ(KeyName(VK_SPACE), "Space");
+  EXPECT_EQ(KeyName(VK_X), "X");
+  EXPECT_EQ(KeyName('7'), "7");
+  EXPECT_EQ(KeyName(VK_F1 + 9), "F10");
+  EXPECT_EQ(KeyName(0), "");
+  EXPECT_EQ(KeyName('a'), "") << "key codes of letters are capitals";
+}
+
+TEST(KeyName, EveryNamedCodeComesBackThroughKeyFromNameAndEveryKnownCodeHasAName) {
+  int named = 0;
+  for (int code = 0; code < 0x10000; ++code) {
+    const TKey key = TKey(code);
+    const std::string name = KeyName(key);
+    if (!name.empty()) {
+      ++named;
+      EXPECT_EQ(KeyFromName(name), key) << name;
+    }
+  }
+  // 26 letters, 10 digits, 12 function keys and 18 others.
+  EXPECT_EQ(named, 66);
+  for (const char* name : {"return", "esc", "control", "pgup", "pgdn", "ins", "del", "alt", "tab", "backspace",
+                           "home", "end", "insert", "delete", "shift"})
+    EXPECT_NE(KeyName(KeyFromName(name)), "") << name;
+}
+
 }  // namespace

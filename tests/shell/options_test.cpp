@@ -9,10 +9,10 @@
 
 namespace {
 
-TEST(Options, AcceptsTheHeadlessRunWithItsScriptShotsAndState) {
+TEST(Options, AcceptsTheHeadlessRunWithItsScriptShotsFramesAndState) {
   const ProgramOptions o = ParseOptions({"--headless", "--run-ms", "1500", "--input", "keys.txt",
                                          "--shot", "50:a.bmp", "--shot", "1000:b.png", "--state",
-                                         "s.json", "--data", "d", "--step-ms", "20"});
+                                         "s.json", "--data", "d", "--step-ms", "20", "--frames", "f.txt"});
   EXPECT_TRUE(o.platform.headless);
   EXPECT_EQ(o.platform.runMs, 1500);
   EXPECT_EQ(o.platform.inputFile, "keys.txt");
@@ -22,6 +22,7 @@ TEST(Options, AcceptsTheHeadlessRunWithItsScriptShotsAndState) {
   EXPECT_EQ(o.stateFile, "s.json");
   EXPECT_EQ(o.dataFolder, "d");
   EXPECT_EQ(o.stepMs, 20);
+  EXPECT_EQ(o.platform.framesFile, "f.txt");
 }
 
 TEST(Options, AcceptsTicksInTheirOrderWithALoadedStateAndNoRunTime) {
@@ -48,14 +49,17 @@ TEST(Options, RefusesBadArgumentsNamingThem) {
       {{"--scale", "2x"}, "--scale expects a number from 1 to 16, not '2x'"},
       {{"--step-ms"}, "--step-ms expects a value"},
       {{"--headless"}, "--headless needs --run-ms N or --tick NAME"},
-      {{"--run-ms", "10"}, "--run-ms, --input, --shot, --state, --load-state and --tick need --headless"},
-      {{"--load-state", "s.json"}, "--run-ms, --input, --shot, --state, --load-state and --tick need --headless"},
-      {{"--tick", "menu"}, "--run-ms, --input, --shot, --state, --load-state and --tick need --headless"},
+      {{"--run-ms", "10"}, "--run-ms, --input, --shot, --frames, --state, --load-state and --tick need --headless"},
+      {{"--load-state", "s.json"}, "--run-ms, --input, --shot, --frames, --state, --load-state and --tick need --headless"},
+      {{"--tick", "menu"}, "--run-ms, --input, --shot, --frames, --state, --load-state and --tick need --headless"},
       {{"--headless", "--tick", "timer1"}, "--tick expects Timer1, Zaehler, menu or Painting, not 'timer1'"},
       {{"--headless", "--tick", "FormCreate"}, "--tick expects Timer1, Zaehler, menu or Painting, not 'FormCreate'"},
       {{"--headless", "--tick"}, "--tick expects a value"},
-      {{"--headless", "--tick", "menu", "--run-ms", "5"}, "--tick runs only the ticks: no --run-ms, --input or --shot"},
-      {{"--headless", "--tick", "menu", "--input", "k.txt"}, "--tick runs only the ticks: no --run-ms, --input or --shot"},
+      {{"--headless", "--tick", "menu", "--run-ms", "5"}, "--tick runs only the ticks: no --run-ms, --input, --shot or --frames"},
+      {{"--headless", "--tick", "menu", "--input", "k.txt"}, "--tick runs only the ticks: no --run-ms, --input, --shot or --frames"},
+      {{"--headless", "--tick", "menu", "--frames", "f.txt"}, "--tick runs only the ticks: no --run-ms, --input, --shot or --frames"},
+      {{"--frames", "f.txt"}, "--run-ms, --input, --shot, --frames, --state, --load-state and --tick need --headless"},
+      {{"--headless", "--run-ms", "9", "--frames"}, "--frames expects a value"},
       {{"--headless", "--load-state", "s.json"}, "--headless needs --run-ms N or --tick NAME"},
       {{"--headless", "--run-ms", "-5"}, "--run-ms expects a number from 0 to 1099511627776, not '-5'"},
       {{"--headless", "--run-ms", "9", "--shot", "a.png"}, "--shot expects MS:FILE, not 'a.png'"},

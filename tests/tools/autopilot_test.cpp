@@ -1,14 +1,19 @@
 // The autopilot in the real game on the generated demo track: it finishes the
 // race without a crash meeting every checkpoint in order, a slow jump falls into
 // the river, and driving through the walls burns the energy until the crash
-// sequence brings the menu back.
+// sequence brings the menu back; the keys it gave replay from an input file.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <sstream>
 
 #include "datagen_fixture.h"
 #include "race/race_rules.h"
 #include "shell/form1.h"
+#include "shell/options.h"
+#include "shell/program.h"
+#include "world/tables.h"
 
 namespace {
 
@@ -91,6 +96,75 @@ TEST(Autopilot, DrivingThroughTheWallsBurnsTheEnergyAndTheMenuComesBack) {
   EXPECT_TRUE(run.menuBack);
   EXPECT_FALSE(run.finished);
   EXPECT_EQ(run.menuBackStep - run.crashStep, 40) << "an energy crash counts from the next step";
+}
+
+TEST(Autopilot, TheKeysItGaveReplayFromAnInputFileToTheSameRace) {
+  const Generated& g = GeneratedData();
+  RaceOptions first;
+  first.stopAtLap = 1;
+  const RaceRun run = DriveRace(g.folder.Root(), FollowLine(g.report.track.line), first);
+  ASSERT_EQ(run.error, "");
+  ASSERT_EQ(run.lap, 1);
+  const std::string script = InputScript(run, {"first lap", "of the demo track"});
+
+  // The script: the comments, then every key the run gave in its order, and at
+  // the end the keys still held going up.
+  std::istringstream lines(script);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "# first lap");
+  std::getline(lines, line);
+  EXPECT_EQ(line, "# of the demo track");
+  std::vector<std::string> events;
+  while (std::getline(lines, line)) events.push_back(line);
+  ASSERT_GE(events.size(), run.keys.size());
+  EXPECT_EQ(events[0], std::to_string(run.keys[0].ms) + " down Enter");
+  std::set<std::string> held;
+  for (size_t i = 0; i < events.size(); ++i) {
+    std::istringstream words(events[i]);
+    std::string ms, verb, key;
+    words >> ms >> verb >> key;
+    if (i < run.keys.size()) {
+      EXPECT_EQ(ms, std::to_string(run.keys[i].ms)) << i;
+      EXPECT_EQ(verb, run.keys[i].kind == BackendEvent::KeyDown ? "down" : "up") << i;
+      EXPECT_EQ(KeyFromName(key), run.keys[i].key) << i;
+    } else {
+      EXPECT_EQ(ms, std::to_string(run.endMs)) << i;
+      EXPECT_EQ(verb, "up") << i;
+    }
+    if (verb == "down") held.insert(key);
+    if (verb == "up") held.erase(key);
+  }
+  EXPECT_TRUE(held.empty()) << "every key goes up in the end";
+  EXPECT_GT(events.size(), run.keys.size()) << "the throttle was held when the lap ended";
+
+  // The game replays the file to the same lap: the same checkpoint stamps and the same place.
+  TempFolder dir("autopilot_replay");
+  const auto input = dir.Write("input.txt", script);
+  std::array<std::array<int32_t, 8>, 8> stamps{};
+  int32_t lap = -1;
+  Vec2 place{};
+  ProgramOptions o;
+  o.dataFolder = g.folder.Root();
+  o.platform.headless = true;
+  o.platform.runMs = run.endMs;
+  o.platform.inputFile = input;
+  o.platform.driver = [&](int64_t nowMs) {
+    // Only looks: the state at the first moment the autopilot's run ended on.
+    if (Form1 != nullptr && nowMs == run.endMs && lap < 0) {
+      stamps = Form1->CpTimes;
+      lap = Form1->Lap;
+      place = {(Form1->PosX + 10.0 * CosTab[Form1->Angle & 2047]) / 256,
+               (Form1->PosY + 10.0 * SinTab[Form1->Angle & 2047]) / 256};
+    }
+    return std::vector<InputEvent>{};
+  };
+  ASSERT_EQ(RunGame(o, MakeHeadlessBackend(o.platform)), 0);
+  EXPECT_EQ(lap, 1);
+  EXPECT_EQ(stamps, run.cpTimes);
+  EXPECT_GT(stamps[1][0], 0) << "the lap was stamped at the line";
+  EXPECT_EQ(place.x, run.path.back().x);
+  EXPECT_EQ(place.y, run.path.back().y);
 }
 
 }  // namespace

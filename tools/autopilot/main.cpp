@@ -1,8 +1,10 @@
 // plinor_autopilot --data DIR: races the demo track in the real game, headless,
 // along the generator's racing line, and prints the lap and race times, the
-// checkpoint times and the rival's times they give.
+// checkpoint times and the rival's times they give. With --record FILE it also
+// writes the keys it pressed as an input file that replays the same race.
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "datagen/autopilot.h"
@@ -12,7 +14,7 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: plinor_autopilot --data DIR [--speed-cap N] [--step-ms N]\n");
+  std::fprintf(stderr, "usage: plinor_autopilot --data DIR [--speed-cap N] [--step-ms N] [--record FILE]\n");
   return 2;
 }
 
@@ -30,11 +32,13 @@ bool Number(const char* text, int low, int high, int& out) {
 
 int main(int argc, char** argv) {
   std::string data;
+  std::string record;
   int speedCap = 1000;
   RaceOptions options;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) data = argv[++i];
     else if (std::strcmp(argv[i], "--speed-cap") == 0 && i + 1 < argc && Number(argv[i + 1], 1, 1000, speedCap)) ++i;
+    else if (std::strcmp(argv[i], "--record") == 0 && i + 1 < argc) record = argv[++i];
     else if (std::strcmp(argv[i], "--step-ms") == 0 && i + 1 < argc && Number(argv[i + 1], 1, 1000, options.stepMs)) ++i;
     else return Usage();
   }
@@ -45,6 +49,20 @@ int main(int argc, char** argv) {
   if (!run.error.empty()) {
     std::fprintf(stderr, "plinor_autopilot: %s\n", run.error.c_str());
     return 1;
+  }
+  if (!record.empty()) {
+    const std::string script = InputScript(
+        run, {"The autopilot's keys on the demo track (plinor_autopilot --speed-cap " + std::to_string(speedCap) +
+                  " --step-ms " + std::to_string(options.stepMs) + ").",
+              "It ended its run at " + std::to_string(run.endMs) + " ms, after step " +
+                  std::to_string(run.steps) + (run.finished ? ", the race finished." : ", the race not finished.")});
+    std::ofstream out(record, std::ios::binary);
+    out << script;
+    out.close();
+    if (!out) {
+      std::fprintf(stderr, "plinor_autopilot: cannot write %s\n", record.c_str());
+      return 1;
+    }
   }
   std::printf("%d steps at %d ms; wall contacts %d, jumps %d, boosts %d, lowest energy %d\n", run.steps,
               options.stepMs, run.wallHits, run.jumps, run.boosts, run.minEnergy);

@@ -222,9 +222,41 @@ RaceRun DriveRace(const std::filesystem::path& dataFolder, const DrivingPolicy& 
   o.stepMs = options.stepMs;
   o.platform.headless = true;
   o.platform.runMs = options.maxMs;
-  o.platform.driver = [&driver](int64_t nowMs) { return driver(nowMs); };
+  o.platform.driver = [&driver, &run](int64_t nowMs) {
+    std::vector<InputEvent> events = driver(nowMs);
+    run.endMs = nowMs;
+    // As the back-end takes them: an event never lies before the moment it is given.
+    for (const InputEvent& e : events) run.keys.push_back({std::max(e.ms, nowMs), e.kind, e.key});
+    return events;
+  };
   if (RunGame(o, MakeHeadlessBackend(o.platform)) != 0 && run.error.empty()) run.error = "the game did not start";
   return run;
+}
+
+std::string InputScript(const RaceRun& run, const std::vector<std::string>& comments) {
+  std::string script;
+  for (const std::string& comment : comments) script += "# " + comment + "\n";
+  std::vector<TKey> held;
+  for (const InputEvent& e : run.keys) {
+    script += std::to_string(e.ms);
+    if (e.kind == BackendEvent::Close) {
+      script += " close\n";
+      continue;
+    }
+    const bool down = e.kind == BackendEvent::KeyDown;
+    script += down ? " down " : " up ";
+    script += KeyName(e.key);
+    script += "\n";
+    std::erase(held, e.key);
+    if (down) held.push_back(e.key);
+  }
+  for (const TKey key : held) {
+    script += std::to_string(run.endMs);
+    script += " up ";
+    script += KeyName(key);
+    script += "\n";
+  }
+  return script;
 }
 
 std::array<std::array<int32_t, 8>, 8> RivalTimesFrom(const RaceRun& run, int slackPerMille) {

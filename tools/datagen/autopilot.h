@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "datagen/track_layout.h"
+#include "platform/backend.h"
 
 class TForm1;
 
@@ -41,6 +42,8 @@ struct RaceRun {
   bool menuBack = false;             // the title menu came back
   int menuBackStep = -1;             // the step after which the menu was back
   int32_t lap = 0, lapCount = 0;
+  std::vector<InputEvent> keys;      // every key event the autopilot gave the game, in order
+  int64_t endMs = 0;                 // the virtual time the autopilot was last asked for keys
 };
 
 struct RaceOptions {
@@ -54,6 +57,12 @@ struct RaceOptions {
 // reached, or the time is up.
 RaceRun DriveRace(const std::filesystem::path& dataFolder, const DrivingPolicy& policy,
                   const RaceOptions& options = {});
+
+// The keys of a run as an input file for `plinor --headless --input`: one line
+// per event, "<ms> down <KEY>", "<ms> up <KEY>" or "<ms> close", after the
+// comment lines given. Keys still held at the end (endMs) go up then, so that a
+// replay leaves the title menu alone afterwards.
+std::string InputScript(const RaceRun& run, const std::vector<std::string>& comments = {});
 
 // The rival's 64 times from a finished race: the player's stamps made `slackPerMille`
 // slower and rounded up to the clock's tenths; laps the race did not reach repeat

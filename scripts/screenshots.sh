@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Takes the README's pictures of the real game: headless runs on the generated
+# data with the keys of the golden replays (tests/golden/), a frame each at a
+# moment that shows the game well.
+#   docs/title.png      the title menu over the lake, Start highlighted
+#   docs/race.png       the race with its head-up display, in the air over the river
+#   docs/explosion.png  the explosion after the walls have burnt the last energy
+#
+#   scripts/screenshots.sh [BUILD]    (BUILD: a configured build folder, default build/)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+[ -f "$build/CMakeCache.txt" ] || { echo "no build in $build: run scripts/build.sh first" >&2; exit 2; }
+if ! built=$(cmake --build "$build" -j "$(nproc)" --target plinor plinor_data 2>&1); then
+  echo "$built" >&2
+  exit 1
+fi
+golden=$root/tests/golden
+docs=$root/docs
+
+# shot RUN MS PICTURE: the frame shown at MS ms in the golden run RUN.
+shot() {
+  local run=$1 ms=$2 picture=$3
+  local errors
+  errors=$("$build/plinor" --headless --run-ms "$ms" --data "$build/data" --input "$golden/$run/input.txt" \
+    --shot "$ms:$docs/$picture" 2>&1 >/dev/null)
+  if [ -n "$errors" ] || [ ! -s "$docs/$picture" ]; then
+    echo "docs/$picture not taken: $errors" >&2
+    exit 1
+  fi
+  echo "docs/$picture: $run at $ms ms"
+}
+
+shot title_menu 500 title.png   # before the first key; the camera glides towards the lake
+shot half_lap 10050 race.png    # the top of the jump, the shadow on the water below
+shot wall_crash 7450 explosion.png  # the third picture of the explosion, the energy bar empty
