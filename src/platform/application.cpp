@@ -93,10 +93,12 @@ void TApplication::ShowMainWindow() {
   repaint_ = true;
 }
 
-void TApplication::ArmTimers() {
-  for (TTimer* timer : mainForm_->Timers()) timer->Restart();
-  timersRunning_ = true;
-}
+// Timers count from when they were made or last changed, as the old
+// framework's do: they start with the window, before its creation handler, so
+// the time the start-up takes counts towards the first tick and the first frame
+// is not an interval later than it need be. A tick that fell due during the
+// start-up is delivered at once, and the timer then keeps its beat.
+void TApplication::ArmTimers() { timersRunning_ = true; }
 
 void TApplication::Run() {
   if (!backend_ || !mainForm_ || startFailed_ || LoopsEnded()) return;

@@ -35,7 +35,8 @@ public:
 
   // Shows the main window and handles ticks, keys and close requests until the
   // program is told to end (Terminate, an accepted close request, or the end of
-  // a headless run).
+  // a headless run). Timers tick from here on, on the count they began when
+  // they were made or last changed.
   void Run();
 
   // Runs the timer's handler once, now, outside the message loop, whether the

@@ -111,6 +111,39 @@ TEST_F(TimerOrder, ChangingEnabledOrIntervalRestartsTheCount) {
   }
 }
 
+using TimerStart = AppTest;
+
+TEST_F(TimerStart, TheStartUpCountsTowardsTheFirstTick) {
+  struct Case {
+    int64_t startUpMs;  // how long the creation handler takes after making the timers
+    std::vector<int64_t> ticks;
+  };
+  const Case cases[] = {
+      {0, {50, 100, 150, 200}},
+      {30, {50, 100, 150, 200}},   // the first tick stays where the timer's count put it
+      {50, {50, 100, 150, 200}},   // due just as the loop starts
+      {120, {120, 150, 200}},      // due during the start-up: at once, then on its beat
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.startUpMs);
+    Clean();
+    std::vector<int64_t> ticks;
+    std::vector<int64_t> otherTicks;
+    TestForm::onCreateHook = [&](TestForm& form) {
+      form.AddTimer(50, [&](TObject*) { ticks.push_back(Application.NowMs()); });
+      Scripted().clockMs += c.startUpMs;
+      // A timer changed at the end of the start-up counts from that moment.
+      form.AddTimer(1000, [&](TObject*) { otherTicks.push_back(Application.NowMs()); }).SetInterval(70);
+    };
+    auto backend = std::make_unique<ScriptedBackend>();
+    backend->endMs = 200;
+    Start(std::move(backend));
+    Application.Run();
+    EXPECT_EQ(ticks, c.ticks);
+    EXPECT_EQ(otherTicks, Times(c.startUpMs + 70, 70, 200));
+  }
+}
+
 // ---- no pile-up ----
 
 TEST(TickRule, NextDueIsTheNextBeatAfterNow) {
