@@ -14,6 +14,11 @@
 
 class TApplication {
 public:
+  TApplication() = default;
+  TApplication& operator=(TApplication&&) = default;
+  // Leaves a back-end still set to the system: see application.cpp.
+  ~TApplication();
+
   // Shown on every message box as its caption.
   std::string Title;
 

@@ -2,6 +2,9 @@
 // of the program, close requests, modal boxes, the window and its presentation.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/app_test_support.h"
 #include "platform/errors.h"
 #include "temp_folder.h"
@@ -343,6 +346,39 @@ TEST_F(Ending, ACloseRequestEndsTheProgramOnlyWhenTheWindowAgrees) {
   EXPECT_EQ(queries, (std::vector<int64_t>{100, 200, 300}));
   EXPECT_EQ(Application.NowMs(), 300);
   EXPECT_EQ(ticks, 5);  // 50 .. 250: the close at 300 comes before the tick due then
+}
+
+// A back-end that says when it is destroyed.
+class LoudBackend : public ScriptedBackend {
+public:
+  ~LoudBackend() override { std::fputs("back-end destroyed\n", stderr); }
+};
+
+TEST_F(Ending, TheProgramsOwnEndDestroysTheBackEnd) {
+  Application.SetBackend(std::make_unique<LoudBackend>());
+  CaptureStderr();
+  Application.Reset();
+  EXPECT_EQ(GetCapturedStderr(), "back-end destroyed\n");
+}
+
+// exit() called from a library (Xlib's, when the display has gone away) runs the
+// destructors of static objects, the application's among them: its back-end must
+// not be destroyed there, as closing a window needs the display.
+class BackEndThatMustStay : public ScriptedBackend {
+public:
+  ~BackEndThatMustStay() override { std::_Exit(4); }
+};
+
+using EndingDeathTest = AppTest;
+
+TEST_F(EndingDeathTest, ExitFromALibraryLeavesTheBackEndToTheSystem) {
+  EXPECT_EXIT(
+      {
+        Application.SetBackend(std::make_unique<BackEndThatMustStay>());
+        std::fputs("exiting\n", stderr);
+        std::exit(3);  // 4 if the back-end were destroyed on the way out
+      },
+      ::testing::ExitedWithCode(3), "^exiting\n$");
 }
 
 // ---- modal boxes ----
