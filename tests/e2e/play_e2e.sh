@@ -16,17 +16,18 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/plinor-play.XXXXXX")
 pids=()
 cleanup() {
   # Last started first: the X server goes after its clients.
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-    wait "${pids[i]}" 2>/dev/null || true
-  done
+  local order=()
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do order+=("${pids[i]}"); done
+  stop_processes "${order[@]}"
   rm -rf "$tmp"
 }
 trap cleanup EXIT
 
 command -v Xvfb >/dev/null || fail "Xvfb is not installed (scripts/setup.sh installs it)"
 exec 3>"$tmp/display"
-# -noreset: the server keeps its settings (key repeat) when its last client leaves.
+# -noreset: the server keeps its settings (key repeat) when its last client
+# leaves, and does not start over, which a program started in that moment
+# would find no display in.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 pids+=($!)
 exec 3>&-

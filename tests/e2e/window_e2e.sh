@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real SDL window under Xvfb: caption, client size and place; the error box
-# of a failed start-up closed with a key; the title screen once the data exists.
+# of a failed start-up closed with a key; the title screen once the data exists;
+# the end of the game when its display goes away.
 set -euo pipefail
 plinor=$1
 build=$2
@@ -9,15 +10,21 @@ source "$here/lib.sh"
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/plinor-e2e.XXXXXX")
 pids=()
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  # The programs first, the X server after them.
+  local order=()
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do order+=("${pids[i]}"); done
+  stop_processes "${order[@]}"
   rm -rf "$tmp"
 }
 trap cleanup EXIT
 
 command -v Xvfb >/dev/null || fail "Xvfb is not installed (scripts/setup.sh installs it)"
 exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
+# -noreset: without it the server starts over whenever its last client leaves,
+# and a program started in that moment finds no display.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+xvfb=$!
+pids+=($xvfb)
 for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$tmp/display")"
 export SDL_VIDEODRIVER=x11
@@ -28,7 +35,8 @@ python=$(python3 -c 'import sys; print(sys.executable)')
 frame() { "$python" "$here/frame.py" "$@"; }
 
 # Waits for the visible window of the program with that process id and prints
-# its id. By process, not by caption: the title menu soon writes its readout there.
+# its id (by process, not by caption: the title menu soon writes its readout
+# there); fails when none comes.
 find_window() {
   local id=""
   for _ in $(seq 100); do
@@ -36,8 +44,19 @@ find_window() {
     [ -n "$id" ] && break
     sleep 0.1
   done
-  [ -n "$id" ] || fail "no window of the program appeared"
-  echo "$id"
+  [ -n "$id" ] && echo "$id"
+}
+
+# Ends the test when the program with that process id showed no window; the
+# second argument is the file with its standard error.
+no_window() {
+  local state="is still running"
+  if ! kill -0 "$1" 2>/dev/null; then
+    local status=0
+    wait "$1" || status=$?
+    state="ended with status $status"
+  fi
+  fail "no window of the program appeared; it $state, saying: $(cat "$2") ($2)"
 }
 
 # Client size and place of the window; with a second argument, also its caption.
@@ -60,13 +79,17 @@ mkdir "$tmp/empty"
 "$plinor" --data "$tmp/empty" 2>"$tmp/err.txt" &
 game=$!
 pids+=($game)
-id=$(find_window "$game")
+id=$(find_window "$game") || no_window "$game" "$tmp/err.txt"
 check_geometry "$id" Plinor
 # The box's blue caption bar is on the window before the key that closes it.
 frame wait "$id" 10 "$tmp" "$tmp/box.xwd" colour:10,36,106 || fail "the error box did not show"
-# The box closes on the key-down, so the window may be gone before the key-up.
-xdotool key --window "$id" Return 2>/dev/null || true
+# The box closes on the key-down, so the window is gone before the key-up; the
+# key goes through the server's keyboard, which is let go of again whatever
+# happens, so that no key stays down for the programs started after this one.
+xdotool windowfocus --sync "$id"
+xdotool keydown Return
 for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+xdotool keyup Return
 kill -0 "$game" 2>/dev/null && fail "the program did not end after the error box was closed"
 set +e
 wait "$game"
@@ -85,7 +108,7 @@ gfx=$tmp/data/gfx
 "$plinor" --data "$tmp/data" 2>"$tmp/err2.txt" &
 game=$!
 pids+=($game)
-id=$(find_window "$game")
+id=$(find_window "$game") || no_window "$game" "$tmp/err2.txt"
 check_geometry "$id"
 frame wait "$id" 10 "$gfx" "$tmp/title.xwd" "shows:Plinor.bmp@40,5" || fail "the title screen did not show"
 kill -0 "$game" 2>/dev/null || fail "the game ended by itself: $(cat "$tmp/err2.txt")"
@@ -95,4 +118,20 @@ frame wait "$id" 10 "$gfx" "$tmp/larger.xwd" colour-at:390,290,212,208,200 "show
 kill -TERM "$game"
 wait "$game" || true
 [ ! -s "$tmp/err2.txt" ] || fail "unexpected error output: $(cat "$tmp/err2.txt")"
+
+# 3. The display goes away under the title screen: the game ends by itself, with
+# a non-zero status, rather than closing its window on a display that is gone.
+"$plinor" --data "$tmp/data" 2>"$tmp/err3.txt" &
+game=$!
+pids+=($game)
+id=$(find_window "$game") || no_window "$game" "$tmp/err3.txt"
+frame wait "$id" 10 "$gfx" "$tmp/title3.xwd" "shows:Plinor.bmp@40,5" || fail "the title screen did not show"
+kill "$xvfb"
+for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game" 2>/dev/null && fail "the game did not end when its display went away"
+set +e
+wait "$game"
+status=$?
+set -e
+[ "$status" -ne 0 ] || fail "losing the display must end the game with a non-zero status"
 echo "window: ok"
