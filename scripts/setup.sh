@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libpng-dev
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-apps x11-utils python3
+  libx11-6 libxtst6  # the end-to-end tests call them through Python's ctypes
 )
 
 missing=()

@@ -14,6 +14,9 @@ namespace {
 
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 
+// See ~TApplication.
+Backend* backEndLeftToTheSystem = nullptr;
+
 bool ClosesBox(TKey key) { return key == VK_RETURN || key == VK_SPACE || key == VK_ESCAPE; }
 
 // Pops the box a nested loop was opened for, however that loop ends.
@@ -39,6 +42,16 @@ void ShowMessage(const std::string& text) { Application.ShowModalMessage(text); 
 
 void TApplication::Initialize() {
   if (!backend_) throw Exception("Keine Fensteranbindung gesetzt");
+}
+
+// The program's own end resets the application (RunGame), which closes the
+// window properly. A back-end still set here is met by exit() itself, called
+// from a library that cannot go on: Xlib calls it when the display has gone
+// away, and destroying the window then would wait forever, at full speed, for
+// an answer from a display that is no more. The system takes the window and
+// everything else with the process; the pointer is kept so it stays reachable.
+TApplication::~TApplication() {
+  if (backend_) backEndLeftToTheSystem = backend_.release();
 }
 
 void TApplication::SetBackend(std::unique_ptr<Backend> backend) { backend_ = std::move(backend); }
@@ -93,10 +106,12 @@ void TApplication::ShowMainWindow() {
   repaint_ = true;
 }
 
-void TApplication::ArmTimers() {
-  for (TTimer* timer : mainForm_->Timers()) timer->Restart();
-  timersRunning_ = true;
-}
+// Timers count from when they were made or last changed, as the old
+// framework's do: they start with the window, before its creation handler, so
+// the time the start-up takes counts towards the first tick and the first frame
+// is not an interval later than it need be. A tick that fell due during the
+// start-up is delivered at once, and the timer then keeps its beat.
+void TApplication::ArmTimers() { timersRunning_ = true; }
 
 void TApplication::Run() {
   if (!backend_ || !mainForm_ || startFailed_ || LoopsEnded()) return;

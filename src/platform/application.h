@@ -14,6 +14,11 @@
 
 class TApplication {
 public:
+  TApplication() = default;
+  TApplication& operator=(TApplication&&) = default;
+  // Leaves a back-end still set to the system: see application.cpp.
+  ~TApplication();
+
   // Shown on every message box as its caption.
   std::string Title;
 
@@ -35,7 +40,8 @@ public:
 
   // Shows the main window and handles ticks, keys and close requests until the
   // program is told to end (Terminate, an accepted close request, or the end of
-  // a headless run).
+  // a headless run). Timers tick from here on, on the count they began when
+  // they were made or last changed.
   void Run();
 
   // Runs the timer's handler once, now, outside the message loop, whether the

@@ -1,28 +1,42 @@
 #!/usr/bin/env bash
 # The real SDL window under Xvfb: caption, client size and place; the error box
-# of a failed start-up closed with a key; the title screen once the data exists,
-# with the title menu's camera readout as its caption.
+# of a failed start-up closed with a key; the title screen once the data exists;
+# the end of the game when its display goes away.
 set -euo pipefail
 plinor=$1
 build=$2
-source "$(dirname "$0")/lib.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/plinor-e2e.XXXXXX")
 pids=()
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  # The programs first, the X server after them.
+  local order=()
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do order+=("${pids[i]}"); done
+  stop_processes "${order[@]}"
   rm -rf "$tmp"
 }
 trap cleanup EXIT
 
 command -v Xvfb >/dev/null || fail "Xvfb is not installed (scripts/setup.sh installs it)"
 exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
+# -noreset: without it the server starts over whenever its last client leaves,
+# and a program started in that moment finds no display.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+xvfb=$!
+pids+=($xvfb)
 for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$tmp/display")"
 export SDL_VIDEODRIVER=x11
 
-# Waits for the window of the game with that process id and prints its id.
+# The interpreter itself, found once: a launcher in front of it (pyenv's, say)
+# can take longer to start than the interpreter does.
+python=$(python3 -c 'import sys; print(sys.executable)')
+frame() { "$python" "$here/frame.py" "$@"; }
+
+# Waits for the visible window of the program with that process id and prints
+# its id (by process, not by caption: the title menu soon writes its readout
+# there); fails when none comes.
 find_window() {
   local id=""
   for _ in $(seq 100); do
@@ -30,48 +44,52 @@ find_window() {
     [ -n "$id" ] && break
     sleep 0.1
   done
-  [ -n "$id" ] || fail "no window of the game appeared"
-  echo "$id"
+  [ -n "$id" ] && echo "$id"
 }
 
-# Prints "R G B" of the window's pixel at (x, y).
-pixel_at() {
-  xwd -silent -id "$1" >"$tmp/shot.xwd"
-  python3 - "$tmp/shot.xwd" "$2" "$3" <<'PY'
-import struct, sys
-data = open(sys.argv[1], 'rb').read()
-x, y = int(sys.argv[2]), int(sys.argv[3])
-header = struct.unpack('>25I', data[:100])
-header_size, width, bpp, bytes_per_line, ncolors = header[0], header[4], header[11], header[12], header[19]
-assert bpp == 32, bpp
-offset = header_size + ncolors * 12 + y * bytes_per_line + x * 4
-b, g, r = data[offset], data[offset + 1], data[offset + 2]
-print(r, g, b)
-PY
+# Ends the test when the program with that process id showed no window; the
+# second argument is the file with its standard error.
+no_window() {
+  local state="is still running"
+  if ! kill -0 "$1" 2>/dev/null; then
+    local status=0
+    wait "$1" || status=$?
+    state="ended with status $status"
+  fi
+  fail "no window of the program appeared; it $state, saying: $(cat "$2") ($2)"
 }
 
-# check_geometry ID CAPTION: the caption matches the extended regular expression CAPTION.
+# Client size and place of the window; with a second argument, also its caption.
 check_geometry() {
-  local id=$1 caption=$2
+  local id=$1
   local name geometry
-  name=$(xdotool getwindowname "$id")
-  [[ $name =~ $caption ]] || fail "caption is '$name', not '$caption'"
+  if [ $# -gt 1 ]; then
+    name=$(xdotool getwindowname "$id")
+    [ "$name" = "$2" ] || fail "caption is '$name', not '$2'"
+  fi
   geometry=$(xdotool getwindowgeometry "$id")
-  echo "$geometry" | grep -q 'Geometry: 320x240' || fail "client area is not 320x240: $geometry"
-  echo "$geometry" | grep -q 'Position: 189,104' || fail "window is not at (189, 104): $geometry"
+  # From a here-string, not a pipe: with pipefail, grep -q leaving early could fail the echo.
+  grep -q 'Geometry: 320x240' <<<"$geometry" || fail "client area is not 320x240: $geometry"
+  grep -q 'Position: 189,104' <<<"$geometry" || fail "window is not at (189, 104): $geometry"
 }
 
-# 1. No data: the error box shows in the window; a key closes it and the program ends.
+# 1. No data: the error box shows in the window; a key closes it and the program
+# ends. No timer runs behind a failed start-up, so the caption stays as it was made.
 mkdir "$tmp/empty"
 "$plinor" --data "$tmp/empty" 2>"$tmp/err.txt" &
 game=$!
 pids+=($game)
-id=$(find_window "$game")
-check_geometry "$id" '^Plinor$'
-sleep 0.5
-# The box closes on the key-down, so the window may be gone before the key-up.
-xdotool key --window "$id" Return 2>/dev/null || true
-for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+id=$(find_window "$game") || no_window "$game" "$tmp/err.txt"
+check_geometry "$id" Plinor
+# The box's blue caption bar is on the window before the key that closes it.
+frame wait "$id" 10 "$tmp" "$tmp/box.xwd" colour:10,36,106 || fail "the error box did not show"
+# The box closes on the key-down, so the window is gone before the key-up; the
+# key goes through the server's keyboard, which is let go of again whatever
+# happens, so that no key stays down for the programs started after this one.
+xdotool windowfocus --sync "$id"
+xdotool keydown Return
+for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+xdotool keyup Return
 kill -0 "$game" 2>/dev/null && fail "the program did not end after the error box was closed"
 set +e
 wait "$game"
@@ -82,24 +100,38 @@ grep -qF 'Datei gfx\Player.bmp kann nicht geöffnet werden.' "$tmp/err.txt" \
   || fail "standard error lacks the message: $(cat "$tmp/err.txt")"
 
 # 2. With the generated data: the title screen, the frame at the top-left and
-# button-face grey around it once the window is enlarged.
-data=$build/data
-[ -f "$data/gfx/Player.bmp" ] || fail "generated data missing in $data"
-"$plinor" --data "$data" 2>"$tmp/err2.txt" &
+# button-face grey around it once the window is enlarged. On a copy of the data
+# folder: the end below is a close request, which writes the record file into it.
+[ -f "$build/data/gfx/Player.bmp" ] || fail "generated data missing in $build/data"
+cp -r "$build/data" "$tmp/data"
+gfx=$tmp/data/gfx
+"$plinor" --data "$tmp/data" 2>"$tmp/err2.txt" &
 game=$!
 pids+=($game)
-id=$(find_window "$game")
-sleep 1
+id=$(find_window "$game") || no_window "$game" "$tmp/err2.txt"
+check_geometry "$id"
+frame wait "$id" 10 "$gfx" "$tmp/title.xwd" "shows:Plinor.bmp@40,5" || fail "the title screen did not show"
 kill -0 "$game" 2>/dev/null || fail "the game ended by itself: $(cat "$tmp/err2.txt")"
-# Every tick of the title menu writes its camera readout into the caption.
-check_geometry "$id" '^  A: [0-9]+ T:  X: [0-9]+ Y: [0-9]+ G: [0-9]+$'
 xdotool windowsize "$id" 400 300
-sleep 1
-read -r r g b < <(pixel_at "$id" 390 290)
-[ "$r $g $b" = "212 208 200" ] || fail "outside the frame the client area should be grey, got $r $g $b"
-read -r r g b < <(pixel_at "$id" 160 200)
-[ "$r $g $b" != "212 208 200" ] || fail "the frame is missing at the top-left"
+frame wait "$id" 10 "$gfx" "$tmp/larger.xwd" colour-at:390,290,212,208,200 "shows:Plinor.bmp@40,5" \
+  || fail "outside the frame the client area should be grey, with the frame at the top-left"
 kill -TERM "$game"
 wait "$game" || true
 [ ! -s "$tmp/err2.txt" ] || fail "unexpected error output: $(cat "$tmp/err2.txt")"
+
+# 3. The display goes away under the title screen: the game ends by itself, with
+# a non-zero status, rather than closing its window on a display that is gone.
+"$plinor" --data "$tmp/data" 2>"$tmp/err3.txt" &
+game=$!
+pids+=($game)
+id=$(find_window "$game") || no_window "$game" "$tmp/err3.txt"
+frame wait "$id" 10 "$gfx" "$tmp/title3.xwd" "shows:Plinor.bmp@40,5" || fail "the title screen did not show"
+kill "$xvfb"
+for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game" 2>/dev/null && fail "the game did not end when its display went away"
+set +e
+wait "$game"
+status=$?
+set -e
+[ "$status" -ne 0 ] || fail "losing the display must end the game with a non-zero status"
 echo "window: ok"

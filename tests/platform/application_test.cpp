@@ -2,6 +2,9 @@
 // of the program, close requests, modal boxes, the window and its presentation.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/app_test_support.h"
 #include "platform/errors.h"
 #include "temp_folder.h"
@@ -108,6 +111,39 @@ TEST_F(TimerOrder, ChangingEnabledOrIntervalRestartsTheCount) {
     form.AddTimer(50, [&](TObject*) { c.act(slow, Application.NowMs()); });
     Application.Run();
     EXPECT_EQ(ticks, c.ticks);
+  }
+}
+
+using TimerStart = AppTest;
+
+TEST_F(TimerStart, TheStartUpCountsTowardsTheFirstTick) {
+  struct Case {
+    int64_t startUpMs;  // how long the creation handler takes after making the timers
+    std::vector<int64_t> ticks;
+  };
+  const Case cases[] = {
+      {0, {50, 100, 150, 200}},
+      {30, {50, 100, 150, 200}},   // the first tick stays where the timer's count put it
+      {50, {50, 100, 150, 200}},   // due just as the loop starts
+      {120, {120, 150, 200}},      // due during the start-up: at once, then on its beat
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.startUpMs);
+    Clean();
+    std::vector<int64_t> ticks;
+    std::vector<int64_t> otherTicks;
+    TestForm::onCreateHook = [&](TestForm& form) {
+      form.AddTimer(50, [&](TObject*) { ticks.push_back(Application.NowMs()); });
+      Scripted().clockMs += c.startUpMs;
+      // A timer changed at the end of the start-up counts from that moment.
+      form.AddTimer(1000, [&](TObject*) { otherTicks.push_back(Application.NowMs()); }).SetInterval(70);
+    };
+    auto backend = std::make_unique<ScriptedBackend>();
+    backend->endMs = 200;
+    Start(std::move(backend));
+    Application.Run();
+    EXPECT_EQ(ticks, c.ticks);
+    EXPECT_EQ(otherTicks, Times(c.startUpMs + 70, 70, 200));
   }
 }
 
@@ -310,6 +346,39 @@ TEST_F(Ending, ACloseRequestEndsTheProgramOnlyWhenTheWindowAgrees) {
   EXPECT_EQ(queries, (std::vector<int64_t>{100, 200, 300}));
   EXPECT_EQ(Application.NowMs(), 300);
   EXPECT_EQ(ticks, 5);  // 50 .. 250: the close at 300 comes before the tick due then
+}
+
+// A back-end that says when it is destroyed.
+class LoudBackend : public ScriptedBackend {
+public:
+  ~LoudBackend() override { std::fputs("back-end destroyed\n", stderr); }
+};
+
+TEST_F(Ending, TheProgramsOwnEndDestroysTheBackEnd) {
+  Application.SetBackend(std::make_unique<LoudBackend>());
+  CaptureStderr();
+  Application.Reset();
+  EXPECT_EQ(GetCapturedStderr(), "back-end destroyed\n");
+}
+
+// exit() called from a library (Xlib's, when the display has gone away) runs the
+// destructors of static objects, the application's among them: its back-end must
+// not be destroyed there, as closing a window needs the display.
+class BackEndThatMustStay : public ScriptedBackend {
+public:
+  ~BackEndThatMustStay() override { std::_Exit(4); }
+};
+
+using EndingDeathTest = AppTest;
+
+TEST_F(EndingDeathTest, ExitFromALibraryLeavesTheBackEndToTheSystem) {
+  EXPECT_EXIT(
+      {
+        Application.SetBackend(std::make_unique<BackEndThatMustStay>());
+        std::fputs("exiting\n", stderr);
+        std::exit(3);  // 4 if the back-end were destroyed on the way out
+      },
+      ::testing::ExitedWithCode(3), "^exiting\n$");
 }
 
 // ---- modal boxes ----
