@@ -42,7 +42,9 @@ struct Shot {
   throw Exception("input file " + name + ", line " + std::to_string(line) + ": " + what);
 }
 
+// Digits only: from_chars alone would take a minus sign, and with it "-0".
 bool ParseMs(const std::string& text, int64_t& ms) {
+  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, ms);
   return ec == std::errc() && ptr == end && ms >= 0;

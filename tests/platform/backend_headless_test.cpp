@@ -271,6 +271,7 @@ TEST_F(HeadlessRun, ABadInputFileIsRefusedBeforeAnythingRunsNamingFileAndLine) {
       {"100 down Foo\n", 1, "Foo"},
       {"# start\n100 down Left\nabc up Left\n", 3, "abc"},
       {"100 down Left\n\n-5 up Left\n", 3, "-5"},
+      {"0 down Left\n-0 up Left\n", 2, "bad time '-0'"},  // no sign, not even on 0
       {"200 down Left\n100 up Left\n", 2, "100"},
       {"100 jump Left\n", 1, "jump"},
       {"100 down\n", 1, "down"},
@@ -311,6 +312,7 @@ TEST(InputScript, ATextGivesItsEventsAndABadLineItsNumber) {
   EXPECT_TRUE(ParseInputScript("", "keys.txt").empty());
 
   const std::pair<std::string, std::string> bad[] = {
+      {"0 down Left\n-0 up Left\n", "input file keys.txt, line 2: bad time '-0'"},
       {"+5 down Up\n", "input file keys.txt, line 1: bad time '+5'"},
       {"\n\n10 down Up\n5 up Up", "input file keys.txt, line 4: time 5 lies before the time of the line before (10)"},
   };
