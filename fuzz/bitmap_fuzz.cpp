@@ -19,9 +19,19 @@ namespace {
 constexpr int kCanvasWidth = 320;
 constexpr int kCanvasHeight = 240;
 
+// Bits per pixel as the file's header gives them (the loader has checked the header).
+int BitCount(const uint8_t* data) {
+  const uint32_t infoSize = uint32_t(data[14]) | uint32_t(data[15]) << 8;
+  const uint8_t* bits = data + (infoSize == 12 ? 24 : 28);
+  return int(bits[0]) | int(bits[1]) << 8;
+}
+
 // What a loaded picture promises about itself.
-void CheckPicture(const TBitmap& pic) {
+void CheckPicture(const TBitmap& pic, int bitCount) {
   FUZZ_CHECK(pic.Width() > 0 && pic.Height() > 0, "a loaded picture has an image");
+  // The transparent colour: white for two colours, else the bottom-left pixel's.
+  const Pixel expected = bitCount == 1 ? Pixel(0xFFFFFF) : pic.At(0, pic.Height() - 1);
+  FUZZ_CHECK(pic.TransparentColor() == expected, "the transparent colour is the picture's own");
   const size_t count = size_t(pic.Width()) * size_t(pic.Height());
   FUZZ_CHECK(pic.Pixels().size() == count, "one pixel per place");
   FUZZ_CHECK(pic.OpaqueMask().size() == count, "one mask entry per pixel");
@@ -64,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(size == 0, "only an empty file gives a picture without image");
     return 0;
   }
-  CheckPicture(pic);
+  CheckPicture(pic, BitCount(data));
 
   // One canvas for all inputs: what earlier draws left must survive later ones
   // wherever they do not reach, which the model follows.
