@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Plinor needs to build, play and test; harmless to run again.
+# Installs the Debian packages Plinor needs to build, play and test (clang with
+# its libFuzzer and sanitizer run time and llvm's symbolizer for the fuzz
+# targets); harmless to run again.
 set -euo pipefail
 
 packages=(
@@ -8,6 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-apps x11-utils python3
   libx11-6 libxtst6  # the end-to-end tests call them through Python's ctypes
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

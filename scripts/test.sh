@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up, then runs every test: first the unit tests built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the whole suite on the
-# normal build, whose summary line ends the output.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for a
+# few seconds from its seeds (PLINOR_FUZZ_SECONDS, default 5; any finding
+# fails), then the whole suite on the normal build, whose summary line ends
+# the output.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
@@ -11,6 +13,8 @@ san=$root/build-sanitize
 cmake -S "$root" -B "$san" -DCMAKE_BUILD_TYPE=Debug -DPLINOR_SANITIZE=ON >/dev/null
 cmake --build "$san" -j "$jobs"
 (cd "$san" && ctest --output-on-failure -j "$jobs" -L unit)
+
+FUZZ_SEEDS_ONLY=1 bash "$root/scripts/fuzz.sh" "${PLINOR_FUZZ_SECONDS:-5}"
 
 bash "$root/scripts/build.sh"
 cd "$root/build" && ctest --output-on-failure -j "$jobs"

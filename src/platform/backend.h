@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,15 @@ struct InputEvent { int64_t ms = 0; BackendEvent::Kind kind = BackendEvent::KeyD
 // input file's events in time order (at equal times the file's first) and go through the
 // same keyboard model (auto-repeat of the last key pressed, modifiers).
 using HeadlessDriver = std::function<std::vector<InputEvent>(int64_t nowMs)>;
+
+// The events of a headless input file, from its whole text: one event a line,
+// "<ms> down <KEY>", "<ms> up <KEY>" or "<ms> close", words apart by blanks;
+// blank lines and lines whose first word begins with '#' are left out. Times
+// are milliseconds from 0 up, each no earlier than the one before. The first
+// bad line raises Exception "input file <name>, line <n>: <what is wrong>";
+// `name` only goes into that message. The headless back-end reads its input
+// file through this, so it is also the way to check a text without a file.
+std::vector<InputEvent> ParseInputScript(std::string_view text, const std::string& name);
 
 // How the program was asked to run.
 struct PlatformOptions {

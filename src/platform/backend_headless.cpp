@@ -11,6 +11,7 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <sstream>
 
@@ -40,11 +41,13 @@ struct Shot {
 
 // ---- the input file ----
 
-[[noreturn]] void BadLine(const std::filesystem::path& file, int line, const std::string& what) {
-  throw Exception("input file " + file.string() + ", line " + std::to_string(line) + ": " + what);
+[[noreturn]] void BadLine(const std::string& name, int line, const std::string& what) {
+  throw Exception("input file " + name + ", line " + std::to_string(line) + ": " + what);
 }
 
+// Digits only: from_chars alone would take a minus sign, and with it "-0".
 bool ParseMs(const std::string& text, int64_t& ms) {
+  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, ms);
   return ec == std::errc() && ptr == end && ms >= 0;
@@ -52,52 +55,63 @@ bool ParseMs(const std::string& text, int64_t& ms) {
 
 // One line "<ms> down <KEY>", "<ms> up <KEY>" or "<ms> close"; false for a
 // blank or comment line.
-bool ParseLine(const std::string& raw, const std::filesystem::path& file, int line,
-               InputEvent& event) {
+bool ParseLine(const std::string& raw, const std::string& name, int line, InputEvent& event) {
   std::istringstream words(raw);
   std::string time, verb, keyName, extra;
   if (!(words >> time) || time[0] == '#') return false;
   words >> verb >> keyName >> extra;
-  if (!ParseMs(time, event.ms)) BadLine(file, line, "bad time '" + time + "'");
+  if (!ParseMs(time, event.ms)) BadLine(name, line, "bad time '" + time + "'");
   if (verb == "close") {
-    if (!keyName.empty()) BadLine(file, line, "nothing may follow 'close'");
+    if (!keyName.empty()) BadLine(name, line, "nothing may follow 'close'");
     event.kind = BackendEvent::Close;
     return true;
   }
   if (verb != "down" && verb != "up")
-    BadLine(file, line, "unknown action '" + verb + "' (expected: down, up, close)");
-  if (keyName.empty()) BadLine(file, line, "key missing after '" + verb + "'");
-  if (!extra.empty()) BadLine(file, line, "too many words ('" + extra + "')");
+    BadLine(name, line, "unknown action '" + verb + "' (expected: down, up, close)");
+  if (keyName.empty()) BadLine(name, line, "key missing after '" + verb + "'");
+  if (!extra.empty()) BadLine(name, line, "too many words ('" + extra + "')");
   event.kind = verb == "down" ? BackendEvent::KeyDown : BackendEvent::KeyUp;
   event.key = KeyFromName(keyName);
-  if (event.key == 0) BadLine(file, line, "unknown key '" + keyName + "'");
+  if (event.key == 0) BadLine(name, line, "unknown key '" + keyName + "'");
   return true;
 }
 
 std::vector<InputEvent> ReadInputFile(const std::filesystem::path& file) {
-  std::vector<InputEvent> events;
-  if (file.empty()) return events;
+  if (file.empty()) return {};
   // Anything that reads to an end will do: a file, /dev/null, a pipe, a FIFO
   // (whose writer we wait for). All of it is read here, before the run starts.
   // A folder would open and then fail to read: it is refused by name.
   std::error_code ignored;
   if (std::filesystem::is_directory(file, ignored))
     throw EFOpenError("cannot open input file " + file.string() + ": it is a folder");
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   if (!in) throw EFOpenError("cannot open input file " + file.string());
-  std::string raw;
-  for (int line = 1; std::getline(in, raw); ++line) {
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw EFOpenError("cannot read input file " + file.string());
+  return ParseInputScript(text, file.string());
+}
+
+}  // namespace
+
+std::vector<InputEvent> ParseInputScript(std::string_view text, const std::string& name) {
+  std::vector<InputEvent> events;
+  size_t start = 0;
+  for (int line = 1; start < text.size(); ++line) {
+    const size_t newline = std::min(text.find('\n', start), text.size());
+    const std::string raw(text.substr(start, newline - start));
+    start = newline + 1;
     InputEvent event;
-    if (!ParseLine(raw, file, line, event)) continue;
+    if (!ParseLine(raw, name, line, event)) continue;
     if (!events.empty() && event.ms < events.back().ms)
-      BadLine(file, line,
+      BadLine(name, line,
               "time " + std::to_string(event.ms) + " lies before the time of the line before (" +
                   std::to_string(events.back().ms) + ")");
     events.push_back(event);
   }
-  if (in.bad()) throw EFOpenError("cannot read input file " + file.string());
   return events;
 }
+
+namespace {
 
 // ---- the frames file ----
 

@@ -3,16 +3,21 @@
 // reported as invalid and never reaches the decoder.
 #include "platform/bmp_check.h"
 
+#include <cstdint>
+
 #include "platform/errors.h"
 
 namespace {
 
 constexpr uint64_t kFileHeaderSize = 14;
-constexpr int64_t kMaxSide = 32768;
-// Pixel count beyond which a picture cannot be a game picture: 2048 x 2048,
-// 16 MiB decoded. A tiny file that claims more (an RLE picture can) would
-// otherwise cost hundreds of megabytes.
-constexpr int64_t kMaxPixels = int64_t(1) << 22;
+// Sides are held in an int everywhere after the check.
+constexpr int64_t kMaxSide = INT32_MAX;
+// An uncompressed picture costs memory in proportion to its file, which has to
+// hold every row, so any size the file backs is taken. A run-length picture
+// can claim a huge area in a few bytes (one end-of-picture marker leaves the
+// rest blank); it may expand to at most 16 Mi pixels, 4096 x 4096 or 64 MiB
+// decoded, several times the largest picture the game ships (the 2100 x 2100 sky).
+constexpr int64_t kMaxRunLengthPixels = int64_t(1) << 24;
 
 constexpr uint32_t kPlain = 0;
 constexpr uint32_t kRle8 = 1;
@@ -119,9 +124,9 @@ BmpFacts CheckBitmapFile(const uint8_t* data, size_t size) {
 
   const int64_t height = signedHeight < 0 ? -signedHeight : signedHeight;
   if (width <= 0 || height == 0 || width > kMaxSide || height > kMaxSide) Invalid();
-  if (width * height > kMaxPixels) Invalid();
   if (planes != 1 || !KnownBitCount(bits) || !CompressionFits(compression, bits)) Invalid();
   const bool runLength = compression == kRle8 || compression == kRle4;
+  if (runLength && width * height > kMaxRunLengthPixels) Invalid();
   if (runLength && signedHeight < 0) Invalid();  // run-length pictures are stored bottom-up
 
   // Bit masks follow a 40-byte header; larger headers hold them inside.

@@ -153,7 +153,11 @@ std::optional<fs::path> WritableTarget(const fs::path& path) {
 // ---------------------------------------------------------------- INI text
 
 // A line without its ending; the ending ("\r\n", "\n" or none for a last line
-// without one) is kept so untouched lines go back byte for byte.
+// without one) is kept so untouched lines go back byte for byte. A file cut
+// between the two bytes of its last CRLF ends in "\r": that CR is taken as
+// the start of an ending, not as part of the line, so the line reads the same
+// before and after a write completes its ending ("[a]\r" is section a at once,
+// not only once a new line follows it).
 struct Line {
   std::string text;
   std::string eol;
@@ -177,9 +181,9 @@ Document Parse(const std::string& bytes) {
     size_t newline = bytes.find('\n', pos);
     size_t end = newline == std::string::npos ? bytes.size() : newline;
     Line line{bytes.substr(pos, end - pos), newline == std::string::npos ? "" : "\n"};
-    if (!line.eol.empty() && !line.text.empty() && line.text.back() == '\r') {
+    if (!line.text.empty() && line.text.back() == '\r') {
       line.text.pop_back();
-      line.eol = "\r\n";
+      line.eol = "\r" + line.eol;
     }
     doc.lines.push_back(std::move(line));
     pos = end + (newline == std::string::npos ? 0 : 1);
@@ -270,17 +274,23 @@ std::optional<size_t> FindKey(const Document& doc, const SectionRange& range, st
   return std::nullopt;
 }
 
-// New lines follow the file's own line ending.
+// New lines follow the file's own line ending; a file without a whole one
+// has CRLF if it was cut after a CR, else LF.
 std::string NewlineOf(const Document& doc) {
   for (const Line& line : doc.lines) {
-    if (!line.eol.empty()) return line.eol;
+    if (!line.eol.empty() && line.eol.back() == '\n') return line.eol;
   }
-  return "\n";
+  return !doc.lines.empty() && doc.lines.back().eol == "\r" ? "\r\n" : "\n";
 }
 
 void InsertLine(Document& doc, size_t at, std::string text, const std::string& eol) {
-  // The line before the new one must end, or the two would run together.
-  if (at > 0 && doc.lines[at - 1].eol.empty()) doc.lines[at - 1].eol = eol;
+  // The line before the new one must end, or the two would run together; a
+  // cut CRLF is completed.
+  if (at > 0) {
+    std::string& before = doc.lines[at - 1].eol;
+    if (before.empty()) before = eol;
+    if (before == "\r") before = "\r\n";
+  }
   doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(text), eol});
 }
 

@@ -24,13 +24,23 @@ namespace {
 
 // ---- the JSON reader ----
 
+struct JsonMember;
+
 struct JsonValue {
   enum Kind { Null, Bool, Number, Text, List, Object };
   Kind kind = Null;
   bool flag = false;
   std::string text;  // a text's bytes, or a number as written
   std::vector<JsonValue> items;
-  std::vector<std::pair<std::string, JsonValue>> members;  // in the order written
+  // In the order written. A struct of our own rather than a pair: a pair that
+  // holds the very type being defined cannot be checked for its constructors
+  // yet, which clang's library checks refuse.
+  std::vector<JsonMember> members;
+};
+
+struct JsonMember {
+  std::string name;
+  JsonValue value;
 };
 
 // Reads one JSON value that fills the whole input (blanks around it allowed).
@@ -127,11 +137,11 @@ private:
       if (Peek() != '"') Fail(pos_, "expected a name in quotes");
       std::string name = Text();
       for (const auto& member : v.members) {
-        if (member.first == name) Fail(nameAt, "'" + name + "' is given twice");
+        if (member.name == name) Fail(nameAt, "'" + name + "' is given twice");
       }
       Expect(':', "':' after the name");
       JsonValue value = Value(depth + 1);
-      v.members.emplace_back(std::move(name), std::move(value));
+      v.members.push_back(JsonMember{std::move(name), std::move(value)});
       SkipBlanks();
       if (Peek() == '}') {
         ++pos_;

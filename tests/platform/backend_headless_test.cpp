@@ -10,9 +10,13 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/app_test_support.h"
+#include "platform/backend.h"
 #include "platform/bitmap.h"
 #include "platform/errors.h"
 #include "platform/image_out.h"
@@ -332,6 +336,7 @@ TEST_F(HeadlessRun, ABadInputFileIsRefusedBeforeAnythingRunsNamingFileAndLine) {
       {"100 down Foo\n", 1, "Foo"},
       {"# start\n100 down Left\nabc up Left\n", 3, "abc"},
       {"100 down Left\n\n-5 up Left\n", 3, "-5"},
+      {"0 down Left\n-0 up Left\n", 2, "bad time '-0'"},  // no sign, not even on 0
       {"200 down Left\n100 up Left\n", 2, "100"},
       {"100 jump Left\n", 1, "jump"},
       {"100 down\n", 1, "down"},
@@ -353,6 +358,36 @@ TEST_F(HeadlessRun, ABadInputFileIsRefusedBeforeAnythingRunsNamingFileAndLine) {
       EXPECT_NE(message.find(file.string()), std::string::npos) << message;
       EXPECT_NE(message.find("line " + std::to_string(c.line) + ":"), std::string::npos) << message;
       EXPECT_NE(message.find(c.names), std::string::npos) << message;
+    }
+  }
+}
+
+TEST(InputScript, ATextGivesItsEventsAndABadLineItsNumber) {
+  const std::vector<InputEvent> events =
+      ParseInputScript("# keys\n0 down Left\r\n  700   up left\n\n900 close", "keys.txt");
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].ms, 0);
+  EXPECT_EQ(events[0].kind, BackendEvent::KeyDown);
+  EXPECT_EQ(events[0].key, VK_LEFT);
+  EXPECT_EQ(events[1].ms, 700);
+  EXPECT_EQ(events[1].kind, BackendEvent::KeyUp);
+  EXPECT_EQ(events[1].key, VK_LEFT);
+  EXPECT_EQ(events[2].ms, 900);
+  EXPECT_EQ(events[2].kind, BackendEvent::Close);
+  EXPECT_TRUE(ParseInputScript("", "keys.txt").empty());
+
+  const std::pair<std::string, std::string> bad[] = {
+      {"0 down Left\n-0 up Left\n", "input file keys.txt, line 2: bad time '-0'"},
+      {"+5 down Up\n", "input file keys.txt, line 1: bad time '+5'"},
+      {"\n\n10 down Up\n5 up Up", "input file keys.txt, line 4: time 5 lies before the time of the line before (10)"},
+  };
+  for (const auto& [text, message] : bad) {
+    SCOPED_TRACE(text);
+    try {
+      ParseInputScript(text, "keys.txt");
+      ADD_FAILURE() << "accepted";
+    } catch (const Exception& error) {
+      EXPECT_EQ(error.Message(), message);
     }
   }
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/bmp_fixture.h"
@@ -288,6 +289,89 @@ TEST(BitmapDepth, RunLengthPicturesDecode) {
   std::vector<uint8_t> rle4 = RunLengthFile(4, {2, 0x12, 0, 3, 0x34, 0x50, 0, 1}, 1);
   pic.LoadFromMemory(rle4.data(), rle4.size());
   ExpectPixels(pic, 5, 1, {a, b, c, 0xAABBCC, 0xDDEEFF});
+}
+
+// A picture of the given size, 8 bits per pixel, index 0 everywhere but the
+// top-right pixel (index 1), uncompressed.
+std::vector<uint8_t> Large8Bit(int width, int height) {
+  BmpRecipe s;
+  s.width = width;
+  s.height = height;
+  s.bits = 8;
+  s.palette = {0x000000, 0x102030};
+  const size_t rowBytes = StoredRowBytes(width, 8);
+  s.data.assign(rowBytes * size_t(height), 0);
+  s.data[size_t(height - 1) * rowBytes + size_t(width - 1)] = 1;  // the top row is stored last
+  return MakeBmp(s);
+}
+
+// A run-length picture of the given size whose stream sets only its
+// bottom-left pixel (index 1) and leaves the rest to the end-of-picture marker.
+std::vector<uint8_t> LargeRunLength(int width, int height) {
+  BmpRecipe s;
+  s.width = width;
+  s.height = height;
+  s.bits = 8;
+  s.compression = 1;
+  s.palette = {0x000000, 0x405060};
+  s.data = {1, 1, 0, 1};
+  return MakeBmp(s);
+}
+
+TEST(BitmapSize, LargeUncompressedPicturesLoad) {
+  // The sky of a track may be 2100 x 2100, beyond 2048 x 2048.
+  const std::vector<uint8_t> sky = Large8Bit(2100, 2100);
+  TBitmap pic;
+  pic.LoadFromMemory(sky.data(), sky.size());
+  ASSERT_EQ(pic.Width(), 2100);
+  ASSERT_EQ(pic.Height(), 2100);
+  EXPECT_EQ(pic.At(2099, 0), 0x102030u);
+  EXPECT_EQ(pic.At(0, 0), 0u);
+  EXPECT_EQ(pic.At(2099, 2099), 0u);
+
+  // True colour of that size too: 13 MB of file.
+  BmpRecipe s;
+  s.width = 2100;
+  s.height = -2100;  // top-down, so the first stored pixel is the top-left one
+  s.bits = 24;
+  s.data.assign(StoredRowBytes(2100, 24) * 2100, 0x7F);
+  s.data[0] = 0x33;  // blue, green, red
+  s.data[1] = 0x22;
+  s.data[2] = 0x11;
+  const std::vector<uint8_t> deep = MakeBmp(s);
+  pic.LoadFromMemory(deep.data(), deep.size());
+  ASSERT_EQ(pic.Width(), 2100);
+  ASSERT_EQ(pic.Height(), 2100);
+  EXPECT_EQ(pic.At(0, 0), 0x112233u);
+  EXPECT_EQ(pic.At(2099, 2099), 0x7F7F7Fu);
+}
+
+TEST(BitmapSize, UncompressedFileShorterThanItsPixelsIsInvalid) {
+  std::vector<uint8_t> sky = Large8Bit(2100, 2100);
+  sky.pop_back();
+  Poke32(sky, kFileSizeAt, uint32_t(sky.size()));
+  TBitmap pic;
+  EXPECT_THROW(pic.LoadFromMemory(sky.data(), sky.size()), EInvalidGraphic);
+  EXPECT_TRUE(pic.Empty());
+}
+
+TEST(BitmapSize, RunLengthPicturesMayExpandTo4096By4096AndNoFurther) {
+  const std::vector<uint8_t> largest = LargeRunLength(4096, 4096);
+  ASSERT_LT(largest.size(), 100u);  // a few bytes claim 64 MiB of decoded picture
+  TBitmap pic;
+  pic.LoadFromMemory(largest.data(), largest.size());
+  ASSERT_EQ(pic.Width(), 4096);
+  ASSERT_EQ(pic.Height(), 4096);
+  EXPECT_EQ(pic.At(0, 4095), 0x405060u);
+  EXPECT_EQ(pic.At(1, 4095), 0u);
+  EXPECT_EQ(pic.At(4095, 0), 0u);
+
+  for (const auto& [w, h] : {std::pair{4096, 4097}, std::pair{4097, 4096}, std::pair{1, 16777217}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    const std::vector<uint8_t> beyond = LargeRunLength(w, h);
+    EXPECT_THROW(pic.LoadFromMemory(beyond.data(), beyond.size()), EInvalidGraphic);
+    EXPECT_TRUE(pic.Empty());
+  }
 }
 
 // Thousands of damaged copies of good files: each either loads as a whole

@@ -181,6 +181,25 @@ TEST_F(IniFileTest, WriteChangesOnlyWhatItMust) {
   }
 }
 
+// A file cut after the CR of its last CRLF: the last line reads the same
+// before and after a write completes its ending.
+TEST_F(IniFileTest, AFileCutInItsLastLineEndingReadsTheSameBeforeAndAfterAWrite) {
+  for (Writer writer : kWriters) {
+    SCOPED_TRACE(NameOf(writer));
+    Put("last.ini", "[a]\r\nx=1\r");
+    EXPECT_EQ(TIniFile("track\\last.ini").ReadString("a", "x", kMissing), "1");
+    WriteOne(writer, "track\\last.ini", "b", "y", "2");
+    EXPECT_EQ(Get("last.ini"), "[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n");
+    EXPECT_EQ(TIniFile("track\\last.ini").ReadString("a", "x", kMissing), "1");
+
+    // A section header cut that way is the section, not a second one appended.
+    Put("last.ini", "[a]\r");
+    WriteOne(writer, "track\\last.ini", "A", "x", "1");
+    EXPECT_EQ(Get("last.ini"), "[a]\r\nx=1\r\n");
+    EXPECT_EQ(TIniFile("track\\last.ini").ReadString("a", "x", kMissing), "1");
+  }
+}
+
 TEST_F(IniFileTest, RecordFileWrittenTwiceReadsBackAndKeepsOtherEntries) {
   Put("last.ini", "[notes]\r\nby=me\r\n[lap3]\r\nextra=1\r\n");
   TIniFile record("track\\last.ini");

@@ -1,0 +1,105 @@
+// Picture files: any bytes go through the bitmap loader; a picture that loads
+// is drawn onto a 320 x 240 canvas at places inside, partly outside, far
+// outside and at negative positions, opaque and transparent, and every draw
+// must give exactly the pixels a plain per-pixel copy gives.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "platform/errors.h"
+
+namespace {
+
+constexpr int kCanvasWidth = 320;
+constexpr int kCanvasHeight = 240;
+
+// Bits per pixel as the file's header gives them (the loader has checked the header).
+int BitCount(const uint8_t* data) {
+  const uint32_t infoSize = uint32_t(data[14]) | uint32_t(data[15]) << 8;
+  const uint8_t* bits = data + (infoSize == 12 ? 24 : 28);
+  return int(bits[0]) | int(bits[1]) << 8;
+}
+
+// What a loaded picture promises about itself.
+void CheckPicture(const TBitmap& pic, int bitCount) {
+  FUZZ_CHECK(pic.Width() > 0 && pic.Height() > 0, "a loaded picture has an image");
+  // The transparent colour: white for two colours, else the bottom-left pixel's.
+  const Pixel expected = bitCount == 1 ? Pixel(0xFFFFFF) : pic.At(0, pic.Height() - 1);
+  FUZZ_CHECK(pic.TransparentColor() == expected, "the transparent colour is the picture's own");
+  const size_t count = size_t(pic.Width()) * size_t(pic.Height());
+  FUZZ_CHECK(pic.Pixels().size() == count, "one pixel per place");
+  FUZZ_CHECK(pic.OpaqueMask().size() == count, "one mask entry per pixel");
+  const Pixel transparent = pic.TransparentColor();
+  for (size_t i = 0; i < count; ++i) {
+    const Pixel p = pic.Pixels()[i];
+    FUZZ_CHECK(p <= 0xFFFFFFu, "pixels are 0x00RRGGBB");
+    FUZZ_CHECK(pic.OpaqueMask()[i] == (p != transparent ? 1 : 0), "the mask marks the other colours");
+  }
+}
+
+// The canvas after drawing `pic` at (x, y), worked out pixel by pixel over
+// the rows and columns the picture covers.
+void ModelDraw(std::vector<Pixel>& canvas, const TBitmap& pic, int x, int y) {
+  const int64_t top = std::max<int64_t>(0, y), bottom = std::min<int64_t>(kCanvasHeight, int64_t(y) + pic.Height());
+  const int64_t left = std::max<int64_t>(0, x), right = std::min<int64_t>(kCanvasWidth, int64_t(x) + pic.Width());
+  for (int64_t cy = top; cy < bottom; ++cy) {
+    for (int64_t cx = left; cx < right; ++cx) {
+      const Pixel p = pic.At(int(cx - x), int(cy - y));
+      if (!pic.Transparent || p != pic.TransparentColor()) canvas[size_t(cy) * kCanvasWidth + size_t(cx)] = p;
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  TBitmap pic;
+  try {
+    pic.LoadFromMemory(data, size);
+  } catch (const EInvalidGraphic& e) {
+    FUZZ_CHECK(std::strcmp(e.what(), "Bitmap ist ungültig") == 0, e.what());
+    FUZZ_CHECK(pic.Empty() && pic.Pixels().empty() && pic.OpaqueMask().empty(),
+               "a refused file leaves no picture");
+    return 0;
+  } catch (const EOutOfMemory&) {
+    return 0;
+  }
+  if (pic.Empty()) {
+    FUZZ_CHECK(size == 0, "only an empty file gives a picture without image");
+    return 0;
+  }
+  CheckPicture(pic, BitCount(data));
+
+  // One canvas for all inputs: what earlier draws left must survive later ones
+  // wherever they do not reach, which the model follows.
+  static TCanvas canvas(kCanvasWidth, kCanvasHeight);
+  static std::vector<Pixel> expected(size_t(kCanvasWidth) * kCanvasHeight, 0);
+  const int w = pic.Width(), h = pic.Height();
+  const uint64_t choice = fuzz::Hash(data, size);
+  const int places[][2] = {
+      {0, 0},
+      {int(choice % 64), int(choice / 64 % 64)},                  // inside, where it fits
+      {kCanvasWidth - w / 2, kCanvasHeight - h / 2},             // half over the bottom-right edges
+      {-w / 2, -h / 2},                                           // half over the top-left edges
+      {-w + 1, -h + 1},                                           // only the bottom-right pixel shows
+      {-int(choice % 1000) - 1, int(choice / 1000 % 480) - 120},  // negative and anywhere
+      {kCanvasWidth, 0},                                          // just beyond the right edge
+      {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()},
+      {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()},
+  };
+  for (const bool transparent : {false, true}) {
+    pic.Transparent = transparent;
+    for (const auto& place : places) {
+      ModelDraw(expected, pic, place[0], place[1]);
+      canvas.Draw(place[0], place[1], pic);
+      FUZZ_CHECK(canvas.Pixels() == expected, "the canvas shows the picture where it was drawn, and only there");
+    }
+  }
+  return 0;
+}

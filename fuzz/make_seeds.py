@@ -1,0 +1,297 @@
+#!/usr/bin/env python3
+"""Writes the fuzz targets' seed inputs into fuzz/corpus/<target>/.
+
+The seeds come from the data folder our generator writes (build/data after a
+build: pictures, the demo track, its settings and record file), from a state
+dump of the game itself, and from the kinds of input our tests use. They are
+kept small, a few kilobytes at most, so the fuzzers start fast:
+
+    python3 fuzz/make_seeds.py [--data build/data] [--game build/plinor]
+"""
+import argparse
+import hashlib
+import os
+import struct
+import subprocess
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CORPUS = os.path.join(ROOT, "fuzz", "corpus")
+
+
+def write_seeds(target, seeds):
+    """Replaces the target's seeds; each file is named by its content."""
+    folder = os.path.join(CORPUS, target)
+    os.makedirs(folder, exist_ok=True)
+    for old in os.listdir(folder):
+        os.remove(os.path.join(folder, old))
+    for label, data in seeds:
+        digest = hashlib.sha1(data).hexdigest()[:12]
+        with open(os.path.join(folder, f"{label}-{digest}"), "wb") as out:
+            out.write(data)
+    print(f"{target}: {len(seeds)} seeds, {sum(len(d) for _, d in seeds)} bytes")
+
+
+# ---------------------------------------------------------------- pictures
+
+def read_bmp24(path):
+    """Pixels of one of the generator's 24-bit pictures, top row first, as (r, g, b)."""
+    data = open(path, "rb").read()
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height = struct.unpack_from("<ii", data, 18)
+    bits = struct.unpack_from("<H", data, 28)[0]
+    assert bits == 24, path
+    row_bytes = (width * 3 + 3) // 4 * 4
+    rows = []
+    for stored in range(abs(height)):
+        start = offset + stored * row_bytes
+        rows.append([(data[start + 3 * x + 2], data[start + 3 * x + 1], data[start + 3 * x])
+                     for x in range(width)])
+    return rows[::-1] if height > 0 else rows
+
+
+def crop(rows, left, top, width, height):
+    return [row[left:left + width] for row in rows[top:top + height]]
+
+
+def palette_of(rows, size):
+    """The most frequent colours, at most `size`, and each pixel's nearest one."""
+    counts = {}
+    for row in rows:
+        for p in row:
+            counts[p] = counts.get(p, 0) + 1
+    colours = sorted(counts, key=lambda c: -counts[c])[:size]
+    while len(colours) < 2:
+        colours.append((255, 255, 255))
+
+    def nearest(p):
+        return min(range(len(colours)), key=lambda i: sum((a - b) ** 2 for a, b in zip(p, colours[i])))
+    return colours, [[nearest(p) for p in row] for row in rows]
+
+
+def pack_row(values, bits):
+    out = bytearray()
+    if bits >= 8:
+        for v in values:
+            out += v.to_bytes(bits // 8, "little")
+    else:
+        per_byte = 8 // bits
+        for i in range(0, len(values), per_byte):
+            byte = 0
+            for j, v in enumerate(values[i:i + per_byte]):
+                byte |= v << (8 - bits * (j + 1))
+            out.append(byte)
+    while len(out) % 4:
+        out.append(0)
+    return bytes(out)
+
+
+def rle_rows(indexes, bits):
+    """A run-length stream: runs of equal values, literals for the rest."""
+    out = bytearray()
+    for row in reversed(indexes):  # bottom-up
+        x = 0
+        while x < len(row):
+            run = 1
+            while x + run < len(row) and row[x + run] == row[x] and run < 255:
+                run += 1
+            if run >= 3 or x + run == len(row):
+                out += bytes([run, row[x] if bits == 8 else row[x] << 4 | row[x]])
+                x += run
+                continue
+            literal = row[x:x + min(len(row) - x, 8)]
+            if len(literal) < 3:  # a literal needs three or more; take short pieces as runs
+                out += bytes([1, row[x] if bits == 8 else row[x] << 4 | row[x]])
+                x += 1
+                continue
+            out += bytes([0, len(literal)])
+            if bits == 8:
+                payload = bytes(literal)
+            else:
+                payload = bytes((literal[i] << 4) | (literal[i + 1] if i + 1 < len(literal) else 0)
+                                for i in range(0, len(literal), 2))
+            out += payload + (b"\0" if len(payload) % 2 else b"")
+            x += len(literal)
+        out += b"\0\0"
+    out += b"\0\1"
+    return bytes(out)
+
+
+def bmp(rows, bits, compression=0, top_down=False, info_size=40, masks=None, rle=None):
+    """A Windows bitmap file of the picture in the given storage."""
+    height, width = len(rows), len(rows[0])
+    table = b""
+    if bits <= 8:
+        colours, indexes = palette_of(rows, 1 << bits)
+        entry = (lambda c: bytes([c[2], c[1], c[0]])) if info_size == 12 else (
+            lambda c: bytes([c[2], c[1], c[0], 0]))
+        table = b"".join(entry(c) for c in colours)
+        stored = [indexes[i] for i in (range(height) if top_down else reversed(range(height)))]
+        pixels = rle_rows(indexes, bits) if rle else b"".join(pack_row(r, bits) for r in stored)
+    else:
+        order = range(height) if top_down else reversed(range(height))
+        data = bytearray()
+        for i in order:
+            values = []
+            for r, g, b in rows[i]:
+                if bits == 16 and masks:  # 5-6-5
+                    values.append((r >> 3) << 11 | (g >> 2) << 5 | b >> 3)
+                elif bits == 16:  # 5-5-5
+                    values.append((r >> 3) << 10 | (g >> 3) << 5 | b >> 3)
+                elif bits == 24:
+                    values.append(r << 16 | g << 8 | b)
+                else:
+                    values.append(r << 16 | g << 8 | b)
+            data += pack_row(values, bits)
+        pixels = bytes(data)
+    extra = b"".join(struct.pack("<I", m) for m in masks) if masks and info_size == 40 else b""
+    offset = 14 + info_size + len(extra) + len(table)
+    if info_size == 12:
+        info = struct.pack("<IHHHH", 12, width, height, 1, bits)
+    else:
+        info = struct.pack("<IiiHHIIiiII", info_size, width, -height if top_down else height, 1, bits,
+                           compression, len(pixels), 2835, 2835, len(table) // 4, 0)
+        if info_size > 40:
+            inside = b"".join(struct.pack("<I", m) for m in (masks or [])) if masks else b""
+            info += inside + b"\0" * (info_size - 40 - len(inside))
+    head = b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset)
+    return head + info + extra + table + pixels
+
+
+def bitmap_seeds(data):
+    seeds = []
+    for name in ["Z0.bmp", "Distance.bmp", "best.bmp", "Previous.bmp"]:
+        seeds.append((f"gen-{os.path.splitext(name)[0]}", open(os.path.join(data, "gfx", name), "rb").read()))
+    boom = crop(read_bmp24(os.path.join(data, "gfx", "boom0.bmp")), 40, 30, 13, 9)
+    tacho = crop(read_bmp24(os.path.join(data, "gfx", "Tacho.bmp")), 20, 20, 11, 7)
+    seeds += [
+        ("rgb24", bmp(boom, 24)),
+        ("rgb24-topdown", bmp(boom, 24, top_down=True)),
+        ("rgb32", bmp(tacho, 32)),
+        ("rgb32-fields-v4", bmp(tacho, 32, compression=3, info_size=108,
+                                masks=[0xFF0000, 0x00FF00, 0x0000FF, 0])),
+        ("rgb16-565", bmp(boom, 16, compression=3, masks=[0xF800, 0x07E0, 0x001F])),
+        ("rgb16-555", bmp(tacho, 16)),
+        ("index8", bmp(boom, 8)),
+        ("index8-core", bmp(tacho, 8, info_size=12)),
+        ("index8-rle", bmp(boom, 8, compression=1, rle=True)),
+        ("index4", bmp(tacho, 4)),
+        ("index4-rle", bmp(boom, 4, compression=2, rle=True)),
+        ("index1", bmp(boom, 1)),
+        ("index1-topdown", bmp(tacho, 1, top_down=True)),
+    ]
+    return seeds
+
+
+# ---------------------------------------------------------------- INI files
+
+def ini_seeds(data):
+    demo = open(os.path.join(data, "track", "demo.ini"), "rb").read()
+    crlf = demo.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
+    seeds = []
+    # The race record file, when a race of the build's autopilot left one.
+    last = os.path.join(data, "track", "last.ini")
+    if os.path.exists(last):
+        seeds.append(("gen-last", open(last, "rb").read()))
+    return seeds + [
+        ("gen-demo", demo),
+        ("demo-crlf", crlf),
+        ("demo-bom-no-last-newline", b"\xef\xbb\xbf" + demo.rstrip(b"\n")),
+        ("hand-kinds-of-line", b"; a comment\n  [ Track ]  \nName = \"Demo\"\nlaps=3\n\n"
+                               b"[track]\nlaps=9\n[Times]\n= no key\nnot a key\n 'a'='b'\n[Times]\nCp1=12\n"),
+        ("hand-empty", b""),
+    ]
+
+
+# ---------------------------------------------------------------- numbers
+
+def strtoint_seeds():
+    texts = ["0", "12", " 12", "   -5", "+7", "-0", "007", "2147483647", "-2147483648", "2147483648",
+             "-2147483649", "99999999999", "$1F", "x1f", "X1F", "0x10", "0X10", "-$10", "$FFFFFFFF",
+             "$100000000", "$000000001", "", " ", "-", "+", "$", "0x", "12 ", "1 2", "\t1", "--1", "1e3",
+             "0x1G", "+-1"]
+    return [(f"text{i:02d}", t.encode()) for i, t in enumerate(texts)]
+
+
+# ---------------------------------------------------------------- track maps
+
+def track_seeds(data):
+    """Two lengths (a boundary and a distance from it, or a length of its own)
+    and the start of the generator's colour map as the pattern the files repeat."""
+    pattern = open(os.path.join(data, "Track", "DemoG.bmp"), "rb").read()[:1078 + 58]
+
+    def near(boundary, distance):  # boundaries: 0, 54, 1078, half the map, whole file
+        return bytes([boundary]) + struct.pack("<h", distance)
+
+    def length(n):
+        return bytes([0x80 | (n >> 16) & 0x7F, (n >> 8) & 0xFF, n & 0xFF])
+    whole = near(4, 0)
+    return [
+        ("whole-whole", whole + whole + pattern),
+        ("whole-longer", near(4, 3) + near(4, 100) + pattern),
+        ("empty-colour", near(0, 0) + whole + pattern),
+        ("table-cut", near(1, 500) + whole + pattern),
+        ("no-map", near(2, 0) + whole + pattern),
+        ("colour-one-short", near(4, -1) + whole + pattern),
+        ("height-one-short", whole + near(4, -1) + pattern),
+        ("height-header-only", whole + near(2, -1) + pattern),
+        ("half-half", near(3, 17) + near(3, -17) + pattern[:300]),
+        ("lengths-of-their-own", length(54) + length(600000) + pattern[:64]),
+        ("no-pattern", whole + whole),
+    ]
+
+
+# ---------------------------------------------------------------- input files
+
+def input_seeds():
+    return [
+        ("hold-left", b"# hold Left for a second\n\n0 down Left\n1000 up Left\n1200 close\n"),
+        ("modifiers", b"0 down Shift\n10 down X\n700 up Shift\n800 up X\n"),
+        ("crlf-names", b"5 down Enter\r\n5 up enter\r\n40 down PageUp\r\n90 up PGUP\r\n100 down F12\r\n"),
+        ("menu", b"100 down Down\n150 up Down\n200 down Return\n250 up Return\n  300   down   Space\n"),
+        ("bad-time", b"0 down Up\n-5 up Up\n"),
+        ("bad-order", b"50 down Up\n40 up Up\n"),
+        ("bad-key", b"0 down Nothing\n"),
+        ("close-extra", b"0 close now\n"),
+        ("large-time", b"1099511627775 down Y\n1099511627776 up Y\n"),
+    ]
+
+
+# ---------------------------------------------------------------- game states
+
+def state_seeds(data, game):
+    seeds = [
+        ("empty-object", b"{}"),
+        ("few", b'{"PosX": 512, "PosY": -3, "Angle": 2147483647}'),
+        ("frame-buffer", b'{"Dib": {"Width": 320, "Height": 240}}'),
+        ("wrong-type", b'{"PosX": "512"}'),
+        ("unicode", b'{"TrackName": "K\\u00e4se \\ud83d\\ude00 \\"x\\""}'),
+        ("not-object", b"[1, 2.5e3, true, null]"),
+    ]
+    if game and os.access(game, os.X_OK):
+        with tempfile.TemporaryDirectory() as tmp:
+            for label, extra in [("dump-title", []), ("dump-race", ["--input", os.path.join(tmp, "keys")])]:
+                with open(os.path.join(tmp, "keys"), "w") as keys:
+                    keys.write("100 down Enter\n150 up Enter\n900 down Up\n")
+                out = os.path.join(tmp, label + ".json")
+                subprocess.run([game, "--headless", "--data", data, "--run-ms", "2000", "--state", out] + extra,
+                               check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                seeds.append((label, open(out, "rb").read()))
+    return seeds
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--data", default=os.path.join(ROOT, "build", "data"))
+    parser.add_argument("--game", default=os.path.join(ROOT, "build", "plinor"))
+    args = parser.parse_args()
+    write_seeds("bitmap", bitmap_seeds(args.data))
+    write_seeds("inifile", ini_seeds(args.data))
+    write_seeds("strtoint", strtoint_seeds())
+    write_seeds("track_maps", track_seeds(args.data))
+    write_seeds("input_script", input_seeds())
+    write_seeds("state_load", state_seeds(args.data, args.game))
+
+
+if __name__ == "__main__":
+    main()

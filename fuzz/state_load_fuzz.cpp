@@ -1,0 +1,55 @@
+// Saved game states: any bytes as the JSON of --load-state. A refused input
+// must leave every variable as it was and say so with the source's name in
+// front; an accepted one must leave a state whose dump reads back into a
+// fresh window as the very same dump.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "fuzz_support.h"
+#include "platform/errors.h"
+#include "shell/form1.h"
+#include "shell/state_json.h"
+#include "shell/state_load.h"
+
+namespace {
+
+// A game window with the frame buffer the start-up gives it.
+std::unique_ptr<TForm1> MakeForm() {
+  auto form = std::make_unique<TForm1>();
+  form->Dib = std::make_unique<TDIB256>();
+  form->Dib->SetWidth(320);
+  form->Dib->SetHeight(240);
+  return form;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Two windows for all inputs; each input starts from the state they had at
+  // the start, put back by loading its dump when an input changed it.
+  static const std::unique_ptr<TForm1> form = MakeForm();
+  static const std::unique_ptr<TForm1> copy = MakeForm();
+  static const std::string start = GameStateJson(*form);
+  static bool changed = false;
+  if (changed) {
+    LoadGameStateJson(*form, start, "start");
+    changed = false;
+  }
+
+  const std::string_view json(reinterpret_cast<const char*>(data), size);
+  try {
+    LoadGameStateJson(*form, json, "fuzz.json");
+  } catch (const Exception& e) {
+    FUZZ_CHECK(e.Message().rfind("fuzz.json: ", 0) == 0, "a refusal names its source: " + e.Message());
+    FUZZ_CHECK(GameStateJson(*form) == start, "a refused state changes nothing");
+    return 0;
+  }
+  changed = true;
+  const std::string dump = GameStateJson(*form);
+  LoadGameStateJson(*copy, dump, "dump");
+  FUZZ_CHECK(GameStateJson(*copy) == dump, "a dump reads back as itself");
+  return 0;
+}

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer) into build-fuzz/ and runs each one for SECONDS
+# (default 60), one after another, starting from its seeds in
+# fuzz/corpus/<target>/. Prints per target the executions, the time, the
+# findings (crash, leak, timeout, out-of-memory, sanitizer report or a failed
+# check of the target) and the peak memory, and exits 1 if there was any.
+#
+#   scripts/fuzz.sh [SECONDS] [TARGET...]     e.g. scripts/fuzz.sh 600 bitmap inifile
+#
+# FUZZ_RUNS=N also stops a target after N executions. What a target learns is
+# kept in build-fuzz/corpus/<target>/ for the next run (FUZZ_SEEDS_ONLY=1:
+# start from the seeds alone and keep nothing, as the short runs of the tests
+# do). The input of a finding lands in build-fuzz/findings/<target>/ and the
+# whole output in build-fuzz/logs/<target>.log; rerun one input with
+# build-fuzz/fuzz/fuzz_<target> FILE.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+shift || true
+if ! [[ $seconds =~ ^[0-9]+$ ]] || [ "$seconds" -eq 0 ]; then
+  echo "usage: scripts/fuzz.sh [SECONDS] [TARGET...]" >&2
+  exit 2
+fi
+
+bash "$root/scripts/setup.sh"
+build=$root/build-fuzz
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLINOR_FUZZ=ON \
+  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$build" -j "$(nproc)" --target fuzzers
+
+if [ $# -gt 0 ]; then
+  targets=("$@")
+else
+  targets=()
+  for source in "$root"/fuzz/*_fuzz.cpp; do
+    name=$(basename "$source" _fuzz.cpp)
+    targets+=("$name")
+  done
+fi
+
+# Targets that go through files keep them in memory, cleared whatever happens.
+scratch=$(mktemp -d -p /dev/shm plinor_fuzz.XXXXXX 2>/dev/null || mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export PLINOR_FUZZ_SCRATCH=$scratch
+# Sanitizer reports name our source lines.
+symbolizer=$(command -v llvm-symbolizer || ls /usr/lib/llvm-*/bin/llvm-symbolizer 2>/dev/null | head -n 1 || true)
+[ -n "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH=$symbolizer
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+
+printf '%-14s %14s %9s %11s %9s  %s\n' target executions seconds "execs/s" "peak MB" findings
+total_findings=0
+for t in "${targets[@]}"; do
+  program=$build/fuzz/fuzz_$t
+  seeds=$root/fuzz/corpus/$t
+  if [ ! -x "$program" ] || [ ! -d "$seeds" ]; then
+    echo "fuzz: no target '$t' (fuzz/${t}_fuzz.cpp with seeds in fuzz/corpus/$t/)" >&2
+    exit 2
+  fi
+  corpus=$build/corpus/$t
+  [ "${FUZZ_SEEDS_ONLY:-0}" = 1 ] && corpus=$scratch/corpus/$t
+  findings=$build/findings/$t
+  log=$build/logs/$t.log
+  mkdir -p "$corpus" "$build/logs"
+  rm -rf "$findings"
+  mkdir -p "$findings"
+  runs=()
+  [ -n "${FUZZ_RUNS:-}" ] && runs=(-runs="$FUZZ_RUNS")
+  start=$(date +%s.%N)
+  status=0
+  # Slow inputs (a few bytes of run-length picture can claim 4096 x 4096
+  # pixels) are picked less often, so the time goes into many quick ones.
+  "$program" -max_total_time="$seconds" "${runs[@]}" -print_final_stats=1 -timeout=20 -rss_limit_mb=2048 \
+    -entropic_scale_per_exec_time=1 \
+    -artifact_prefix="$findings/" "$corpus" "$seeds" >"$log" 2>&1 || status=$?
+  end=$(date +%s.%N)
+
+  elapsed=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')
+  executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  peak=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log" | tail -n 1)
+  rate=$(awk -v n="${executions:-0}" -v s="$elapsed" 'BEGIN { printf "%.0f", (s > 0 ? n / s : 0) }')
+  kinds=$(grep -oE 'ERROR: AddressSanitizer: [a-z-]+|ERROR: LeakSanitizer|runtime error|ERROR: libFuzzer: [a-z -]+|fuzz check failed' "$log" |
+    sed 's/ *$//' | sort -u | paste -sd ',' - || true)
+  found=$(find "$findings" -type f | wc -l)
+  if [ "$status" -ne 0 ] && [ "$found" -eq 0 ]; then
+    found=1  # ended badly without leaving an input: count it all the same
+  fi
+  [ "$found" -gt 0 ] && [ -z "$kinds" ] && kinds="exit status $status"
+  total_findings=$((total_findings + found))
+  printf '%-14s %14s %9s %11s %9s  %s\n' "$t" "${executions:-?}" "$elapsed" "$rate" "${peak:-?}" \
+    "$found${kinds:+ ($kinds)}"
+  if [ "$found" -gt 0 ]; then
+    echo "fuzz: $t: see $log and $findings/" >&2
+  fi
+done
+
+if [ "$total_findings" -gt 0 ]; then
+  echo "fuzz: $total_findings finding(s)" >&2
+  exit 1
+fi
