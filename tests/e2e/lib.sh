@@ -19,3 +19,30 @@ stop_processes() {
   done
   for p in "$@"; do kill -KILL "$p" 2>/dev/null || true; done
 }
+
+# Stops the processes in `pids` last started first (the X server after its
+# clients) and removes the folder `tmp`; scripts call it on exit.
+stop_all_and_clean() {
+  local order=()
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do order+=("${pids[i]}"); done
+  stop_processes "${order[@]}"
+  rm -rf "$tmp"
+}
+
+# Starts a private X server for the real window, adds it to `pids`, keeps its
+# process id in `xvfb` and exports DISPLAY for SDL's X11 driver.
+# -noreset: the server keeps its settings (key repeat) when its last client
+# leaves and does not start over, which a program started in that moment would
+# find no display in.
+start_xvfb() {
+  command -v Xvfb >/dev/null || fail "Xvfb is not installed (scripts/setup.sh installs it)"
+  exec 3>"$tmp/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+  xvfb=$!
+  pids+=("$xvfb")
+  exec 3>&-
+  for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+  [ -s "$tmp/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$tmp/display")"
+  export SDL_VIDEODRIVER=x11
+}

@@ -14,27 +14,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/plinor-play.XXXXXX")
 pids=()
-cleanup() {
-  # Last started first: the X server goes after its clients.
-  local order=()
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do order+=("${pids[i]}"); done
-  stop_processes "${order[@]}"
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-command -v Xvfb >/dev/null || fail "Xvfb is not installed (scripts/setup.sh installs it)"
-exec 3>"$tmp/display"
-# -noreset: the server keeps its settings (key repeat) when its last client
-# leaves, and does not start over, which a program started in that moment
-# would find no display in.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$tmp/display")"
-export SDL_VIDEODRIVER=x11
+trap stop_all_and_clean EXIT
+start_xvfb
 
 # The interpreter itself, found once: a launcher in front of it (pyenv's, say)
 # can take longer to start than the interpreter does.

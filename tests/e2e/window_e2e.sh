@@ -9,25 +9,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/plinor-e2e.XXXXXX")
 pids=()
-cleanup() {
-  # The programs first, the X server after them.
-  local order=()
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do order+=("${pids[i]}"); done
-  stop_processes "${order[@]}"
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-command -v Xvfb >/dev/null || fail "Xvfb is not installed (scripts/setup.sh installs it)"
-exec 3>"$tmp/display"
-# -noreset: without it the server starts over whenever its last client leaves,
-# and a program started in that moment finds no display.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-pids+=($xvfb)
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$tmp/display")"
-export SDL_VIDEODRIVER=x11
+trap stop_all_and_clean EXIT
+start_xvfb
 
 # The interpreter itself, found once: a launcher in front of it (pyenv's, say)
 # can take longer to start than the interpreter does.
