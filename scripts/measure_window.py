@@ -11,7 +11,9 @@ scripts/measure_window.sh runs it under a private Xvfb. Prints:
              for one.
   cpu        the program's processor use (user + system, /proc/PID/stat) over a
              stretch of the title screen and of a race with the vehicle standing,
-             in % of one core; the X server's beside it.
+             in % of one core; beside it the same from the scheduler's count in
+             nanoseconds (/proc/PID/task/*/schedstat), which clock ticks can
+             miss for a program that runs in short bursts, and the X server's.
 
 usage: measure_window.py PLINOR DATA_COPY [--seconds N] [--starts N] [--xserver PID]
 The data folder is written to (the record file on close): pass a copy.
@@ -160,30 +162,43 @@ def measure_start(args, screen, title, label, env):
           f"processor time median {statistics.median(cpus):.0f} ms")
 
 
+def run_ns(pid):
+    """Time on a processor in nanoseconds, all threads, from the scheduler's own count."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
+            total += int(stat.read().split()[0])
+    return total
+
+
 def cpu_share(pid, seconds, xserver):
-    before, xbefore, t0 = cpu_ticks(pid), cpu_ticks(xserver) if xserver else 0, time.monotonic()
+    """% of one core: from utime + stime (clock ticks), from the scheduler's
+    nanoseconds, and the X server's from utime + stime."""
+    before, ns_before = cpu_ticks(pid), run_ns(pid)
+    xbefore, t0 = cpu_ticks(xserver) if xserver else 0, time.monotonic()
     time.sleep(seconds)  # the stretch measured, not a wait for a state
-    used, xused = cpu_ticks(pid) - before, (cpu_ticks(xserver) - xbefore) if xserver else 0
+    used, ns_used = cpu_ticks(pid) - before, run_ns(pid) - ns_before
+    xused = (cpu_ticks(xserver) - xbefore) if xserver else 0
     wall = time.monotonic() - t0
-    return 100 * used / TICKS / wall, 100 * xused / TICKS / wall
+    return 100 * used / TICKS / wall, 100 * ns_used / 1e9 / wall, 100 * xused / TICKS / wall
 
 
 def measure_cpu(args, screen, title, race):
     game, window = start_game(args, screen)
     if not wait_for(screen, window, title, 10):
         raise SystemExit("measure: the title screen did not show")
-    share, xshare = cpu_share(game.pid, args.seconds, args.xserver)
-    print(f"cpu title screen: {share:.2f} % of one core over {args.seconds} s "
-          f"(goal under 2 %); X server {xshare:.2f} %")
+    share, exact, xshare = cpu_share(game.pid, args.seconds, args.xserver)
+    print(f"cpu title screen: {share:.2f} % of one core over {args.seconds} s (goal under 2 %); "
+          f"scheduler's count {exact:.2f} %; X server {xshare:.2f} %")
     subprocess.run(["xdotool", "windowfocus", "--sync", str(window)], check=True)
     subprocess.run(["xdotool", "keydown", "Return"], check=True)
     found = wait_for(screen, window, race, 10)
     subprocess.run(["xdotool", "keyup", "Return"], check=True)
     if not found:
         raise SystemExit("measure: the race did not start")
-    share, xshare = cpu_share(game.pid, args.seconds, args.xserver)
-    print(f"cpu race, vehicle standing: {share:.2f} % of one core over {args.seconds} s "
-          f"(goal under 2 %); X server {xshare:.2f} %")
+    share, exact, xshare = cpu_share(game.pid, args.seconds, args.xserver)
+    print(f"cpu race, vehicle standing: {share:.2f} % of one core over {args.seconds} s (goal under 2 %); "
+          f"scheduler's count {exact:.2f} %; X server {xshare:.2f} %")
     close_window(window, game)
 
 
