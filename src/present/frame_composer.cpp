@@ -3,6 +3,8 @@
 // buttons the flags ask for, and in a race the vehicle (or its explosion) and
 // the head-up display. The window shows the surface only once the handler has
 // returned, so a half-drawn frame is never seen.
+#include "present/frame_composer.h"
+
 #include "present/hud.h"
 #include "race/race_rules.h"
 #include "shell/form1.h"

@@ -18,6 +18,3 @@ struct NeedleTip {
   int x, y;
 };
 NeedleTip NeedleTipFor(int32_t stride);
-
-// SkyScroll brought toward -320 .. 0 by at most one correction each way.
-int32_t SkyScrollInRange(int32_t scroll);

@@ -35,6 +35,10 @@ std::string ClockText(int32_t minutes, int32_t seconds, int32_t hundredths) {
   return text;
 }
 
+std::string CheckpointClockText(int32_t value) {
+  return ClockText(value / 10000, value / 100 % 100, value % 100);
+}
+
 // The clock's own fields stay within 0 .. 99, where joining the two-digit texts
 // and reading them back as a number is exactly this sum; computing it keeps a
 // hand-made state with odd fields from producing a text that is no number.

@@ -44,6 +44,8 @@ inline int32_t WrapAdd(int32_t v, int64_t d) { return int32_t(uint32_t(int64_t(v
 std::string ClockField(int32_t field);
 // "MM.SS.HH".
 std::string ClockText(int32_t minutes, int32_t seconds, int32_t hundredths);
+// The clock text of a checkpoint time (minutes * 10000 + seconds * 100 + hundredths).
+std::string CheckpointClockText(int32_t value);
 // The clock as one integer whose decimal digits are its three two-digit fields:
 // minutes * 10000 + seconds * 100 + hundredths.
 int32_t ClockValue(int32_t minutes, int32_t seconds, int32_t hundredths);

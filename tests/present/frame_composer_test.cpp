@@ -1,6 +1,6 @@
 // The frame composer: ground, sky with its scroll corrections, the overlay
 // table, and the vehicle, shadow or explosion by the crash count.
-#include "present/hud.h"
+#include "present/frame_composer.h"
 #include "present/present_fixture.h"
 
 namespace {

@@ -35,6 +35,7 @@ TEST(RaceClock, MinutesStopAtNinetyNineWhileTheRestCycles) {
 TEST(RaceClock, CheckpointTimesConvertToHundredthsAndBack) {
   EXPECT_EQ(ClockValueToHundredths(12340), 8340);
   EXPECT_EQ(HundredthsToClockValue(8340), 12340);
+  EXPECT_EQ(CheckpointClockText(12340), "01.23.40");
   EXPECT_EQ(HundredthsToClockValue(100 * 6000 + 5), 990005) << "minutes capped as the clock caps them";
   for (int32_t v : {0, 10, 5990, 10005, 995990}) EXPECT_EQ(HundredthsToClockValue(ClockValueToHundredths(v)), v);
 }

@@ -18,8 +18,6 @@ int Usage() {
   return 2;
 }
 
-std::string Clock(int32_t value) { return ClockText(value / 10000, value / 100 % 100, value % 100); }
-
 bool Number(const char* text, int low, int high, int& out) {
   char* end = nullptr;
   const long v = std::strtol(text, &end, 10);
@@ -71,12 +69,12 @@ int main(int argc, char** argv) {
     std::printf("lap %d:", lap);
     for (int cp = 0; cp < 8; ++cp) {
       if (lap == run.lapCount + 1 && cp > 0) break;
-      std::printf(" %s", Clock(run.cpTimes[size_t(lap)][size_t(cp)]).c_str());
+      std::printf(" %s", CheckpointClockText(run.cpTimes[size_t(lap)][size_t(cp)]).c_str());
     }
     if (lap > 0) {
       const int64_t time = ClockValueToHundredths(run.cpTimes[size_t(lap)][0]) -
                            ClockValueToHundredths(run.cpTimes[size_t(lap - 1)][0]);
-      std::printf("   (lap %d took %s)", lap - 1, Clock(HundredthsToClockValue(time)).c_str());
+      std::printf("   (lap %d took %s)", lap - 1, CheckpointClockText(HundredthsToClockValue(time)).c_str());
     }
     std::printf("\n");
   }
@@ -90,7 +88,7 @@ int main(int argc, char** argv) {
   }
   const auto rival = RivalTimesFrom(run, kRivalSlackPerMille);
   std::printf("finished in %s; the rival's times from it (%.1f %% slower):\n",
-              Clock(run.cpTimes[size_t(run.lapCount + 1)][0]).c_str(), kRivalSlackPerMille / 10.0);
+              CheckpointClockText(run.cpTimes[size_t(run.lapCount + 1)][0]).c_str(), kRivalSlackPerMille / 10.0);
   for (int lap = 0; lap < 8; ++lap) {
     std::printf("  L%d:", lap);
     for (int cp = 0; cp < 8; ++cp) std::printf(" %d", rival[size_t(lap)][size_t(cp)]);

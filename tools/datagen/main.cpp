@@ -35,10 +35,9 @@ void PrintFigures(const DatagenReport& r) {
   }
   std::printf("  wall contacts %d, jumps %d, boosts %d, lowest energy %d of %d\n", d.wallHits, d.jumps, d.boosts,
               d.minEnergy, t.energyMax);
-  std::printf("  race clock at the finish %s; rival %s\n", ClockText(d.cpTimes[size_t(d.lapCount + 1)][0] / 10000,
-              d.cpTimes[size_t(d.lapCount + 1)][0] / 100 % 100, d.cpTimes[size_t(d.lapCount + 1)][0] % 100).c_str(),
-              ClockText(r.rival[size_t(d.lapCount + 1)][0] / 10000, r.rival[size_t(d.lapCount + 1)][0] / 100 % 100,
-                        r.rival[size_t(d.lapCount + 1)][0] % 100).c_str());
+  const size_t finish = size_t(d.lapCount + 1);
+  std::printf("  race clock at the finish %s; rival %s\n", CheckpointClockText(d.cpTimes[finish][0]).c_str(),
+              CheckpointClockText(r.rival[finish][0]).c_str());
 }
 
 }  // namespace
