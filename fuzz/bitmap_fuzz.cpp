@@ -56,9 +56,26 @@ void ModelDraw(std::vector<Pixel>& canvas, const TBitmap& pic, int x, int y) {
   }
 }
 
+uint32_t U32At(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+// A run-length picture that claims more than 1024 x 1024 pixels but stays
+// within the loader's cap of 16 Mi pixels: a few bytes of it cost a 64 MiB picture and a
+// tenth of a second, so the run would spend its time on a handful of them.
+// Those are left out; pictures above the cap still go in (the loader must
+// refuse them before it allocates anything), and so does every smaller one.
+bool LargeRunLength(const uint8_t* data, size_t size) {
+  if (size < 34 || U32At(data + 14) < 40) return false;
+  const uint32_t compression = U32At(data + 30);
+  if (compression != 1 && compression != 2) return false;
+  const int64_t w = int32_t(U32At(data + 18)), h = int32_t(U32At(data + 22));
+  const int64_t pixels = (w < 0 ? -w : w) * (h < 0 ? -h : h);
+  return pixels > (int64_t(1) << 20) && pixels <= (int64_t(1) << 24);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (LargeRunLength(data, size)) return 0;
   TBitmap pic;
   try {
     pic.LoadFromMemory(data, size);

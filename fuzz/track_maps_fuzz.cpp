@@ -20,14 +20,15 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "world/dib256.h"
-#include "world/tables.h"
 #include "world/track_maps.h"
 
 namespace {
 
 constexpr size_t kTableAt = 54;
 constexpr size_t kPixelsAt = 1078;
-constexpr size_t kCells = size_t(kMapCells);
+// Maps of 4096 cells instead of the game's 1024 x 1024: the loader's code is
+// the same for any size, and small files make the run a thousand times faster.
+constexpr size_t kCells = 4096;
 constexpr size_t kWhole = kPixelsAt + kCells;
 constexpr uint8_t kUntouched = 0xA5;
 
@@ -89,15 +90,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteFile(fuzz::ScratchFolder() / "Track" / "FuzzG.bmp", colourFile);
   WriteFile(fuzz::ScratchFolder() / "Track" / "FuzzH.bmp", heightFile);
 
-  // The maps are large: one pair for all inputs, marked afresh each time.
   static TrackMaps maps;
-  std::fill(maps.ColorMap.begin(), maps.ColorMap.end(), kUntouched);
-  std::fill(maps.HeightMap.begin(), maps.HeightMap.end(), kUntouched);
+  maps.ColorMap.assign(kCells, kUntouched);
+  maps.HeightMap.assign(kCells, kUntouched);
   TDIB256 dib;
 
   std::string fault;
   try {
-    LoadTrackMaps("Fuzz", dib, maps);
+    LoadTrackMaps("Fuzz", dib, maps, kCells);
   } catch (const EInOutError& e) {
     fault = e.Message();
   }

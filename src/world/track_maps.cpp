@@ -50,6 +50,10 @@ private:
 }  // namespace
 
 void LoadTrackMaps(const std::string& trackName, TDIB256& Dib, TrackMaps& maps) {
+  LoadTrackMaps(trackName, Dib, maps, size_t(kMapCells));
+}
+
+void LoadTrackMaps(const std::string& trackName, TDIB256& Dib, TrackMaps& maps, size_t cells) {
   {
     RawFile colour("Track\\" + trackName + "G.bmp");
     colour.Seek(kColorTableOffset);
@@ -61,11 +65,11 @@ void LoadTrackMaps(const std::string& trackName, TDIB256& Dib, TrackMaps& maps) 
       Dib.SetPaletteEntry(i, uint32_t(e[2]) | uint32_t(e[1]) << 8 | uint32_t(e[0]) << 16);
     }
     Dib.UpdatePalette();
-    maps.ColorMap.resize(kMapCells);
-    colour.Read(maps.ColorMap.data(), kMapCells);
+    maps.ColorMap.resize(cells);
+    colour.Read(maps.ColorMap.data(), cells);
   }
   RawFile height("Track\\" + trackName + "H.bmp");
   height.Seek(kPixelOffset);
-  maps.HeightMap.resize(kMapCells);
-  height.Read(maps.HeightMap.data(), kMapCells);
+  maps.HeightMap.resize(cells);
+  height.Read(maps.HeightMap.data(), cells);
 }

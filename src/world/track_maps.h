@@ -1,6 +1,7 @@
 // The two maps of a track: colour map (with the palette) and height map.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,3 +18,8 @@ struct TrackMaps {
 // 1078), without looking at the headers. A file that cannot be opened or ends
 // early raises EInOutError; what was read before the failure stays.
 void LoadTrackMaps(const std::string& trackName, TDIB256& Dib, TrackMaps& maps);
+
+// The same for maps of `cells` bytes each (the maps are resized to it). The
+// game always loads kMapCells; the fuzz target loads small maps, so that it
+// tries a thousand times more file lengths in the same time over the same code.
+void LoadTrackMaps(const std::string& trackName, TDIB256& Dib, TrackMaps& maps, size_t cells);
