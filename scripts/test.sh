@@ -2,10 +2,9 @@
 # Sets everything up, then runs every test: first the whole suite (unit tests,
 # end-to-end runs, golden replays, the autopilot's race that the data build
 # drives) built with AddressSanitizer and UndefinedBehaviorSanitizer, then
-# every fuzz target for a
-# few seconds from its seeds (PLINOR_FUZZ_SECONDS, default 5; any finding
-# fails), then the whole suite on the normal build, whose summary line ends
-# the output.
+# every fuzz target for a few seconds from its seeds (PLINOR_FUZZ_SECONDS,
+# default 5; any finding fails), then the whole suite on the normal build,
+# whose summary line ends the output.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
