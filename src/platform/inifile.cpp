@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -48,10 +49,27 @@ ReadOutcome ReadBytes(const fs::path& path, std::string& bytes) {
   return ReadOutcome::Read;
 }
 
+// Tests that kill the game while it writes a file set PLINOR_TEST_WRITE_PAUSE_US
+// to a number of microseconds: every replacement is then written 16 bytes at a
+// time with that pause after each piece, and pauses once more before the
+// rename, so that a kill can land anywhere in it. 0 (unset) in play.
+useconds_t TestWritePause() {
+  static const useconds_t pause = [] {
+    const char* text = std::getenv("PLINOR_TEST_WRITE_PAUSE_US");
+    if (text == nullptr) return useconds_t(0);
+    const long value = std::strtol(text, nullptr, 10);
+    return useconds_t(std::clamp(value, 0L, 1000000L));
+  }();
+  return pause;
+}
+
 bool WriteAll(int fd, const std::string& bytes) {
+  const useconds_t pause = TestWritePause();
+  const size_t piece = pause > 0 ? 16 : bytes.size();
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    ssize_t put = ::write(fd, bytes.data() + done, std::min(piece, bytes.size() - done));
+    if (pause > 0) ::usleep(pause);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) return false;
     done += static_cast<size_t>(put);
@@ -100,6 +118,7 @@ bool ReplaceAtomically(const fs::path& target, const std::string& bytes) {
   if (ok && ::stat(target.c_str(), &old) == 0) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
   ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
+  if (TestWritePause() > 0) ::usleep(TestWritePause());
   ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
   if (!ok) {
     ::unlink(temporary.c_str());
