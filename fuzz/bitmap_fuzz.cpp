@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     pic.LoadFromMemory(data, size);
   } catch (const EInvalidGraphic& e) {
-    FUZZ_CHECK(std::strcmp(e.what(), "Bitmap ist ungültig") == 0, e.what());
+    FUZZ_CHECK(std::strncmp(e.what(), "Bitmap ist ungültig: ", 21) == 0 && std::strlen(e.what()) > 21, e.what());
     FUZZ_CHECK(pic.Empty() && pic.Pixels().empty() && pic.OpaqueMask().empty(),
                "a refused file leaves no picture");
     return 0;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <string_view>
 
 #include "platform/bmp_check.h"
 #include "platform/errors.h"
@@ -15,7 +16,8 @@
 
 namespace {
 
-[[noreturn]] void Invalid() { throw EInvalidGraphic("Bitmap ist ungültig"); }
+// A file the checks passed that SDL still could not decode as they said.
+[[noreturn]] void Undecodable() { throw EInvalidGraphic("Bitmap ist ungültig: die Bildpunkte lassen sich nicht lesen"); }
 
 // Owns an SDL surface for the length of one decode.
 struct SurfaceHolder {
@@ -52,17 +54,17 @@ uint8_t Channel(uint32_t raw, uint32_t mask, int shift) {
 // Decodes a checked file into top-down 0x00RRGGBB pixels.
 std::vector<Pixel> Decode(const uint8_t* data, size_t size, const BmpFacts& facts) {
   SDL_RWops* stream = SDL_RWFromConstMem(data, int(size));
-  if (stream == nullptr) Invalid();
+  if (stream == nullptr) Undecodable();
   SurfaceHolder loaded(SDL_LoadBMP_RW(stream, 1));
   SDL_Surface* s = loaded.surface;
-  if (s == nullptr || s->w != facts.width || s->h != facts.height) Invalid();
+  if (s == nullptr || s->w != facts.width || s->h != facts.height) Undecodable();
   const SDL_PixelFormat& f = *s->format;
-  if (f.BytesPerPixel < 1 || f.BytesPerPixel > 4) Invalid();
+  if (f.BytesPerPixel < 1 || f.BytesPerPixel > 4) Undecodable();
 
   // Indexed pictures: the colour of each of the 256 possible bytes.
   std::vector<Pixel> table;
   if (f.palette != nullptr) {
-    if (f.BytesPerPixel != 1) Invalid();
+    if (f.BytesPerPixel != 1) Undecodable();
     table.assign(256, 0);
     for (int i = 0; i < std::min(f.palette->ncolors, 256); ++i) {
       const SDL_Color& c = f.palette->colors[i];
@@ -74,7 +76,7 @@ std::vector<Pixel> Decode(const uint8_t* data, size_t size, const BmpFacts& fact
   const bool plainRgb = f.Rmask == 0xFF0000 && f.Gmask == 0x00FF00 && f.Bmask == 0x0000FF;
 
   std::vector<Pixel> pixels(size_t(s->w) * size_t(s->h));
-  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) Invalid();
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) Undecodable();
   for (int y = 0; y < s->h; ++y) {
     const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
     Pixel* out = pixels.data() + size_t(y) * size_t(s->w);
@@ -104,7 +106,14 @@ void TBitmap::LoadFromFile(const std::string& name) {
   if (!in.is_open()) throw EFOpenError("Datei " + name + " kann nicht geöffnet werden");
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) throw EFOpenError("Datei " + name + " kann nicht geöffnet werden");
-  LoadFromMemory(bytes.data(), bytes.size());
+  try {
+    LoadFromMemory(bytes.data(), bytes.size());
+  } catch (const EInvalidGraphic& e) {
+    // "Bitmap ist ungültig: <why>" becomes "Bitmap <name> ist ungültig: <why>":
+    // the player has to know which of the game's pictures it is.
+    const std::string_view general = "Bitmap ist ungültig";
+    throw EInvalidGraphic("Bitmap " + name + " ist ungültig" + e.Message().substr(general.size()));
+  }
 }
 
 void TBitmap::LoadFromMemory(const uint8_t* data, size_t size) {
@@ -114,7 +123,7 @@ void TBitmap::LoadFromMemory(const uint8_t* data, size_t size) {
   opaque_.clear();
   transparentColor_ = 0;
   if (size == 0) return;  // an empty file is a picture without image
-  if (size > size_t(INT32_MAX)) Invalid();
+  if (size > size_t(INT32_MAX)) throw EInvalidGraphic("Bitmap ist ungültig: die Datei ist größer als 2 GiB");
 
   const BmpFacts facts = CheckBitmapFile(data, size);
   std::vector<Pixel> pixels;

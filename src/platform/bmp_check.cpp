@@ -4,6 +4,7 @@
 #include "platform/bmp_check.h"
 
 #include <cstdint>
+#include <string>
 
 #include "platform/errors.h"
 
@@ -24,7 +25,11 @@ constexpr uint32_t kRle8 = 1;
 constexpr uint32_t kRle4 = 2;
 constexpr uint32_t kBitFields = 3;
 
-[[noreturn]] void Invalid() { throw EInvalidGraphic("Bitmap ist ungültig"); }
+// The loader's one message, with what is wrong after it.
+[[noreturn]] void Invalid(const char* why) { throw EInvalidGraphic(std::string("Bitmap ist ungültig: ") + why); }
+
+const char* const kRunsOutside = "Lauflängen-Daten reichen über das Bild hinaus";
+const char* const kRunsCut = "Lauflängen-Daten enden vor ihrem Endezeichen";
 
 // Little-endian reads; callers have checked that the bytes exist.
 uint32_t U16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
@@ -60,11 +65,11 @@ void WalkRunLengths(const uint8_t* data, size_t size, uint64_t pos, const BmpFac
   int64_t x = 0;
   int64_t row = 0;  // counted from the bottom, as stored
   auto placePixels = [&](int64_t count) {
-    if (row >= facts.height || x + count > facts.width) Invalid();
+    if (row >= facts.height || x + count > facts.width) Invalid(kRunsOutside);
     x += count;
   };
   for (;;) {
-    if (pos + 2 > size) Invalid();
+    if (pos + 2 > size) Invalid(kRunsCut);
     const uint8_t first = data[pos];
     const uint8_t second = data[pos + 1];
     pos += 2;
@@ -75,22 +80,22 @@ void WalkRunLengths(const uint8_t* data, size_t size, uint64_t pos, const BmpFac
     switch (second) {
       case 0:  // end of row
         x = 0;
-        if (++row > facts.height) Invalid();
+        if (++row > facts.height) Invalid(kRunsOutside);
         break;
       case 1:  // end of picture
         return;
       case 2:  // jump right and up
-        if (pos + 2 > size) Invalid();
+        if (pos + 2 > size) Invalid(kRunsCut);
         x += data[pos];
         row += data[pos + 1];
         pos += 2;
-        if (x > facts.width || row > facts.height) Invalid();
+        if (x > facts.width || row > facts.height) Invalid(kRunsOutside);
         break;
       default: {  // literal pixels, padded to a 16-bit boundary
         placePixels(second);
         const uint64_t bytes = rle4 ? (uint64_t(second) + 1) / 2 : uint64_t(second);
         pos += (bytes + 1) & ~uint64_t(1);
-        if (pos > size) Invalid();
+        if (pos > size) Invalid(kRunsCut);
       }
     }
   }
@@ -105,13 +110,14 @@ uint64_t PaletteEntries(uint32_t used, int bits) {
 }  // namespace
 
 BmpFacts CheckBitmapFile(const uint8_t* data, size_t size) {
-  if (size < kFileHeaderSize + 12 || data[0] != 'B' || data[1] != 'M') Invalid();
+  if (size < kFileHeaderSize + 12 || data[0] != 'B' || data[1] != 'M') Invalid("keine BMP-Datei");
   const uint32_t declaredSize = U32(data + 2);  // 0 from some writers: unknown
   const uint64_t pixelOffset = U32(data + 10);
   const uint32_t infoSize = U32(data + 14);
-  if (declaredSize > size || !KnownInfoSize(infoSize)) Invalid();
+  if (declaredSize > size) Invalid("die Datei ist kürzer als ihr Kopf angibt");
+  if (!KnownInfoSize(infoSize)) Invalid("unbekannter Bildkopf");
   const uint64_t infoEnd = kFileHeaderSize + infoSize;
-  if (infoEnd > size) Invalid();
+  if (infoEnd > size) Invalid("die Datei endet im Bildkopf");
 
   const uint8_t* info = data + kFileHeaderSize;
   const bool core = infoSize == 12;
@@ -123,22 +129,23 @@ BmpFacts CheckBitmapFile(const uint8_t* data, size_t size) {
   const uint32_t used = core ? 0 : U32(info + 32);
 
   const int64_t height = signedHeight < 0 ? -signedHeight : signedHeight;
-  if (width <= 0 || height == 0 || width > kMaxSide || height > kMaxSide) Invalid();
-  if (planes != 1 || !KnownBitCount(bits) || !CompressionFits(compression, bits)) Invalid();
+  if (width <= 0 || height == 0 || width > kMaxSide || height > kMaxSide) Invalid("Breite oder Höhe ungültig");
+  if (planes != 1 || !KnownBitCount(bits)) Invalid("Farbtiefe wird nicht unterstützt");
+  if (!CompressionFits(compression, bits)) Invalid("Kompression wird nicht unterstützt");
   const bool runLength = compression == kRle8 || compression == kRle4;
-  if (runLength && width * height > kMaxRunLengthPixels) Invalid();
-  if (runLength && signedHeight < 0) Invalid();  // run-length pictures are stored bottom-up
+  if (runLength && width * height > kMaxRunLengthPixels) Invalid("komprimiertes Bild mit mehr als 16777216 Bildpunkten");
+  if (runLength && signedHeight < 0) Invalid("komprimiertes Bild von oben nach unten gespeichert");
 
   // Bit masks follow a 40-byte header; larger headers hold them inside.
   uint64_t tableStart = infoEnd;
   if (compression == kBitFields && infoSize == 40) tableStart += 12;
-  if (tableStart > size) Invalid();
+  if (tableStart > size) Invalid("die Datei endet vor den Farbmasken");
 
   const uint64_t entries = PaletteEntries(used, bits);
-  if (bits <= 8 && entries > (uint64_t(1) << bits)) Invalid();
-  if (tableStart + entries * (core ? 3 : 4) > size) Invalid();
+  if (bits <= 8 && entries > (uint64_t(1) << bits)) Invalid("mehr Farben als die Farbtiefe erlaubt");
+  if (tableStart + entries * (core ? 3 : 4) > size) Invalid("die Datei endet in der Farbtabelle");
 
-  if (pixelOffset < infoEnd || pixelOffset >= size) Invalid();
+  if (pixelOffset < infoEnd || pixelOffset >= size) Invalid("die Bildpunkte liegen außerhalb der Datei");
 
   BmpFacts facts;
   facts.width = int(width);
@@ -150,7 +157,7 @@ BmpFacts CheckBitmapFile(const uint8_t* data, size_t size) {
     WalkRunLengths(data, size, pixelOffset, facts);
   } else {
     const uint64_t rowBytes = ((uint64_t(width) * uint64_t(bits) + 31) / 32) * 4;
-    if (pixelOffset + rowBytes * uint64_t(height) > size) Invalid();
+    if (pixelOffset + rowBytes * uint64_t(height) > size) Invalid("die Datei endet vor dem letzten Bildpunkt");
   }
   return facts;
 }

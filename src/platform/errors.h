@@ -18,7 +18,7 @@ public:
   using Exception::Exception;
 };
 
-// A file that holds no valid bitmap: "Bitmap ist ungültig".
+// A file that holds no valid bitmap: "Bitmap <name> ist ungültig: <what is wrong>".
 class EInvalidGraphic : public Exception {
 public:
   using Exception::Exception;
@@ -36,7 +36,7 @@ public:
   using Exception::Exception;
 };
 
-// An INI entry could not be written: "nach %s kann nicht geschrieben werden".
+// An INI entry could not be written: "nach %s kann nicht geschrieben werden: <why>".
 class EIniFileException : public Exception {
 public:
   using Exception::Exception;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -105,27 +106,50 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
+// Why a write failed, in the words of the game's other messages.
+std::string WriteFailureReason(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR: return "der Ordner existiert nicht";
+    case EACCES:
+    case EPERM: return "keine Schreibberechtigung";
+    case EROFS: return "das Dateisystem ist schreibgeschützt";
+    case ENOSPC:
+    case EDQUOT: return "kein Platz auf dem Datenträger";
+    case EISDIR: return "der Name gehört einem Ordner";
+    case ELOOP: return "zu viele symbolische Verweise";
+    case EFBIG: return "die Datei wäre größer als erlaubt";
+    default: return "Systemfehler " + std::to_string(error);
+  }
+}
+
 // Writes `bytes` to a temporary file, flushes it to the disk and renames it over
-// `target`. The target keeps its permission bits. False on any failure, with
-// the temporary file removed. `target` must not be a symbolic link: the rename
-// would put a plain file in the link's place.
-bool ReplaceAtomically(const fs::path& target, const std::string& bytes) {
+// `target`. The target keeps its permission bits. On any failure the temporary
+// file is removed and the reason returned; empty on success. `target` must not
+// be a symbolic link: the rename would put a plain file in the link's place.
+std::string ReplaceAtomically(const fs::path& target, const std::string& bytes) {
   fs::path temporary;
   int fd = CreateTemporary(target, temporary);
-  if (fd < 0) return false;
+  if (fd < 0) return WriteFailureReason(errno);
   struct stat old {};
-  bool ok = WriteAll(fd, bytes);
-  if (ok && ::stat(target.c_str(), &old) == 0) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
+  int error = 0;
+  auto failed = [&error](bool ok) {
+    if (!ok && error == 0) error = errno != 0 ? errno : EIO;
+    return !ok;
+  };
+  errno = 0;
+  bool ok = !failed(WriteAll(fd, bytes));
+  if (ok && ::stat(target.c_str(), &old) == 0) ok = !failed(::fchmod(fd, old.st_mode & 07777) == 0);
+  ok = ok && !failed(::fsync(fd) == 0);
+  ok = !failed(::close(fd) == 0) && ok;
   if (TestWritePause() > 0) ::usleep(TestWritePause());
-  ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+  ok = ok && !failed(::rename(temporary.c_str(), target.c_str()) == 0);
   if (!ok) {
     ::unlink(temporary.c_str());
-    return false;
+    return WriteFailureReason(error);
   }
   SyncFolder(target.parent_path());
-  return true;
+  return {};
 }
 
 // As many links in a row as the system itself follows before it gives up.
@@ -155,17 +179,25 @@ std::optional<fs::path> FinalTarget(fs::path path) {
   return std::nullopt;
 }
 
-// The file UpdateFile replaces, or empty when it may not: an existing entry has
-// to be a plain file this process may write; a missing one is created.
-std::optional<fs::path> WritableTarget(const fs::path& path) {
+// The file UpdateFile replaces, or empty when it may not, with the reason: an
+// existing entry has to be a plain file this process may write; a missing one
+// is created.
+std::optional<fs::path> WritableTarget(const fs::path& path, std::string& reason) {
   std::optional<fs::path> target = FinalTarget(path);
-  if (!target) return std::nullopt;
+  if (!target) {
+    reason = "die symbolischen Verweise führen zu keiner Datei";
+    return std::nullopt;
+  }
   struct stat entry {};
   if (::stat(target->c_str(), &entry) == 0) {
-    if (!S_ISREG(entry.st_mode) || ::access(target->c_str(), W_OK) != 0) return std::nullopt;
-    return target;
+    if (S_ISDIR(entry.st_mode)) reason = WriteFailureReason(EISDIR);
+    else if (!S_ISREG(entry.st_mode)) reason = "keine gewöhnliche Datei";
+    else if (::access(target->c_str(), W_OK) != 0) reason = WriteFailureReason(errno);
+    else return target;
+    return std::nullopt;
   }
   if (errno == ENOENT) return target;
+  reason = WriteFailureReason(errno);
   return std::nullopt;
 }
 
@@ -341,6 +373,7 @@ void SetValue(Document& doc, const std::string& section, const std::string& key,
 
 struct TMemIniFile::Contents {
   fs::path path;     // the game name resolved when the file was read
+  bool found;        // the file existed and was read
   bool unreadable;   // the file exists but could not be read
   Document doc;
 };
@@ -348,8 +381,16 @@ struct TMemIniFile::Contents {
 TMemIniFile::TMemIniFile(std::string fileName) : fileName_(std::move(fileName)) {
   fs::path path = ResolveGameName(fileName_);
   std::string bytes;
-  bool unreadable = ReadBytes(path, bytes) == ReadOutcome::Failed;
-  contents_.reset(new Contents{std::move(path), unreadable, Parse(bytes)});
+  const ReadOutcome outcome = ReadBytes(path, bytes);
+  contents_.reset(new Contents{std::move(path), outcome == ReadOutcome::Read, outcome == ReadOutcome::Failed,
+                               Parse(bytes)});
+}
+
+bool TMemIniFile::Found() const { return contents_->found; }
+
+bool TMemIniFile::ValueExists(const std::string& section, const std::string& key) const {
+  auto range = FindSection(contents_->doc, section);
+  return range && FindKey(contents_->doc, *range, key);
 }
 
 TMemIniFile::~TMemIniFile() = default;
@@ -370,13 +411,17 @@ void TMemIniFile::WriteString(const std::string& section, const std::string& key
 }
 
 void TMemIniFile::UpdateFile() {
-  // Writing over a file that could not be read would lose what it holds.
-  if (!contents_->unreadable) {
-    if (auto target = WritableTarget(contents_->path)) {
-      if (ReplaceAtomically(*target, Serialise(contents_->doc))) return;
+  std::string reason;
+  if (auto target = WritableTarget(contents_->path, reason)) {
+    // Writing over a file that could not be read would lose what it holds.
+    if (contents_->unreadable) {
+      reason = "die vorhandene Datei kann nicht gelesen werden";
+    } else {
+      reason = ReplaceAtomically(*target, Serialise(contents_->doc));
+      if (reason.empty()) return;
     }
   }
-  throw EIniFileException("nach " + FileName() + " kann nicht geschrieben werden");
+  throw EIniFileException("nach " + FileName() + " kann nicht geschrieben werden: " + reason);
 }
 
 // The per-entry handle is a batch of one: the same reading, the same rules and

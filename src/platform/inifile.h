@@ -19,7 +19,7 @@ public:
   // A missing section or key is added. Each call reads the file and replaces it
   // atomically, as TMemIniFile::UpdateFile does; several values at once are
   // cheaper through a TMemIniFile. A failure raises EIniFileException
-  // "nach <file name> kann nicht geschrieben werden".
+  // "nach <file name> kann nicht geschrieben werden: <why>".
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
 
   const std::string& FileName() const { return fileName_; }
@@ -43,9 +43,15 @@ public:
   TMemIniFile(const TMemIniFile&) = delete;
   TMemIniFile& operator=(const TMemIniFile&) = delete;
 
+  // Whether the file existed and could be read when the handle was made.
+  bool Found() const;
+
   // The value of Key in Section of the copy in memory, or Default.
   std::string ReadString(const std::string& section, const std::string& key,
                          const std::string& defaultValue) const;
+
+  // Whether Section holds Key (an empty value counts).
+  bool ValueExists(const std::string& section, const std::string& key) const;
 
   // Sets Key in Section of the copy in memory, with the same rules as
   // TIniFile::WriteString: every other section, key, comment and line ending
@@ -56,8 +62,8 @@ public:
   // temporary file in the file's folder, flushed to the disk, renamed over the
   // old file. A failure (the file could not be read, may not be written, is a
   // directory, its folder is missing or refuses new files) raises
-  // EIniFileException "nach <file name> kann nicht geschrieben werden" and
-  // leaves the file on disk as it was, byte for byte.
+  // EIniFileException "nach <file name> kann nicht geschrieben werden: <why>"
+  // and leaves the file on disk as it was, byte for byte.
   //
   // A symbolic link is followed to the file at the end of its chain, which is
   // replaced (or created, for a dangling link) while the links stay links;

@@ -13,18 +13,33 @@
 
 namespace {
 
-const char* const kMissingKey = "Schlüssel existiert nicht";
+// Where a setting lives, as every message about it begins:
+// "Schlüssel EnerM in [Allg] von track\demo.ini".
+std::string Where(const std::string& section, const std::string& key, const std::string& file) {
+  std::string where = "Schlüssel ";
+  where += key;
+  where += " in [";
+  where += section;
+  where += "] von ";
+  where += file;
+  return where;
+}
+
+// The number a key holds. A missing key or a value that is no number is
+// reported with its place; a track author has to find it.
+int32_t ReadNumber(const TMemIniFile& ini, const std::string& section, const std::string& key) {
+  if (!ini.ValueExists(section, key)) throw EConvertError(Where(section, key, ini.FileName()) + " existiert nicht");
+  try {
+    return StrToInt(ini.ReadString(section, key, ""));
+  } catch (const EConvertError& e) {
+    throw EConvertError(Where(section, key, ini.FileName()) + ": " + e.Message());
+  }
+}
 
 // A value that reads as a number but would break the race.
-[[noreturn]] void Refuse(const std::string& key, int32_t value, const std::string& file, const char* rule) {
-  std::string message = key;
-  message += '=';
-  message += IntToStr(value);
-  message += " in ";
-  message += file;
-  message += " ist ungültig: der Wert muss ";
-  message += rule;
-  throw EConvertError(message);
+[[noreturn]] void Refuse(const std::string& section, const std::string& key, int32_t value,
+                         const std::string& file, const char* rule) {
+  throw EConvertError(Where(section, key, file) + ": " + IntToStr(value) + " ist ungültig, der Wert muss " + rule);
 }
 
 // "L" + lap + "C" + checkpoint, the rival's key.
@@ -50,12 +65,11 @@ void TForm1::StartRace() {
   const std::string file = SettingsFileName(TrackName);
   {
     TMemIniFile ini(file);  // read once: every key from the same file
-    auto read = [&](const char* section, const std::string& key) {
-      return StrToInt(ini.ReadString(section, key, kMissingKey));
-    };
+    if (!ini.Found()) throw EFOpenError("Datei " + file + " kann nicht geöffnet werden");
+    auto read = [&](const char* section, const std::string& key) { return ReadNumber(ini, section, key); };
     const int32_t energyMax = read("Allg", "EnerM");
     // The energy bar divides by it.
-    if (energyMax <= 0) Refuse("EnerM", energyMax, file, "größer als 0 sein");
+    if (energyMax <= 0) Refuse("Allg", "EnerM", energyMax, file, "größer als 0 sein");
     EnergyMax = energyMax;
     PosX = read("Allg", "starX");
     PosY = read("Allg", "starY");
@@ -63,7 +77,7 @@ void TForm1::StartRace() {
     Angle = read("Allg", "angle") & 2047;
     const int32_t laps = read("Allg", "Lapanz");
     // More laps than six would run the stamps of the race's last crossing off the tables.
-    if (laps < 1 || laps > 6) Refuse("Lapanz", laps, file, "zwischen 1 und 6 liegen");
+    if (laps < 1 || laps > 6) Refuse("Allg", "Lapanz", laps, file, "zwischen 1 und 6 liegen");
     LapCount = laps;
     for (int i = 0; i < 8; ++i)
       for (int j = 0; j < 8; ++j) RivalTimes[size_t(i)][size_t(j)] = read("Gegner", RivalKey(i, j));

@@ -93,6 +93,7 @@ TEST(BitmapFile, DirectoryCannotBeOpened) {
 
 struct BrokenCase {
   const char* name;
+  const char* why;  // what the message says is wrong
   std::function<std::vector<uint8_t>()> make;
 };
 
@@ -109,32 +110,32 @@ std::vector<uint8_t> Poked(size_t at, uint32_t value) {
 }
 
 const BrokenCase kBroken[] = {
-    {"bad signature", [] { auto b = MakeBmp(Small8Bit()); b[0] = 'X'; return b; }},
-    {"header cut short", [] { auto b = MakeBmp(Small8Bit()); b.resize(30); return b; }},
-    {"file size field beyond the file", [] { auto b = MakeBmp(Small8Bit()); Poke32(b, kFileSizeAt, uint32_t(b.size() + 1)); return b; }},
-    {"unknown info header size", [] { return Poked(kInfoSizeAt, 41); }},
-    {"palette larger than the bit depth allows", [] { return Poked(kColorsUsedAt, 257); }},
-    {"palette past the end of the file", [] { return Broken8Bit([](BmpRecipe& s) { s.colorsUsed = 0; }); }},
-    {"width times height overflows", [] { return Broken8Bit([](BmpRecipe& s) { s.width = 32768; s.height = 32768; }); }},
-    {"huge width", [] { return Poked(kWidthAt, 0x7FFFFFFF); }},
-    {"negative width", [] { return Poked(kWidthAt, uint32_t(-3)); }},
-    {"zero height", [] { return Poked(kHeightAt, 0); }},
-    {"most negative height", [] { return Poked(kHeightAt, 0x80000000u); }},
-    {"two planes", [] { auto b = MakeBmp(Small8Bit()); b[kPlanesAt] = 2; return b; }},
-    {"seven bits per pixel", [] { auto b = MakeBmp(Small8Bit()); b[kPlanesAt + 2] = 7; return b; }},
-    {"RLE8 on a 24-bit picture", [] { return Broken8Bit([](BmpRecipe& s) { s.bits = 24; s.palette.clear(); s.compression = 1; s.data = {3, 0, 0, 1}; }); }},
-    {"JPEG compression", [] { return Poked(kCompressionAt, 4); }},
-    {"pixel offset past the end", [] { auto b = MakeBmp(Small8Bit()); Poke32(b, kPixelOffsetAt, uint32_t(b.size())); return b; }},
-    {"pixel offset inside the header", [] { return Poked(kPixelOffsetAt, 20); }},
-    {"truncated pixel data", [] { auto b = MakeBmp(Small8Bit()); b.pop_back(); return b; }},
-    {"RLE8 run past the end of its row", [] { return RunLengthFile(8, {6, 1, 0, 1}); }},
-    {"RLE8 literal past the end of its row", [] { return RunLengthFile(8, {3, 1, 0, 3, 1, 2, 3, 0, 0, 1}); }},
-    {"RLE8 rows past the top of the picture", [] { return RunLengthFile(8, {5, 1, 0, 0, 5, 1, 0, 0, 1, 1, 0, 1}); }},
-    {"RLE8 jump past the picture", [] { return RunLengthFile(8, {0, 2, 1, 3, 0, 1}); }},
-    {"RLE8 literal past the end of the file", [] { return RunLengthFile(8, {0, 4, 1, 2}); }},
-    {"RLE8 without end marker", [] { return RunLengthFile(8, {5, 1, 0, 0, 5, 1}); }},
-    {"RLE4 run past the end of its row", [] { return RunLengthFile(4, {7, 0x12, 0, 1}); }},
-    {"RLE stored top-down", [] { return RunLengthFile(8, {5, 1, 0, 0, 5, 2, 0, 1}, -2); }},
+    {"bad signature", "keine BMP-Datei", [] { auto b = MakeBmp(Small8Bit()); b[0] = 'X'; return b; }},
+    {"header cut short", "die Datei ist kürzer als ihr Kopf angibt", [] { auto b = MakeBmp(Small8Bit()); b.resize(30); return b; }},
+    {"file size field beyond the file", "die Datei ist kürzer als ihr Kopf angibt", [] { auto b = MakeBmp(Small8Bit()); Poke32(b, kFileSizeAt, uint32_t(b.size() + 1)); return b; }},
+    {"unknown info header size", "unbekannter Bildkopf", [] { return Poked(kInfoSizeAt, 41); }},
+    {"palette larger than the bit depth allows", "mehr Farben als die Farbtiefe erlaubt", [] { return Poked(kColorsUsedAt, 257); }},
+    {"palette past the end of the file", "die Datei endet in der Farbtabelle", [] { return Broken8Bit([](BmpRecipe& s) { s.colorsUsed = 0; }); }},
+    {"width times height overflows", "die Datei endet vor dem letzten Bildpunkt", [] { return Broken8Bit([](BmpRecipe& s) { s.width = 32768; s.height = 32768; }); }},
+    {"huge width", "die Datei endet vor dem letzten Bildpunkt", [] { return Poked(kWidthAt, 0x7FFFFFFF); }},
+    {"negative width", "Breite oder Höhe ungültig", [] { return Poked(kWidthAt, uint32_t(-3)); }},
+    {"zero height", "Breite oder Höhe ungültig", [] { return Poked(kHeightAt, 0); }},
+    {"most negative height", "Breite oder Höhe ungültig", [] { return Poked(kHeightAt, 0x80000000u); }},
+    {"two planes", "Farbtiefe wird nicht unterstützt", [] { auto b = MakeBmp(Small8Bit()); b[kPlanesAt] = 2; return b; }},
+    {"seven bits per pixel", "Farbtiefe wird nicht unterstützt", [] { auto b = MakeBmp(Small8Bit()); b[kPlanesAt + 2] = 7; return b; }},
+    {"RLE8 on a 24-bit picture", "Kompression wird nicht unterstützt", [] { return Broken8Bit([](BmpRecipe& s) { s.bits = 24; s.palette.clear(); s.compression = 1; s.data = {3, 0, 0, 1}; }); }},
+    {"JPEG compression", "Kompression wird nicht unterstützt", [] { return Poked(kCompressionAt, 4); }},
+    {"pixel offset past the end", "die Bildpunkte liegen außerhalb der Datei", [] { auto b = MakeBmp(Small8Bit()); Poke32(b, kPixelOffsetAt, uint32_t(b.size())); return b; }},
+    {"pixel offset inside the header", "die Bildpunkte liegen außerhalb der Datei", [] { return Poked(kPixelOffsetAt, 20); }},
+    {"truncated pixel data", "die Datei ist kürzer als ihr Kopf angibt", [] { auto b = MakeBmp(Small8Bit()); b.pop_back(); return b; }},
+    {"RLE8 run past the end of its row", "Lauflängen-Daten reichen über das Bild hinaus", [] { return RunLengthFile(8, {6, 1, 0, 1}); }},
+    {"RLE8 literal past the end of its row", "Lauflängen-Daten reichen über das Bild hinaus", [] { return RunLengthFile(8, {3, 1, 0, 3, 1, 2, 3, 0, 0, 1}); }},
+    {"RLE8 rows past the top of the picture", "Lauflängen-Daten reichen über das Bild hinaus", [] { return RunLengthFile(8, {5, 1, 0, 0, 5, 1, 0, 0, 1, 1, 0, 1}); }},
+    {"RLE8 jump past the picture", "Lauflängen-Daten reichen über das Bild hinaus", [] { return RunLengthFile(8, {0, 2, 1, 3, 0, 1}); }},
+    {"RLE8 literal past the end of the file", "Lauflängen-Daten enden vor ihrem Endezeichen", [] { return RunLengthFile(8, {0, 4, 1, 2}); }},
+    {"RLE8 without end marker", "Lauflängen-Daten enden vor ihrem Endezeichen", [] { return RunLengthFile(8, {5, 1, 0, 0, 5, 1}); }},
+    {"RLE4 run past the end of its row", "Lauflängen-Daten reichen über das Bild hinaus", [] { return RunLengthFile(4, {7, 0x12, 0, 1}); }},
+    {"RLE stored top-down", "komprimiertes Bild von oben nach unten gespeichert", [] { return RunLengthFile(8, {5, 1, 0, 0, 5, 2, 0, 1}, -2); }},
 };
 
 TEST(BitmapInvalid, EveryMalformedFileIsInvalidAndLeavesThePictureEmpty) {
@@ -149,7 +150,7 @@ TEST(BitmapInvalid, EveryMalformedFileIsInvalidAndLeavesThePictureEmpty) {
       pic.LoadFromMemory(bytes.data(), bytes.size());
       ADD_FAILURE() << "accepted";
     } catch (const EInvalidGraphic& e) {
-      EXPECT_EQ(e.Message(), "Bitmap ist ungültig");
+      EXPECT_EQ(e.Message(), std::string("Bitmap ist ungültig: ") + c.why);
     }
     EXPECT_TRUE(pic.Empty());
     EXPECT_TRUE(pic.Pixels().empty());
@@ -161,7 +162,13 @@ TEST(BitmapInvalid, InvalidFileOnDiskRaisesInvalidGraphic) {
   TempDataFolder folder("bitmap");
   folder.Write("gfx/Z3.bmp", {'B', 'M', 1, 2, 3});
   TBitmap pic;
-  EXPECT_THROW(pic.LoadFromFile("gfx\\Z3.bmp"), EInvalidGraphic);
+  try {
+    pic.LoadFromFile("gfx\\Z3.bmp");
+    ADD_FAILURE() << "accepted";
+  } catch (const EInvalidGraphic& e) {
+    // The message names the picture as the game named it.
+    EXPECT_EQ(e.Message(), "Bitmap gfx\\Z3.bmp ist ungültig: keine BMP-Datei");
+  }
   EXPECT_TRUE(pic.Empty());
 }
 

@@ -313,13 +313,13 @@ protected:
   // A failed write raises the message with the name as the game wrote it and
   // changes nothing under the data folder: same entries, same inodes, same
   // bytes, no temporary file left.
-  void ExpectWriteFails(Writer writer, const std::string& name, const std::string& what) {
+  void ExpectWriteFails(Writer writer, const std::string& name, const std::string& what, const std::string& why) {
     const auto before = Snapshot();
     try {
       WriteOne(writer, name, "lap0", "CP0", "0");
       ADD_FAILURE() << "write to " << name << " succeeded: " << what << ", " << NameOf(writer);
     } catch (const EIniFileException& error) {
-      EXPECT_EQ(error.Message(), "nach " + name + " kann nicht geschrieben werden")
+      EXPECT_EQ(error.Message(), "nach " + name + " kann nicht geschrieben werden: " + why)
           << what << ", " << NameOf(writer);
     }
     EXPECT_EQ(Snapshot(), before) << what << ", " << NameOf(writer);
@@ -338,19 +338,20 @@ TEST_F(IniFileFailureTest, FailedWriteLeavesEverythingAsItWas) {
   const struct {
     const char* what;
     const char* name;
+    const char* why;  // what the message says
     void (*arrange)(const fs::path& track);
   } cases[] = {
-      {"folder missing", "nofolder\\last.ini", [](const fs::path&) {}},
-      {"a directory at the file's name", "track\\last.ini",
+      {"folder missing", "nofolder\\last.ini", "der Ordner existiert nicht", [](const fs::path&) {}},
+      {"a directory at the file's name", "track\\last.ini", "der Name gehört einem Ordner",
        [](const fs::path& track) { fs::create_directory(track / "last.ini"); }},
-      {"a link to a directory", "track\\last.ini",
+      {"a link to a directory", "track\\last.ini", "der Name gehört einem Ordner",
        [](const fs::path& track) {
          fs::create_directory(track / "sub");
          fs::create_symlink("sub", track / "last.ini");
        }},
-      {"a link into a missing folder", "track\\last.ini",
+      {"a link into a missing folder", "track\\last.ini", "der Ordner existiert nicht",
        [](const fs::path& track) { fs::create_symlink("../gone/last.ini", track / "last.ini"); }},
-      {"links in a loop", "track\\last.ini",
+      {"links in a loop", "track\\last.ini", "die symbolischen Verweise führen zu keiner Datei",
        [](const fs::path& track) {
          fs::create_symlink("hop.ini", track / "last.ini");
          fs::create_symlink("last.ini", track / "hop.ini");
@@ -361,7 +362,7 @@ TEST_F(IniFileFailureTest, FailedWriteLeavesEverythingAsItWas) {
       Reset();
       Put("other.ini", kOldRecord);
       c.arrange(root_ / "Track");
-      ExpectWriteFails(writer, c.name, c.what);
+      ExpectWriteFails(writer, c.name, c.what, c.why);
     }
   }
   EXPECT_FALSE(fs::exists(root_ / "nofolder"));
@@ -375,17 +376,20 @@ TEST_F(IniFileFailureTest, FileOrFolderWithoutPermissionIsLeftAsItWas) {
     const char* what;
     const char* entry;  // relative to the data folder
     fs::perms perms;
+    const char* why;
   } cases[] = {
-      {"read-only file", "Track/last.ini", fs::perms::owner_read | fs::perms::group_read},
-      {"file that cannot be read", "Track/last.ini", fs::perms::owner_write},
-      {"folder that takes no new file", "Track", fs::perms::owner_read | fs::perms::owner_exec},
+      {"read-only file", "Track/last.ini", fs::perms::owner_read | fs::perms::group_read, "keine Schreibberechtigung"},
+      {"file that cannot be read", "Track/last.ini", fs::perms::owner_write,
+       "die vorhandene Datei kann nicht gelesen werden"},
+      {"folder that takes no new file", "Track", fs::perms::owner_read | fs::perms::owner_exec,
+       "keine Schreibberechtigung"},
   };
   for (Writer writer : kWriters) {
     for (const auto& c : cases) {
       Reset();
       Put("last.ini", kOldRecord);
       fs::permissions(root_ / c.entry, c.perms);
-      ExpectWriteFails(writer, "track\\last.ini", c.what);
+      ExpectWriteFails(writer, "track\\last.ini", c.what, c.why);
       fs::permissions(root_ / c.entry, fs::perms::owner_all);
       EXPECT_EQ(Get("last.ini"), kOldRecord) << c.what;
     }
@@ -418,7 +422,7 @@ TEST_F(IniFileFailureTest, WriteThatFailsHalfWayLeavesTheOldFileByteForByte) {
     Reset();
     Put("last.ini", kOldRecord);
     FileSizeLimit limit(8);
-    ExpectWriteFails(writer, "track\\last.ini", "file size limit");
+    ExpectWriteFails(writer, "track\\last.ini", "file size limit", "die Datei wäre größer als erlaubt");
   }
 }
 

@@ -132,7 +132,7 @@ TEST_F(Menu, StartRacesTheDemoTrackOrReportsWhyNot) {
   g.TrackName = "Other";
   g.KeySelect = true;
   // No settings file yet: the race does not start and the menu runs on.
-  EXPECT_THROW(g.menuTimer(&g), EConvertError);
+  EXPECT_THROW(g.menuTimer(&g), EFOpenError);
   EXPECT_FALSE(g.KeySelect);
   EXPECT_EQ(g.TrackName, "demo");
   EXPECT_FALSE(g.RaceActive);

@@ -94,22 +94,22 @@ struct Failure {
 TEST_F(RaceStart, EachBadSettingStopsTheStartAtItsKeyAndKeepsWhatCameBefore) {
   const Failure failures[] = {
       {"missing key", [](Settings& s) { s.allg.erase(s.allg.begin() + 4); },
-       "'Schlüssel existiert nicht' ist kein gültiger Integerwert", 800, 51200, 99},
+       "Schlüssel Lapanz in [Allg] von track\\demo.ini existiert nicht", 800, 51200, 99},
       {"letter after the digits", [](Settings& s) { s.allg[1].second = "51200x"; },
-       "'51200x' ist kein gültiger Integerwert", 800, 8000, 99},
-      {"empty value", [](Settings& s) { s.allg[0].second = ""; }, "'' ist kein gültiger Integerwert", 1000, 8000, 99},
+       "Schlüssel starX in [Allg] von track\\demo.ini: '51200x' ist kein gültiger Integerwert", 800, 8000, 99},
+      {"empty value", [](Settings& s) { s.allg[0].second = ""; }, "Schlüssel EnerM in [Allg] von track\\demo.ini: '' ist kein gültiger Integerwert", 1000, 8000, 99},
       {"beyond 32 bits", [](Settings& s) { s.allg[0].second = "2147483648"; },
-       "'2147483648' ist kein gültiger Integerwert", 1000, 8000, 99},
+       "Schlüssel EnerM in [Allg] von track\\demo.ini: '2147483648' ist kein gültiger Integerwert", 1000, 8000, 99},
       {"no energy", [](Settings& s) { s.allg[0].second = "0"; },
-       "EnerM=0 in track\\demo.ini ist ungültig: der Wert muss größer als 0 sein", 1000, 8000, 99},
+       "Schlüssel EnerM in [Allg] von track\\demo.ini: 0 ist ungültig, der Wert muss größer als 0 sein", 1000, 8000, 99},
       {"negative energy", [](Settings& s) { s.allg[0].second = "-5"; },
-       "EnerM=-5 in track\\demo.ini ist ungültig: der Wert muss größer als 0 sein", 1000, 8000, 99},
+       "Schlüssel EnerM in [Allg] von track\\demo.ini: -5 ist ungültig, der Wert muss größer als 0 sein", 1000, 8000, 99},
       {"no laps", [](Settings& s) { s.allg[4].second = "0"; },
-       "Lapanz=0 in track\\demo.ini ist ungültig: der Wert muss zwischen 1 und 6 liegen", 800, 51200, 99},
+       "Schlüssel Lapanz in [Allg] von track\\demo.ini: 0 ist ungültig, der Wert muss zwischen 1 und 6 liegen", 800, 51200, 99},
       {"seven laps", [](Settings& s) { s.allg[4].second = "7"; },
-       "Lapanz=7 in track\\demo.ini ist ungültig: der Wert muss zwischen 1 und 6 liegen", 800, 51200, 99},
+       "Schlüssel Lapanz in [Allg] von track\\demo.ini: 7 ist ungültig, der Wert muss zwischen 1 und 6 liegen", 800, 51200, 99},
       {"missing rival key", [](Settings& s) { s.skipRival = "L3C5"; },
-       "'Schlüssel existiert nicht' ist kein gültiger Integerwert", 800, 51200, 3},
+       "Schlüssel L3C5 in [Gegner] von track\\demo.ini existiert nicht", 800, 51200, 3},
   };
   for (const Failure& c : failures) {
     SCOPED_TRACE(c.what);
@@ -137,7 +137,7 @@ TEST_F(RaceStart, EachBadSettingStopsTheStartAtItsKeyAndKeepsWhatCameBefore) {
 TEST_F(RaceStart, AMissingSettingsFileChangesNothing) {
   f.EnergyMax = 1000;
   const int32_t x = f.PosX;
-  EXPECT_EQ(Start(), "'Schlüssel existiert nicht' ist kein gültiger Integerwert");
+  EXPECT_EQ(Start(), "Datei track\\demo.ini kann nicht geöffnet werden");
   EXPECT_EQ(f.EnergyMax, 1000);
   EXPECT_EQ(f.PosX, x);
   EXPECT_FALSE(f.RaceActive);

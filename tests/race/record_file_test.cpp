@@ -65,7 +65,7 @@ TEST(RecordFile, AFailedWriteRaisesItsMessageAndChangesNothing) {
     f.FormCloseQuery(&f, canClose);
     FAIL() << "the write should have failed";
   } catch (const EIniFileException& e) {
-    EXPECT_STREQ(e.what(), "nach track\\last.ini kann nicht geschrieben werden");
+    EXPECT_STREQ(e.what(), "nach track\\last.ini kann nicht geschrieben werden: der Ordner existiert nicht");
   }
   EXPECT_TRUE(std::filesystem::is_empty(data.Root()));
 
