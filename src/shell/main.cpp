@@ -17,6 +17,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "plinor: %s\n%s", e.what(), UsageText());
     return 2;
   }
+  if (options.help) {
+    std::fputs(HelpText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("plinor %s\n", ProgramVersion());
+    return 0;
+  }
   if (options.view) return RunGroundView(args);
   try {
     return RunGame(options, options.platform.headless ? MakeHeadlessBackend(options.platform)

@@ -50,6 +50,42 @@ const char* UsageText() {
          "                 the FNV-1a 64 of the frame's R, G, B bytes in 16 hexadecimal digits\n";
 }
 
+const char* ProgramVersion() { return PLINOR_VERSION; }
+
+std::string HelpText() {
+  std::string text = "Plinor " + std::string(ProgramVersion()) +
+                     ": a first-person racing game against a rival's checkpoint times.\n\n";
+  text += UsageText();
+  text +=
+      "\nOptions:\n"
+      "  --data DIR          folder with gfx/, Track/ and track/ (default: the working directory)\n"
+      "  --scale N           window N times larger (1 to 16), square pixels\n"
+      "  --step-ms N         the timer resolution and so the simulation step, 1 to 1000 (default 50)\n"
+      "  --headless          run without a window on a virtual clock\n"
+      "  --run-ms N          headless: run N ms of game time, then exit 0\n"
+      "  --input FILE        headless: key events, one a line: '<ms> down <KEY>', '<ms> up <KEY>'\n"
+      "                      or '<ms> close'; the key pressed last repeats as on X\n"
+      "  --shot MS:FILE      headless: write the frame at that time as .bmp or .png; repeatable\n"
+      "  --frames FILE       headless: the time and a checksum of every frame shown\n"
+      "  --state FILE        headless: write every game-state variable as JSON at the end\n"
+      "  --load-state FILE   headless: set the game state from such a file after the start-up\n"
+      "  --tick NAME         headless: run the handler of timer Timer1, Zaehler, menu or Painting\n"
+      "                      once instead of the clock; repeatable\n"
+      "  --view X Y ANGLE HORIZON\n"
+      "                      render the ground from that camera into a BMP (--out FILE,\n"
+      "                      --track NAME) and print the probes; for track authors\n"
+      "  --help              print this help and exit\n"
+      "  --version           print the version and exit\n"
+      "\nKeys:\n"
+      "  Up / Down           title menu: move the highlight; race: throttle / brake\n"
+      "  Left / Right        race: steer\n"
+      "  Enter or Space      title menu: choose; race: Enter adds energy, Space toggles solid walls\n"
+      "  Y / X               race: slide left / right\n"
+      "  Page Up / Page Down race: tilt the view\n"
+      "  closing the window  writes the race record track/last.ini\n";
+  return text;
+}
+
 ProgramOptions ParseOptions(const std::vector<std::string>& args) {
   ProgramOptions o;
   bool runGiven = false;
@@ -59,7 +95,14 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) throw Exception(a + " expects a value");
       return args[++i];
     };
-    if (a == "--view") {
+    // Either ends the program at once, whatever else is given.
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+      return o;
+    } else if (a == "--version") {
+      o.version = true;
+      return o;
+    } else if (a == "--view") {
       o.view = true;
       return o;  // the view tool reads its own arguments
     } else if (a == "--headless") {

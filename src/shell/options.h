@@ -19,6 +19,8 @@ struct ProgramOptions {
   std::filesystem::path loadStateFile;   // headless: game state to set after the start-up
   std::vector<std::string> ticks;        // headless: timers whose handlers run once each, in
                                          // this order, instead of a run on the clock
+  bool help = false;                     // print the help and end
+  bool version = false;                  // print the version and end
 };
 
 // The window's timers by the names --tick takes, in the order the window makes them.
@@ -30,3 +32,9 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args);
 
 // One paragraph listing the options, for error messages.
 const char* UsageText();
+
+// The usage, every option and the keys, for --help.
+std::string HelpText();
+
+// The program's version, for --version and the headers of its files.
+const char* ProgramVersion();

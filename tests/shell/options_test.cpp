@@ -79,3 +79,26 @@ TEST(Options, RefusesBadArgumentsNamingThem) {
 }
 
 }  // namespace
+
+TEST(Options, HelpAndVersionEndTheProgramWhateverElseIsGiven) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"-h"}, {"--scale", "2", "--help", "--bogus"}}) {
+    const ProgramOptions o = ParseOptions(args);
+    EXPECT_TRUE(o.help) << args.back();
+    EXPECT_FALSE(o.version);
+  }
+  EXPECT_TRUE(ParseOptions({"--version", "--bogus"}).version);
+  EXPECT_STRNE(ProgramVersion(), "");
+}
+
+TEST(Options, TheHelpNamesEveryOptionAndEveryKey) {
+  const std::string help = HelpText();
+  // Each option at the start of its own line of explanation.
+  for (const char* option : {"--data", "--scale", "--step-ms", "--headless", "--run-ms", "--input", "--shot",
+                             "--frames", "--state", "--load-state", "--tick", "--view", "--help", "--version"}) {
+    EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+  }
+  for (const char* key : {"Up / Down", "Left / Right", "Enter or Space", "Y / X", "Page Up / Page Down"}) {
+    EXPECT_NE(help.find(std::string("\n  ") + key), std::string::npos) << key;
+  }
+}
