@@ -6,7 +6,9 @@
 # built with AddressSanitizer, UndefinedBehaviorSanitizer and checked container
 # indexing (build-sanitize/), which catch any step past the end of a table,
 # then on the Release build (build/), whose memory figures carry no sanitizer
-# overhead. Exits 1 if either run found a fault.
+# overhead: under AddressSanitizer the resident memory grows over the run as
+# its quarantine holds freed blocks back (up to its limit), while the live heap
+# stays level in both. Exits 1 if either run found a fault.
 #
 #   bash scripts/soak.sh [MS] [SEED]
 set -euo pipefail

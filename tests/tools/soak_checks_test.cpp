@@ -45,9 +45,9 @@ GameState Racing() {
 }
 
 std::set<std::string> Broken(StateChecker& checker, const GameState& s, bool menuEnabled, int32_t x = 0,
-                             int32_t y = 262144, int32_t angle = 2047) {
+                             int32_t y = 262144, int32_t angle = 2047, int32_t stepsPerFrame = 1) {
   std::vector<Violation> found;
-  const int count = checker.Check(StateView{s, menuEnabled, x, y, angle}, found);
+  const int count = checker.Check(StateView{s, menuEnabled, x, y, angle, stepsPerFrame}, found);
   EXPECT_EQ(count, int(found.size()));
   std::set<std::string> names;
   for (const Violation& v : found) names.insert(v.variable);
@@ -111,7 +111,7 @@ TEST(SoakChecks, AVariableOutsideItsRangeIsNamed) {
       {"ShowStartSel/ShowOptionsSel/ShowExitSel",
        [](GameState& s) { s.RaceActive = false, s.ShowStartSel = true, s.ShowOptionsSel = true; }, true},
       {"ShowStartSel/ShowOptionsSel/ShowExitSel", [](GameState& s) { s.RaceActive = false; }, true},
-      {"PosX", [](GameState&) {}, false, kPositionHigh + 1},
+      {"PosX", [](GameState&) {}, false, int32_t(kMapSide + PositionMargin(1) + 1)},
       {"Angle", [](GameState&) {}, false, 0, kAngleLow - 1},
   };
   for (const Case& c : cases) {
@@ -121,6 +121,18 @@ TEST(SoakChecks, AVariableOutsideItsRangeIsNamed) {
     c.change(s);
     EXPECT_EQ(Broken(checker, s, c.menuEnabled, c.x, 0, c.angle), std::set<std::string>{c.variable}) << c.variable;
   }
+}
+
+TEST(SoakChecks, StepsBetweenFramesGiveThePositionMoreRoom) {
+  StateChecker checker;
+  const GameState racing = Racing();
+  // 50 steps of 1 ms run between two frames: 49 of them beyond the one a frame's
+  // step may take, with room for 64 cells each.
+  const int32_t far = int32_t(kMapSide + kPositionMargin + 49 * 64 * 256);
+  EXPECT_EQ(Broken(checker, racing, false, far, -far + kMapSide, 0, 50), std::set<std::string>{});
+  EXPECT_EQ(Broken(checker, racing, false, far + 1, 0, 0, 50), std::set<std::string>{"PosX"});
+  EXPECT_EQ(Broken(checker, racing, false, 0, int32_t(kMapSide + kPositionMargin + 1), 0, 1),
+            std::set<std::string>{"PosY"});
 }
 
 TEST(SoakChecks, ProbesAndLapsAreCheckedFromWhenTheGameSetsThem) {

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -355,6 +356,7 @@ public:
   // ---- the report ----
   const Counts& counts() const { return counts_; }
   uint64_t checks() const { return checks_; }
+  int32_t topSpeed() const { return topSpeed_; }
   uint64_t violations() const { return violations_; }
   const std::vector<BrokenRule>& broken() const { return broken_; }
   bool closed() const { return closed_; }
@@ -372,7 +374,9 @@ private:
   void Check(const TForm1& g, int64_t now) {
     ++checks_;
     found_.clear();
-    const StateView view{g, g.menu.Enabled(), g.PosX, g.PosY, g.Angle};
+    const int frameMs = g.Painting.EffectiveInterval(), stepMs = std::max(1, g.Timer1.EffectiveInterval());
+    const StateView view{g, g.menu.Enabled(), g.PosX, g.PosY, g.Angle, (frameMs + stepMs - 1) / stepMs};
+    topSpeed_ = std::max(topSpeed_, g.Speed);
     if (checker_.Check(view, found_) == 0) return;
     for (const Violation& v : found_) {
       ++violations_;
@@ -621,6 +625,7 @@ private:
   std::vector<Violation> found_;
   Counts counts_;
   uint64_t checks_ = 0, violations_ = 0;
+  int32_t topSpeed_ = 0;
   std::vector<BrokenRule> broken_;  // by variable, in the order first broken
 
   bool decided_ = false;
@@ -709,6 +714,7 @@ int RunSoak(const SoakOptions& options) {
     std::printf(" (finished/crashed); races took %.1f .. %.1f s\n", double(c.shortestMs) / 1000,
                 double(c.longestMs) / 1000);
   }
+  std::printf("  top Speed %d (%d cells a step)\n", soak.topSpeed(), int(std::sqrt(double(soak.topSpeed())) * 10) / 12);
   std::printf("  keys: %s menu moves, %s choices of Options, %s starts with Space, %s wall toggles, "
               "%s energy presses\n",
               Grouped(uint64_t(c.menuMoves)).c_str(), Grouped(uint64_t(c.optionsChosen)).c_str(),

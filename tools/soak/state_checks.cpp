@@ -129,8 +129,9 @@ int StateChecker::Check(const StateView& view, std::vector<Violation>& found) {
              "exactly one while RaceActive is false");
   }
 
-  r.Range("PosX", view.posX, kPositionLow, kPositionHigh);
-  r.Range("PosY", view.posY, kPositionLow, kPositionHigh);
+  const int64_t margin = PositionMargin(view.stepsPerFrame);
+  r.Range("PosX", view.posX, -margin, kMapSide + margin);
+  r.Range("PosY", view.posY, -margin, kMapSide + margin);
   r.Range("Angle", view.angle, kAngleLow, kAngleHigh);
   return r.Count();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/game_state.h"
+#include "world/tables.h"
 
 // What the checks read: the shared game state and the few members of the
 // window that live outside it.
@@ -19,6 +20,9 @@ struct StateView {
   int32_t posX = 0;
   int32_t posY = 0;
   int32_t angle = 0;
+  // Simulation steps between two frames: 1 at the game's own step of 50 ms,
+  // more when the timer resolution lets the step timer tick faster than the frame.
+  int32_t stepsPerFrame = 1;
 };
 
 struct Violation {
@@ -42,9 +46,17 @@ private:
 
 // The positions and heading the checks allow. The frame renderer brings the
 // position into 0 .. kMapSide and the heading into 0 .. 2047 once per frame;
-// steps and menu ticks between two frames move them only a little beyond, so
-// a band of a quarter map (and half a turn) either side proves they never drift.
-inline constexpr int32_t kPositionLow = -65536;
-inline constexpr int32_t kPositionHigh = 262144 + 65536;
+// a step or a menu tick between two frames moves them only a little beyond, so
+// a quarter map (and half a turn) either side proves they never drift. Every
+// further step between two frames may carry the vehicle kStepTravel further:
+// 64 cells, several times what the fastest vehicle covers in a step (a step
+// masks the heading, so only the position needs the room).
+inline constexpr int64_t kPositionMargin = 65536;
+inline constexpr int64_t kStepTravel = 64 * 256;
 inline constexpr int32_t kAngleLow = -1024;
 inline constexpr int32_t kAngleHigh = 3071;
+
+// How far beyond the map the position may be with that many steps between two frames.
+inline int64_t PositionMargin(int32_t stepsPerFrame) {
+  return kPositionMargin + int64_t(stepsPerFrame > 1 ? stepsPerFrame - 1 : 0) * kStepTravel;
+}
