@@ -10,17 +10,16 @@
 // track/last.ini when it closes) and ends by asking the window to close.
 // Exit status 0 when all was well, 1 when a rule broke, an error box showed, the
 // program ended on its own or the heap grew, 2 for bad options.
-#include <fcntl.h>
 #include <malloc.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
