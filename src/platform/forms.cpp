@@ -52,7 +52,9 @@ int TTimer::EffectiveInterval() const {
   return std::max(interval_, TimerResolution());
 }
 
-bool TTimer::Ticks() const { return enabled_ && interval_ > 0 && OnTimer != nullptr; }
+bool TTimer::Ticks() const {
+  return enabled_ && interval_ > 0 && OnTimer != nullptr && !(owner_ && owner_->timersSuspended_);
+}
 
 void TTimer::Restart() { dueMs_ = Application.NowMs() + EffectiveInterval(); }
 
@@ -93,6 +95,19 @@ void TForm::SetClientHeight(int h) {
 }
 
 void TForm::Repaint() { repaintAsked_ = true; }
+
+void TForm::SuspendTimers() {
+  if (timersSuspended_) return;
+  timersSuspended_ = true;
+  suspendedAtMs_ = Application.NowMs();
+}
+
+void TForm::ResumeTimers() {
+  if (!timersSuspended_) return;
+  timersSuspended_ = false;
+  const int64_t paused = Application.NowMs() - suspendedAtMs_;
+  for (TTimer* timer : timers_) timer->SetDueMs(timer->DueMs() + paused);
+}
 
 void TForm::ClientResized(int w, int h) {
   clientWidth_ = w;

@@ -112,6 +112,14 @@ public:
   // Asks for the whole window to be drawn again.
   void Repaint();
 
+  // Stops every timer of the window where it stands (a paused game): none
+  // ticks until ResumeTimers, which lets each go on with the time it had left
+  // to its next tick, so the ticks after it come as if no time had passed.
+  // Enabling or disabling a timer meanwhile takes effect from the resume.
+  void SuspendTimers();
+  void ResumeTimers();
+  bool TimersSuspended() const { return timersSuspended_; }
+
   std::function<void(TObject* Sender)> OnCreate;
   std::function<void(TObject* Sender)> OnResize;
   std::function<void(TObject* Sender, TKey& Key, TShiftState Shift)> OnKeyDown;
@@ -130,6 +138,8 @@ private:
   friend class TApplication;
   Backend* window_ = nullptr;  // set while the back-end holds a window for this form
   bool repaintAsked_ = false;
+  bool timersSuspended_ = false;
+  int64_t suspendedAtMs_ = 0;
   std::string caption_;
   int clientWidth_ = 0;
   int clientHeight_ = 0;

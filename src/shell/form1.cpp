@@ -22,8 +22,12 @@ TForm1::TForm1() {
   Zaehler.OnTimer = [this](TObject* s) { ZaehlerTimer(s); };
   OnCreate = [this](TObject* s) { FormCreate(s); };
   OnResize = [this](TObject* s) { FormResize(s); };
-  OnKeyDown = [this](TObject* s, TKey& k, TShiftState sh) { FormKeyDown(s, k, sh); };
-  OnKeyUp = [this](TObject* s, TKey& k, TShiftState sh) { FormKeyUp(s, k, sh); };
+  OnKeyDown = [this](TObject* s, TKey& k, TShiftState sh) {
+    if (!ComfortKeyDown(k, sh)) FormKeyDown(s, k, sh);
+  };
+  OnKeyUp = [this](TObject* s, TKey& k, TShiftState sh) {
+    if (!ComfortKeyUp(k)) FormKeyUp(s, k, sh);
+  };
   OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/forms.h"
 #include "shell/catalogue.h"
@@ -48,6 +50,18 @@ public:
   void LoadTrackMaps();
   void RenderGround();
   void FillColumn(int32_t Column, int32_t Top, int32_t Bottom, uint8_t Index);
+
+  // Comforts beyond the game itself (comforts.cpp): P pauses a race, F12 saves
+  // the frame. They see every key first; a key they take never reaches the
+  // game's handlers. While paused, the game's keys only come up.
+  bool ComfortKeyDown(TKey Key, TShiftState Shift);  // true: taken
+  bool ComfortKeyUp(TKey Key);                       // true: taken
+  bool Paused() const { return TimersSuspended(); }
+  void TogglePause();
+  std::string SaveScreenshot();  // the file's name, empty when it could not be written
+
+private:
+  std::vector<TKey> comfortKeysDown_;  // comfort keys held: their repeats do nothing
 };
 
 // The game window, once the application has made it.

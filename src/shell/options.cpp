@@ -53,8 +53,10 @@ const char* UsageText() {
 const char* ProgramVersion() { return PLINOR_VERSION; }
 
 std::string HelpText() {
-  std::string text = "Plinor " + std::string(ProgramVersion()) +
-                     ": a first-person racing game against a rival's checkpoint times.\n\n";
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about a chain of "+".
+  std::string text = "Plinor ";
+  text += ProgramVersion();
+  text += ": a first-person racing game against a rival's checkpoint times.\n\n";
   text += UsageText();
   text +=
       "\nOptions:\n"
@@ -82,6 +84,8 @@ std::string HelpText() {
       "  Enter or Space      title menu: choose; race: Enter adds energy, Space toggles solid walls\n"
       "  Y / X               race: slide left / right\n"
       "  Page Up / Page Down race: tilt the view\n"
+      "  P                   race: pause, and go on exactly where it stopped\n"
+      "  F12                 save the frame as a PNG in the working directory\n"
       "  closing the window  writes the race record track/last.ini\n";
   return text;
 }

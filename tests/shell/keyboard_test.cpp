@@ -114,3 +114,41 @@ TEST(Keyboard, KeyUpClearsAFlagTheMenuAlreadyCleared) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's own key events, as the application delivers them.
+void Press(TForm1& form, TKey key, bool down) {
+  (down ? form.OnKeyDown : form.OnKeyUp)(&form, key, 0);
+}
+
+TEST(Pause, OnlyARacePausesAndAPausedRaceTakesNoNewKey) {
+  TForm1 form;
+  Press(form, 'P', true);
+  Press(form, 'P', false);
+  EXPECT_FALSE(form.Paused()) << "the title menu does not pause";
+  EXPECT_TRUE(form.Painting.Ticks());
+
+  form.RaceActive = true;
+  form.KeyLeft = true;
+  Press(form, 'P', true);
+  ASSERT_TRUE(form.Paused());
+  for (TTimer* t : {&form.Painting, &form.Timer1, &form.Zaehler}) EXPECT_FALSE(t->Ticks());
+  Press(form, 'P', true);  // the key's repeat
+  EXPECT_TRUE(form.Paused()) << "a held P toggles once";
+  const int32_t energy = form.Energy;
+  Press(form, VK_RETURN, true);
+  Press(form, VK_UP, true);
+  EXPECT_EQ(form.Energy, energy) << "Enter adds no energy while paused";
+  EXPECT_FALSE(form.KeyUp) << "no flag is set while paused";
+  Press(form, VK_LEFT, false);
+  EXPECT_FALSE(form.KeyLeft) << "a key that comes up clears its flag";
+  Press(form, 'P', false);
+  Press(form, 'P', true);
+  EXPECT_FALSE(form.Paused());
+  EXPECT_TRUE(form.Painting.Ticks() && form.Timer1.Ticks() && form.Zaehler.Ticks());
+  Press(form, VK_UP, true);
+  EXPECT_TRUE(form.KeyUp) << "keys act again";
+}
+
+}  // namespace
