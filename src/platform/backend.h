@@ -106,3 +106,9 @@ struct PlatformOptions {
 // frame in 16 lower-case hexadecimal digits; a run without frames leaves it empty.
 std::unique_ptr<Backend> MakeSdlBackend(const PlatformOptions& options);
 std::unique_ptr<Backend> MakeHeadlessBackend(const PlatformOptions& options);
+
+// A message for a program that cannot start at all (its data is missing), before
+// any window exists: on standard error as "<title>: <text>", and for a program
+// meant to run in a window also in the system's own message box where a display
+// offers one, so a player who started the game from a menu sees it too.
+void ShowMessageWithoutWindow(const std::string& title, const std::string& text, bool inWindow);

@@ -4,6 +4,8 @@
 // next event or timer.
 #include <SDL.h>
 
+#include <cstdio>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -248,4 +250,9 @@ private:
 
 std::unique_ptr<Backend> MakeSdlBackend(const PlatformOptions& options) {
   return std::make_unique<SdlBackend>(options);
+}
+
+void ShowMessageWithoutWindow(const std::string& title, const std::string& text, bool inWindow) {
+  std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+  if (inWindow) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
 }

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <system_error>
 #include <vector>
 
@@ -12,6 +13,12 @@ namespace {
 
 fs::path& Folder() {
   static fs::path folder = ".";
+  return folder;
+}
+
+// Empty: the data folder.
+fs::path& WriteFolderSetting() {
+  static fs::path folder;
   return folder;
 }
 
@@ -63,8 +70,10 @@ void SetDataFolder(const fs::path& folder) { Folder() = folder; }
 
 const fs::path& DataFolder() { return Folder(); }
 
-fs::path ResolveGameName(const std::string& name) {
-  fs::path result = DataFolder();
+fs::path ResolveGameName(const std::string& name) { return ResolveGameNameIn(DataFolder(), name); }
+
+fs::path ResolveGameNameIn(const fs::path& folder, const std::string& name) {
+  fs::path result = folder;
   for (const std::string& component : SplitComponents(name)) {
     if (component.empty() || component == ".") continue;
     if (component == "..") {
@@ -75,3 +84,27 @@ fs::path ResolveGameName(const std::string& name) {
   }
   return result;
 }
+
+bool HoldsGameData(const fs::path& folder) {
+  std::error_code ec;
+  return fs::is_regular_file(ResolveGameNameIn(folder, "gfx\\Player.bmp"), ec) &&
+         fs::is_directory(ResolveGameNameIn(folder, "Track"), ec);
+}
+
+fs::path ProgramFolder() {
+  std::error_code ec;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : program.parent_path();
+}
+
+fs::path PlayerDataFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // The standard asks for an absolute path and says to ignore any other.
+  if (xdg != nullptr && fs::path(xdg).is_absolute()) return fs::path(xdg) / "plinor";
+  const char* home = std::getenv("HOME");
+  return fs::path(home != nullptr && *home != '\0' ? home : ".") / ".local" / "share" / "plinor";
+}
+
+void SetWriteFolder(const fs::path& folder) { WriteFolderSetting() = folder; }
+
+const fs::path& WriteFolder() { return WriteFolderSetting().empty() ? DataFolder() : WriteFolderSetting(); }

@@ -19,3 +19,23 @@ const std::filesystem::path& DataFolder();
 // a component that does not exist is kept as written, so the result names
 // where a new file would be created.
 std::filesystem::path ResolveGameName(const std::string& name);
+
+// The same in another folder than the data folder.
+std::filesystem::path ResolveGameNameIn(const std::filesystem::path& folder, const std::string& name);
+
+// Whether a folder holds the game's data: its pictures (gfx\Player.bmp) and its
+// tracks (Track\), names matched as the game matches them.
+bool HoldsGameData(const std::filesystem::path& folder);
+
+// The folder the running program lies in (from /proc/self/exe); empty when
+// the system does not tell.
+std::filesystem::path ProgramFolder();
+
+// The player's own folder for what the game writes where its data folder may
+// not be written: $XDG_DATA_HOME/plinor, by default ~/.local/share/plinor.
+std::filesystem::path PlayerDataFolder();
+
+// The folder in which the files the game writes (its race record) are
+// resolved. Until set it is the data folder.
+void SetWriteFolder(const std::filesystem::path& folder);
+const std::filesystem::path& WriteFolder();

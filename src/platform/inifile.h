@@ -1,6 +1,7 @@
 // INI files with the behaviour of the old INI service, written atomically.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,8 @@ public:
   // UpdateFile; a file that exists but cannot be read reads as empty too, but
   // UpdateFile then refuses to write over what it could not see.
   explicit TMemIniFile(std::string fileName);
+  // The same with the name resolved in `folder` instead of the data folder.
+  TMemIniFile(std::string fileName, const std::filesystem::path& folder);
   ~TMemIniFile();
   TMemIniFile(const TMemIniFile&) = delete;
   TMemIniFile& operator=(const TMemIniFile&) = delete;

@@ -3,12 +3,14 @@
 // is replaced in one atomic step, so a failure leaves the old file as it was,
 // byte for byte, never some entries new and others old; the window then stays open.
 #include "platform/convert.h"
+#include "platform/files.h"
 #include "platform/inifile.h"
 #include "race/race_files.h"
 #include "shell/form1.h"
 
 void TForm1::FormCloseQuery(TObject*, bool&) {
-  TMemIniFile record(kRecordFileName);
+  // Beside the track files, or in the player's own folder when those may not be written.
+  TMemIniFile record(kRecordFileName, WriteFolder());
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 8; ++j)
       record.WriteString("lap" + IntToStr(i), "CP" + IntToStr(j), IntToStr(CpTimes[size_t(i)][size_t(j)]));

@@ -60,7 +60,9 @@ std::string HelpText() {
   text += UsageText();
   text +=
       "\nOptions:\n"
-      "  --data DIR          folder with gfx/, Track/ and track/ (default: the working directory)\n"
+      "  --data DIR          folder with gfx/, Track/ and track/ (default: the first that holds\n"
+      "                      them of the working directory, ../share/plinor beside the program\n"
+      "                      and the build's data folder)\n"
       "  --scale N           window N times larger (1 to 16), square pixels\n"
       "  --step-ms N         the timer resolution and so the simulation step, 1 to 1000 (default 50)\n"
       "  --headless          run without a window on a virtual clock\n"

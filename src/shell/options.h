@@ -12,7 +12,7 @@
 
 struct ProgramOptions {
   PlatformOptions platform;
-  std::filesystem::path dataFolder = ".";
+  std::filesystem::path dataFolder;       // empty: looked for (LocateDataFolder)
   int stepMs = 0;                        // 0: the platform's timer resolution
   std::filesystem::path stateFile;       // headless: game state as JSON at the end
   bool view = false;                     // the track author's ground view instead of the game

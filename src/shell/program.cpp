@@ -1,7 +1,12 @@
 // The game's run from start to end: start-up order, message loop, shut-down.
 #include "shell/program.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <optional>
+#include <system_error>
+#include <vector>
 #include <iterator>
 
 #include "platform/application.h"
@@ -27,13 +32,61 @@ TTimer& TimerNamed(TForm1& form, const std::string& name) {
   throw Exception("the window has no timer '" + name + "'");
 }
 
+// The race record goes beside the track files when the player may write
+// there, else into the player's own folder (an installed game's data is read-only).
+std::filesystem::path ChooseWriteFolder() {
+  std::error_code ec;
+  const std::filesystem::path track = ResolveGameName("track");
+  const std::filesystem::path probe = std::filesystem::is_directory(track, ec) ? track : DataFolder();
+  if (::access(probe.c_str(), W_OK) == 0) return DataFolder();
+  const std::filesystem::path player = PlayerDataFolder();
+  std::filesystem::create_directories(player / "track", ec);
+  return player;
+}
+
 }  // namespace
+
+std::vector<std::filesystem::path> DataFolderCandidates() {
+  std::vector<std::filesystem::path> candidates = {std::filesystem::current_path()};
+  if (const std::filesystem::path program = ProgramFolder(); !program.empty())
+    candidates.push_back((program / ".." / "share" / "plinor").lexically_normal());
+#ifdef PLINOR_BUILD_DATA_DIR
+  candidates.push_back(PLINOR_BUILD_DATA_DIR);
+#endif
+  return candidates;
+}
+
+std::optional<std::filesystem::path> LocateDataFolder(const std::vector<std::filesystem::path>& candidates) {
+  for (const std::filesystem::path& folder : candidates)
+    if (HoldsGameData(folder)) return folder;
+  return std::nullopt;
+}
+
+std::string MissingDataMessage(const std::vector<std::filesystem::path>& candidates) {
+  std::string text = "Keine Spieldaten (gfx\\Player.bmp und Track\\) gefunden. Gesucht in:";
+  for (const std::filesystem::path& folder : candidates) {
+    text += '\n';
+    text += folder.string();
+  }
+  return text;
+}
 
 int RunGame(const ProgramOptions& options, std::unique_ptr<Backend> backend) {
   // The byte cosine table exists before anything of the window.
   BuildByteCosTab();
 
-  SetDataFolder(options.dataFolder);
+  if (!options.dataFolder.empty()) {
+    SetDataFolder(options.dataFolder);
+  } else {
+    const std::vector<std::filesystem::path> candidates = DataFolderCandidates();
+    const std::optional<std::filesystem::path> found = LocateDataFolder(candidates);
+    if (!found) {
+      ShowMessageWithoutWindow(kApplicationTitle, MissingDataMessage(candidates), !options.platform.headless);
+      return 1;
+    }
+    SetDataFolder(*found);
+  }
+  SetWriteFolder(ChooseWriteFolder());
   if (options.stepMs > 0) SetTimerResolution(options.stepMs);
   Application.SetBackend(std::move(backend));
   Application.Initialize();

@@ -2,7 +2,11 @@
 // cosine table, the platform, the window and its start-up, the message loop.
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "shell/options.h"
@@ -15,3 +19,14 @@ extern const char* const kApplicationTitle;
 // was refused (the message on standard error, nothing run, no state written).
 // With ticks named, their handlers run once each instead of the message loop.
 int RunGame(const ProgramOptions& options, std::unique_ptr<Backend> backend);
+
+// Where the game looks for its data when the command line names no folder, in
+// this order: the working directory, the installed data beside the program
+// (<program's folder>/../share/plinor), the build tree's data folder.
+std::vector<std::filesystem::path> DataFolderCandidates();
+
+// The first candidate that holds the game's data, if any.
+std::optional<std::filesystem::path> LocateDataFolder(const std::vector<std::filesystem::path>& candidates);
+
+// What the player is told when no candidate holds the data: every folder tried.
+std::string MissingDataMessage(const std::vector<std::filesystem::path>& candidates);

@@ -2,6 +2,8 @@
 // start-up ends with status 1, a good one runs the loop and leaves its state.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "platform/app_test_support.h"
+#include "platform/files.h"
 #include "shell/data_fixture.h"
 #include "shell/program.h"
 #include "world/tables.h"
@@ -145,6 +148,42 @@ TEST_F(Program, AShotThatCannotBeWrittenIsReportedAndTheStateIsStillLeft) {
   EXPECT_NE(errors.find(shot.string()), std::string::npos) << errors;
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
   EXPECT_TRUE(std::filesystem::is_regular_file(options.stateFile));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DataSearch, TheFirstFolderWithTheDataWinsAndTheMessageNamesEveryFolderTried) {
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / ("plinor-search-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  auto makeData = [&](const std::string& name, bool pictures, bool tracks) {
+    const std::filesystem::path folder = root / name;
+    std::filesystem::create_directories(folder / "GFX");
+    if (pictures) std::ofstream(folder / "GFX" / "player.BMP") << "x";  // any letter case
+    if (tracks) std::filesystem::create_directories(folder / "track");
+    return folder;
+  };
+  const auto empty = makeData("empty", false, false);
+  const auto noTracks = makeData("no-tracks", true, false);
+  const auto first = makeData("first", true, true);
+  const auto second = makeData("second", true, true);
+  EXPECT_EQ(LocateDataFolder({empty, noTracks, first, second}), first);
+  EXPECT_EQ(LocateDataFolder({second, first}), second);
+  EXPECT_EQ(LocateDataFolder({empty, noTracks, root / "missing"}), std::nullopt);
+
+  const std::string message = MissingDataMessage({empty, root / "missing"});
+  EXPECT_EQ(message.rfind("Keine Spieldaten", 0), 0u) << message;
+  EXPECT_NE(message.find(empty.string()), std::string::npos);
+  EXPECT_NE(message.find((root / "missing").string()), std::string::npos);
+  std::filesystem::remove_all(root);
+}
+
+TEST(DataSearch, TheWorkingDirectoryFirstThenTheInstalledDataBesideTheProgram) {
+  const std::vector<std::filesystem::path> candidates = DataFolderCandidates();
+  ASSERT_GE(candidates.size(), 2u);
+  EXPECT_EQ(candidates[0], std::filesystem::current_path());
+  EXPECT_EQ(candidates[1], (ProgramFolder() / ".." / "share" / "plinor").lexically_normal());
 }
 
 }  // namespace

@@ -92,6 +92,12 @@ DatagenReport GenerateData(const fs::path& out, const DatagenOptions& options) {
   report.rival = RivalTimesFrom(report.drive, kRivalSlackPerMille);
   WriteText(settings, SettingsText(t, report.rival));
 
+  // The desktop icon lies apart from the game's own files; the install puts it
+  // where desktop menus look for it.
+  fs::create_directories(out / "icon");
+  const Image icon = GameIcon();
+  WritePng(record("icon\\plinor.png"), icon.px.data(), icon.w, icon.h);
+
   if (options.previews) {
     fs::create_directories(out / "preview");
     Image preview = TrackPreview(t.layout, t.maps, report.drive.path);

@@ -15,6 +15,8 @@ Image TachoPicture();                      // quarter dial for the top-left corn
 
 // The vehicle seen from behind, its shadow and the explosion frames 0..10.
 Image PlayerPicture();
+// The icon desktop menus show for the game (icon.cpp), 64 x 64.
+Image GameIcon();
 Image ShadowPicture();
 Image BoomPicture(int frame);
 
