@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-apps x11-utils python3
   libx11-6 libxtst6  # the end-to-end tests call them through Python's ctypes
+  openbox  # a window manager for the fullscreen test: fullscreen is the window manager's part
   clang libclang-rt-14-dev llvm
 )
 

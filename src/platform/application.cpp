@@ -3,6 +3,8 @@
 // with their nested loops, and the end of the program.
 #include "platform/application.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <limits>
 
@@ -197,6 +199,7 @@ void TApplication::Dispatch(const BackendEvent& event) {
     case BackendEvent::Close:
       break;
   }
+  if (TakeWindowKey(event)) return;
   if (!boxes_.empty()) {
     DispatchToBox(event);
     return;
@@ -210,6 +213,25 @@ void TApplication::Dispatch(const BackendEvent& event) {
   if (!handler) return;
   TKey key = event.key;
   Guarded([&] { handler(form, key, event.shift); });
+}
+
+// F11 and Alt+Enter belong to the window, whatever has the keyboard: the first
+// press toggles fullscreen, and neither its repeats nor its key-up (that of the
+// Enter too, whether Alt is still down or not) reach the game or a box.
+bool TApplication::TakeWindowKey(const BackendEvent& event) {
+  if (event.kind != BackendEvent::KeyDown && event.kind != BackendEvent::KeyUp) return false;
+  const auto held = std::find(windowKeysDown_.begin(), windowKeysDown_.end(), event.key);
+  if (event.kind == BackendEvent::KeyUp) {
+    if (held == windowKeysDown_.end()) return false;
+    windowKeysDown_.erase(held);
+    return true;
+  }
+  if (held != windowKeysDown_.end()) return true;  // a repeat
+  if (!IsFullscreenToggle(event.key, event.shift)) return false;
+  windowKeysDown_.push_back(event.key);
+  backend_->ToggleFullscreen();
+  repaint_ = true;
+  return true;
 }
 
 void TApplication::DispatchToBox(const BackendEvent& event) {

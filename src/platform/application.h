@@ -86,6 +86,7 @@ private:
   // One message loop level; it ends when `finished` says so or the program ends.
   void Loop(const std::function<bool()>& finished);
   void Dispatch(const BackendEvent& event);
+  bool TakeWindowKey(const BackendEvent& event);
   void DispatchToBox(const BackendEvent& event);
   void CloseQuery();
   void FireTimer(TTimer* timer, int64_t now);
@@ -105,6 +106,7 @@ private:
   bool startFailed_ = false;
   bool windowShown_ = false;
   bool repaint_ = false;        // a box opened or closed, or the window must be drawn again
+  std::vector<TKey> windowKeysDown_;  // fullscreen keys held (F11, the Enter of Alt+Enter)
   std::vector<MessageBoxView> boxes_;
   std::vector<bool> boxClosed_;
   const TCanvas* presentedSurface_ = nullptr;

@@ -66,6 +66,9 @@ public:
   // Headless back-ends write a box to standard error and close it at once;
   // window back-ends show it and wait for the player.
   virtual bool KeepsBoxesOpen() const = 0;
+
+  // Desktop fullscreen on or off (F11, Alt+Enter). Nothing without a window.
+  virtual void ToggleFullscreen() {}
 };
 
 // A key or close event that a headless run receives at a moment of its virtual clock.
@@ -96,6 +99,7 @@ struct PlatformOptions {
   std::filesystem::path framesFile;                     // headless: a checksum line per frame shown
   int64_t startTimeOfDayMs = 12 * 3600 * 1000;          // headless: virtual time of day at start
   int scale = 1;                                        // window: frame pixels per screen pixel
+  bool fullscreen = false;                              // window: start in desktop fullscreen
 };
 
 // Raises Exception with a clear message when the back-end cannot start (no

@@ -1,7 +1,10 @@
 // The window back-end on SDL2: one resizable window whose client area shows the
 // frame surface at the top-left, scaled by whole pixels, on the button-face
-// grey; keys translated to the game's key codes; a wait that sleeps until the
-// next event or timer.
+// grey, or in desktop fullscreen centred at the largest whole scale on black;
+// keys translated to the game's key codes; a wait that sleeps until the next
+// event or timer. Frames go through SDL's renderer and one streaming texture,
+// so the graphics card scales them where there is one; where no renderer can
+// be made, they are scaled in software into the window's own surface.
 #include <SDL.h>
 
 #include <cstdio>
@@ -10,6 +13,8 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <ctime>
 
 #include "platform/backend.h"
@@ -55,19 +60,38 @@ TShiftState TranslateShift(Uint16 mod) {
 
 std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
+// Whether an OpenGL renderer is drawn by the processor rather than a graphics
+// card: Mesa's llvmpipe and softpipe, or another GL that says it is software.
+bool RunsOnTheProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (name == nullptr) return false;
+  const std::string text(reinterpret_cast<const char*>(name));
+  return text.find("llvmpipe") != std::string::npos || text.find("softpipe") != std::string::npos ||
+         text.find("Software") != std::string::npos || text.find("software") != std::string::npos;
+}
+
 class SdlBackend : public Backend {
 public:
-  explicit SdlBackend(const PlatformOptions& options) : scale_(std::max(options.scale, 1)) {
+  explicit SdlBackend(const PlatformOptions& options)
+      : scale_(std::max(options.scale, 1)), startFullscreen_(options.fullscreen) {
     // Closing the window is a close request for the game to answer, not a quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    // The frame is copied into the window's own surface; an accelerated one
-    // would make SDL destroy and remake the window at the first frame.
+    // Without a renderer the frame is copied into the window's own surface; an
+    // accelerated one would make SDL destroy and remake the window at the first frame.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw Exception(SdlError("Kein Bildschirm"));
     RefuseInvisibleDriver();
   }
 
   ~SdlBackend() override {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
@@ -93,6 +117,14 @@ public:
                                std::max(clientHeight * scale_, 1),
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window_) throw Exception(SdlError("Fenster kann nicht erzeugt werden"));
+    // No renderer (no driver takes the window): the software path below.
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ && RunsOnTheProcessor(renderer_)) {
+      // OpenGL drawn by the processor (llvmpipe on a machine without a
+      // graphics card) costs five times what SDL's own software renderer does.
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     PlaceOuterCorner();
   }
 
@@ -100,6 +132,7 @@ public:
     if (!window_) return;
     SDL_ShowWindow(window_);
     PlaceOuterCorner();  // the frame's borders are known for sure only once it is shown
+    if (startFullscreen_) ToggleFullscreen();
   }
 
   void SetCaption(const std::string& caption) override {
@@ -110,7 +143,13 @@ public:
   // height one after the other, and a window of no height would only bring
   // a stale resize event back.
   void SetClientSize(int width, int height) override {
-    if (window_ && width > 0 && height > 0) SDL_SetWindowSize(window_, width * scale_, height * scale_);
+    if (!window_ || width <= 0 || height <= 0) return;
+    if (fullscreen_) {
+      windowedW_ = width * scale_;  // the size to come back to
+      windowedH_ = height * scale_;
+      return;
+    }
+    SDL_SetWindowSize(window_, width * scale_, height * scale_);
   }
 
   bool KeepsBoxesOpen() const override { return true; }
@@ -132,22 +171,29 @@ public:
 
   void Present(const TCanvas* surface, const MessageBoxView* box) override {
     if (!window_) return;
-    SDL_Surface* target = SDL_GetWindowSurface(window_);
-    if (!target) return;
-    const int w = target->w;
-    const int h = target->h;
-    screen_.assign(size_t(w) * size_t(h), PixelFromColor(clBtnFace));
+    int w = 0, h = 0;
+    if (renderer_) {
+      if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
+    } else {
+      SDL_GetWindowSize(window_, &w, &h);
+    }
+    // What is shown: the frame, or a copy of it with the open box.
+    const Pixel* frame = nullptr;
+    int frameW = 0, frameH = 0;
     if (box) {
       PrepareBoxFrame(surface, *box, w / scale_, h / scale_);
-      CopyScaled(boxFrame_.data(), boxWidth_, boxHeight_, w, h);
+      frame = boxFrame_.data();
+      frameW = boxWidth_;
+      frameH = boxHeight_;
     } else if (surface) {
-      CopyScaled(surface->Pixels().data(), surface->Width(), surface->Height(), w, h);
+      frame = surface->Pixels().data();
+      frameW = surface->Width();
+      frameH = surface->Height();
     }
-    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, screen_.data(), w * 4, target->format->format,
-                      target->pixels, target->pitch);
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    SDL_UpdateWindowSurface(window_);
+    const Placement place = PlaceFrame(frameW, frameH, w, h);
+    const Pixel background = fullscreen_ ? Pixel(0) : PixelFromColor(clBtnFace);
+    if (renderer_ && PresentRendered(frame, frameW, frameH, place, background)) return;
+    PresentInSoftware(frame, frameW, frameH, place, background, w, h);
   }
 
 private:
@@ -197,6 +243,11 @@ private:
         event.kind = BackendEvent::Close;
         return true;
       case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // The game's client area keeps its size in fullscreen; only the picture grows.
+        if (fullscreen_) {
+          event.kind = BackendEvent::Expose;
+          return true;
+        }
         event.kind = BackendEvent::Resize;
         event.width = raw.data1 / scale_;
         event.height = raw.data2 / scale_;
@@ -224,19 +275,91 @@ private:
     DrawMessageBox(TDeviceContext{boxFrame_.data(), boxWidth_, boxHeight_, boxWidth_}, box);
   }
 
-  // Nearest-neighbour copy of a frame at the top-left of the screen buffer,
-  // cut off where the window is smaller.
-  void CopyScaled(const Pixel* frame, int frameW, int frameH, int screenW, int screenH) {
-    const int w = std::min(frameW * scale_, screenW);
-    const int h = std::min(frameH * scale_, screenH);
+  // Where the frame goes on a screen of w x h: in a window at the top-left at
+  // the window's scale; in fullscreen centred at the largest whole scale that fits.
+  struct Placement {
+    int x = 0, y = 0, scale = 1;
+  };
+  Placement PlaceFrame(int frameW, int frameH, int w, int h) const {
+    if (!fullscreen_ || frameW <= 0 || frameH <= 0) return {0, 0, scale_};
+    const int scale = std::max(1, std::min(w / frameW, h / frameH));
+    return {(w - frameW * scale) / 2, (h - frameH * scale) / 2, scale};
+  }
+
+public:
+  // Desktop fullscreen and back: the window comes back at its earlier size and place.
+  void ToggleFullscreen() override {
+    if (!window_) return;
+    if (!fullscreen_) {
+      SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+      SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+      if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+      fullscreen_ = true;
+    } else {
+      SDL_SetWindowFullscreen(window_, 0);
+      fullscreen_ = false;
+      SDL_SetWindowSize(window_, windowedW_, windowedH_);
+      SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    }
+  }
+
+private:
+
+  // Through the renderer: the frame into the streaming texture, then drawn
+  // scaled by the card. False when the renderer fails (the software path then).
+  bool PresentRendered(const Pixel* frame, int frameW, int frameH, const Placement& place, Pixel background) {
+    SDL_SetRenderDrawColor(renderer_, Uint8(background >> 16), Uint8(background >> 8), Uint8(background), 255);
+    if (SDL_RenderClear(renderer_) != 0) return false;
+    if (frame) {
+      if (!texture_ || textureW_ != frameW || textureH_ != frameH) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frameW, frameH);
+        textureW_ = frameW;
+        textureH_ = frameH;
+        if (!texture_) return false;
+      }
+      if (SDL_UpdateTexture(texture_, nullptr, frame, frameW * 4) != 0) return false;
+      const SDL_Rect target{place.x, place.y, frameW * place.scale, frameH * place.scale};
+      if (SDL_RenderCopy(renderer_, texture_, nullptr, &target) != 0) return false;
+    }
+    SDL_RenderPresent(renderer_);
+    return true;
+  }
+
+  void PresentInSoftware(const Pixel* frame, int frameW, int frameH, const Placement& place, Pixel background,
+                         int w, int h) {
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (!target) return;
+    w = target->w;
+    h = target->h;
+    screen_.assign(size_t(w) * size_t(h), background);
+    if (frame) CopyScaled(frame, frameW, frameH, place, w, h);
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, screen_.data(), w * 4, target->format->format,
+                      target->pixels, target->pitch);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    SDL_UpdateWindowSurface(window_);
+  }
+
+  // Nearest-neighbour copy of a frame into the screen buffer at its place,
+  // cut off where the screen is smaller.
+  void CopyScaled(const Pixel* frame, int frameW, int frameH, const Placement& place, int screenW, int screenH) {
+    const int w = std::min(frameW * place.scale, screenW - place.x);
+    const int h = std::min(frameH * place.scale, screenH - place.y);
     for (int y = 0; y < h; ++y) {
-      const Pixel* srcRow = frame + size_t(y / scale_) * size_t(frameW);
-      Pixel* dstRow = screen_.data() + size_t(y) * size_t(screenW);
-      for (int x = 0; x < w; ++x) dstRow[x] = srcRow[x / scale_];
+      const Pixel* srcRow = frame + size_t(y / place.scale) * size_t(frameW);
+      Pixel* dstRow = screen_.data() + size_t(y + place.y) * size_t(screenW) + size_t(place.x);
+      for (int x = 0; x < w; ++x) dstRow[x] = srcRow[x / place.scale];
     }
   }
 
   const int scale_;
+  const bool startFullscreen_;
+  bool fullscreen_ = false;
+  int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureW_ = 0, textureH_ = 0;
   SDL_Window* window_ = nullptr;
   int left_ = 0;
   int top_ = 0;

@@ -52,3 +52,10 @@ TKey KeyFromName(std::string_view name);
 // ("Enter", "PageUp", "Left", "X", "7", "F5"), so that KeyFromName gives the
 // code back; empty for a code that has no name.
 std::string KeyName(TKey key);
+
+// F11, or Enter with Alt: the window's fullscreen toggle. The window takes these
+// keys itself; the game never sees them (nor the key-up of that Enter).
+constexpr TKey VK_F11 = VK_F1 + 10;
+inline bool IsFullscreenToggle(TKey key, TShiftState shift) {
+  return key == VK_F11 || (key == VK_RETURN && (shift & ssAlt) != 0);
+}

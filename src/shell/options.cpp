@@ -40,7 +40,7 @@ std::pair<int64_t, std::filesystem::path> ParseShot(const std::string& text) {
 }  // namespace
 
 const char* UsageText() {
-  return "usage: plinor [--data DIR] [--scale N] [--step-ms N]\n"
+  return "usage: plinor [--data DIR] [--scale N] [--fullscreen] [--step-ms N]\n"
          "       plinor --headless --run-ms N [--input FILE] [--shot MS:FILE]... [--frames FILE]\n"
          "              [--state FILE] [--load-state FILE] [--data DIR] [--step-ms N]\n"
          "       plinor --headless --tick NAME [--tick NAME]... [--load-state FILE] [--state FILE]\n"
@@ -64,6 +64,7 @@ std::string HelpText() {
       "                      them of the working directory, ../share/plinor beside the program\n"
       "                      and the build's data folder)\n"
       "  --scale N           window N times larger (1 to 16), square pixels\n"
+      "  --fullscreen        start in desktop fullscreen (F11 or Alt+Enter toggles it)\n"
       "  --step-ms N         the timer resolution and so the simulation step, 1 to 1000 (default 50)\n"
       "  --headless          run without a window on a virtual clock\n"
       "  --run-ms N          headless: run N ms of game time, then exit 0\n"
@@ -88,6 +89,7 @@ std::string HelpText() {
       "  Page Up / Page Down race: tilt the view\n"
       "  P                   race: pause, and go on exactly where it stopped\n"
       "  F12                 save the frame as a PNG in the working directory\n"
+      "  F11 or Alt+Enter    fullscreen on and off\n"
       "  closing the window  writes the race record track/last.ini\n";
   return text;
 }
@@ -111,6 +113,8 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--view") {
       o.view = true;
       return o;  // the view tool reads its own arguments
+    } else if (a == "--fullscreen") {
+      o.platform.fullscreen = true;
     } else if (a == "--headless") {
       o.platform.headless = true;
     } else if (a == "--data") {

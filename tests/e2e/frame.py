@@ -11,6 +11,10 @@ them: the colour of the bottom-left pixel is left out.
       Captures the window again and again until every check holds (exit 0, the
       capture kept in SAVE) or TIMEOUT seconds have passed (exit 1, the failed
       checks of the last capture printed, the capture kept in SAVE).
+  frame.py scaled CAPTURE X Y SCALE GFX CHECK...
+      CAPTURE is the whole screen with the frame at (X, Y), every frame pixel a
+      SCALE x SCALE block, black all around (fullscreen); exit 0 when that holds
+      and every check holds on the frame, else 1 with a line per fault.
   frame.py clock CAPTURE GFX
       Prints the race clock read from the digit pictures at (80, 37), as
       hundredths of a second.
@@ -59,6 +63,42 @@ class Capture:
         at = self._start + y * self._line + x * self._step
         value = int.from_bytes(self.data[at:at + self._step], self._order)
         return tuple((value & mask) >> shift for mask, shift in self._masks)
+
+
+class ScaledFrame:
+    """The frame inside a capture of the whole screen, where it is shown at
+    (x, y) with every frame pixel a scale x scale block: reads as a capture of
+    the frame itself. faults() lists what does not fit that: screen pixels
+    outside the frame that are not black, blocks that are not of one colour."""
+
+    def __init__(self, capture, x, y, scale, width=320, height=240):
+        self.capture, self.x, self.y, self.scale = capture, x, y, scale
+        self.width, self.height = width, height
+
+    def rgb(self, x, y):
+        return self.capture.rgb(self.x + x * self.scale, self.y + y * self.scale)
+
+    def faults(self):
+        c, s = self.capture, self.scale
+        right, bottom = self.x + self.width * s, self.y + self.height * s
+        if right > c.width or bottom > c.height:
+            return [f"a frame at ({self.x},{self.y}) x{s} does not fit the {c.width} x {c.height} screen"]
+        found = []
+        for y in range(0, c.height, 4):
+            for x in range(0, c.width, 4):
+                inside = self.x <= x < right and self.y <= y < bottom
+                if not inside and c.rgb(x, y) != (0, 0, 0):
+                    found.append(f"({x},{y}) outside the frame is {c.rgb(x, y)}, not black")
+                    return found
+        for fy in range(self.height):
+            for fx in range(self.width):
+                colour = self.rgb(fx, fy)
+                for dy in range(s):
+                    for dx in range(s):
+                        if c.rgb(self.x + fx * s + dx, self.y + fy * s + dy) != colour:
+                            found.append(f"frame pixel ({fx},{fy}) is not one {s} x {s} block of one colour")
+                            return found
+        return found
 
 
 class Picture:
@@ -220,6 +260,11 @@ def main(args):
             time.sleep(0.02)  # a breath between captures; the loop waits for the frame, not for this
         with open(save, "wb") as out:
             out.write(capture.data)
+    elif args[0:1] == ["scaled"] and len(args) >= 6:
+        # scaled CAPTURE X Y SCALE GFX CHECK...: the frame at (X, Y), SCALE times
+        # larger, black around it, and the checks on the frame it shows.
+        frame = ScaledFrame(Capture(open(args[1], "rb").read()), int(args[2]), int(args[3]), int(args[4]))
+        failed = frame.faults() or failures(frame, Pictures(args[5]), args[6:])
     elif len(args) == 3 and args[0] == "clock":
         print(read_clock(Capture(open(args[1], "rb").read()), Pictures(args[2])))
         return 0

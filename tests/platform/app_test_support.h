@@ -70,10 +70,11 @@ public:
   };
   std::vector<Presentation> presented;
 
-  void Add(int64_t ms, BackendEvent::Kind kind, TKey key = 0, int w = 0, int h = 0) {
+  void Add(int64_t ms, BackendEvent::Kind kind, TKey key = 0, int w = 0, int h = 0, TShiftState shift = 0) {
     BackendEvent event;
     event.kind = kind;
     event.key = key;
+    event.shift = shift;
     event.width = w;
     event.height = h;
     script.push_back({ms, event});
@@ -95,6 +96,8 @@ public:
     clientHeight = h;
   }
   bool KeepsBoxesOpen() const override { return keepBoxesOpen; }
+  int fullscreenToggles = 0;
+  void ToggleFullscreen() override { ++fullscreenToggles; }
 
   bool WaitEvent(int64_t untilMs, BackendEvent& event) override {
     if (!script.empty() && script.front().ms <= std::max(untilMs, clockMs)) {

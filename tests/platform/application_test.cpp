@@ -237,6 +237,32 @@ TEST_F(HandlerErrors, FromKeyAndResizeHandlersAreReportedToo) {
   EXPECT_EQ(GetCapturedStderr(), "Plinor Test: unten.\nPlinor Test: oben.\nPlinor Test: Größe.\n");
 }
 
+TEST_F(HandlerErrors, FullscreenKeysBelongToTheWindowAndNeverReachTheGame) {
+  auto backend = std::make_unique<ScriptedBackend>();
+  ScriptedBackend* window = backend.get();
+  backend->Add(10, BackendEvent::KeyDown, VK_F11);
+  backend->Add(20, BackendEvent::KeyDown, VK_F11);  // its repeat
+  backend->Add(30, BackendEvent::KeyUp, VK_F11);
+  backend->Add(40, BackendEvent::KeyDown, VK_MENU, 0, 0, ssAlt);
+  backend->Add(50, BackendEvent::KeyDown, VK_RETURN, 0, 0, ssAlt);
+  backend->Add(60, BackendEvent::KeyUp, VK_MENU);
+  backend->Add(70, BackendEvent::KeyUp, VK_RETURN);  // Alt already up: still the window's
+  backend->Add(80, BackendEvent::KeyDown, VK_RETURN);
+  backend->Add(90, BackendEvent::KeyUp, VK_RETURN);
+  TestForm& form = Start(std::move(backend));
+  std::string keys;
+  auto note = [&keys](char what, TKey k) {
+    keys += what;
+    keys += std::to_string(k);
+    keys += ' ';
+  };
+  form.OnKeyDown = [&](TObject*, TKey& k, TShiftState) { note('d', k); };
+  form.OnKeyUp = [&](TObject*, TKey& k, TShiftState) { note('u', k); };
+  Application.Run();
+  EXPECT_EQ(window->fullscreenToggles, 2) << "F11 once, Alt+Enter once";
+  EXPECT_EQ(keys, "d18 u18 d13 u13 ") << "Alt itself and a plain Enter reach the game";
+}
+
 TEST_F(HandlerErrors, ASingleTickOutsideTheLoopIsGuardedAndLeavesTheScheduleAlone) {
   TestForm& form = Start(Headless(0));
   std::string log;

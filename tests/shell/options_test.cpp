@@ -40,6 +40,8 @@ TEST(Options, WindowDefaultsAndScale) {
   EXPECT_EQ(ParseOptions({}).platform.scale, 1);
   EXPECT_FALSE(ParseOptions({}).platform.headless);
   EXPECT_EQ(ParseOptions({"--scale", "3"}).platform.scale, 3);
+  EXPECT_FALSE(ParseOptions({}).platform.fullscreen);
+  EXPECT_TRUE(ParseOptions({"--fullscreen"}).platform.fullscreen);
   EXPECT_TRUE(ParseOptions({"--data", "x", "--view", "1", "2", "3", "4"}).view);
 }
 
@@ -66,7 +68,7 @@ TEST(Options, RefusesBadArgumentsNamingThem) {
       {{"--headless", "--run-ms", "9", "--shot", "x:a.png"},
        "--shot expects a number from 0 to 1099511627776, not 'x'"},
       {{"--headless", "--run-ms", "9", "--shot", "5:a.jpg"}, "--shot writes .bmp or .png files, not 'a.jpg'"},
-      {{"--fullscreen"}, "unknown option '--fullscreen'"},
+      {{"--windowed"}, "unknown option '--windowed'"},
   };
   for (const auto& [args, message] : cases) {
     try {
@@ -94,11 +96,12 @@ TEST(Options, HelpAndVersionEndTheProgramWhateverElseIsGiven) {
 TEST(Options, TheHelpNamesEveryOptionAndEveryKey) {
   const std::string help = HelpText();
   // Each option at the start of its own line of explanation.
-  for (const char* option : {"--data", "--scale", "--step-ms", "--headless", "--run-ms", "--input", "--shot",
+  for (const char* option : {"--data", "--scale", "--fullscreen", "--step-ms", "--headless", "--run-ms", "--input", "--shot",
                              "--frames", "--state", "--load-state", "--tick", "--view", "--help", "--version"}) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
-  for (const char* key : {"Up / Down", "Left / Right", "Enter or Space", "Y / X", "Page Up / Page Down"}) {
+  for (const char* key : {"Up / Down", "Left / Right", "Enter or Space", "Y / X", "Page Up / Page Down", "P", "F12",
+                          "F11 or Alt+Enter"}) {
     EXPECT_NE(help.find(std::string("\n  ") + key), std::string::npos) << key;
   }
 }

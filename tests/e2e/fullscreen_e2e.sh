@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Fullscreen at the real window under Xvfb (1024 x 768) with a window manager:
+# F11 shows the frame at the largest whole scale that fits, 3, as 960 x 720 at
+# (32, 24) with black around it; Alt+Enter brings the window back at its size
+# and place, and toggles again without its Enter reaching the title menu (which
+# would start a race); --fullscreen starts in it.
+set -euo pipefail
+plinor=$1
+build=$2
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/plinor-fullscreen.XXXXXX")
+pids=()
+trap stop_all_and_clean EXIT
+command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup.sh installs it)"
+start_xvfb
+openbox >/dev/null 2>&1 &
+pids+=($!)
+
+python=$(python3 -c 'import sys; print(sys.executable)')
+frame() { "$python" "$here/frame.py" "$@"; }
+[ -f "$build/data/gfx/Player.bmp" ] || fail "generated data missing in $build/data"
+gfx=$build/data/gfx
+# The title menu as it shows at the start: title, notice and the buttons, Start highlighted.
+title=("shows:Plinor.bmp@40,5" "shows:(c).bmp@40,210" "shows:Start_M.bmp@92,84" "shows:Options.bmp@111,124")
+
+wait_until() {
+  local seconds=$1
+  shift
+  local end=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
+
+# The whole screen shows the frame at (32, 24), three times larger, with the title menu.
+fullscreen_shown() {
+  xwd -root -silent >"$tmp/screen.xwd"
+  frame scaled "$tmp/screen.xwd" 32 24 3 "$gfx" "${title[@]}" >"$tmp/faults.txt" 2>&1
+}
+geometry() { xdotool getwindowgeometry "$window" | tr -s ' ' | paste -sd ' '; }
+same_geometry() { [ "$(geometry)" = "$1" ]; }
+
+start_game() {
+  "$plinor" --data "$build/data" "$@" 2>>"$tmp/err.txt" &
+  game=$!
+  pids+=($game)
+  wait_until 10 eval 'window=$(xdotool search --pid "$game" 2>/dev/null | tail -n 1); [ -n "$window" ]' ||
+    fail "no window appeared"
+  wait_until 10 xdotool windowfocus --sync "$window" 2>/dev/null || fail "the window did not take the keyboard"
+}
+
+start_game
+sleep 0.5  # the window manager places the window once it is shown
+windowed=$(geometry)
+
+xdotool key F11
+wait_until 10 fullscreen_shown || fail "F11: no frame at (32, 24) x3: $(cat "$tmp/faults.txt")"
+
+xdotool key alt+Return
+wait_until 10 same_geometry "$windowed" || fail "Alt+Enter did not bring back '$windowed': now '$(geometry)'"
+
+xdotool key alt+Return
+wait_until 10 fullscreen_shown ||
+  fail "Alt+Enter: no fullscreen title menu (did its Enter start a race?): $(cat "$tmp/faults.txt")"
+xdotool key F11
+wait_until 10 same_geometry "$windowed" || fail "F11 did not bring back '$windowed': now '$(geometry)'"
+stop_processes "$game"
+
+start_game --fullscreen
+wait_until 10 fullscreen_shown || fail "--fullscreen: no frame at (32, 24) x3: $(cat "$tmp/faults.txt")"
+echo "fullscreen at 1024 x 768: the frame at (32, 24), 960 x 720; back at $windowed"
