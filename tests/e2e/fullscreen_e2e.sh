@@ -14,8 +14,11 @@ pids=()
 trap stop_all_and_clean EXIT
 command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup.sh installs it)"
 start_xvfb
-openbox >/dev/null 2>&1 &
+openbox >"$tmp/openbox.txt" 2>&1 &
 pids+=($!)
+# The window manager announces itself on the root window once it manages windows.
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until 30 wm_ready || fail "openbox did not start: $(cat "$tmp/openbox.txt")"
 
 python=$(python3 -c 'import sys; print(sys.executable)')
 frame() { "$python" "$here/frame.py" "$@"; }
@@ -24,16 +27,6 @@ gfx=$build/data/gfx
 # The title menu as it shows at the start: title, notice and the buttons, Start highlighted.
 title=("shows:Plinor.bmp@40,5" "shows:(c).bmp@40,210" "shows:Start_M.bmp@92,84" "shows:Options.bmp@111,124")
 
-wait_until() {
-  local seconds=$1
-  shift
-  local end=$((SECONDS + seconds))
-  until "$@"; do
-    [ "$SECONDS" -lt "$end" ] || return 1
-    sleep 0.1
-  done
-}
-
 # The whole screen shows the frame at (32, 24), three times larger, with the title menu.
 fullscreen_shown() {
   xwd -root -silent >"$tmp/screen.xwd"
@@ -41,6 +34,7 @@ fullscreen_shown() {
 }
 geometry() { xdotool getwindowgeometry "$window" | tr -s ' ' | paste -sd ' '; }
 same_geometry() { [ "$(geometry)" = "$1" ]; }
+viewable() { xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
 start_game() {
   "$plinor" --data "$build/data" "$@" 2>>"$tmp/err.txt" &
@@ -48,7 +42,11 @@ start_game() {
   pids+=($game)
   wait_until 10 eval 'window=$(xdotool search --pid "$game" 2>/dev/null | tail -n 1); [ -n "$window" ]' ||
     fail "no window appeared"
-  wait_until 10 xdotool windowfocus --sync "$window" 2>/dev/null || fail "the window did not take the keyboard"
+  # The window is made hidden and shown once the pictures are loaded, which
+  # takes a while under the sanitizers on a busy machine.
+  wait_until 60 viewable || fail "the window was not shown: $(xwininfo -id "$window" | grep 'Map State')"
+  wait_until 10 xdotool windowfocus --sync "$window" 2>/dev/null ||
+    fail "the window did not take the keyboard: focus is on $(xdotool getwindowfocus 2>&1)"
 }
 
 start_game

@@ -5,6 +5,17 @@ fail() {
   exit 1
 }
 
+# Polls a command until it succeeds, for at most $1 seconds.
+wait_until() {
+  local seconds=$1
+  shift
+  local end=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.05
+  done
+}
+
 # Ends the processes started by a test, in the order given: asks each to
 # terminate, gives them two seconds, then kills the ones still there (a program
 # stuck without its display would otherwise outlive the test and hold its pipes).

@@ -34,17 +34,6 @@ record=$tmp/data/track/last.ini
 # The server's key repeat is off, so that holding a key while looking is one press.
 xwin autorepeat off
 
-# Polls a command until it succeeds, for at most $1 seconds.
-wait_until() {
-  local seconds=$1
-  shift
-  local end=$((SECONDS + seconds))
-  until "$@"; do
-    [ "$SECONDS" -lt "$end" ] || return 1
-    sleep 0.05
-  done
-}
-
 has_line() { grep -q -- "$2" "$1" 2>/dev/null; }
 ended() { ! kill -0 "$1" 2>/dev/null; }
 
