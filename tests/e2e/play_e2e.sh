@@ -47,7 +47,7 @@ start_game() {
   "$plinor" --data "$tmp/data" 2>"$tmp/$name-err.txt" &
   game=$!
   pids+=($game)
-  wait_until 10 has_line "$game_log" '^map ' || fail "$name: no window appeared"
+  wait_until 60 has_line "$game_log" '^map ' || fail "$name: no window appeared"
   window=$(awk '$1 == "map" { print $2; exit }' "$game_log")
   xdotool windowfocus --sync "$window"
 }

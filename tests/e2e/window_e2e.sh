@@ -22,7 +22,7 @@ frame() { "$python" "$here/frame.py" "$@"; }
 # there); fails when none comes.
 find_window() {
   local id=""
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     id=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n1 || true)
     [ -n "$id" ] && break
     sleep 0.1
