@@ -60,7 +60,20 @@ void TApplication::SetBackend(std::unique_ptr<Backend> backend) { backend_ = std
 
 int64_t TApplication::NowMs() const { return backend_ ? backend_->NowMs() : 0; }
 
-int64_t TApplication::TimeOfDayMs() const { return backend_ ? backend_->TimeOfDayMs() : 0; }
+int64_t TApplication::TimeOfDayMs() const {
+  const int64_t timeOfDay = backend_ ? backend_->TimeOfDayMs() : 0;
+  JournalEntry entry;
+  entry.kind = JournalEntry::Clock;
+  entry.timeOfDayMs = timeOfDay;
+  Note(entry);
+  return timeOfDay;
+}
+
+void TApplication::Note(JournalEntry entry) const {
+  if (!journal_) return;
+  entry.ms = NowMs();
+  journal_->Add(entry);
+}
 
 void TApplication::Terminate() { terminated_ = true; }
 
@@ -156,7 +169,7 @@ void TApplication::Loop(const std::function<bool()>& finished) {
 }
 
 TTimer* TApplication::NextTimer() const {
-  if (!timersRunning_ || !mainForm_) return nullptr;
+  if (!timersRunning_ || !mainForm_ || backend_->DeliversTicks()) return nullptr;
   TTimer* next = nullptr;
   for (TTimer* timer : mainForm_->Timers()) {
     // Strictly earlier only: of timers due at the same moment the first made goes first.
@@ -169,8 +182,30 @@ void TApplication::FireTimer(TTimer* timer, int64_t now) {
   // The next due time is set before the handler runs, so that a handler which
   // restarts its own timer (Enabled, Interval) has the last word.
   timer->SetDueMs(NextTickDueMs(timer->DueMs(), timer->EffectiveInterval(), now));
+  JournalEntry entry;
+  entry.kind = JournalEntry::Tick;
+  entry.timer = timer->Name;
+  Note(entry);
   auto onTimer = timer->OnTimer;
   Guarded([&] { onTimer(timer); });
+}
+
+// A replayed tick. The recorded run ticked only running timers; one that is
+// stopped here means the replay no longer follows it (other data, another
+// version), which is told once, and the tick is left out as the loop would.
+void TApplication::FireNamedTimer(const std::string& name) {
+  if (!timersRunning_ || !mainForm_) return;
+  for (TTimer* timer : mainForm_->Timers()) {
+    if (timer->Name != name) continue;
+    if (timer->Ticks()) {
+      FireTimer(timer, backend_->NowMs());
+    } else if (!replayLeftTheRun_) {
+      replayLeftTheRun_ = true;
+      std::fprintf(stderr, "plinor: the replay no longer follows the recorded run: timer %s ticks at %lld ms while it is stopped\n",
+                   name.c_str(), static_cast<long long>(backend_->NowMs()));
+    }
+    return;
+  }
 }
 
 bool TApplication::TickOnce(TTimer& timer) {
@@ -194,12 +229,16 @@ void TApplication::Dispatch(const BackendEvent& event) {
       if (auto onResize = form->OnResize) Guarded([&] { onResize(form); });
       repaint_ = true;
       return;
+    case BackendEvent::Tick:
+      FireNamedTimer(event.timer);
+      return;
     case BackendEvent::KeyDown:
     case BackendEvent::KeyUp:
     case BackendEvent::Close:
       break;
   }
   if (TakeWindowKey(event)) return;
+  NoteInput(event);
   if (!boxes_.empty()) {
     DispatchToBox(event);
     return;
@@ -232,6 +271,16 @@ bool TApplication::TakeWindowKey(const BackendEvent& event) {
   backend_->ToggleFullscreen();
   repaint_ = true;
   return true;
+}
+
+void TApplication::NoteInput(const BackendEvent& event) const {
+  JournalEntry entry;
+  entry.kind = event.kind == BackendEvent::KeyDown ? JournalEntry::KeyDown
+               : event.kind == BackendEvent::KeyUp ? JournalEntry::KeyUp
+                                                   : JournalEntry::Close;
+  entry.key = event.key;
+  entry.shift = event.shift;
+  Note(entry);
 }
 
 void TApplication::DispatchToBox(const BackendEvent& event) {

@@ -11,6 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/forms.h"
+#include "platform/journal.h"
 
 class TApplication {
 public:
@@ -71,8 +72,14 @@ public:
   void ShowException(const std::exception& error);
 
   // Application clock and time of day, in milliseconds (0 without a back-end).
+  // The time of day is what the game reads, so a journal notes every reading.
   int64_t NowMs() const;
   int64_t TimeOfDayMs() const;
+
+  // From now on every key and close event that reaches the game or a box, every
+  // timer tick and every reading of the time of day goes into the journal
+  // before it is handled (null: none). The journal must outlive the run.
+  void SetJournal(JournalWriter* journal) { journal_ = journal; }
 
   TForm* MainForm() const { return mainForm_.get(); }
 
@@ -90,6 +97,9 @@ private:
   void DispatchToBox(const BackendEvent& event);
   void CloseQuery();
   void FireTimer(TTimer* timer, int64_t now);
+  void FireNamedTimer(const std::string& name);
+  void Note(JournalEntry entry) const;
+  void NoteInput(const BackendEvent& event) const;
   TTimer* NextTimer() const;
   void PresentIfChanged(bool force);
   bool LoopsEnded() const { return terminated_ || closed_; }
@@ -107,6 +117,8 @@ private:
   bool windowShown_ = false;
   bool repaint_ = false;        // a box opened or closed, or the window must be drawn again
   std::vector<TKey> windowKeysDown_;  // fullscreen keys held (F11, the Enter of Alt+Enter)
+  JournalWriter* journal_ = nullptr;
+  bool replayLeftTheRun_ = false;  // a replayed tick came for a stopped timer (told once)
   std::vector<MessageBoxView> boxes_;
   std::vector<bool> boxClosed_;
   const TCanvas* presentedSurface_ = nullptr;

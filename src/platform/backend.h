@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/journal.h"
 #include "platform/keys.h"
 
 struct BackendEvent {
@@ -24,12 +25,14 @@ struct BackendEvent {
     Resize,    // the client area changed size (width, height in frame pixels)
     Expose,    // the window must be drawn again
     EndOfRun,  // a headless run reached its end: stop without asking the window
+    Tick,      // a replay: the timer named `timer` ticks now (DeliversTicks)
   };
   Kind kind = Expose;
   TKey key = 0;
   TShiftState shift = 0;
   int width = 0;
   int height = 0;
+  std::string timer;  // Tick
 };
 
 // A message box as the window shows it.
@@ -69,6 +72,10 @@ public:
 
   // Desktop fullscreen on or off (F11, Alt+Enter). Nothing without a window.
   virtual void ToggleFullscreen() {}
+
+  // A replay says when each timer ticks (Tick events): the application then
+  // runs no timer on its own clock.
+  virtual bool DeliversTicks() const { return false; }
 };
 
 // A key or close event that a headless run receives at a moment of its virtual clock.
@@ -100,8 +107,18 @@ struct PlatformOptions {
   int64_t startTimeOfDayMs = 12 * 3600 * 1000;          // headless: virtual time of day at start
   int scale = 1;                                        // window: frame pixels per screen pixel
   bool fullscreen = false;                              // window: start in desktop fullscreen
+  std::shared_ptr<const Journal> replay;                // headless: the run to dispatch again
 };
 
+// A headless replay delivers the journal's entries one after another at
+// their times: key and close events as they are, ticks as Tick events (it
+// DeliversTicks), and the time of day from the clock entry that follows the
+// event being handled. Its message boxes wait as the recorded run's did, for
+// the journal's key that closed them. It ends after the last entry, or at
+// runMs when that is given (above 0). Where the game does not do what the
+// journal says (it reads no clock where the journal has one, or reads one
+// where it has none), one line on standard error says so and the run goes on.
+//
 // Raises Exception with a clear message when the back-end cannot start (no
 // display, unreadable input file, a frames file that cannot be made). The
 // headless back-end reads the whole input file at the start: a file, /dev/null,

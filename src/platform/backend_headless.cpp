@@ -2,7 +2,8 @@
 // the next, key events from a recorded input file and from a driving program
 // (with the auto-repeat of a real keyboard), screenshots of the presented frame
 // at chosen moments and a checksum of every presented frame. The same options,
-// input and driver always give the same run, down to the last pixel.
+// input and driver always give the same run, down to the last pixel. A replay
+// takes its events, ticks and clock readings from a journal instead.
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -149,7 +150,8 @@ private:
 class HeadlessBackend : public Backend {
 public:
   explicit HeadlessBackend(const PlatformOptions& options)
-      : runMs_(std::max<int64_t>(options.runMs, 0)),
+      : runMs_(RunLength(options)),
+        replay_(options.replay),
         startTimeOfDayMs_(options.startTimeOfDayMs),
         script_(ReadInputFile(options.inputFile)),
         driver_(options.driver),
@@ -161,15 +163,16 @@ public:
 
   int64_t NowMs() override { return clockMs_; }
   int64_t TimeOfDayMs() override {
-    const int64_t t = (startTimeOfDayMs_ + clockMs_) % kDayMs;
-    return t < 0 ? t + kDayMs : t;
+    if (replay_) return ReplayedTimeOfDay();
+    return VirtualTimeOfDay();
   }
 
   void CreateWindow(const std::string&, int, int, int, int) override {}
   void ShowWindow() override {}
   void SetCaption(const std::string&) override {}
   void SetClientSize(int, int) override {}
-  bool KeepsBoxesOpen() const override { return false; }
+  bool KeepsBoxesOpen() const override { return replay_ && replay_->boxesWait; }
+  bool DeliversTicks() const override { return replay_ != nullptr; }
 
   void Present(const TCanvas* surface, const MessageBoxView*) override {
     if (!surface) return;
@@ -181,6 +184,7 @@ public:
   }
 
   bool WaitEvent(int64_t untilMs, BackendEvent& event) override {
+    if (replay_) return NextReplayed(event);
     if (!ended_) {
       AskDriver();
       const int64_t limit = std::min(untilMs, runMs_);
@@ -202,6 +206,63 @@ public:
   }
 
 private:
+  // The game time a run lasts: --run-ms, or a replay to its last entry.
+  static int64_t RunLength(const PlatformOptions& options) {
+    if (options.replay && options.runMs <= 0)
+      return options.replay->entries.empty() ? 0 : options.replay->entries.back().ms;
+    return std::max<int64_t>(options.runMs, 0);
+  }
+
+  int64_t VirtualTimeOfDay() const {
+    const int64_t t = (startTimeOfDayMs_ + clockMs_) % kDayMs;
+    return t < 0 ? t + kDayMs : t;
+  }
+
+  // ---- a replay ----
+
+  // The next entry that is an event; a clock entry met here is one the game
+  // did not read this time.
+  bool NextReplayed(BackendEvent& event) {
+    const std::vector<JournalEntry>& entries = replay_->entries;
+    while (!ended_ && nextEntry_ < entries.size() && entries[nextEntry_].ms <= runMs_) {
+      const JournalEntry& entry = entries[nextEntry_++];
+      AdvanceTo(entry.ms);
+      if (entry.kind == JournalEntry::Clock) {
+        LeftTheRun(entry.line, "the game did not read the time of day here");
+        continue;
+      }
+      event = BackendEvent{};
+      event.kind = entry.kind == JournalEntry::KeyDown ? BackendEvent::KeyDown
+                   : entry.kind == JournalEntry::KeyUp ? BackendEvent::KeyUp
+                   : entry.kind == JournalEntry::Close ? BackendEvent::Close
+                                                       : BackendEvent::Tick;
+      event.key = entry.key;
+      event.shift = entry.shift;
+      event.timer = entry.timer;
+      return true;
+    }
+    if (!ended_) EndRun();
+    event = BackendEvent{};
+    event.kind = BackendEvent::EndOfRun;
+    return true;
+  }
+
+  int64_t ReplayedTimeOfDay() {
+    const std::vector<JournalEntry>& entries = replay_->entries;
+    if (nextEntry_ < entries.size() && entries[nextEntry_].kind == JournalEntry::Clock)
+      return entries[nextEntry_++].timeOfDayMs;
+    LeftTheRun(nextEntry_ < entries.size() ? entries[nextEntry_].line : 0,
+               "the game reads the time of day where the recorded run did not");
+    return VirtualTimeOfDay();
+  }
+
+  // Told once: after the first difference, more are to be expected.
+  void LeftTheRun(int line, const char* what) {
+    if (leftTheRun_) return;
+    leftTheRun_ = true;
+    std::fprintf(stderr, "plinor: the replay no longer follows the recorded run at line %d: %s\n", line, what);
+  }
+
   // The driver's events join those it gave before, in time order; at one
   // moment in the order given.
   void AskDriver() {
@@ -306,6 +367,9 @@ private:
   }
 
   const int64_t runMs_;
+  const std::shared_ptr<const Journal> replay_;
+  size_t nextEntry_ = 0;
+  bool leftTheRun_ = false;
   const int64_t startTimeOfDayMs_;
   int64_t clockMs_ = 0;
   bool ended_ = false;

@@ -56,6 +56,9 @@ public:
 
   std::function<void(TObject* Sender)> OnTimer;
 
+  // The timer's name in the window's description; journals name ticks by it.
+  std::string Name;
+
   // For the application's dispatcher. The effective interval is 0 for a timer
   // that never ticks (Interval <= 0); Ticks() tells whether it takes part at all.
   int EffectiveInterval() const;

@@ -12,6 +12,10 @@ TForm1::TForm1() {
   SetCaption("Plinor");
   Left = 189;
   Top = 104;
+  Painting.Name = "Painting";
+  Timer1.Name = "Timer1";
+  menu.Name = "menu";
+  Zaehler.Name = "Zaehler";
   Painting.SetInterval(50);
   Timer1.SetInterval(1);
   menu.SetInterval(50);

@@ -26,6 +26,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.view) return RunGroundView(args);
+  if (!options.replayFile.empty()) {
+    try {
+      options.platform.replay = LoadReplay(options.replayFile);
+    } catch (const Exception& e) {
+      std::fprintf(stderr, "plinor: %s\n", e.what());
+      return 2;
+    }
+  }
   try {
     return RunGame(options, options.platform.headless ? MakeHeadlessBackend(options.platform)
                                                       : MakeSdlBackend(options.platform));

@@ -40,9 +40,11 @@ std::pair<int64_t, std::filesystem::path> ParseShot(const std::string& text) {
 }  // namespace
 
 const char* UsageText() {
-  return "usage: plinor [--data DIR] [--scale N] [--fullscreen] [--step-ms N]\n"
+  return "usage: plinor [--data DIR] [--scale N] [--fullscreen] [--step-ms N] [--record FILE] [--state FILE]\n"
          "       plinor --headless --run-ms N [--input FILE] [--shot MS:FILE]... [--frames FILE]\n"
-         "              [--state FILE] [--load-state FILE] [--data DIR] [--step-ms N]\n"
+         "              [--state FILE] [--load-state FILE] [--record FILE] [--data DIR] [--step-ms N]\n"
+         "       plinor --headless --replay FILE [--run-ms N] [--shot MS:FILE]... [--frames FILE]\n"
+         "              [--state FILE] [--data DIR] [--step-ms N]\n"
          "       plinor --headless --tick NAME [--tick NAME]... [--load-state FILE] [--state FILE]\n"
          "              [--data DIR] [--step-ms N]    NAME: Timer1, Zaehler, menu or Painting\n"
          "       plinor --view X Y ANGLE HORIZON [--data DIR] [--track NAME] [--out FILE]\n"
@@ -72,7 +74,11 @@ std::string HelpText() {
       "                      or '<ms> close'; the key pressed last repeats as on X\n"
       "  --shot MS:FILE      headless: write the frame at that time as .bmp or .png; repeatable\n"
       "  --frames FILE       headless: the time and a checksum of every frame shown\n"
-      "  --state FILE        headless: write every game-state variable as JSON at the end\n"
+      "  --state FILE        write every game-state variable as JSON when the program ends\n"
+      "  --record FILE       write everything that reaches the game (keys, timer ticks, clock\n"
+      "                      readings) with its time, so that --replay runs it again exactly\n"
+      "  --replay FILE       headless: dispatch a recorded run again, to its end or --run-ms N;\n"
+      "                      its race record goes to a temporary folder, not to track/last.ini\n"
       "  --load-state FILE   headless: set the game state from such a file after the start-up\n"
       "  --tick NAME         headless: run the handler of timer Timer1, Zaehler, menu or Painting\n"
       "                      once instead of the clock; repeatable\n"
@@ -132,6 +138,10 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
       o.platform.shots.push_back(ParseShot(value()));
     } else if (a == "--frames") {
       o.platform.framesFile = value();
+    } else if (a == "--record") {
+      o.recordFile = value();
+    } else if (a == "--replay") {
+      o.replayFile = value();
     } else if (a == "--state") {
       o.stateFile = value();
     } else if (a == "--load-state") {
@@ -148,15 +158,20 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
   }
   const bool clockRun = runGiven || !o.platform.inputFile.empty() || !o.platform.shots.empty() ||
                         !o.platform.framesFile.empty();
-  const bool headlessOnly = clockRun || !o.stateFile.empty() || !o.loadStateFile.empty() || !o.ticks.empty();
+  const bool replay = !o.replayFile.empty();
+  const bool headlessOnly = clockRun || replay || !o.loadStateFile.empty() || !o.ticks.empty();
   if (headlessOnly && !o.platform.headless) {
-    throw Exception("--run-ms, --input, --shot, --frames, --state, --load-state and --tick need --headless");
+    throw Exception("--run-ms, --input, --shot, --frames, --load-state, --tick and --replay need --headless");
   }
   // Ticks are the whole run: no clock runs, so nothing can happen at a moment.
-  if (!o.ticks.empty() && clockRun)
-    throw Exception("--tick runs only the ticks: no --run-ms, --input, --shot or --frames");
-  if (o.platform.headless && !runGiven && o.ticks.empty()) {
-    throw Exception("--headless needs --run-ms N or --tick NAME");
+  if (!o.ticks.empty() && (clockRun || replay))
+    throw Exception("--tick runs only the ticks: no --run-ms, --input, --shot, --frames or --replay");
+  if (!o.ticks.empty() && !o.recordFile.empty()) throw Exception("--record records runs on a clock, not --tick");
+  // A replay is the whole input, from the start-up on.
+  if (replay && (!o.platform.inputFile.empty() || !o.loadStateFile.empty()))
+    throw Exception("--replay takes its input from the replay file: no --input or --load-state");
+  if (o.platform.headless && !runGiven && o.ticks.empty() && !replay) {
+    throw Exception("--headless needs --run-ms N, --tick NAME or --replay FILE");
   }
   return o;
 }

@@ -19,6 +19,8 @@ struct ProgramOptions {
   std::filesystem::path loadStateFile;   // headless: game state to set after the start-up
   std::vector<std::string> ticks;        // headless: timers whose handlers run once each, in
                                          // this order, instead of a run on the clock
+  std::filesystem::path recordFile;      // journal of the run (window or headless)
+  std::filesystem::path replayFile;      // headless: a journal to dispatch again
   bool help = false;                     // print the help and end
   bool version = false;                  // print the version and end
 };

@@ -3,6 +3,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 #include <cstdio>
 #include <optional>
 #include <system_error>
@@ -12,6 +16,7 @@
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/journal.h"
 #include "shell/form1.h"
 #include "shell/state_json.h"
 #include "shell/state_load.h"
@@ -23,14 +28,34 @@ namespace {
 
 // The window's timer that --tick names (one of kTimerNames).
 TTimer& TimerNamed(TForm1& form, const std::string& name) {
-  static constexpr TTimer TForm1::*kTimers[] = {&TForm1::Painting, &TForm1::Timer1, &TForm1::menu,
-                                                &TForm1::Zaehler};
-  static_assert(std::size(kTimers) == kTimerNames.size());
-  for (size_t i = 0; i < kTimerNames.size(); ++i) {
-    if (kTimerNames[i] == name) return form.*kTimers[i];
-  }
+  for (TTimer* timer : form.Timers())
+    if (timer->Name == name) return *timer;
   throw Exception("the window has no timer '" + name + "'");
 }
+
+// A folder of its own under the system's temporary folder, with a track
+// folder in it, removed with everything in it at the end.
+class ScratchFolder {
+public:
+  ScratchFolder() {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "plinor-replay.XXXXXX").string();
+    if (ec || ::mkdtemp(pattern.data()) == nullptr)
+      throw Exception("no temporary folder for the replay's race record: " + std::string(std::strerror(errno)));
+    path_ = pattern;
+    std::filesystem::create_directory(path_ / "track", ec);
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+private:
+  std::filesystem::path path_;
+};
 
 // The race record goes beside the track files when the player may write
 // there, else into the player's own folder (an installed game's data is read-only).
@@ -71,6 +96,20 @@ std::string MissingDataMessage(const std::vector<std::filesystem::path>& candida
   return text;
 }
 
+std::shared_ptr<const Journal> LoadReplay(const std::filesystem::path& file) {
+  auto journal = std::make_shared<Journal>(ReadJournalFile(file));
+  for (const JournalEntry& entry : journal->entries) {
+    if (entry.kind == JournalEntry::Tick &&
+        std::find(kTimerNames.begin(), kTimerNames.end(), entry.timer) == kTimerNames.end())
+      throw Exception("replay file " + file.string() + ", line " + std::to_string(entry.line) +
+                      ": the window has no timer '" + entry.timer + "'");
+  }
+  if (journal->version != ProgramVersion())
+    std::fprintf(stderr, "plinor: replay file %s was written by version %s, this is %s: it may not replay exactly\n",
+                 file.string().c_str(), journal->version.c_str(), ProgramVersion());
+  return journal;
+}
+
 int RunGame(const ProgramOptions& options, std::unique_ptr<Backend> backend) {
   // The byte cosine table exists before anything of the window.
   BuildByteCosTab();
@@ -86,11 +125,29 @@ int RunGame(const ProgramOptions& options, std::unique_ptr<Backend> backend) {
     }
     SetDataFolder(*found);
   }
-  SetWriteFolder(ChooseWriteFolder());
+  // A replay closes the window as the recorded run did, and with it writes a
+  // race record: that goes to a folder of its own, not over the player's.
+  std::optional<ScratchFolder> replayRecords;
+  if (options.platform.replay) {
+    replayRecords.emplace();
+    SetWriteFolder(replayRecords->Path());
+  } else {
+    SetWriteFolder(ChooseWriteFolder());
+  }
   if (options.stepMs > 0) SetTimerResolution(options.stepMs);
+  std::unique_ptr<JournalWriter> journal;
+  if (!options.recordFile.empty()) {
+    try {
+      journal = std::make_unique<JournalWriter>(options.recordFile, ProgramVersion(), backend->KeepsBoxesOpen());
+    } catch (const Exception& e) {
+      std::fprintf(stderr, "plinor: %s\n", e.what());
+      return 2;
+    }
+  }
   Application.SetBackend(std::move(backend));
   Application.Initialize();
   Application.Title = kApplicationTitle;
+  Application.SetJournal(journal.get());
 
   // A failed start-up has been reported in the error box by now; nothing of the
   // game runs on what it did not create.
@@ -119,5 +176,5 @@ int RunGame(const ProgramOptions& options, std::unique_ptr<Backend> backend) {
   if (status != 2 && !options.stateFile.empty() && Form1 != nullptr) WriteGameStateJson(*Form1, options.stateFile);
   Application.Reset();
   Form1 = nullptr;
-  return status;
+  return status;  // the journal closes after the application, with everything in it
 }

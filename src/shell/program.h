@@ -16,7 +16,8 @@ extern const char* const kApplicationTitle;
 
 // Runs the game on the given back-end; returns the exit status: 1 when the
 // start-up failed, after its error box was closed; 2 when the state to load
-// was refused (the message on standard error, nothing run, no state written).
+// was refused or the --record file cannot be written (the message on standard
+// error, nothing run, no state written).
 // With ticks named, their handlers run once each instead of the message loop.
 int RunGame(const ProgramOptions& options, std::unique_ptr<Backend> backend);
 
@@ -30,3 +31,9 @@ std::optional<std::filesystem::path> LocateDataFolder(const std::vector<std::fil
 
 // What the player is told when no candidate holds the data: every folder tried.
 std::string MissingDataMessage(const std::vector<std::filesystem::path>& candidates);
+
+// Reads a journal for --replay and checks that it names only this window's
+// timers; a journal of another version replays with a warning on standard
+// error. A file that cannot be read or taken raises Exception naming the file
+// and, for a bad line, its number.
+std::shared_ptr<const Journal> LoadReplay(const std::filesystem::path& file);

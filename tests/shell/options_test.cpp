@@ -45,30 +45,53 @@ TEST(Options, WindowDefaultsAndScale) {
   EXPECT_TRUE(ParseOptions({"--data", "x", "--view", "1", "2", "3", "4"}).view);
 }
 
+TEST(Options, RecordsInAnyRunOnAClockAndReplaysHeadless) {
+  const ProgramOptions window = ParseOptions({"--record", "run.txt", "--state", "end.json"});
+  EXPECT_FALSE(window.platform.headless);
+  EXPECT_EQ(window.recordFile, "run.txt");
+  EXPECT_EQ(window.stateFile, "end.json") << "the window writes its state when it ends";
+  EXPECT_EQ(ParseOptions({"--headless", "--run-ms", "5", "--record", "r.txt"}).recordFile, "r.txt");
+  const ProgramOptions replay =
+      ParseOptions({"--headless", "--replay", "run.txt", "--state", "s.json", "--frames", "f.txt"});
+  EXPECT_EQ(replay.replayFile, "run.txt");
+  EXPECT_EQ(replay.platform.runMs, 0) << "to the replay's end";
+  EXPECT_EQ(ParseOptions({"--headless", "--replay", "run.txt", "--run-ms", "700"}).platform.runMs, 700);
+}
+
 TEST(Options, RefusesBadArgumentsNamingThem) {
+  const std::string kNeedsHeadless =
+      "--run-ms, --input, --shot, --frames, --load-state, --tick and --replay need --headless";
+  const std::string kOnlyTicks = "--tick runs only the ticks: no --run-ms, --input, --shot, --frames or --replay";
+  const std::string kReplayAlone = "--replay takes its input from the replay file: no --input or --load-state";
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--scale", "0"}, "--scale expects a number from 1 to 16, not '0'"},
       {{"--scale", "2x"}, "--scale expects a number from 1 to 16, not '2x'"},
       {{"--step-ms"}, "--step-ms expects a value"},
-      {{"--headless"}, "--headless needs --run-ms N or --tick NAME"},
-      {{"--run-ms", "10"}, "--run-ms, --input, --shot, --frames, --state, --load-state and --tick need --headless"},
-      {{"--load-state", "s.json"}, "--run-ms, --input, --shot, --frames, --state, --load-state and --tick need --headless"},
-      {{"--tick", "menu"}, "--run-ms, --input, --shot, --frames, --state, --load-state and --tick need --headless"},
+      {{"--headless"}, "--headless needs --run-ms N, --tick NAME or --replay FILE"},
+      {{"--run-ms", "10"}, kNeedsHeadless},
+      {{"--load-state", "s.json"}, kNeedsHeadless},
+      {{"--tick", "menu"}, kNeedsHeadless},
       {{"--headless", "--tick", "timer1"}, "--tick expects Timer1, Zaehler, menu or Painting, not 'timer1'"},
       {{"--headless", "--tick", "FormCreate"}, "--tick expects Timer1, Zaehler, menu or Painting, not 'FormCreate'"},
       {{"--headless", "--tick"}, "--tick expects a value"},
-      {{"--headless", "--tick", "menu", "--run-ms", "5"}, "--tick runs only the ticks: no --run-ms, --input, --shot or --frames"},
-      {{"--headless", "--tick", "menu", "--input", "k.txt"}, "--tick runs only the ticks: no --run-ms, --input, --shot or --frames"},
-      {{"--headless", "--tick", "menu", "--frames", "f.txt"}, "--tick runs only the ticks: no --run-ms, --input, --shot or --frames"},
-      {{"--frames", "f.txt"}, "--run-ms, --input, --shot, --frames, --state, --load-state and --tick need --headless"},
+      {{"--headless", "--tick", "menu", "--run-ms", "5"}, kOnlyTicks},
+      {{"--headless", "--tick", "menu", "--input", "k.txt"}, kOnlyTicks},
+      {{"--headless", "--tick", "menu", "--frames", "f.txt"}, kOnlyTicks},
+      {{"--frames", "f.txt"}, kNeedsHeadless},
       {{"--headless", "--run-ms", "9", "--frames"}, "--frames expects a value"},
-      {{"--headless", "--load-state", "s.json"}, "--headless needs --run-ms N or --tick NAME"},
+      {{"--headless", "--load-state", "s.json"}, "--headless needs --run-ms N, --tick NAME or --replay FILE"},
       {{"--headless", "--run-ms", "-5"}, "--run-ms expects a number from 0 to 1099511627776, not '-5'"},
       {{"--headless", "--run-ms", "9", "--shot", "a.png"}, "--shot expects MS:FILE, not 'a.png'"},
       {{"--headless", "--run-ms", "9", "--shot", "x:a.png"},
        "--shot expects a number from 0 to 1099511627776, not 'x'"},
       {{"--headless", "--run-ms", "9", "--shot", "5:a.jpg"}, "--shot writes .bmp or .png files, not 'a.jpg'"},
       {{"--windowed"}, "unknown option '--windowed'"},
+      {{"--replay", "r.txt"}, kNeedsHeadless},
+      {{"--headless", "--replay"}, "--replay expects a value"},
+      {{"--headless", "--replay", "r.txt", "--input", "k.txt"}, kReplayAlone},
+      {{"--headless", "--replay", "r.txt", "--load-state", "s.json"}, kReplayAlone},
+      {{"--headless", "--tick", "menu", "--replay", "r.txt"}, kOnlyTicks},
+      {{"--headless", "--tick", "menu", "--record", "r.txt"}, "--record records runs on a clock, not --tick"},
   };
   for (const auto& [args, message] : cases) {
     try {
@@ -97,7 +120,8 @@ TEST(Options, TheHelpNamesEveryOptionAndEveryKey) {
   const std::string help = HelpText();
   // Each option at the start of its own line of explanation.
   for (const char* option : {"--data", "--scale", "--fullscreen", "--step-ms", "--headless", "--run-ms", "--input", "--shot",
-                             "--frames", "--state", "--load-state", "--tick", "--view", "--help", "--version"}) {
+                             "--frames", "--state", "--load-state", "--tick", "--record", "--replay", "--view", "--help",
+                             "--version"}) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
   for (const char* key : {"Up / Down", "Left / Right", "Enter or Space", "Y / X", "Page Up / Page Down", "P", "F12",

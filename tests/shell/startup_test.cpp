@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "shell/data_fixture.h"
 #include "shell/form1.h"
+#include "shell/options.h"
 #include "world/tables.h"
 
 namespace {
@@ -154,6 +155,7 @@ TEST(StartUp, WindowHasItsPlaceAndItsFourTimers) {
     EXPECT_EQ(timers[i].timer->Interval(), timers[i].interval);
     EXPECT_TRUE(timers[i].timer->Enabled());
     EXPECT_TRUE(bool(timers[i].timer->OnTimer));
+    EXPECT_EQ(timers[i].timer->Name, kTimerNames[i]) << "journals and --tick name the timers so";
   }
   EXPECT_EQ(form.DisplayImage(), &form.Image1);
   EXPECT_TRUE(form.OnCreate && form.OnResize && form.OnKeyDown && form.OnKeyUp && form.OnCloseQuery);

@@ -1,0 +1,220 @@
+// The run journal: its text read back as written, bad files refused with their
+// line, and a run with a box, ticks inside it and a clock reading replayed
+// headless to the same handler calls at the same times.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app_test_support.h"
+#include "platform/errors.h"
+#include "platform/journal.h"
+#include "temp_folder.h"
+
+namespace {
+
+using ::testing::internal::CaptureStderr;
+using ::testing::internal::GetCapturedStderr;
+
+JournalEntry Entry(JournalEntry::Kind kind, int64_t ms, TKey key = 0, TShiftState shift = 0, std::string timer = {},
+                   int64_t timeOfDay = 0) {
+  JournalEntry e;
+  e.kind = kind;
+  e.ms = ms;
+  e.key = key;
+  e.shift = shift;
+  e.timer = std::move(timer);
+  e.timeOfDayMs = timeOfDay;
+  return e;
+}
+
+TEST(Journal, EveryEntryReadsBackAsItWasWritten) {
+  const std::vector<JournalEntry> entries = {
+      Entry(JournalEntry::Tick, 0, 0, 0, "Timer1"),
+      Entry(JournalEntry::KeyDown, 5, VK_RETURN),
+      Entry(JournalEntry::KeyDown, 5, VK_PRIOR, ssShift | ssCtrl | ssAlt),
+      Entry(JournalEntry::KeyUp, 17, 'Y', ssAlt),
+      Entry(JournalEntry::Clock, 17, 0, 0, {}, 86399999),
+      Entry(JournalEntry::KeyDown, 40, VK_F1 + 11),
+      Entry(JournalEntry::Close, 1000000000000),
+  };
+  std::string text = FormatJournalHeader("1.2.3", true) + "\n# a comment\n\n";
+  for (const JournalEntry& e : entries) text += FormatJournalEntry(e) + "\n";
+  EXPECT_NE(text.find("5 down PageUp Shift+Ctrl+Alt\n"), std::string::npos) << text;
+
+  const Journal journal = ParseJournal(text, "run.txt");
+  EXPECT_EQ(journal.version, "1.2.3");
+  EXPECT_TRUE(journal.boxesWait);
+  ASSERT_EQ(journal.entries.size(), entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const JournalEntry& got = journal.entries[i];
+    EXPECT_EQ(FormatJournalEntry(got), FormatJournalEntry(entries[i]));
+    EXPECT_EQ(got.kind, entries[i].kind);
+    EXPECT_EQ(got.key, entries[i].key);
+    EXPECT_EQ(got.shift, entries[i].shift);
+    EXPECT_EQ(got.line, int(i) + 4) << "lines count from 1, comments and blanks included";
+  }
+  EXPECT_FALSE(ParseJournal("plinor-replay 0.9 headless\n", "x").boxesWait);
+}
+
+TEST(Journal, ABadFileIsRefusedWithItsLineAndWhatIsWrong) {
+  const std::string header = "plinor-replay 1.0.0 window\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", "replay file r.txt: empty (no 'plinor-replay' header)"},
+      {"# only a comment\n", "replay file r.txt: empty (no 'plinor-replay' header)"},
+      {"10 tick Timer1\n", "replay file r.txt, line 1: not a replay file (it must begin with 'plinor-replay')"},
+      {"plinor-replay 1.0.0\n",
+       "replay file r.txt, line 1: the header must be 'plinor-replay <version> window' or '... headless'"},
+      {header + "x tick Timer1\n", "replay file r.txt, line 2: bad time 'x'"},
+      {header + "-5 tick Timer1\n", "replay file r.txt, line 2: bad time '-5'"},
+      {header + "99999999999999999999 close\n", "replay file r.txt, line 2: bad time '99999999999999999999'"},
+      {header + "10\n", "replay file r.txt, line 2: action missing after the time"},
+      {header + "10 jump\n", "replay file r.txt, line 2: unknown action 'jump' (expected: down, up, close, tick, clock)"},
+      {header + "10 down\n", "replay file r.txt, line 2: too few words for 'down'"},
+      {header + "10 down Hyper\n", "replay file r.txt, line 2: unknown key 'Hyper'"},
+      {header + "10 up Up Meta\n",
+       "replay file r.txt, line 2: bad modifiers 'Meta' (expected Shift, Ctrl and Alt joined by '+')"},
+      {header + "10 up Up Shift+Shift\n",
+       "replay file r.txt, line 2: bad modifiers 'Shift+Shift' (expected Shift, Ctrl and Alt joined by '+')"},
+      {header + "10 up Up Shift+\n",
+       "replay file r.txt, line 2: bad modifiers 'Shift+' (expected Shift, Ctrl and Alt joined by '+')"},
+      {header + "10 close now\n", "replay file r.txt, line 2: too many words ('now')"},
+      {header + "10 tick Timer1 twice\n", "replay file r.txt, line 2: too many words ('twice')"},
+      {header + "10 tick ../x\n", "replay file r.txt, line 2: bad timer name '../x'"},
+      {header + "10 clock 86400000\n",
+       "replay file r.txt, line 2: bad time of day '86400000' (milliseconds since midnight)"},
+      {header + "20 tick menu\n\n# late\n10 tick menu\n",
+       "replay file r.txt, line 5: time 10 lies before the time of the line before (20)"},
+  };
+  for (const auto& [text, message] : cases) {
+    try {
+      ParseJournal(text, "r.txt");
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), message) << text;
+    }
+  }
+}
+
+TEST(Journal, AFileThatCannotBeReadOrWrittenIsNamed) {
+  const TempFolder folder("journal");
+  EXPECT_THROW(ReadJournalFile(folder.Root() / "none.txt"), Exception);
+  try {
+    ReadJournalFile(folder.Root());
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "replay file " + folder.Root().string() + ": it is a folder");
+  }
+  EXPECT_THROW(JournalWriter(folder.Root() / "no" / "such" / "folder.txt", "1", false), Exception);
+}
+
+// ---- recorded and replayed ----
+
+using JournalRun = AppTest;
+
+// A window with two named timers; Beat shows a box at 100 ms and reads the
+// time of day at 150 ms. Every handler call goes into the log with its time.
+std::vector<std::string>* runLog = nullptr;
+
+void Stamp(const std::string& what) { runLog->push_back(std::to_string(Application.NowMs()) + " " + what); }
+
+void Furnish(TestForm& form) {
+  TTimer& beat = form.AddTimer(50, [](TObject*) {
+    Stamp("Beat");
+    if (Application.NowMs() == 100) {
+      ShowMessage("box");
+      Stamp("box closed");
+    }
+    if (Application.NowMs() == 150) Stamp("time of day " + std::to_string(Application.TimeOfDayMs()));
+  });
+  beat.Name = "Beat";
+  TTimer& slow = form.AddTimer(120, [](TObject*) { Stamp("Slow"); });
+  slow.Name = "Slow";
+  form.OnKeyDown = [](TObject*, TKey& key, TShiftState shift) {
+    Stamp("down " + KeyName(key) + (shift ? "+" + std::to_string(shift) : ""));
+  };
+  form.OnKeyUp = [](TObject*, TKey& key, TShiftState) { Stamp("up " + KeyName(key)); };
+}
+
+TEST_F(JournalRun, AReplayCallsTheSameHandlersAtTheSameTimesBoxesAndClockIncluded) {
+  const TempFolder folder("journal-run");
+  const std::filesystem::path file = folder.Root() / "run.txt";
+  std::vector<std::string> recorded, replayed;
+
+  {
+    auto backend = std::make_unique<ScriptedBackend>();
+    backend->endMs = 400;
+    backend->Add(70, BackendEvent::KeyDown, VK_LEFT, 0, 0, ssShift);
+    backend->Add(110, BackendEvent::KeyDown, 'A');        // into the box: swallowed, yet part of the run
+    backend->Add(130, BackendEvent::KeyDown, VK_F11);     // the window's own key: not the game's
+    backend->Add(135, BackendEvent::KeyUp, VK_F11);
+    backend->Add(210, BackendEvent::KeyDown, VK_RETURN);  // closes the box
+    backend->Add(230, BackendEvent::KeyUp, VK_RETURN);
+    backend->Add(300, BackendEvent::KeyUp, VK_LEFT);
+    JournalWriter journal(file, "9.9.9", backend->KeepsBoxesOpen());
+    runLog = &recorded;
+    TestForm& form = Start(std::move(backend));
+    Furnish(form);
+    Application.SetJournal(&journal);
+    CaptureStderr();
+    Application.Run();
+    GetCapturedStderr();
+    Clean();
+  }
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str().rfind("plinor-replay 9.9.9 window\n", 0), 0u) << text.str();
+  EXPECT_EQ(text.str().find("F11"), std::string::npos) << "the window's keys stay out";
+  EXPECT_NE(text.str().find("\n150 clock 150\n"), std::string::npos) << text.str();
+
+  {
+    PlatformOptions options;
+    options.headless = true;
+    options.replay = std::make_shared<Journal>(ReadJournalFile(file));
+    runLog = &replayed;
+    TestForm& form = Start(MakeHeadlessBackend(options));
+    Furnish(form);
+    CaptureStderr();
+    Application.Run();
+    EXPECT_EQ(GetCapturedStderr(), "Plinor Test: box\n") << "the box, and not a word of leaving the run";
+  }
+  runLog = nullptr;
+  // The box waited for the Enter at 210 with the timers ticking inside it, and
+  // the time of day was the recorded run's (a headless clock says 12:00 and on).
+  EXPECT_NE(std::find(recorded.begin(), recorded.end(), "150 time of day 150"), recorded.end());
+  EXPECT_NE(std::find(recorded.begin(), recorded.end(), "210 box closed"), recorded.end());
+  EXPECT_EQ(replayed, recorded);
+}
+
+TEST_F(JournalRun, AReplayThatNoLongerFollowsTheRunSaysSoOnceAndGoesOn) {
+  const TempFolder folder("journal-off");
+  // Beat reads the clock at 150 ms, not at 50 as this journal has it.
+  const std::filesystem::path file = folder.Write("run.txt",
+                                                  "plinor-replay 1 headless\n"
+                                                  "50 tick Beat\n"
+                                                  "50 clock 1234\n"
+                                                  "100 tick Beat\n"
+                                                  "150 tick Beat\n");
+  PlatformOptions options;
+  options.headless = true;
+  options.replay = std::make_shared<Journal>(ReadJournalFile(file));
+  std::vector<std::string> log;
+  runLog = &log;
+  TestForm& form = Start(MakeHeadlessBackend(options));
+  Furnish(form);
+  CaptureStderr();
+  Application.Run();
+  const std::string err = GetCapturedStderr();
+  runLog = nullptr;
+  EXPECT_EQ(err,
+            "plinor: the replay no longer follows the recorded run at line 3: the game did not read the time of day here\n"
+            "Plinor Test: box\n")
+      << "told once, however many differences follow";
+  ASSERT_EQ(log.size(), 5u);
+  EXPECT_EQ(log[4], "150 time of day " + std::to_string(12 * 3600 * 1000 + 150)) << "the headless clock stands in";
+}
+
+}  // namespace
