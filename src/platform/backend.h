@@ -15,6 +15,7 @@
 
 #include "platform/canvas.h"
 #include "platform/keys.h"
+#include "platform/pad.h"
 
 struct BackendEvent {
   enum Kind {
@@ -24,9 +25,12 @@ struct BackendEvent {
     Resize,    // the client area changed size (width, height in frame pixels)
     Expose,    // the window must be drawn again
     EndOfRun,  // a headless run reached its end: stop without asking the window
+    PadDown,   // a pad control was pressed (no repeats); pad says which
+    PadUp,     // a pad control was released
   };
   Kind kind = Expose;
   TKey key = 0;
+  PadControl pad = PadControl::A;
   TShiftState shift = 0;
   int width = 0;
   int height = 0;
