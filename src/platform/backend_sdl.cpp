@@ -3,9 +3,10 @@
 // grey, or in desktop fullscreen centred at the largest whole scale on black;
 // keys translated to the game's key codes, and every game controller attached,
 // at the start or later, translated to the game's pad controls; a wait that
-// sleeps until the next event or timer. Frames go through SDL's renderer and one streaming texture,
-// so the graphics card scales them where there is one; where no renderer can
-// be made, they are scaled in software into the window's own surface.
+// sleeps until the next event or timer. Frames go through SDL's renderer and
+// one streaming texture, so the graphics card scales them where there is one;
+// where no renderer can be made, they are scaled in software into the window's
+// own surface.
 #include <SDL.h>
 
 #include <cstdio>
