@@ -20,6 +20,8 @@ constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 Backend* backEndLeftToTheSystem = nullptr;
 
 bool ClosesBox(TKey key) { return key == VK_RETURN || key == VK_SPACE || key == VK_ESCAPE; }
+// The pad's confirming buttons close a box as Enter does.
+bool PadClosesBox(PadControl control) { return control == PadControl::A || control == PadControl::Start; }
 
 // Pops the box a nested loop was opened for, however that loop ends.
 struct BoxPopper {
@@ -234,6 +236,8 @@ void TApplication::Dispatch(const BackendEvent& event) {
       return;
     case BackendEvent::KeyDown:
     case BackendEvent::KeyUp:
+    case BackendEvent::PadDown:
+    case BackendEvent::PadUp:
     case BackendEvent::Close:
       break;
   }
@@ -248,6 +252,11 @@ void TApplication::Dispatch(const BackendEvent& event) {
     return;
   }
   if (!form) return;
+  if (event.kind == BackendEvent::PadDown || event.kind == BackendEvent::PadUp) {
+    auto padHandler = event.kind == BackendEvent::PadDown ? form->OnPadDown : form->OnPadUp;
+    if (padHandler) Guarded([&] { padHandler(form, event.pad); });
+    return;
+  }
   auto handler = event.kind == BackendEvent::KeyDown ? form->OnKeyDown : form->OnKeyUp;
   if (!handler) return;
   TKey key = event.key;
@@ -284,9 +293,10 @@ void TApplication::NoteInput(const BackendEvent& event) const {
 }
 
 void TApplication::DispatchToBox(const BackendEvent& event) {
-  // The topmost box has the keyboard; keys that do not close it are swallowed.
+  // The topmost box has the keyboard and the pad; input that does not close it is swallowed.
   const bool closes = event.kind == BackendEvent::Close ||
-                      (event.kind == BackendEvent::KeyDown && ClosesBox(event.key));
+                      (event.kind == BackendEvent::KeyDown && ClosesBox(event.key)) ||
+                      (event.kind == BackendEvent::PadDown && PadClosesBox(event.pad));
   if (closes) boxClosed_.back() = true;
 }
 

@@ -39,7 +39,7 @@ public:
     return Adopt(std::move(made));
   }
 
-  // Shows the main window and handles ticks, keys and close requests until the
+  // Shows the main window and handles ticks, keys, pads and close requests until the
   // program is told to end (Terminate, an accepted close request, or the end of
   // a headless run). Timers tick from here on, on the count they began when
   // they were made or last changed.
@@ -63,8 +63,8 @@ public:
   static constexpr size_t kMaxOpenBoxes = 16;
 
   // A modal box with an OK button, captioned with Title. While it is open the
-  // timers go on ticking and key events go to the box (Enter, Space or Escape
-  // close it). Returns when the box is closed.
+  // timers go on ticking and key and pad events go to the box (Enter, Space or
+  // Escape close it, and so do the pad's A and Start). Returns when the box is closed.
   void ShowModalMessage(const std::string& text);
 
   // The default report of an error that escaped a handler: a modal box with the

@@ -16,6 +16,7 @@
 #include "platform/canvas.h"
 #include "platform/journal.h"
 #include "platform/keys.h"
+#include "platform/pad.h"
 
 struct BackendEvent {
   enum Kind {
@@ -26,9 +27,12 @@ struct BackendEvent {
     Expose,    // the window must be drawn again
     EndOfRun,  // a headless run reached its end: stop without asking the window
     Tick,      // a replay: the timer named `timer` ticks now (DeliversTicks)
+    PadDown,   // a pad control was pressed (no repeats); pad says which
+    PadUp,     // a pad control was released
   };
   Kind kind = Expose;
   TKey key = 0;
+  PadControl pad = PadControl::A;
   TShiftState shift = 0;
   int width = 0;
   int height = 0;

@@ -1,10 +1,12 @@
 // The window back-end on SDL2: one resizable window whose client area shows the
 // frame surface at the top-left, scaled by whole pixels, on the button-face
 // grey, or in desktop fullscreen centred at the largest whole scale on black;
-// keys translated to the game's key codes; a wait that sleeps until the next
-// event or timer. Frames go through SDL's renderer and one streaming texture,
-// so the graphics card scales them where there is one; where no renderer can
-// be made, they are scaled in software into the window's own surface.
+// keys translated to the game's key codes, and every game controller attached,
+// at the start or later, translated to the game's pad controls; a wait that
+// sleeps until the next event or timer. Frames go through SDL's renderer and
+// one streaming texture, so the graphics card scales them where there is one;
+// where no renderer can be made, they are scaled in software into the window's
+// own surface.
 #include <SDL.h>
 
 #include <cstdio>
@@ -14,8 +16,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <ctime>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/color.h"
@@ -49,6 +53,34 @@ TKey TranslateKey(SDL_Keycode key) {
     if (pair.sdl == key) return pair.vk;
   return 0;
 }
+
+// The pad's buttons and axis directions that mean something to the game, and
+// their controls. A button is pressed or not; an axis direction (sign +1 or -1:
+// towards that end) is pressed from kPadPressAt on and released below
+// kPadReleaseBelow. SDL's stick Y grows downwards; its triggers go from 0 up.
+struct PadSource {
+  bool axis;
+  int index;  // SDL_GameControllerButton, or SDL_GameControllerAxis when axis
+  int sign;
+  PadControl control;
+};
+constexpr std::array<PadSource, kPadControlCount> kPadTable = {{
+    {false, SDL_CONTROLLER_BUTTON_A, 0, PadControl::A},
+    {false, SDL_CONTROLLER_BUTTON_B, 0, PadControl::B},
+    {false, SDL_CONTROLLER_BUTTON_START, 0, PadControl::Start},
+    {false, SDL_CONTROLLER_BUTTON_DPAD_UP, 0, PadControl::DpadUp},
+    {false, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0, PadControl::DpadDown},
+    {false, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0, PadControl::DpadLeft},
+    {false, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0, PadControl::DpadRight},
+    {false, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0, PadControl::ShoulderLeft},
+    {false, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 0, PadControl::ShoulderRight},
+    {true, SDL_CONTROLLER_AXIS_LEFTX, -1, PadControl::StickLeft},
+    {true, SDL_CONTROLLER_AXIS_LEFTX, +1, PadControl::StickRight},
+    {true, SDL_CONTROLLER_AXIS_LEFTY, -1, PadControl::StickUp},
+    {true, SDL_CONTROLLER_AXIS_LEFTY, +1, PadControl::StickDown},
+    {true, SDL_CONTROLLER_AXIS_TRIGGERLEFT, +1, PadControl::TriggerLeft},
+    {true, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, +1, PadControl::TriggerRight},
+}};
 
 TShiftState TranslateShift(Uint16 mod) {
   TShiftState shift = 0;
@@ -87,9 +119,17 @@ public:
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw Exception(SdlError("Kein Bildschirm"));
     RefuseInvisibleDriver();
+    // Pads are a bonus: without them the game is played on the keyboard alone.
+    padsReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (padsReady_) {
+      for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
+    }
   }
 
   ~SdlBackend() override {
+    for (Pad& pad : pads_) SDL_GameControllerClose(pad.controller);
+    pads_.clear();
+    if (padsReady_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -156,6 +196,11 @@ public:
 
   bool WaitEvent(int64_t untilMs, BackendEvent& event) override {
     for (;;) {
+      if (!pending_.empty()) {  // one pad event may bring more than one
+        event = pending_.front();
+        pending_.pop_front();
+        return true;
+      }
       SDL_Event raw;
       const int64_t now = NowMs();
       const int got = untilMs <= now
@@ -232,9 +277,100 @@ private:
         return true;
       case SDL_WINDOWEVENT:
         return TranslateWindowEvent(raw.window, event);
+      case SDL_CONTROLLERDEVICEADDED:
+        OpenPad(raw.cdevice.which);
+        return false;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        ClosePad(raw.cdevice.which);
+        return false;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        PadButton(raw.cbutton.which, raw.cbutton.button, raw.cbutton.state == SDL_PRESSED);
+        return false;
+      case SDL_CONTROLLERAXISMOTION:
+        PadAxis(raw.caxis.which, raw.caxis.axis, raw.caxis.value);
+        return false;
       default:
         return false;
     }
+  }
+
+  // An open game controller and the controls it holds.
+  struct Pad {
+    SDL_GameController* controller = nullptr;
+    SDL_JoystickID id = -1;
+    std::array<bool, kPadControlCount> held{};
+  };
+
+  Pad* FindPad(SDL_JoystickID id) {
+    for (Pad& pad : pads_)
+      if (pad.id == id) return &pad;
+    return nullptr;
+  }
+
+  // Opens the pad at a device index unless it is open already (those attached at
+  // the start are announced again as added) or SDL has no mapping for it.
+  void OpenPad(int deviceIndex) {
+    if (!padsReady_ || !SDL_IsGameController(deviceIndex)) return;
+    if (FindPad(SDL_JoystickGetDeviceInstanceID(deviceIndex))) return;
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    pads_.push_back({controller, id, {}});
+    // What it holds already counts: a pad plugged in with a button down, or
+    // one SDL told of before it was announced.
+    for (const PadSource& source : kPadTable) {
+      if (source.axis) {
+        PadAxis(id, source.index, SDL_GameControllerGetAxis(controller, SDL_GameControllerAxis(source.index)));
+      } else {
+        PadButton(id, source.index, SDL_GameControllerGetButton(controller, SDL_GameControllerButton(source.index)) != 0);
+      }
+    }
+  }
+
+  // A pad taken away lets go of what it held, then is closed.
+  void ClosePad(SDL_JoystickID id) {
+    Pad* pad = FindPad(id);
+    if (!pad) return;
+    for (int c = 0; c < kPadControlCount; ++c) SetHeld(*pad, PadControl(c), false);
+    SDL_GameControllerClose(pad->controller);
+    pads_.erase(pads_.begin() + (pad - pads_.data()));
+  }
+
+  void PadButton(SDL_JoystickID id, int button, bool pressed) {
+    Pad* pad = FindPad(id);
+    if (!pad) return;
+    for (const PadSource& source : kPadTable)
+      if (!source.axis && source.index == button) SetHeld(*pad, source.control, pressed);
+  }
+
+  void PadAxis(SDL_JoystickID id, int axis, int value) {
+    Pad* pad = FindPad(id);
+    if (!pad) return;
+    // Releases first: a stick thrown across lets go of one side before it presses the other.
+    for (bool pressing : {false, true}) {
+      for (const PadSource& source : kPadTable) {
+        if (!source.axis || source.index != axis) continue;
+        const int towards = value * source.sign;
+        const bool held = pad->held[size_t(source.control)] ? towards >= kPadReleaseBelow : towards >= kPadPressAt;
+        if (held == pressing) SetHeld(*pad, source.control, held);
+      }
+    }
+  }
+
+  // The game sees the pads as one: a control goes down when the first pad
+  // presses it and up when the last one holding it lets go.
+  void SetHeld(Pad& pad, PadControl control, bool held) {
+    bool& mine = pad.held[size_t(control)];
+    if (mine == held) return;
+    bool others = false;
+    for (const Pad& other : pads_) others = others || (&other != &pad && other.held[size_t(control)]);
+    mine = held;
+    if (others) return;
+    BackendEvent event;
+    event.kind = held ? BackendEvent::PadDown : BackendEvent::PadUp;
+    event.pad = control;
+    pending_.push_back(event);
   }
 
   bool TranslateWindowEvent(const SDL_WindowEvent& raw, BackendEvent& event) {
@@ -363,6 +499,9 @@ private:
   SDL_Window* window_ = nullptr;
   int left_ = 0;
   int top_ = 0;
+  bool padsReady_ = false;         // the game-controller subsystem started
+  std::vector<Pad> pads_;          // every pad open now
+  std::deque<BackendEvent> pending_;  // pad events not yet handed out
   std::vector<Pixel> screen_;    // the client area, composed before it goes to the window
   std::vector<Pixel> boxFrame_;  // the frame with the open box over it
   int boxWidth_ = 0;

@@ -10,6 +10,7 @@
 
 #include "platform/canvas.h"
 #include "platform/keys.h"
+#include "platform/pad.h"
 
 class TObject {
 public:
@@ -127,6 +128,9 @@ public:
   std::function<void(TObject* Sender)> OnResize;
   std::function<void(TObject* Sender, TKey& Key, TShiftState Shift)> OnKeyDown;
   std::function<void(TObject* Sender, TKey& Key, TShiftState Shift)> OnKeyUp;
+  // A gamepad's control pressed or released: delivered like keys, one handler at a time.
+  std::function<void(TObject* Sender, PadControl Control)> OnPadDown;
+  std::function<void(TObject* Sender, PadControl Control)> OnPadUp;
   std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
 
   const std::vector<TTimer*>& Timers() const { return timers_; }

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr TKey kPauseKey = 'P';
+constexpr TKey kPauseKey = TForm1::kPauseKey;
 constexpr TKey kScreenshotKey = VK_F1 + 11;  // F12
 
 bool IsComfortKey(TKey key) { return key == kPauseKey || key == kScreenshotKey; }

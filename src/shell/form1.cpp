@@ -26,12 +26,10 @@ TForm1::TForm1() {
   Zaehler.OnTimer = [this](TObject* s) { ZaehlerTimer(s); };
   OnCreate = [this](TObject* s) { FormCreate(s); };
   OnResize = [this](TObject* s) { FormResize(s); };
-  OnKeyDown = [this](TObject* s, TKey& k, TShiftState sh) {
-    if (!ComfortKeyDown(k, sh)) FormKeyDown(s, k, sh);
-  };
-  OnKeyUp = [this](TObject* s, TKey& k, TShiftState sh) {
-    if (!ComfortKeyUp(k)) FormKeyUp(s, k, sh);
-  };
+  OnKeyDown = [this](TObject*, TKey& k, TShiftState sh) { KeyboardKeyDown(k, sh); };
+  OnKeyUp = [this](TObject*, TKey& k, TShiftState sh) { KeyboardKeyUp(k, sh); };
+  OnPadDown = [this](TObject* s, PadControl c) { FormPadDown(s, c); };
+  OnPadUp = [this](TObject* s, PadControl c) { FormPadUp(s, c); };
   OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
 }
 

@@ -3,6 +3,7 @@
 // of later subsystems are members too, each defined in the file of its concern.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,9 +60,27 @@ public:
   bool Paused() const { return TimersSuspended(); }
   void TogglePause();
   std::string SaveScreenshot();  // the file's name, empty when it could not be written
+  static constexpr TKey kPauseKey = 'P';
+
+  // The gamepad (gamepad.cpp): its controls press the game's keys, those of the
+  // title menu or of a race, and the keyboard and the pad hold keys together. A
+  // key goes down on every press by either (keyboard repeats included) and up
+  // only when nothing holds it any more; then the comforts and the game's
+  // handlers see it as any key. The window's key and pad events come here.
+  void KeyboardKeyDown(TKey Key, TShiftState Shift);
+  void KeyboardKeyUp(TKey Key, TShiftState Shift);
+  void FormPadDown(TObject* Sender, PadControl Control);
+  void FormPadUp(TObject* Sender, PadControl Control);
+  TKey PadKey(PadControl Control) const;  // the key a control presses now; 0: none
 
 private:
+  void PressKey(TKey Key, TShiftState Shift);
+  void ReleaseKey(TKey Key, TShiftState Shift);
+  bool KeyHeld(TKey Key) const;
+
   std::vector<TKey> comfortKeysDown_;  // comfort keys held: their repeats do nothing
+  std::vector<TKey> keyboardHeld_;     // keys the keyboard holds
+  std::array<TKey, kPadControlCount> padHeld_{};  // the key each pad control holds; 0: none
 };
 
 // The game window, once the application has made it.

@@ -96,7 +96,14 @@ std::string HelpText() {
       "  P                   race: pause, and go on exactly where it stopped\n"
       "  F12                 save the frame as a PNG in the working directory\n"
       "  F11 or Alt+Enter    fullscreen on and off\n"
-      "  closing the window  writes the race record track/last.ini\n";
+      "  closing the window  writes the race record track/last.ini\n"
+      "\nGamepad (any pad SDL knows, plugged in before or during the game):\n"
+      "  D-pad or stick      title menu: up / down move the highlight; race: left / right steer\n"
+      "  A or Start          title menu: choose\n"
+      "  A or right trigger  race: throttle\n"
+      "  B or left trigger   race: brake\n"
+      "  Shoulders L / R     race: slide left / right\n"
+      "  Start               race: pause and go on\n";
   return text;
 }
 

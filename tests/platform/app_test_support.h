@@ -80,6 +80,13 @@ public:
     script.push_back({ms, event});
   }
 
+  void AddPad(int64_t ms, BackendEvent::Kind kind, PadControl control) {
+    BackendEvent event;
+    event.kind = kind;
+    event.pad = control;
+    script.push_back({ms, event});
+  }
+
   int64_t NowMs() override { return clockMs; }
   int64_t TimeOfDayMs() override { return clockMs; }
   void CreateWindow(const std::string& caption, int left, int top, int w, int h) override {

@@ -484,6 +484,48 @@ TEST_F(ModalBoxes, NestedBoxesCloseTopmostFirstAndACloseRequestClosesTheBox) {
                                              "Plinor Test: eins", ""}));
 }
 
+// The pad reaches the window as its own events, and while a box is open only
+// A and Start do anything: they close it, as Enter does.
+TEST_F(ModalBoxes, PadEventsReachTheWindowAndOnlyAOrStartCloseABox) {
+  auto backend = std::make_unique<ScriptedBackend>();
+  backend->endMs = 400;
+  backend->AddPad(10, BackendEvent::PadDown, PadControl::StickLeft);
+  backend->AddPad(20, BackendEvent::PadUp, PadControl::StickLeft);
+  // Box "eins" opens at 50: none of these close it, none reach the window.
+  for (PadControl c : {PadControl::B, PadControl::DpadUp, PadControl::ShoulderLeft, PadControl::TriggerRight})
+    backend->AddPad(60, BackendEvent::PadDown, c);
+  backend->AddPad(70, BackendEvent::PadUp, PadControl::A);
+  backend->AddPad(80, BackendEvent::PadDown, PadControl::A);  // closes "eins"
+  backend->AddPad(90, BackendEvent::PadUp, PadControl::A);
+  // Box "zwei" opens at 150.
+  backend->AddPad(160, BackendEvent::PadDown, PadControl::Start);  // closes "zwei"
+  backend->AddPad(170, BackendEvent::PadUp, PadControl::Start);
+  TestForm& form = Start(std::move(backend));
+  std::vector<std::string> log;
+  auto stamp = [&](const std::string& what) { log.push_back(std::to_string(Application.NowMs()) + " " + what); };
+  form.AddTimer(50, [&](TObject*) {
+    const int64_t now = Application.NowMs();
+    if (now != 50 && now != 150) return;
+    ShowMessage(now == 50 ? "eins" : "zwei");
+    stamp("closed");
+  });
+  form.OnPadDown = [&](TObject* sender, PadControl c) {
+    EXPECT_EQ(sender, &form);
+    stamp("pad down " + std::to_string(int(c)));
+  };
+  form.OnPadUp = [&](TObject*, PadControl c) { stamp("pad up " + std::to_string(int(c))); };
+  form.OnKeyDown = [&](TObject*, TKey& key, TShiftState) { stamp("key down " + std::to_string(key)); };
+  CaptureStderr();
+  Application.Run();
+  GetCapturedStderr();
+  const std::string left = std::to_string(int(PadControl::StickLeft));
+  const std::string a = std::to_string(int(PadControl::A));
+  const std::string start = std::to_string(int(PadControl::Start));
+  const std::vector<std::string> expected = {"10 pad down " + left, "20 pad up " + left, "80 closed",
+                                             "90 pad up " + a,      "160 closed",        "170 pad up " + start};
+  EXPECT_EQ(log, expected);
+}
+
 TEST_F(ModalBoxes, AHandlerThatShowsABoxOnEveryTickNestsOnlySoDeep) {
   auto backend = std::make_unique<ScriptedBackend>();
   backend->endMs = 2000;

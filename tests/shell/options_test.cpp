@@ -128,4 +128,11 @@ TEST(Options, TheHelpNamesEveryOptionAndEveryKey) {
                           "F11 or Alt+Enter"}) {
     EXPECT_NE(help.find(std::string("\n  ") + key), std::string::npos) << key;
   }
+  // The gamepad's controls after the keys.
+  const size_t pad = help.find("\nGamepad");
+  ASSERT_NE(pad, std::string::npos);
+  for (const char* control : {"D-pad or stick", "A or Start", "A or right trigger", "B or left trigger", "Shoulders L / R",
+                              "Start"}) {
+    EXPECT_NE(help.find(std::string("\n  ") + control, pad), std::string::npos) << control;
+  }
 }

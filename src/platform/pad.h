@@ -1,0 +1,35 @@
+// The game's pad controls: the buttons and directions of a gamepad that mean
+// something to the game, each pressed or released. The window back-end turns
+// the analog stick and triggers into these digital controls, with their dead
+// zone, and translates its own identifiers into them through one table.
+#pragma once
+
+#include <cstdint>
+
+enum class PadControl : uint8_t {
+  A,
+  B,
+  Start,
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight,
+  ShoulderLeft,
+  ShoulderRight,
+  StickLeft,     // the left stick pushed left past its dead zone
+  StickRight,
+  StickUp,
+  StickDown,
+  TriggerLeft,   // the left trigger pulled past its threshold
+  TriggerRight,
+};
+
+constexpr int kPadControlCount = int(PadControl::TriggerRight) + 1;
+
+// Full deflection of a stick or trigger as the back-end measures it.
+constexpr int kPadAxisMax = 32767;
+// A stick direction or trigger counts as pressed from a third of its full
+// deflection on, and as released again only below a quarter: the gap keeps a
+// stick resting near the edge of the dead zone from chattering.
+constexpr int kPadPressAt = kPadAxisMax / 3;
+constexpr int kPadReleaseBelow = kPadAxisMax / 4;
