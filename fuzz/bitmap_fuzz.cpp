@@ -30,6 +30,7 @@ Area Reach(int x, int y, int w, int h) {
 
 // Whether the canvas and the model agree inside `area` (nothing to compare when it is empty).
 bool SameInside(const std::vector<Pixel>& canvas, const std::vector<Pixel>& model, const Area& area) {
+  if (area.left >= area.right) return true;  // a picture placed beyond the right edge, say
   for (int64_t cy = area.top; cy < area.bottom; ++cy) {
     const size_t row = size_t(cy) * kCanvasWidth;
     if (!std::equal(canvas.begin() + ptrdiff_t(row + size_t(area.left)), canvas.begin() + ptrdiff_t(row + size_t(area.right)),
