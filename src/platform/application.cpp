@@ -284,11 +284,16 @@ bool TApplication::TakeWindowKey(const BackendEvent& event) {
 
 void TApplication::NoteInput(const BackendEvent& event) const {
   JournalEntry entry;
-  entry.kind = event.kind == BackendEvent::KeyDown ? JournalEntry::KeyDown
-               : event.kind == BackendEvent::KeyUp ? JournalEntry::KeyUp
-                                                   : JournalEntry::Close;
+  switch (event.kind) {
+    case BackendEvent::KeyDown: entry.kind = JournalEntry::KeyDown; break;
+    case BackendEvent::KeyUp: entry.kind = JournalEntry::KeyUp; break;
+    case BackendEvent::PadDown: entry.kind = JournalEntry::PadDown; break;
+    case BackendEvent::PadUp: entry.kind = JournalEntry::PadUp; break;
+    default: entry.kind = JournalEntry::Close; break;
+  }
   entry.key = event.key;
   entry.shift = event.shift;
+  entry.pad = event.pad;
   Note(entry);
 }
 

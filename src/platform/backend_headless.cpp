@@ -232,12 +232,10 @@ private:
         continue;
       }
       event = BackendEvent{};
-      event.kind = entry.kind == JournalEntry::KeyDown ? BackendEvent::KeyDown
-                   : entry.kind == JournalEntry::KeyUp ? BackendEvent::KeyUp
-                   : entry.kind == JournalEntry::Close ? BackendEvent::Close
-                                                       : BackendEvent::Tick;
+      event.kind = EventKindOf(entry.kind);
       event.key = entry.key;
       event.shift = entry.shift;
+      event.pad = entry.pad;
       event.timer = entry.timer;
       return true;
     }
@@ -245,6 +243,19 @@ private:
     event = BackendEvent{};
     event.kind = BackendEvent::EndOfRun;
     return true;
+  }
+
+  static BackendEvent::Kind EventKindOf(JournalEntry::Kind kind) {
+    switch (kind) {
+      case JournalEntry::KeyDown: return BackendEvent::KeyDown;
+      case JournalEntry::KeyUp: return BackendEvent::KeyUp;
+      case JournalEntry::PadDown: return BackendEvent::PadDown;
+      case JournalEntry::PadUp: return BackendEvent::PadUp;
+      case JournalEntry::Close: return BackendEvent::Close;
+      case JournalEntry::Tick:
+      case JournalEntry::Clock: break;
+    }
+    return BackendEvent::Tick;
   }
 
   int64_t ReplayedTimeOfDay() {

@@ -91,6 +91,12 @@ public:
       if (entry.key == 0) Fail("unknown key '" + words[2] + "'");
       if (words.size() == 4 && !ParseModifiers(words[3], entry.shift))
         Fail("bad modifiers '" + words[3] + "' (expected Shift, Ctrl and Alt joined by '+')");
+    } else if (verb == "pad-down" || verb == "pad-up") {
+      Count(words, 3, 3);
+      entry.kind = verb == "pad-down" ? JournalEntry::PadDown : JournalEntry::PadUp;
+      const std::optional<PadControl> control = PadControlFromName(words[2]);
+      if (!control) Fail("unknown pad control '" + words[2] + "'");
+      entry.pad = *control;
     } else if (verb == "tick") {
       Count(words, 3, 3);
       if (!IsTimerName(words[2])) Fail("bad timer name '" + words[2] + "'");
@@ -102,7 +108,7 @@ public:
       if (!ParseCount(words[2], entry.timeOfDayMs) || entry.timeOfDayMs >= 24 * 3600 * 1000)
         Fail("bad time of day '" + words[2] + "' (milliseconds since midnight)");
     } else {
-      Fail("unknown action '" + verb + "' (expected: down, up, close, tick, clock)");
+      Fail("unknown action '" + verb + "' (expected: down, up, pad-down, pad-up, close, tick, clock)");
     }
     return entry;
   }
@@ -141,6 +147,11 @@ std::string FormatJournalEntry(const JournalEntry& e) {
         line += ' ';
         line += ModifierText(e.shift);
       }
+      break;
+    case JournalEntry::PadDown:
+    case JournalEntry::PadUp:
+      line += e.kind == JournalEntry::PadDown ? " pad-down " : " pad-up ";
+      line += PadControlName(e.pad);
       break;
     case JournalEntry::Close: line += " close"; break;
     case JournalEntry::Tick:

@@ -8,6 +8,8 @@
 //
 //   <ms> down <KEY> [<MODIFIERS>]   a key went down, or repeats while held
 //   <ms> up <KEY> [<MODIFIERS>]     a key went up
+//   <ms> pad-down <CONTROL>         a pad control was pressed (a name of PadControlName)
+//   <ms> pad-up <CONTROL>           a pad control was released
 //   <ms> close                      the player asked the window to close
 //   <ms> tick <TIMER>               a timer's handler ran (Painting, Timer1, menu, Zaehler)
 //   <ms> clock <TIME-OF-DAY-MS>     the game read the time of day and got this
@@ -28,13 +30,15 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "platform/pad.h"
 
 struct JournalEntry {
-  enum Kind { KeyDown, KeyUp, Close, Tick, Clock };
+  enum Kind { KeyDown, KeyUp, PadDown, PadUp, Close, Tick, Clock };
   Kind kind = Tick;
   int64_t ms = 0;
   TKey key = 0;                // KeyDown, KeyUp
   TShiftState shift = 0;       // KeyDown, KeyUp
+  PadControl pad = PadControl::A;  // PadDown, PadUp
   std::string timer;           // Tick
   int64_t timeOfDayMs = 0;     // Clock
   int line = 0;                // where a parsed entry stood (0 for one made by the program)

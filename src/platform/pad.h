@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 enum class PadControl : uint8_t {
   A,
@@ -33,3 +35,8 @@ constexpr int kPadAxisMax = 32767;
 // stick resting near the edge of the dead zone from chattering.
 constexpr int kPadPressAt = kPadAxisMax / 3;
 constexpr int kPadReleaseBelow = kPadAxisMax / 4;
+
+// The name a journal writes for a control ("A", "DpadUp", "TriggerRight"), and
+// the control of a name (exactly as written), if there is one.
+std::string_view PadControlName(PadControl control);
+std::optional<PadControl> PadControlFromName(std::string_view name);

@@ -30,6 +30,12 @@ JournalEntry Entry(JournalEntry::Kind kind, int64_t ms, TKey key = 0, TShiftStat
   return e;
 }
 
+JournalEntry PadEntry(JournalEntry::Kind kind, int64_t ms, PadControl pad) {
+  JournalEntry e = Entry(kind, ms);
+  e.pad = pad;
+  return e;
+}
+
 TEST(Journal, EveryEntryReadsBackAsItWasWritten) {
   const std::vector<JournalEntry> entries = {
       Entry(JournalEntry::Tick, 0, 0, 0, "Timer1"),
@@ -38,11 +44,17 @@ TEST(Journal, EveryEntryReadsBackAsItWasWritten) {
       Entry(JournalEntry::KeyUp, 17, 'Y', ssAlt),
       Entry(JournalEntry::Clock, 17, 0, 0, {}, 86399999),
       Entry(JournalEntry::KeyDown, 40, VK_F1 + 11),
+      PadEntry(JournalEntry::PadDown, 41, PadControl::A),
+      PadEntry(JournalEntry::PadUp, 42, PadControl::TriggerRight),
       Entry(JournalEntry::Close, 1000000000000),
   };
   std::string text = FormatJournalHeader("1.2.3", true) + "\n# a comment\n\n";
   for (const JournalEntry& e : entries) text += FormatJournalEntry(e) + "\n";
   EXPECT_NE(text.find("5 down PageUp Shift+Ctrl+Alt\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("42 pad-up TriggerRight\n"), std::string::npos) << text;
+  // Every pad control has a name that leads back to it.
+  for (int i = 0; i < kPadControlCount; ++i)
+    EXPECT_EQ(PadControlFromName(PadControlName(PadControl(i))), PadControl(i)) << i;
 
   const Journal journal = ParseJournal(text, "run.txt");
   EXPECT_EQ(journal.version, "1.2.3");
@@ -54,6 +66,7 @@ TEST(Journal, EveryEntryReadsBackAsItWasWritten) {
     EXPECT_EQ(got.kind, entries[i].kind);
     EXPECT_EQ(got.key, entries[i].key);
     EXPECT_EQ(got.shift, entries[i].shift);
+    EXPECT_EQ(got.pad, entries[i].pad);
     EXPECT_EQ(got.line, int(i) + 4) << "lines count from 1, comments and blanks included";
   }
   EXPECT_FALSE(ParseJournal("plinor-replay 0.9 headless\n", "x").boxesWait);
@@ -71,7 +84,10 @@ TEST(Journal, ABadFileIsRefusedWithItsLineAndWhatIsWrong) {
       {header + "-5 tick Timer1\n", "replay file r.txt, line 2: bad time '-5'"},
       {header + "99999999999999999999 close\n", "replay file r.txt, line 2: bad time '99999999999999999999'"},
       {header + "10\n", "replay file r.txt, line 2: action missing after the time"},
-      {header + "10 jump\n", "replay file r.txt, line 2: unknown action 'jump' (expected: down, up, close, tick, clock)"},
+      {header + "10 jump\n",
+       "replay file r.txt, line 2: unknown action 'jump' (expected: down, up, pad-down, pad-up, close, tick, clock)"},
+      {header + "10 pad-down X\n", "replay file r.txt, line 2: unknown pad control 'X'"},
+      {header + "10 pad-up\n", "replay file r.txt, line 2: too few words for 'pad-up'"},
       {header + "10 down\n", "replay file r.txt, line 2: too few words for 'down'"},
       {header + "10 down Hyper\n", "replay file r.txt, line 2: unknown key 'Hyper'"},
       {header + "10 up Up Meta\n",
@@ -136,6 +152,8 @@ void Furnish(TestForm& form) {
     Stamp("down " + KeyName(key) + (shift ? "+" + std::to_string(shift) : ""));
   };
   form.OnKeyUp = [](TObject*, TKey& key, TShiftState) { Stamp("up " + KeyName(key)); };
+  form.OnPadDown = [](TObject*, PadControl pad) { Stamp("pad down " + std::string(PadControlName(pad))); };
+  form.OnPadUp = [](TObject*, PadControl pad) { Stamp("pad up " + std::string(PadControlName(pad))); };
 }
 
 TEST_F(JournalRun, AReplayCallsTheSameHandlersAtTheSameTimesBoxesAndClockIncluded) {
@@ -153,6 +171,10 @@ TEST_F(JournalRun, AReplayCallsTheSameHandlersAtTheSameTimesBoxesAndClockInclude
     backend->Add(210, BackendEvent::KeyDown, VK_RETURN);  // closes the box
     backend->Add(230, BackendEvent::KeyUp, VK_RETURN);
     backend->Add(300, BackendEvent::KeyUp, VK_LEFT);
+    backend->Add(320, BackendEvent::PadDown);
+    backend->script.back().event.pad = PadControl::TriggerLeft;
+    backend->Add(340, BackendEvent::PadUp);
+    backend->script.back().event.pad = PadControl::TriggerLeft;
     JournalWriter journal(file, "9.9.9", backend->KeepsBoxesOpen());
     runLog = &recorded;
     TestForm& form = Start(std::move(backend));
@@ -186,6 +208,7 @@ TEST_F(JournalRun, AReplayCallsTheSameHandlersAtTheSameTimesBoxesAndClockInclude
   // the time of day was the recorded run's (a headless clock says 12:00 and on).
   EXPECT_NE(std::find(recorded.begin(), recorded.end(), "150 time of day 150"), recorded.end());
   EXPECT_NE(std::find(recorded.begin(), recorded.end(), "210 box closed"), recorded.end());
+  EXPECT_NE(std::find(recorded.begin(), recorded.end(), "340 pad up TriggerLeft"), recorded.end());
   EXPECT_EQ(replayed, recorded);
 }
 
