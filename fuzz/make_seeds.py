@@ -257,6 +257,31 @@ def input_seeds():
     ]
 
 
+# ---------------------------------------------------------------- replay files
+
+def replay_seeds(data, game):
+    seeds = [
+        ("window-box", b"plinor-replay 1.0.0 window\n50 tick Painting\n50 tick Timer1\n# a box\n"
+                       b"60 down Enter Alt\n70 up Enter\n100 tick menu\n100 clock 43200100\n"),
+        ("pad", b"plinor-replay 1.0.0 headless\n0 pad-down A\n20 pad-up A\n30 pad-down TriggerRight\n"
+                b"40 pad-up StickLeft\n50 close\n"),
+        ("modifiers", b"plinor-replay 0.9 headless\r\n5 down PageUp Shift+Ctrl+Alt\r\n9 up Y Ctrl\r\n"),
+        ("bad-order", b"plinor-replay 1.0.0 window\n50 tick Zaehler\n40 tick Zaehler\n"),
+        ("bad-header", b"plinor-replay 1.0.0\n0 close\n"),
+        ("bad-clock", b"plinor-replay 1.0.0 window\n0 clock 86400000\n"),
+    ]
+    if game and os.access(game, os.X_OK):
+        with tempfile.TemporaryDirectory() as tmp:
+            keys = os.path.join(tmp, "keys")
+            with open(keys, "w") as out:
+                out.write("100 down Enter\n150 up Enter\n300 down Up\n500 down Left\n560 up Left\n")
+            record = os.path.join(tmp, "run.txt")
+            subprocess.run([game, "--headless", "--data", data, "--run-ms", "700", "--input", keys,
+                            "--record", record], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            seeds.append(("recorded", open(record, "rb").read()))
+    return seeds
+
+
 # ---------------------------------------------------------------- game states
 
 def state_seeds(data, game):
@@ -291,6 +316,7 @@ def main():
     write_seeds("track_maps", track_seeds(args.data))
     write_seeds("input_script", input_seeds())
     write_seeds("state_load", state_seeds(args.data, args.game))
+    write_seeds("replay", replay_seeds(args.data, args.game))
 
 
 if __name__ == "__main__":

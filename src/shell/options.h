@@ -14,7 +14,7 @@ struct ProgramOptions {
   PlatformOptions platform;
   std::filesystem::path dataFolder;       // empty: looked for (LocateDataFolder)
   int stepMs = 0;                        // 0: the platform's timer resolution
-  std::filesystem::path stateFile;       // headless: game state as JSON at the end
+  std::filesystem::path stateFile;       // game state as JSON when the program ends
   bool view = false;                     // the track author's ground view instead of the game
   std::filesystem::path loadStateFile;   // headless: game state to set after the start-up
   std::vector<std::string> ticks;        // headless: timers whose handlers run once each, in

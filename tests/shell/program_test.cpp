@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/app_test_support.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "shell/data_fixture.h"
 #include "shell/program.h"
@@ -187,3 +188,76 @@ TEST(DataSearch, TheWorkingDirectoryFirstThenTheInstalledDataBesideTheProgram) {
 }
 
 }  // namespace
+
+// ---- recorded and replayed runs ----
+
+TEST_F(Program, ARecordedRunReplaysToTheSameStateAndLeavesTheRaceRecordAlone) {
+  DataFixture data;
+  data.WriteCatalogue();
+  data.WriteTrackMaps("Demo", 7);
+  std::string settings = "[Allg]\nEnerM=800\nstarX=51200\nstarY=76800\nangle=512\nLapanz=3\n[Gegner]\n";
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 8; ++j) settings += "L" + std::to_string(i) + "C" + std::to_string(j) + "=500\n";
+  data.Write("track/demo.ini", settings);
+  const std::filesystem::path keys = data.Write("keys.txt", "100 down Enter\n160 up Enter\n300 down Up\n900 close\n");
+  ProgramOptions record;
+  record.dataFolder = data.Root();
+  record.stateFile = data.Root() / "recorded.json";
+  record.recordFile = data.Root() / "run.txt";
+  record.platform.headless = true;
+  record.platform.runMs = 2000;
+  record.platform.inputFile = keys;
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(RunGame(record, MakeHeadlessBackend(record.platform)), 0);
+  ::testing::internal::GetCapturedStderr();
+  const std::string recordedRecord = Contents(data.Root() / "track" / "last.ini");
+  ASSERT_FALSE(recordedRecord.empty()) << "the close wrote the race record";
+  data.Write("track/last.ini", "[kept]\nx=1\n");
+
+  ProgramOptions replay;
+  replay.dataFolder = data.Root();
+  replay.stateFile = data.Root() / "replayed.json";
+  replay.platform.headless = true;
+  replay.platform.replay = LoadReplay(record.recordFile);
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(RunGame(replay, MakeHeadlessBackend(replay.platform)), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  const std::string state = Contents(replay.stateFile);
+  EXPECT_EQ(state, Contents(record.stateFile));
+  EXPECT_NE(state.find("\"RaceActive\": true,"), std::string::npos) << "the run raced: " << state;
+  EXPECT_EQ(Contents(data.Root() / "track" / "last.ini"), "[kept]\nx=1\n") << "a replay writes its record elsewhere";
+}
+
+TEST_F(Program, AReplayNamingAnotherTimerIsRefusedWithItsLineAndAnotherVersionIsWarnedOf) {
+  DataFixture data;
+  const std::filesystem::path wrong =
+      data.Write("wrong.txt", "plinor-replay " + std::string(ProgramVersion()) + " window\n50 tick Timer1\n\n60 tick Timer2\n");
+  try {
+    LoadReplay(wrong);
+    ADD_FAILURE() << "accepted";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "replay file " + wrong.string() + ", line 4: the window has no timer 'Timer2'");
+  }
+  const std::filesystem::path old = data.Write("old.txt", "plinor-replay 0.1.0 window\n50 tick Timer1\n");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadReplay(old)->entries.size(), 1u);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "plinor: replay file " + old.string() + " was written by version 0.1.0, this is " + ProgramVersion() +
+                ": it may not replay exactly\n");
+}
+
+TEST_F(Program, ARecordFileThatCannotBeWrittenEndsWithTwoBeforeAnythingRuns) {
+  DataFixture data;
+  data.WriteCatalogue();
+  data.WriteTrackMaps("Demo", 7);
+  ProgramOptions options;
+  options.dataFolder = data.Root();
+  options.recordFile = data.Root() / "no" / "such" / "run.txt";
+  options.stateFile = data.Root() / "state.json";
+  options.platform.headless = true;
+  options.platform.runMs = 100;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunGame(options, MakeHeadlessBackend(options.platform)), 2);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("plinor: cannot write the replay file "), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(options.stateFile));
+}
