@@ -20,8 +20,6 @@ pids+=($!)
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 wait_until 30 wm_ready || fail "openbox did not start: $(cat "$tmp/openbox.txt")"
 
-python=$(python3 -c 'import sys; print(sys.executable)')
-frame() { "$python" "$here/frame.py" "$@"; }
 [ -f "$build/data/gfx/Player.bmp" ] || fail "generated data missing in $build/data"
 gfx=$build/data/gfx
 # The title menu as it shows at the start: title, notice and the buttons, Start highlighted.

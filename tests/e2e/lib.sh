@@ -1,5 +1,18 @@
 # Helpers for the end-to-end tests (sourced, not run).
 
+e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# The window tests' Python helpers, through the interpreter itself, found once:
+# a launcher in front of it (pyenv's, say) can take longer to start than the
+# interpreter does.
+e2e_python=$(python3 -c 'import sys; print(sys.executable)')
+xwin() { "$e2e_python" "$e2e_dir/xwin.py" "$@"; }
+frame() { "$e2e_python" "$e2e_dir/frame.py" "$@"; }
+
+# Whether file $1 has a line matching $2; whether process $1 has ended.
+has_line() { grep -q -- "$2" "$1" 2>/dev/null; }
+ended() { ! kill -0 "$1" 2>/dev/null; }
+
 fail() {
   echo "FAIL: $*" >&2
   exit 1

@@ -17,11 +17,6 @@ pids=()
 trap stop_all_and_clean EXIT
 start_xvfb
 
-# The interpreter itself, found once: a launcher in front of it (pyenv's, say)
-# can take longer to start than the interpreter does.
-python=$(python3 -c 'import sys; print(sys.executable)')
-xwin() { "$python" "$here/xwin.py" "$@"; }
-frame() { "$python" "$here/frame.py" "$@"; }
 
 [ -f "$build/data/gfx/Player.bmp" ] || fail "generated data missing in $build/data"
 cp -r "$build/data" "$tmp/data"
@@ -34,14 +29,12 @@ record=$tmp/data/track/last.ini
 # The server's key repeat is off, so that holding a key while looking is one press.
 xwin autorepeat off
 
-has_line() { grep -q -- "$2" "$1" 2>/dev/null; }
-ended() { ! kill -0 "$1" 2>/dev/null; }
 
 # Starts the game with a window watcher in place and sets game, game_log, window.
 start_game() {
   local name=$1
   game_log=$tmp/$name-windows.log
-  "$python" "$here/xwin.py" watch "$game_log" 2>>"$tmp/watch-err.txt" &
+  xwin watch "$game_log" 2>>"$tmp/watch-err.txt" &
   pids+=($!)
   wait_until 10 has_line "$game_log" '^ready$' || fail "$name: the window watcher did not start"
   "$plinor" --data "$tmp/data" 2>"$tmp/$name-err.txt" &
@@ -116,7 +109,7 @@ clock_after=$(frame clock "$tmp/after-Up.xwd" "$gfx")
 xwin close "$window"
 expect_exit_0 race
 [ -f "$record" ] || fail "no track/last.ini after the window was closed"
-"$python" - "$record" <<'PY' || fail "track/last.ini is not the record of 8 laps of 8 checkpoints: $(cat "$record")"
+"$e2e_python" - "$record" <<'PY' || fail "track/last.ini is not the record of 8 laps of 8 checkpoints: $(cat "$record")"
 import re, sys
 sections, current = {}, None
 for line in open(sys.argv[1], encoding="ascii").read().splitlines():

@@ -13,11 +13,6 @@ pids=()
 trap stop_all_and_clean EXIT
 start_xvfb
 
-python=$(python3 -c 'import sys; print(sys.executable)')
-xwin() { "$python" "$here/xwin.py" "$@"; }
-frame() { "$python" "$here/frame.py" "$@"; }
-has_line() { grep -q -- "$2" "$1" 2>/dev/null; }
-ended() { ! kill -0 "$1" 2>/dev/null; }
 
 [ -f "$build/data/gfx/Player.bmp" ] || fail "generated data missing in $build/data"
 cp -r "$build/data" "$tmp/data"

@@ -12,10 +12,6 @@ pids=()
 trap stop_all_and_clean EXIT
 start_xvfb
 
-# The interpreter itself, found once: a launcher in front of it (pyenv's, say)
-# can take longer to start than the interpreter does.
-python=$(python3 -c 'import sys; print(sys.executable)')
-frame() { "$python" "$here/frame.py" "$@"; }
 
 # Waits for the visible window of the program with that process id and prints
 # its id (by process, not by caption: the title menu soon writes its readout
