@@ -3,13 +3,13 @@
 // without a device the game gets no output and one line on standard error.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "platform/sdl_audio.h"
 #include "temp_folder.h"
@@ -48,7 +48,7 @@ TEST(SdlAudioTest, TheCallbackPlaysWhatTheGameSubmits) {
   ScopedEnv driver("SDL_AUDIODRIVER", "disk");
   ScopedEnv file("SDL_DISKAUDIOFILE", out.string());
   std::unique_ptr<SdlAudio> audio = SdlAudio::Open();
-  ASSERT_NE(audio, nullptr) << SDL_GetError();
+  ASSERT_NE(audio, nullptr) << "SDL's disk driver did not open";
   SoundClip marker;
   marker.samples.assign(2205, 12345);
   audio->Out().SetSounds({marker});
@@ -60,7 +60,7 @@ TEST(SdlAudioTest, TheCallbackPlaysWhatTheGameSubmits) {
   for (int waited = 0; waited < 500; ++waited) {
     played = ReadSamples(out);
     if (std::count(played.begin(), played.end(), int16_t(12345)) == 2205) break;
-    SDL_Delay(10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   audio.reset();
   played = ReadSamples(out);
