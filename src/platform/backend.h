@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/canvas.h"
 #include "platform/journal.h"
 #include "platform/keys.h"
@@ -80,6 +81,11 @@ public:
   // A replay says when each timer ticks (Tick events): the application then
   // runs no timer on its own clock.
   virtual bool DeliversTicks() const { return false; }
+
+  // The sound output (audio.h), or null where there is none: no audio device,
+  // or a headless run that keeps no sound. The game is silent then, and
+  // otherwise exactly the same.
+  virtual AudioOut* Audio() { return nullptr; }
 };
 
 // A key or close event that a headless run receives at a moment of its virtual clock.
@@ -112,6 +118,9 @@ struct PlatformOptions {
   int scale = 1;                                        // window: frame pixels per screen pixel
   bool fullscreen = false;                              // window: start in desktop fullscreen
   std::shared_ptr<const Journal> replay;                // headless: the run to dispatch again
+  // Headless: the run's mixed sound goes here, one 16-bit sample at kSoundRate
+  // for each moment of the virtual clock from 0 to the end (null: no sound is made).
+  std::shared_ptr<std::vector<int16_t>> soundCapture;
 };
 
 // A headless replay delivers the journal's entries one after another at

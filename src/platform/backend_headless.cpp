@@ -1,9 +1,10 @@
 // The headless back-end: no window, a virtual clock that jumps from one event to
 // the next, key events from a recorded input file and from a driving program
 // (with the auto-repeat of a real keyboard), screenshots of the presented frame
-// at chosen moments and a checksum of every presented frame. The same options,
-// input and driver always give the same run, down to the last pixel. A replay
-// takes its events, ticks and clock readings from a journal instead.
+// at chosen moments, a checksum of every presented frame and, when asked, the
+// mixed sound on the same clock. The same options, input and driver always
+// give the same run, down to the last pixel and sample. A replay takes its
+// events, ticks and clock readings from a journal instead.
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -19,6 +20,7 @@
 #include "platform/backend.h"
 #include "platform/errors.h"
 #include "platform/image_out.h"
+#include "platform/locked_mixer.h"
 
 namespace {
 
@@ -155,7 +157,9 @@ public:
         startTimeOfDayMs_(options.startTimeOfDayMs),
         script_(ReadInputFile(options.inputFile)),
         driver_(options.driver),
-        frames_(options.framesFile) {
+        frames_(options.framesFile),
+        sound_(options.soundCapture) {
+    if (sound_) mixer_ = std::make_unique<LockedMixer>();
     for (const auto& [ms, file] : options.shots) shots_.push_back({ms, file});
     std::stable_sort(shots_.begin(), shots_.end(),
                      [](const Shot& a, const Shot& b) { return a.ms < b.ms; });
@@ -173,6 +177,7 @@ public:
   void SetClientSize(int, int) override {}
   bool KeepsBoxesOpen() const override { return replay_ && replay_->boxesWait; }
   bool DeliversTicks() const override { return replay_ != nullptr; }
+  AudioOut* Audio() override { return mixer_.get(); }
 
   void Present(const TCanvas* surface, const MessageBoxView*) override {
     if (!surface) return;
@@ -298,10 +303,22 @@ private:
 
   // Moves the clock forward to ms, taking every screenshot whose moment the
   // clock leaves behind: it shows everything that happened up to that moment.
+  // The sound is mixed up to the new moment, so a command submitted now
+  // starts at this moment's sample.
   void AdvanceTo(int64_t ms) {
     if (ms <= clockMs_) return;
     while (nextShot_ < shots_.size() && shots_[nextShot_].ms < ms) TakeShot(shots_[nextShot_++]);
     clockMs_ = ms;
+    MixSoundUpTo(ms);
+  }
+
+  void MixSoundUpTo(int64_t ms) {
+    if (!mixer_) return;
+    const size_t end = size_t(ms * kSoundRate / 1000);
+    if (end <= sound_->size()) return;
+    const size_t from = sound_->size();
+    sound_->resize(end);
+    mixer_->Render(sound_->data() + from, end - from);
   }
 
   void EndRun() {
@@ -400,6 +417,8 @@ private:
   int frameHeight_ = 0;
   bool presented_ = false;
   FramesFile frames_;
+  const std::shared_ptr<std::vector<int16_t>> sound_;  // the mixed sound so far; null: none kept
+  std::unique_ptr<LockedMixer> mixer_;
 };
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/color.h"
 #include "platform/errors.h"
 #include "platform/msgbox_view.h"
+#include "platform/sdl_audio.h"
 
 namespace {
 
@@ -124,9 +125,12 @@ public:
     if (padsReady_) {
       for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
     }
+    // Sound is a bonus too: without a device the game runs silently.
+    audio_ = SdlAudio::Open();
   }
 
   ~SdlBackend() override {
+    audio_.reset();
     for (Pad& pad : pads_) SDL_GameControllerClose(pad.controller);
     pads_.clear();
     if (padsReady_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -193,6 +197,7 @@ public:
   }
 
   bool KeepsBoxesOpen() const override { return true; }
+  AudioOut* Audio() override { return audio_ ? &audio_->Out() : nullptr; }
 
   bool WaitEvent(int64_t untilMs, BackendEvent& event) override {
     for (;;) {
@@ -500,6 +505,7 @@ private:
   int left_ = 0;
   int top_ = 0;
   bool padsReady_ = false;         // the game-controller subsystem started
+  std::unique_ptr<SdlAudio> audio_;  // null: no sound device
   std::vector<Pad> pads_;          // every pad open now
   std::deque<BackendEvent> pending_;  // pad events not yet handed out
   std::vector<Pixel> screen_;    // the client area, composed before it goes to the window

@@ -1,5 +1,6 @@
-// What a player expects beyond the game itself: P pauses a race and F12 saves
-// the frame as a PNG. Both act on the window, never on the game's state.
+// What a player expects beyond the game itself: P pauses a race, F12 saves
+// the frame as a PNG and M turns the sound off and on. They act on the window
+// and its sound, never on the game's state.
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -16,7 +17,9 @@ namespace {
 constexpr TKey kPauseKey = TForm1::kPauseKey;
 constexpr TKey kScreenshotKey = VK_F1 + 11;  // F12
 
-bool IsComfortKey(TKey key) { return key == kPauseKey || key == kScreenshotKey; }
+constexpr TKey kMuteKey = TForm1::kMuteKey;
+
+bool IsComfortKey(TKey key) { return key == kPauseKey || key == kScreenshotKey || key == kMuteKey; }
 
 // "PAUSE" in a dark box in the middle of the frame.
 void DrawPauseLabel(TCanvas& canvas) {
@@ -53,6 +56,7 @@ bool TForm1::ComfortKeyDown(TKey Key, TShiftState) {
     comfortKeysDown_.push_back(Key);
     if (Key == kPauseKey) TogglePause();
     if (Key == kScreenshotKey) SaveScreenshot();
+    if (Key == kMuteKey && Sound) Sound->ToggleMute();
     return true;
   }
   // A paused race takes no new key: a flag set now would act at once on resuming.
@@ -68,10 +72,12 @@ bool TForm1::ComfortKeyUp(TKey Key) {
 void TForm1::TogglePause() {
   if (Paused()) {
     ResumeTimers();
+    if (Sound) Sound->SetPaused(false);
     return;
   }
   if (!RaceActive) return;  // the title menu does not pause
   SuspendTimers();
+  if (Sound) Sound->SetPaused(true);
   DrawPauseLabel(Image1.Canvas());
 }
 

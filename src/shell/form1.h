@@ -10,6 +10,7 @@
 
 #include "platform/forms.h"
 #include "shell/catalogue.h"
+#include "shell/game_sound.h"
 #include "shell/game_state.h"
 #include "world/dib256.h"
 #include "world/track_maps.h"
@@ -32,6 +33,9 @@ public:
   // The track maps of the current track.
   TrackMaps Maps;
 
+  // The sound (game_sound.h); null when the back-end has no sound output.
+  std::unique_ptr<GameSound> Sound;
+
   // Window events.
   void FormCreate(TObject* Sender);
   void FormResize(TObject* Sender);
@@ -53,7 +57,7 @@ public:
   void FillColumn(int32_t Column, int32_t Top, int32_t Bottom, uint8_t Index);
 
   // Comforts beyond the game itself (comforts.cpp): P pauses a race, F12 saves
-  // the frame. They see every key first; a key they take never reaches the
+  // the frame, M turns the sound off and on. They see every key first; a key they take never reaches the
   // game's handlers. While paused, the game's keys only come up.
   bool ComfortKeyDown(TKey Key, TShiftState Shift);  // true: taken
   bool ComfortKeyUp(TKey Key);                       // true: taken
@@ -61,6 +65,7 @@ public:
   void TogglePause();
   std::string SaveScreenshot();  // the file's name, empty when it could not be written
   static constexpr TKey kPauseKey = 'P';
+  static constexpr TKey kMuteKey = 'M';
 
   // The gamepad (gamepad.cpp): its controls press the game's keys, those of the
   // title menu or of a race, and the keyboard and the pad hold keys together. A

@@ -40,8 +40,8 @@ std::pair<int64_t, std::filesystem::path> ParseShot(const std::string& text) {
 }  // namespace
 
 const char* UsageText() {
-  return "usage: plinor [--data DIR] [--scale N] [--fullscreen] [--step-ms N] [--record FILE] [--state FILE]\n"
-         "       plinor --headless --run-ms N [--input FILE] [--shot MS:FILE]... [--frames FILE]\n"
+  return "usage: plinor [--data DIR] [--scale N] [--fullscreen] [--mute] [--step-ms N] [--record FILE] [--state FILE]\n"
+         "       plinor --headless --run-ms N [--input FILE] [--shot MS:FILE]... [--frames FILE] [--sound FILE]\n"
          "              [--state FILE] [--load-state FILE] [--record FILE] [--data DIR] [--step-ms N]\n"
          "       plinor --headless --replay FILE [--run-ms N] [--shot MS:FILE]... [--frames FILE]\n"
          "              [--state FILE] [--data DIR] [--step-ms N]\n"
@@ -67,6 +67,7 @@ std::string HelpText() {
       "                      and the build's data folder)\n"
       "  --scale N           window N times larger (1 to 16), square pixels\n"
       "  --fullscreen        start in desktop fullscreen (F11 or Alt+Enter toggles it)\n"
+      "  --mute              start with the sound off (M turns it on)\n"
       "  --step-ms N         the timer resolution and so the simulation step, 1 to 1000 (default 50)\n"
       "  --headless          run without a window on a virtual clock\n"
       "  --run-ms N          headless: run N ms of game time, then exit 0\n"
@@ -74,6 +75,7 @@ std::string HelpText() {
       "                      or '<ms> close'; the key pressed last repeats as on X\n"
       "  --shot MS:FILE      headless: write the frame at that time as .bmp or .png; repeatable\n"
       "  --frames FILE       headless: the time and a checksum of every frame shown\n"
+      "  --sound FILE        headless: the run's sound, mixed on its clock, as a WAV file\n"
       "  --state FILE        write every game-state variable as JSON when the program ends\n"
       "  --record FILE       write everything that reaches the game (keys, timer ticks, clock\n"
       "                      readings) with its time, so that --replay runs it again exactly\n"
@@ -95,6 +97,7 @@ std::string HelpText() {
       "  Page Up / Page Down race: tilt the view\n"
       "  P                   race: pause, and go on exactly where it stopped\n"
       "  F12                 save the frame as a PNG in the working directory\n"
+      "  M                   sound off and on\n"
       "  F11 or Alt+Enter    fullscreen on and off\n"
       "  closing the window  writes the race record track/last.ini\n"
       "\nGamepad (any pad SDL knows, plugged in before or during the game):\n"
@@ -128,6 +131,8 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
       return o;  // the view tool reads its own arguments
     } else if (a == "--fullscreen") {
       o.platform.fullscreen = true;
+    } else if (a == "--mute") {
+      o.mute = true;
     } else if (a == "--headless") {
       o.platform.headless = true;
     } else if (a == "--data") {
@@ -145,6 +150,9 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
       o.platform.shots.push_back(ParseShot(value()));
     } else if (a == "--frames") {
       o.platform.framesFile = value();
+    } else if (a == "--sound") {
+      o.soundFile = value();
+      o.platform.soundCapture = std::make_shared<std::vector<int16_t>>();
     } else if (a == "--record") {
       o.recordFile = value();
     } else if (a == "--replay") {
@@ -170,6 +178,8 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
   if (headlessOnly && !o.platform.headless) {
     throw Exception("--run-ms, --input, --shot, --frames, --load-state, --tick and --replay need --headless");
   }
+  // A window's sound goes to the speakers; only the virtual clock's is kept.
+  if (!o.soundFile.empty() && !o.platform.headless) throw Exception("--sound needs --headless");
   // Ticks are the whole run: no clock runs, so nothing can happen at a moment.
   if (!o.ticks.empty() && (clockRun || replay))
     throw Exception("--tick runs only the ticks: no --run-ms, --input, --shot, --frames or --replay");

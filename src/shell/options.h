@@ -21,6 +21,8 @@ struct ProgramOptions {
                                          // this order, instead of a run on the clock
   std::filesystem::path recordFile;      // journal of the run (window or headless)
   std::filesystem::path replayFile;      // headless: a journal to dispatch again
+  std::filesystem::path soundFile;       // headless: the run's mixed sound as a WAV file
+  bool mute = false;                     // start with the sound off (M turns it on)
   bool help = false;                     // print the help and end
   bool version = false;                  // print the version and end
 };

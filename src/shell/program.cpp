@@ -17,6 +17,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/journal.h"
+#include "platform/wav_file.h"
 #include "shell/form1.h"
 #include "shell/state_json.h"
 #include "shell/state_load.h"
@@ -67,6 +68,17 @@ std::filesystem::path ChooseWriteFolder() {
   const std::filesystem::path player = PlayerDataFolder();
   std::filesystem::create_directories(player / "track", ec);
   return player;
+}
+
+// The headless run's sound; a file that cannot be written costs only itself.
+void WriteSoundFile(const ProgramOptions& options) {
+  SoundClip clip;
+  if (options.platform.soundCapture) clip.samples = *options.platform.soundCapture;
+  try {
+    WriteWav(options.soundFile, clip);
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "plinor: sound file not written: %s\n", e.what());
+  }
 }
 
 }  // namespace
@@ -165,6 +177,10 @@ int RunGame(const ProgramOptions& options, std::unique_ptr<Backend> backend) {
     }
   }
 
+  // The sound comes after the window's start-up and any loaded state, so the
+  // observer's first step sees the state the game really starts from.
+  if (status == 0) StartGameSound(*Form1, Application.GetBackend()->Audio(), options.mute);
+
   if (status == 0 && !options.ticks.empty()) {
     // Exactly the named ticks and nothing else: no clock runs, and an error in
     // one tick is reported and the next tick still comes.
@@ -174,6 +190,7 @@ int RunGame(const ProgramOptions& options, std::unique_ptr<Backend> backend) {
   }
 
   if (status != 2 && !options.stateFile.empty() && Form1 != nullptr) WriteGameStateJson(*Form1, options.stateFile);
+  if (status != 2 && !options.soundFile.empty()) WriteSoundFile(options);
   Application.Reset();
   Form1 = nullptr;
   return status;  // the journal closes after the application, with everything in it

@@ -92,6 +92,8 @@ TEST(Options, RefusesBadArgumentsNamingThem) {
       {{"--headless", "--replay", "r.txt", "--load-state", "s.json"}, kReplayAlone},
       {{"--headless", "--tick", "menu", "--replay", "r.txt"}, kOnlyTicks},
       {{"--headless", "--tick", "menu", "--record", "r.txt"}, "--record records runs on a clock, not --tick"},
+      {{"--sound", "s.wav"}, "--sound needs --headless"},
+      {{"--headless", "--run-ms", "9", "--sound"}, "--sound expects a value"},
   };
   for (const auto& [args, message] : cases) {
     try {
@@ -104,6 +106,17 @@ TEST(Options, RefusesBadArgumentsNamingThem) {
 }
 
 }  // namespace
+
+TEST(Options, MuteStartsSilentAndSoundKeepsTheHeadlessRunsMix) {
+  EXPECT_FALSE(ParseOptions({}).mute);
+  EXPECT_TRUE(ParseOptions({"--mute"}).mute);
+  const ProgramOptions none = ParseOptions({"--headless", "--run-ms", "9"});
+  EXPECT_EQ(none.platform.soundCapture, nullptr) << "no mix is made unless asked for";
+  const ProgramOptions kept = ParseOptions({"--headless", "--run-ms", "9", "--sound", "run.wav", "--mute"});
+  EXPECT_EQ(kept.soundFile, "run.wav");
+  EXPECT_NE(kept.platform.soundCapture, nullptr);
+  EXPECT_TRUE(kept.mute);
+}
 
 TEST(Options, HelpAndVersionEndTheProgramWhateverElseIsGiven) {
   for (const std::vector<std::string>& args :
@@ -121,11 +134,11 @@ TEST(Options, TheHelpNamesEveryOptionAndEveryKey) {
   // Each option at the start of its own line of explanation.
   for (const char* option : {"--data", "--scale", "--fullscreen", "--step-ms", "--headless", "--run-ms", "--input", "--shot",
                              "--frames", "--state", "--load-state", "--tick", "--record", "--replay", "--view", "--help",
-                             "--version"}) {
+                             "--version", "--mute", "--sound"}) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
   for (const char* key : {"Up / Down", "Left / Right", "Enter or Space", "Y / X", "Page Up / Page Down", "P", "F12",
-                          "F11 or Alt+Enter"}) {
+                          "F11 or Alt+Enter", "M  "}) {
     EXPECT_NE(help.find(std::string("\n  ") + key), std::string::npos) << key;
   }
   // The gamepad's controls after the keys.

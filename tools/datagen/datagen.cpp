@@ -1,5 +1,5 @@
-// Writes the data folder: gfx pictures, Track maps and sky, track settings and
-// the previews, every file from the makers in this folder.
+// Writes the data folder: gfx pictures, sfx sounds, Track maps and sky, track
+// settings and the previews, every file from the makers in this folder.
 #include "datagen/datagen.h"
 
 #include <algorithm>
@@ -8,8 +8,10 @@
 #include "datagen/ground_palette.h"
 #include "datagen/pictures.h"
 #include "datagen/preview.h"
+#include "datagen/sound_effects.h"
 #include "platform/errors.h"
 #include "platform/image_out.h"
+#include "platform/wav_file.h"
 
 namespace {
 
@@ -71,10 +73,11 @@ DatagenReport GenerateData(const fs::path& out, const DatagenOptions& options) {
     report.files.push_back(gameName);
     return OutputPath(out, gameName);
   };
-  for (const char* dir : {"gfx", "Track", "track"}) fs::create_directories(out / dir);
+  for (const char* dir : {"gfx", "Track", "track", "sfx"}) fs::create_directories(out / dir);
 
   const std::map<std::string, CataloguePicture> pictures = AllPictures(kDemoTrackName);
   for (const auto& [name, pic] : pictures) WritePicture(record(name), pic.image);
+  for (const auto& [name, clip] : AllSounds()) WriteWav(record(name), clip);
 
   report.track = BuildDemoTrack();
   const DemoTrack& t = report.track;

@@ -1,5 +1,5 @@
-// The data generator: writes the game's whole data folder (pictures, demo
-// track maps, sky, settings) and the previews for people.
+// The data generator: writes the game's whole data folder (pictures, sounds,
+// demo track maps, sky, settings) and the previews for people.
 #pragma once
 
 #include <filesystem>

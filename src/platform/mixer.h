@@ -1,0 +1,58 @@
+// The mixer: voices playing sound clips at variable rate and gain, summed into
+// 16-bit samples without clipping. Plain C++ with no device and no clock: the
+// back-ends call Render with as many samples as their output needs.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/audio.h"
+
+class Mixer {
+public:
+  explicit Mixer(int outputRate = kSoundRate) : outputRate_(outputRate) {}
+
+  // The sounds commands name by index; voices playing the old ones stop.
+  void SetSounds(std::vector<SoundClip> sounds);
+  // A command naming a sound that does not exist (or is empty), or a channel
+  // out of range, does nothing.
+  void Apply(const SoundCommand& command);
+  // The next `count` output samples.
+  void Render(int16_t* out, size_t count);
+
+  // Voices sounding now, steered channels included.
+  int ActiveVoices() const;
+  // Free voices for one-shots; when all are busy the oldest gives way.
+  static constexpr size_t kOneShotVoices = 16;
+
+  // The limiter: the summed signal (1 is full scale) as it goes out, always
+  // below full scale; below the knee it is left alone.
+  static float Limit(float x);
+  static constexpr float kKnee = 0.75f;
+
+private:
+  struct Voice {
+    const SoundClip* clip = nullptr;  // null: silent
+    double position = 0;              // in the clip's samples
+    bool loop = false;
+    float rate = 1, gain = 1;
+    float rateStep = 0, gainStep = 0;  // per output sample, while rampLeft > 0
+    float rateTarget = 1, gainTarget = 1;  // where the ramp ends, exactly
+    int rampLeft = 0;
+    uint64_t started = 0;              // order of starting, for giving way
+  };
+
+  void Start(Voice& v, const SoundClip* clip, const SoundCommand& c, float gain);
+  void Steer(Voice& v, const SoundCommand& c);
+  Voice& FreeVoice();
+  // The voice's next sample, advancing it; false when it ended.
+  bool Next(Voice& v, float& sample) const;
+
+  int outputRate_;
+  std::vector<SoundClip> sounds_;
+  std::array<Voice, kSteeredChannels> channels_{};
+  std::array<Voice, kOneShotVoices> oneShots_{};
+  uint64_t starts_ = 0;
+};

@@ -1,0 +1,42 @@
+// What the game sounds like: after each simulation step and each title-menu
+// tick, the state before and after it become sound commands. It only looks;
+// the race goes on exactly as it would without it.
+#pragma once
+
+#include <vector>
+
+#include "platform/audio.h"
+#include "present/sound_set.h"
+#include "shell/game_state.h"
+
+// The steered channels: loops whose level follows the race, and the boost,
+// which stops with the boost.
+enum SoundChannel { kEngineChannel = 0, kRefillChannel = 1, kDrainChannel = 2, kBoostChannel = 3 };
+
+// The engine's playback rate (1 is the recorded pitch) and level at a speed.
+float EngineRate(int32_t speed);
+float EngineGain(const GameState& s);
+
+class SoundObserver {
+public:
+  // stepMs: the time between steps, over which the engine glides from one
+  // step's speed to the next, so its pitch has no steps.
+  explicit SoundObserver(int stepMs) : stepMs_(stepMs) {}
+
+  // After a Timer1 step: the engine, walls, pushes, pads, jumps, strips,
+  // checkpoints, laps, the crash and the end of the race.
+  std::vector<SoundCommand> AfterStep(const GameState& before, const GameState& after);
+  // After a menu tick: the highlight moving, a choice, the engine of a race just started.
+  std::vector<SoundCommand> AfterMenuTick(const GameState& before, const GameState& after);
+
+private:
+  SoundCommand EngineCommand(const GameState& after) const;
+  void Contacts(const GameState& before, std::vector<SoundCommand>& out);
+  void Pads(const GameState& before, const GameState& after, std::vector<SoundCommand>& out) const;
+  void Strips(const GameState& before, const GameState& after, std::vector<SoundCommand>& out) const;
+  void Progress(const GameState& before, const GameState& after, std::vector<SoundCommand>& out) const;
+
+  int stepMs_;
+  bool wallContact_ = false;  // the step before was against a wall
+  bool pushed_ = false;       // and was pushed sideways by it
+};

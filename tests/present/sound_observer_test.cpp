@@ -1,0 +1,228 @@
+// The sound observer on the real race step and menu tick: every event sounds
+// in the very step that makes it, once and not again while it lasts; the
+// engine follows Speed and is silent outside a race.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "present/sound_observer.h"
+#include "race/race_fixture.h"
+#include "race/race_rules.h"
+
+namespace {
+
+constexpr int kStepMs = 50;
+
+std::vector<Sfx> Played(const std::vector<SoundCommand>& commands) {
+  std::vector<Sfx> sounds;
+  for (const SoundCommand& c : commands)
+    if (c.kind == SoundCommand::Play) sounds.push_back(Sfx(c.sound));
+  return sounds;
+}
+
+const SoundCommand* SteerOf(const std::vector<SoundCommand>& commands, SoundChannel channel) {
+  for (const SoundCommand& c : commands)
+    if (c.kind == SoundCommand::Steer && c.channel == channel) return &c;
+  return nullptr;
+}
+
+std::string Names(const std::vector<Sfx>& sounds) {
+  std::string text;
+  for (Sfx s : sounds) text += std::string(SfxFile(s)) + " ";
+  return text;
+}
+
+// The codes the step will see under its probes.
+void Ahead(TForm1& f, int32_t ahead, int32_t left = surface::kRoad) {
+  f.ProbeAhead = ahead;
+  f.ProbeLeft = left;
+  f.ProbeRight = surface::kRoad;
+}
+
+class SoundObserverTest : public RaceStep {
+protected:
+  // One real step, and what the observer makes of it.
+  std::vector<SoundCommand> ObservedStep() {
+    const GameState before = f;
+    Step();
+    return observer.AfterStep(before, f);
+  }
+  std::vector<SoundCommand> ObservedMenuTick() {
+    const GameState before = f;
+    f.menuTimer(&f);
+    return observer.AfterMenuTick(before, f);
+  }
+
+  SoundObserver observer{kStepMs};
+};
+
+// Each case sets up the race so that the next step makes the event.
+TEST_F(SoundObserverTest, EachEventSoundsInTheStepThatMakesIt) {
+  struct Case {
+    const char* event;
+    std::function<void(TForm1&)> setUp;
+    std::vector<Sfx> sounds;
+  };
+  const std::vector<Case> cases = {
+      {"nothing happens", [](TForm1&) {}, {}},
+      {"a soft wall", [](TForm1& f) { f.WallsSolid = false; Ahead(f, surface::kWall); }, {Sfx::WallSoft}},
+      {"a solid wall", [](TForm1& f) { Ahead(f, surface::kWall); }, {Sfx::WallSolid}},
+      {"a wall pushing aside", [](TForm1& f) { Ahead(f, surface::kWall, 17); }, {Sfx::WallSolid, Sfx::Push}},
+      {"a boost pad", [](TForm1& f) { Ahead(f, surface::kBoostPad); }, {Sfx::Boost}},
+      {"a jump pad", [](TForm1& f) { Ahead(f, surface::kJumpPad); }, {Sfx::TakeOff}},
+      {"a checkpoint", [](TForm1& f) { Ahead(f, surface::kCheckpoints[2]); }, {Sfx::Checkpoint}},
+      {"a lap",
+       [](TForm1& f) {
+         f.Checkpoint = 7;
+         Ahead(f, surface::kFinishLine);
+       },
+       {Sfx::Lap}},
+      {"the last lap",
+       [](TForm1& f) {
+         f.LapCount = 1;
+         f.Lap = f.LapCrossings = 1;
+         f.Checkpoint = 7;
+         Ahead(f, surface::kFinishLine);
+       },
+       {Sfx::Lap, Sfx::GameOver}},
+      {"out of energy", [](TForm1& f) { f.Energy = 5; }, {Sfx::Explosion}},
+  };
+  const GameState start = f;
+  const int32_t x = f.PosX, y = f.PosY, angle = f.Angle;
+  for (const Case& c : cases) {
+    // The same start for every case.
+    static_cast<GameState&>(f) = start;
+    f.PosX = x, f.PosY = y, f.Angle = angle;
+    f.menu.SetEnabled(false);
+    observer = SoundObserver(kStepMs);
+    c.setUp(f);
+    ::testing::internal::CaptureStderr();  // "GAME OVER" is written there
+    const std::vector<Sfx> played = Played(ObservedStep());
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Names(played), Names(c.sounds)) << c.event;
+  }
+}
+
+TEST_F(SoundObserverTest, AWallSoundsOnceAsTheContactBeginsAndAgainOnlyAfterItEnded) {
+  Probes(surface::kWall, 17);
+  EXPECT_EQ(Names(Played(ObservedStep())), Names({Sfx::WallSolid, Sfx::Push}));
+  EXPECT_EQ(Names(Played(ObservedStep())), "");
+  EXPECT_EQ(Names(Played(ObservedStep())), "");
+  Probes(surface::kRoad);
+  EXPECT_EQ(Names(Played(ObservedStep())), "");
+  Probes(surface::kWall);
+  EXPECT_EQ(Names(Played(ObservedStep())), Names({Sfx::WallSolid}));
+}
+
+TEST_F(SoundObserverTest, TheBoostWhooshesOnItsChannelAndStopsWithTheBoost) {
+  Probes(surface::kBoostPad);
+  std::vector<SoundCommand> first = ObservedStep();
+  ASSERT_EQ(Names(Played(first)), Names({Sfx::Boost}));
+  EXPECT_EQ(std::find_if(first.begin(), first.end(), [](auto& c) { return c.kind == SoundCommand::Play; })->channel,
+            kBoostChannel);
+  Probes(surface::kRoad);
+  int steps = 1;
+  for (; f.Boosting && steps < 100; ++steps) {
+    const std::vector<SoundCommand> commands = ObservedStep();
+    const SoundCommand* boost = SteerOf(commands, kBoostChannel);
+    if (f.Boosting) {
+      EXPECT_EQ(boost, nullptr) << steps;
+    } else {
+      ASSERT_NE(boost, nullptr) << "the whoosh stops in the step the boost ends";
+      EXPECT_EQ(boost->gain, 0);
+    }
+  }
+  EXPECT_EQ(steps, 21);
+}
+
+TEST_F(SoundObserverTest, AJumpLandsOnTheTrackOrFallsIntoTheRiverInItsLastStep) {
+  for (int32_t ground : {surface::kRoad, int32_t(17)}) {
+    observer = SoundObserver(kStepMs);
+    f.Crashed = false;
+    f.AnimFrame = 0;
+    Probes(surface::kJumpPad);
+    EXPECT_EQ(Names(Played(ObservedStep())), Names({Sfx::TakeOff}));
+    Probes(ground);
+    std::vector<Sfx> landing;
+    int steps = 1;
+    for (; f.Jumping; ++steps) landing = Played(ObservedStep());
+    EXPECT_EQ(steps, 15);
+    const std::vector<Sfx> expected =
+        ground == surface::kRoad ? std::vector<Sfx>{Sfx::Landing} : std::vector<Sfx>{Sfx::Splash, Sfx::Explosion};
+    EXPECT_EQ(Names(landing), Names(expected)) << ground;
+  }
+}
+
+TEST_F(SoundObserverTest, StripsSoundWhileTheVehicleIsOnThem) {
+  struct Case {
+    int32_t ahead;
+    float refill, drain;
+  };
+  for (const Case& c : {Case{surface::kRefill, 0.6f, 0}, Case{surface::kDrain, 0, 0.6f}, Case{surface::kRoad, 0, 0}}) {
+    Probes(c.ahead);
+    for (int i = 0; i < 3; ++i) {
+      const std::vector<SoundCommand> commands = ObservedStep();
+      ASSERT_NE(SteerOf(commands, kRefillChannel), nullptr);
+      ASSERT_NE(SteerOf(commands, kDrainChannel), nullptr);
+      EXPECT_EQ(SteerOf(commands, kRefillChannel)->gain, c.refill) << c.ahead;
+      EXPECT_EQ(SteerOf(commands, kDrainChannel)->gain, c.drain) << c.ahead;
+    }
+  }
+}
+
+TEST_F(SoundObserverTest, TheEngineGlidesOverEachStepToTheSpeedItLeft) {
+  std::vector<float> rates;
+  f.KeyUp = true;
+  for (int i = 0; i < 30; ++i) rates.push_back(SteerOf(ObservedStep(), kEngineChannel)->rate);
+  f.KeyUp = false;
+  f.KeyDown = true;
+  for (int i = 0; i < 5; ++i) rates.push_back(SteerOf(ObservedStep(), kEngineChannel)->rate);
+  for (size_t i = 1; i < 30; ++i) EXPECT_GT(rates[i], rates[i - 1]) << "throttle, step " << i;
+  for (size_t i = 31; i < 35; ++i) EXPECT_LT(rates[i], rates[i - 1]) << "brake, step " << i;
+  const SoundCommand engine = *SteerOf(ObservedStep(), kEngineChannel);
+  EXPECT_EQ(engine.rate, EngineRate(f.Speed));
+  EXPECT_EQ(engine.rampMs, kStepMs);
+  EXPECT_TRUE(engine.loop);
+  EXPECT_GT(engine.gain, 0);
+}
+
+TEST_F(SoundObserverTest, TheEngineRisesWithSpeedAndIsSilentInTheMenuAndTheWreck) {
+  for (int32_t speed = 1; speed <= 400; ++speed) ASSERT_GT(EngineRate(speed), EngineRate(speed - 1)) << speed;
+  EXPECT_EQ(EngineRate(-4), EngineRate(0));
+  EXPECT_GT(EngineGain(f), 0);
+  GameState wreck = f;
+  wreck.Crashed = true;
+  EXPECT_EQ(EngineGain(wreck), 0);
+  GameState menu = f;
+  menu.RaceActive = false;
+  EXPECT_EQ(EngineGain(menu), 0);
+}
+
+TEST_F(SoundObserverTest, TheMenuSoundsItsHighlightMovesAndItsChoices) {
+  f.RaceActive = false;
+  f.menu.SetEnabled(true);
+  f.ShowStartSel = true;
+  struct Case {
+    bool GameState::*key;
+    std::vector<Sfx> sounds;
+  };
+  const Case cases[] = {
+      {&GameState::KeyUp, {}},                    // already at the top
+      {&GameState::KeyDown, {Sfx::MenuMove}},     // to Options
+      {&GameState::KeyDown, {Sfx::MenuMove}},     // to Exit
+      {&GameState::KeyDown, {}},                  // already at the bottom
+      {&GameState::KeyUp, {Sfx::MenuMove}},       // back to Options
+      {&GameState::KeySelect, {Sfx::MenuChoose}}, // Options does nothing, but was chosen
+  };
+  for (const Case& c : cases) {
+    f.*c.key = true;
+    const std::vector<SoundCommand> commands = ObservedMenuTick();
+    EXPECT_EQ(Names(Played(commands)), Names(c.sounds));
+    EXPECT_EQ(SteerOf(commands, kEngineChannel)->gain, 0) << "the menu has no engine";
+  }
+  EXPECT_EQ(Names(Played(ObservedMenuTick())), "") << "a tick without keys";
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+// The game's sound from start-up to the rendered samples of a headless run:
+// the engine's pitch follows Speed (counted in zero crossings), the menu's
+// sounds come within one tick of the key, nothing sounds while muted, M turns
+// the sound off and on, and a missing or broken sound file is reported once
+// while the game goes on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/app_test_support.h"
+#include "present/sound_observer.h"
+#include "present/sound_set.h"
+#include "shell/data_fixture.h"
+#include "shell/form1.h"
+#include "shell/program.h"
+
+namespace {
+
+using GameSoundRun = AppTest;
+
+constexpr double kEngineTestHz = 220;
+
+// A steady level for `ms`: where it sounds, the mix holds exactly that value.
+SoundClip Marker(int16_t level, int ms = 100) {
+  SoundClip clip;
+  clip.samples.assign(size_t(kSoundRate * ms / 1000), level);
+  return clip;
+}
+
+// Half a second of a sine holding whole cycles: a seamless loop whose zero
+// crossings tell its playback rate.
+SoundClip EngineTone() {
+  SoundClip clip;
+  for (int k = 0; k < kSoundRate / 2; ++k)
+    clip.samples.push_back(int16_t(std::lround(8000 * std::sin(2 * std::numbers::pi * kEngineTestHz * k / kSoundRate))));
+  return clip;
+}
+
+class SoundData : public DataFixture {
+public:
+  SoundData() {
+    WriteCatalogue();
+    WriteTrackMaps("Demo", 7);  // open ground everywhere: no wall, pad or strip
+    std::string settings = "[Allg]\nEnerM=800\nstarX=51200\nstarY=76800\nangle=512\nLapanz=3\n[Gegner]\n";
+    for (int i = 0; i < 8; ++i)
+      for (int j = 0; j < 8; ++j) {
+        settings += 'L';
+        settings += char('0' + i);
+        settings += 'C';
+        settings += char('0' + j);
+        settings += "=500\n";
+      }
+    Write("track/demo.ini", settings);
+    std::filesystem::create_directories(Root() / "sfx");
+  }
+  void WriteSound(Sfx sound, const SoundClip& clip) { WriteWav(PathOf(SfxFile(sound)), clip); }
+};
+
+struct SoundRun {
+  int status = -1;
+  std::vector<int16_t> sound;
+  std::string errors;
+  std::vector<std::pair<int64_t, int32_t>> speeds;  // Speed between handlers, by time
+};
+
+SoundRun RunGameFor(SoundData& data, int64_t ms, const std::string& keys, bool mute = false) {
+  ProgramOptions options;
+  options.dataFolder = data.Root();
+  options.mute = mute;
+  options.platform.headless = true;
+  options.platform.runMs = ms;
+  options.platform.inputFile = data.Write("keys.txt", keys);
+  options.platform.soundCapture = std::make_shared<std::vector<int16_t>>();
+  SoundRun run;
+  options.platform.driver = [&run](int64_t now) {
+    if (Form1) run.speeds.emplace_back(now, Form1->Speed);
+    return std::vector<InputEvent>{};
+  };
+  ::testing::internal::CaptureStderr();
+  run.status = RunGame(options, MakeHeadlessBackend(options.platform));
+  run.errors = ::testing::internal::GetCapturedStderr();
+  run.sound = *options.platform.soundCapture;
+  return run;
+}
+
+size_t SampleAt(int64_t ms) { return size_t(ms * kSoundRate / 1000); }
+
+// The first sample at or after `fromMs` that is not silent, in ms; -1 if none.
+double FirstSoundMs(const std::vector<int16_t>& sound, int64_t fromMs) {
+  for (size_t k = SampleAt(fromMs); k < sound.size(); ++k)
+    if (sound[k] != 0) return double(k) * 1000 / kSoundRate;
+  return -1;
+}
+
+double CrossingsPerSecond(const std::vector<int16_t>& sound, int64_t fromMs, int64_t toMs) {
+  int crossings = 0;
+  for (size_t k = SampleAt(fromMs) + 1; k < SampleAt(toMs); ++k) crossings += (sound[k - 1] < 0) != (sound[k] < 0);
+  return crossings * 1000.0 / double(toMs - fromMs);
+}
+
+int32_t SpeedAt(const SoundRun& run, int64_t ms) {
+  int32_t speed = 0;
+  for (const auto& [t, s] : run.speeds)
+    if (t <= ms) speed = s;
+  return speed;
+}
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Start chosen at 100 ms; throttle from 300 to 6000 ms, then the brake.
+const char* const kThrottleThenBrake =
+    "100 down Enter\n120 up Enter\n300 down Up\n6000 up Up\n6000 down Down\n7500 up Down\n";
+
+TEST_F(GameSoundRun, TheEnginesPitchInTheRenderedSoundFollowsSpeed) {
+  SoundData data;
+  data.WriteSound(Sfx::Engine, EngineTone());
+  const SoundRun run = RunGameFor(data, 7500, kThrottleThenBrake);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_EQ(run.sound.size(), SampleAt(7500));
+  EXPECT_EQ(CrossingsPerSecond(run.sound, 0, 100), 0) << "the title menu is silent";
+
+  // Each window's crossings against what the speed in its middle asks for.
+  struct Window {
+    int64_t from, to;
+  };
+  std::vector<double> measured;
+  for (const Window w : {Window{400, 600}, Window{2000, 2200}, Window{4000, 4200}, Window{5800, 6000},
+                         Window{6200, 6400}}) {
+    const double expected = 2 * kEngineTestHz * EngineRate(SpeedAt(run, (w.from + w.to) / 2));
+    measured.push_back(CrossingsPerSecond(run.sound, w.from, w.to));
+    EXPECT_NEAR(measured.back(), expected, 0.05 * expected) << w.from << " ms, Speed " << SpeedAt(run, w.from);
+  }
+  EXPECT_LT(measured[0], measured[1]);
+  EXPECT_LT(measured[1], measured[2]);
+  EXPECT_LT(measured[2], measured[3]);
+  EXPECT_LT(measured[4], measured[3]) << "the brake lowers it";
+}
+
+TEST_F(GameSoundRun, TheEngineGlidesWithoutStepsBetweenSteps) {
+  SoundData data;
+  data.WriteSound(Sfx::Engine, EngineTone());
+  const SoundRun run = RunGameFor(data, 6000, kThrottleThenBrake);
+  // No sample jumps further than the steepest slope of the tone at the highest rate.
+  const double steepest = 8000 * 2 * std::numbers::pi * kEngineTestHz * EngineRate(250) / kSoundRate;
+  int largest = 0;
+  for (size_t k = SampleAt(1000); k < run.sound.size(); ++k)
+    largest = std::max(largest, std::abs(run.sound[k] - run.sound[k - 1]));
+  EXPECT_LT(largest, steepest * 1.05);
+  EXPECT_GT(largest, 0);
+}
+
+// Down moves the highlight to Options, Enter chooses it (which does nothing
+// else); each sound begins within one menu tick (50 ms) of its key.
+const char* const kMenuKeys = "1000 down Down\n1010 up Down\n2000 down Enter\n2010 up Enter\n";
+
+TEST_F(GameSoundRun, MenuSoundsComeWithinOneTickOfTheirKey) {
+  SoundData data;
+  data.WriteSound(Sfx::MenuMove, Marker(1000));
+  data.WriteSound(Sfx::MenuChoose, Marker(3000));
+  const SoundRun run = RunGameFor(data, 3000, kMenuKeys);
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(FirstSoundMs(run.sound, 0), FirstSoundMs(run.sound, 1000)) << "nothing before the first key";
+  const double move = FirstSoundMs(run.sound, 1000);
+  EXPECT_GE(move, 1000);
+  EXPECT_LE(move, 1050);
+  EXPECT_EQ(run.sound[SampleAt(int64_t(move) + 50)], 1000);
+  const double choose = FirstSoundMs(run.sound, 1200);
+  EXPECT_GE(choose, 2000);
+  EXPECT_LE(choose, 2050);
+  EXPECT_EQ(run.sound[SampleAt(int64_t(choose) + 50)], 3000);
+}
+
+TEST_F(GameSoundRun, NothingSoundsWhileMutedAndMTurnsTheSoundOffAndOn) {
+  SoundData data;
+  data.WriteSound(Sfx::Engine, EngineTone());
+  data.WriteSound(Sfx::MenuMove, Marker(1000));
+  data.WriteSound(Sfx::MenuChoose, Marker(3000));
+  // Options highlighted at 500 ms, Start again at 1000, the race from 1500 with the throttle from 2000.
+  const std::string move = "500 down Down\n510 up Down\n";
+  const std::string rest = "1000 down Up\n1010 up Up\n1500 down Enter\n1510 up Enter\n2000 down Up\n";
+  const SoundRun muted = RunGameFor(data, 3000, move + rest, true);
+  ASSERT_EQ(muted.status, 0);
+  EXPECT_TRUE(std::all_of(muted.sound.begin(), muted.sound.end(), [](int16_t s) { return s == 0; }));
+
+  // M at 700 ms: the highlight's move at 1000 and the race from 1500 stay
+  // silent; M again at 2500 brings the engine back with the next step.
+  std::string withM = move;  // appended piece by piece: GCC 12 warns falsely (-Wrestrict) about a chain of "+"
+  withM += "700 down M\n710 up M\n";
+  withM += rest;
+  withM += "2500 down M\n2510 up M\n";
+  const SoundRun toggled = RunGameFor(data, 3000, withM);
+  ASSERT_EQ(toggled.status, 0);
+  EXPECT_GE(FirstSoundMs(toggled.sound, 0), 500);
+  EXPECT_LE(FirstSoundMs(toggled.sound, 0), 550);
+  EXPECT_GE(FirstSoundMs(toggled.sound, 700), 2500);
+  EXPECT_LE(FirstSoundMs(toggled.sound, 700), 2550);
+  EXPECT_GT(CrossingsPerSecond(toggled.sound, 2700, 3000), 0) << "the engine is back";
+}
+
+TEST_F(GameSoundRun, AMissingOrBrokenSoundIsReportedOnceAndTheGameGoesOn) {
+  SoundData data;
+  data.WriteSound(Sfx::Engine, EngineTone());
+  data.Write("sfx/menu_move.wav", "RIFF, but nothing of a sound");
+  const SoundRun run = RunGameFor(data, 3000,
+                                  "500 down Down\n510 up Down\n700 down Up\n710 up Up\n"
+                                  "1000 down Enter\n1010 up Enter\n1200 down Up\n");
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(Count(run.errors, "sfx\\menu_move.wav"), 1) << run.errors;
+  EXPECT_EQ(Count(run.errors, "sound file sfx\\menu_move.wav: not a WAV file"), 1) << run.errors;
+  EXPECT_EQ(Count(run.errors, "sfx\\menu_choose.wav: cannot be opened"), 1) << run.errors;
+  // One line for each of the files that are not there or not right, and no other.
+  EXPECT_EQ(Count(run.errors, "\n"), int(kSfxCount) - 1) << run.errors;
+  EXPECT_EQ(FirstSoundMs(run.sound, 0), FirstSoundMs(run.sound, 1000)) << "the broken ones stay silent";
+  EXPECT_GT(CrossingsPerSecond(run.sound, 2000, 3000), 0) << "the race runs with its engine";
+  EXPECT_GT(SpeedAt(run, 3000), 0);
+}
+
+}  // namespace

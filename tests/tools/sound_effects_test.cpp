@@ -1,0 +1,122 @@
+// The generator's sounds: the same bytes on every run, the lengths the game
+// relies on, never clipped, loops that join without a click, and written into
+// the data folder as 16-bit mono WAV files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "datagen/demo_track.h"
+#include "datagen/sound_effects.h"
+#include "datagen/synth.h"
+#include "datagen_fixture.h"
+
+namespace {
+
+using namespace datagen_fixture;
+
+int Peak(const SoundClip& clip) {
+  int peak = 0;
+  for (int16_t s : clip.samples) peak = std::max(peak, std::abs(int(s)));
+  return peak;
+}
+
+// Sign changes per second: twice the frequency of a plain tone.
+double CrossingsPerSecond(const Wave& w) {
+  int crossings = 0;
+  for (size_t i = 1; i < w.size(); ++i) crossings += (w[i - 1] < 0) != (w[i] < 0);
+  return crossings * double(kSoundRate) / double(w.size());
+}
+
+TEST(SynthTest, OscillatorsRunAtTheirFrequencyAndGlideWithoutJumps) {
+  for (Shape shape : {Shape::Sine, Shape::Square, Shape::Triangle, Shape::Saw})
+    for (double hz : {110.0, 440.0, 1000.0}) {
+      const Wave w = Tone(shape, [hz](double) { return hz; }, kSoundRate);
+      EXPECT_NEAR(CrossingsPerSecond(w), 2 * hz, 3) << int(shape) << " at " << hz;
+    }
+  // A sweep from 200 to 800 Hz: the second half crosses zero more often than the first.
+  const Wave sweep = Tone(Shape::Sine, [](double t) { return 200 + 600 * t; }, kSoundRate);
+  const Wave first(sweep.begin(), sweep.begin() + kSoundRate / 2), second(sweep.begin() + kSoundRate / 2, sweep.end());
+  EXPECT_GT(CrossingsPerSecond(second), 1.5 * CrossingsPerSecond(first));
+  double largestStep = 0;
+  for (size_t i = 1; i < sweep.size(); ++i) largestStep = std::max(largestStep, std::abs(sweep[i] - sweep[i - 1]));
+  EXPECT_LT(largestStep, 2 * 3.1416 * 800 / kSoundRate + 1e-6);  // a sine's steepest step at 800 Hz
+}
+
+TEST(SynthTest, ClipsReachTheirPeakExactlyAndNoiseDependsOnlyOnItsSeed) {
+  EXPECT_EQ(Noise(1000, 5), Noise(1000, 5));
+  EXPECT_NE(Noise(1000, 5), Noise(1000, 6));
+  const SoundClip clip = ToClip(Mix(Noise(1000, 5), Sine(300, 1000), 3), 0.5);
+  EXPECT_EQ(Peak(clip), 16384);
+  EXPECT_EQ(clip.samples.size(), 1000u);
+}
+
+TEST(SoundEffectsTest, EverySoundIsTheSameBytesOnEveryRun) {
+  for (size_t i = 0; i < kSfxCount; ++i) EXPECT_EQ(WavBytes(MakeSound(Sfx(i))), WavBytes(MakeSound(Sfx(i)))) << kSfxFiles[i];
+}
+
+TEST(SoundEffectsTest, EverySoundIsAudibleAndNeverClipped) {
+  for (size_t i = 0; i < kSfxCount; ++i) {
+    const SoundClip clip = MakeSound(Sfx(i));
+    EXPECT_EQ(clip.sampleRate, kSoundRate) << kSfxFiles[i];
+    EXPECT_NEAR(Peak(clip), kSoundPeak * 32767, 1) << kSfxFiles[i];
+  }
+}
+
+TEST(SoundEffectsTest, LengthsFitWhatEachSoundAccompanies) {
+  struct Case {
+    Sfx sound;
+    double shortest, longest;  // seconds
+  };
+  const double boost = 21 * kStepMs / 1000.0;
+  const Case cases[] = {
+      {Sfx::Engine, 0.5, 0.5},     {Sfx::Refill, 0.5, 0.5},      {Sfx::Drain, 0.5, 0.5},
+      {Sfx::Boost, boost, boost},  {Sfx::MenuMove, 0.02, 0.1},   {Sfx::MenuChoose, 0.05, 0.3},
+      {Sfx::WallSoft, 0.1, 0.5},   {Sfx::WallSolid, 0.1, 0.6},   {Sfx::Push, 0.05, 0.3},
+      {Sfx::TakeOff, 0.1, 0.5},    {Sfx::Landing, 0.1, 0.5},     {Sfx::Splash, 0.3, 1.5},
+      {Sfx::Checkpoint, 0.1, 0.5}, {Sfx::Lap, 0.2, 1.0},         {Sfx::Explosion, 0.8, 2.0},
+      {Sfx::GameOver, 0.8, 2.0},
+  };
+  ASSERT_EQ(std::size(cases), kSfxCount);
+  for (const Case& c : cases) {
+    const double seconds = double(MakeSound(c.sound).samples.size()) / kSoundRate;
+    const double oneSample = 1.0 / kSoundRate;
+    EXPECT_GE(seconds, c.shortest - oneSample) << SfxFile(c.sound);
+    EXPECT_LE(seconds, c.longest + oneSample) << SfxFile(c.sound);
+  }
+}
+
+// A loop joins without a click when the step from its last sample to its
+// first is no larger than the steps it takes anyway.
+TEST(SoundEffectsTest, LoopsJoinTheirEndToTheirStartWithoutAClick) {
+  for (size_t i = 0; i < kSfxCount; ++i) {
+    if (!IsLoop(Sfx(i))) continue;
+    const std::vector<int16_t>& s = MakeSound(Sfx(i)).samples;
+    int largestStep = 0;
+    for (size_t k = 1; k < s.size(); ++k) largestStep = std::max(largestStep, std::abs(s[k] - s[k - 1]));
+    EXPECT_LE(std::abs(s.front() - s.back()), largestStep) << kSfxFiles[i];
+    // Nor is the seam an edge of the level: the 5 ms before and after it are as loud.
+    auto loudness = [&](size_t from, size_t to) {
+      double sum = 0;
+      for (size_t k = from; k < to; ++k) sum += std::abs(double(s[k]));
+      return sum / double(to - from);
+    };
+    const size_t window = size_t(kSoundRate / 200);
+    EXPECT_NEAR(loudness(0, window) / loudness(s.size() - window, s.size()), 1.0, 0.2) << kSfxFiles[i];
+  }
+}
+
+TEST(SoundEffectsTest, TheDataFolderHoldsEverySoundAsA16BitMonoWav) {
+  for (size_t i = 0; i < kSfxCount; ++i) {
+    const std::vector<uint8_t> bytes = ReadBytes(OutputPath(GeneratedData().folder.Root(), kSfxFiles[i]));
+    ASSERT_GE(bytes.size(), 44u) << kSfxFiles[i];
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+    EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), "WAVEfmt ");
+    EXPECT_EQ(bytes[22], 1) << "channels";
+    EXPECT_EQ(bytes[24] | bytes[25] << 8, kSoundRate);
+    EXPECT_EQ(bytes[34], 16) << "bits";
+    EXPECT_EQ(bytes, WavBytes(MakeSound(Sfx(i)))) << kSfxFiles[i];
+  }
+}
+
+}  // namespace
