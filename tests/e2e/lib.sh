@@ -69,4 +69,7 @@ start_xvfb() {
   [ -s "$tmp/display" ] || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$tmp/display")"
   export SDL_VIDEODRIVER=x11
+  # Sound goes to SDL's silent driver: the game's audio runs as with a sound
+  # card, on every machine alike, and a machine that has one stays quiet.
+  export SDL_AUDIODRIVER=dummy
 }
