@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/little_endian.h"
 
 namespace {
 
@@ -27,16 +28,6 @@ constexpr uint32_t kInfoHeaderSize = 40;
 // Pictures we write stay far below 4 GiB, the limit of the format's size fields.
 void CheckSize(const std::filesystem::path& file, int width, int height) {
   if (width <= 0 || height <= 0 || width > 65535 || height > 65535) FailWrite(file);
-}
-
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(uint8_t(v));
-  out.push_back(uint8_t(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
 }
 
 // Bytes per stored row: the bits of one row rounded up to whole 32-bit words.
