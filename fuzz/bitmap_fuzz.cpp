@@ -1,7 +1,7 @@
 // Picture files: any bytes go through the bitmap loader; a picture that loads
-// is drawn onto a 320 x 240 canvas at places inside, partly outside, far
-// outside and at negative positions, opaque and transparent, and the canvas
-// must hold exactly the pixels a plain per-pixel copy gives.
+// is drawn onto a small canvas at places inside, partly outside, far outside
+// and at negative positions, opaque and transparent, and the canvas must hold
+// exactly the pixels a plain per-pixel copy gives.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +16,10 @@
 
 namespace {
 
-constexpr int kCanvasWidth = 320;
-constexpr int kCanvasHeight = 240;
+// Clipping does the same for any canvas size; a small one keeps each input
+// cheap once the fuzzer has learnt to make large valid pictures.
+constexpr int kCanvasWidth = 64;
+constexpr int kCanvasHeight = 48;
 
 // The rows and columns of the canvas a picture of w x h drawn at (x, y) may reach.
 struct Area {
@@ -121,11 +123,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint64_t choice = fuzz::Hash(data, size);
   const int places[][2] = {
       {0, 0},
-      {int(choice % 64), int(choice / 64 % 64)},                  // inside, where it fits
+      {int(choice % 32), int(choice / 32 % 24)},                  // inside, where it fits
       {kCanvasWidth - w / 2, kCanvasHeight - h / 2},             // half over the bottom-right edges
       {-w / 2, -h / 2},                                           // half over the top-left edges
       {-w + 1, -h + 1},                                           // only the bottom-right pixel shows
-      {-int(choice % 1000) - 1, int(choice / 1000 % 480) - 120},  // negative and anywhere
+      {-int(choice % 1000) - 1, int(choice / 1000 % 96) - 24},    // negative and anywhere
       {kCanvasWidth, 0},                                          // just beyond the right edge
       {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()},
       {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()},
