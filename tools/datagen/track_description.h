@@ -1,0 +1,149 @@
+// A track as its author writes it: the text of a .track file, read into the
+// pieces, features and look the track builder turns into the game's files.
+//
+// The format, one statement per line:
+//
+//   # a comment runs from '#' to the end of the line; blank lines are ignored
+//   name     Demo            the track's name: 1..32 letters, digits, '-' or '_';
+//                            its files are Track\<name>G.bmp, Track\<name>H.bmp,
+//                            Track\<name>z.bmp and track\<name>.ini
+//   laps     3               laps to race, 1..6                       (default 3)
+//   heading  0               direction of the first piece in degrees, clockwise
+//                            from east (90 is south on the map)       (default 0)
+//   width    40              road width in cells, 16..120             (default 40)
+//   walls    22              wall thickness in cells, 1..100          (default 22)
+//   stripes  24              depth of the finish line and of each checkpoint
+//                            along the lap, 1..100                    (default 24)
+//
+//   The centre line, in driving order, as pieces laid end to end:
+//   straight 480 [close] [width 48]    a straight of that length (1..2000)
+//   right    130 90 [width 48]         an arc turning right: radius (8..2000), degrees (1..360)
+//   left     120 50 [width 48]         an arc turning left
+//   A piece's `width` widens (or narrows) the road along that piece. Two
+//   straights marked `close` get the lengths that make the loop meet its
+//   beginning; without any, the builder picks the two straights itself.
+//   Exactly zero or two straights may be marked.
+//
+//   finish   64              the finish line lies this far into the first piece,
+//                            which must be a straight                 (default 64)
+//   start    40              the start lies this far before the finish line (default 40)
+//
+//   Everything along the lap is placed by its distance (cells) after the finish line:
+//   checkpoints 414 820 ...  exactly seven distances; without the line they are
+//                            spaced evenly round the lap
+//   boost  341 24 [-12 12]   a boost pad: from, length [, left and right edge
+//                            across the road, negative to the left]   (any number)
+//   jump   1640 20 104 138   the jump: pad at, pad length, the river gap's
+//                            length, the landing ground's length      (at most one)
+//   refill 86 250 [16]       a refill strip on the right of the road: from,
+//                            length [, width]                         (any number)
+//   drain  2900 45 -24 -6    a drain patch: from, length, left and right edge
+//                                                                     (any number)
+//
+//   The look:
+//   theme  meadow            meadow | desert | snow                   (default meadow)
+//   seed   7                 the countryside's seed, 0..4294967295    (default 1)
+//   sky    noon 40           time of day (morning | noon | evening) and cloud
+//                            cover in percent, 0..100                 (default noon 40)
+//   lakes  2                 lakes in the countryside, 0..6           (default 2)
+//
+// Every statement but the pieces and the features may appear once. Numbers are
+// decimal, with an optional sign and fraction ("12", "-6", "2.5").
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A fault in a description: "FILE:LINE: what is wrong". The line is the one at
+// fault, or the file's last line for something missing.
+class TrackError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// One piece of the centre line.
+struct PieceSpec {
+  enum class Kind { Straight, Left, Right };
+  Kind kind = Kind::Straight;
+  double length = 0;   // straights: cells
+  double radius = 0;   // arcs: cells
+  double degrees = 0;  // arcs: how far it turns, always positive
+  bool close = false;  // straights: adjusted to close the loop
+  double width = 0;    // road width along this piece; 0: the track's width
+  int line = 0;        // where it was written
+};
+
+// A patch across part of the road (boost pad, drain): along the lap and across it.
+struct BandSpec {
+  double from = 0, length = 0;
+  double left = -12, right = 12;  // cells from the centre line, negative to the left
+  int line = 0;
+};
+
+// A refill strip on the right of the road.
+struct StripSpec {
+  double from = 0, length = 0, width = 16;
+  int line = 0;
+};
+
+// The jump: its pad, the river gap after it, the landing ground after that.
+struct JumpSpec {
+  double at = 0, pad = 0, gap = 0, landing = 0;
+  int line = 0;
+};
+
+enum class Theme { Meadow, Desert, Snow };
+enum class TimeOfDay { Morning, Noon, Evening };
+
+struct TrackDescription {
+  std::string file;  // the file's name, as messages give it
+  int lastLine = 0;  // the file's last line, for what is missing
+
+  std::string name;
+  int nameLine = 0;
+  int laps = 3;
+  double heading = 0;
+  double width = 40, walls = 22, stripes = 24;
+  int widthLine = 0, wallsLine = 0, stripesLine = 0;
+
+  std::vector<PieceSpec> pieces;
+  double finish = 64, start = 40;
+  int finishLine = 0, startLine = 0;
+
+  std::vector<double> checkpoints;  // empty: spaced evenly
+  int checkpointsLine = 0;
+  std::vector<BandSpec> boosts;
+  std::vector<BandSpec> drains;
+  std::vector<StripSpec> refills;
+  std::optional<JumpSpec> jump;
+
+  Theme theme = Theme::Meadow;
+  uint32_t seed = 1;
+  TimeOfDay time = TimeOfDay::Noon;
+  int clouds = 40;
+  int lakes = 2;
+};
+
+// Reads a description; `file` names it in messages. Raises TrackError for the
+// first fault: an unknown word, a missing or extra value, a number that is not
+// one or out of its range, a statement given twice, no name, fewer than two pieces.
+TrackDescription ParseTrackDescription(const std::string& text, const std::string& file);
+
+// Reads a description from a file; a file that cannot be read is a TrackError too.
+TrackDescription LoadTrackDescription(const std::string& path);
+
+// A message about a line of the description: "FILE:LINE: what".
+std::string TrackMessage(const TrackDescription& d, int line, const std::string& what);
+
+// The look of a track's countryside and sky, as the description gives it.
+struct TrackLook {
+  Theme theme = Theme::Meadow;
+  TimeOfDay time = TimeOfDay::Noon;
+  int clouds = 40;    // percent of the sky
+  uint32_t seed = 1;  // the countryside's seed
+  int lakes = 2;      // lakes away from the road
+};
+inline TrackLook LookOf(const TrackDescription& d) { return {d.theme, d.time, d.clouds, d.seed, d.lakes}; }
