@@ -48,7 +48,27 @@
 //   lakes  2                 lakes in the countryside, 0..6           (default 2)
 //
 // Every statement but the pieces and the features may appear once. Numbers are
-// decimal, with an optional sign and fraction ("12", "-6", "2.5").
+// decimal, with an optional sign and fraction ("12", "-6", "2.5"); not "1e3",
+// "0x10", ".5", "5." or "nan". Where a whole number is asked for (laps, seed,
+// clouds, lakes) there is no point at all: "3", not "3.0".
+//
+// How the reader takes the text:
+//   - Words are separated by blanks and tabs. Keywords and the words after them
+//     (close, width, meadow, noon, ...) are lower case, exactly as written here:
+//     "Straight" is an unknown word.
+//   - Lines end in LF or CR LF; a UTF-8 byte order mark at the very start is skipped.
+//   - A piece's options follow its numbers, in any order, each at most once.
+//     Only straights can be `close`.
+//   - The first piece must be a straight (refused at its line).
+//   - Ranges the table above leaves open: heading -360..360; finish, start, the
+//     checkpoints and every `from`/`at` 0 or more; every length, the refill
+//     width and the jump's pad, gap and landing above 0; band edges -1000..1000,
+//     the left one less than the right. Whether the distances are in order and
+//     fit the lap is the builder's to check against the laid-out lap.
+//   - The first fault is reported, in the order of the lines. A third `close`
+//     is refused at its line; a lone one at its line once the file is read.
+//     Then, at the file's last line: no `name`, fewer than two pieces. An empty
+//     file counts as one line, so it says "FILE:1: no 'name' line".
 #pragma once
 
 #include <cstdint>
@@ -58,7 +78,8 @@
 #include <vector>
 
 // A fault in a description: "FILE:LINE: what is wrong". The line is the one at
-// fault, or the file's last line for something missing.
+// fault, or the file's last line for something missing. A file that cannot be
+// read is "PATH: cannot be read", without a line.
 class TrackError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
@@ -100,12 +121,15 @@ enum class TimeOfDay { Morning, Noon, Evening };
 
 struct TrackDescription {
   std::string file;  // the file's name, as messages give it
-  int lastLine = 0;  // the file's last line, for what is missing
+  int lastLine = 0;  // the file's last line, for what is missing (at least 1)
+  // Each `...Line` is the line a statement was written on; 0 when it was not
+  // (the value is then its default).
 
   std::string name;
   int nameLine = 0;
   int laps = 3;
   double heading = 0;
+  int lapsLine = 0, headingLine = 0;
   double width = 40, walls = 22, stripes = 24;
   int widthLine = 0, wallsLine = 0, stripesLine = 0;
 
@@ -125,6 +149,7 @@ struct TrackDescription {
   TimeOfDay time = TimeOfDay::Noon;
   int clouds = 40;
   int lakes = 2;
+  int themeLine = 0, seedLine = 0, skyLine = 0, lakesLine = 0;
 };
 
 // Reads a description; `file` names it in messages. Raises TrackError for the

@@ -1,0 +1,430 @@
+// Reading a .track file: one statement per line, each checked as it is read,
+// and the first fault raised with the file's name and the line it is on.
+#include "datagen/track_description.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+
+// A word as a message shows it: control bytes as \xNN, so a stray byte in the
+// file is seen rather than written to the terminal, and a long word cut short.
+std::string Quoted(std::string_view word) {
+  constexpr size_t kLongest = 40;
+  bool cut = false;
+  if (word.size() > kLongest) {
+    size_t end = kLongest;
+    // Not inside a UTF-8 character: step back over its continuation bytes.
+    while (end > 0 && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) --end;
+    word = word.substr(0, end);
+    cut = true;
+  }
+  std::string shown = "'";
+  for (const char c : word) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      shown += escaped;
+    } else {
+      shown += c;
+    }
+  }
+  shown += cut ? "...'" : "'";
+  return shown;
+}
+
+// A limit as a message gives it: whole numbers without a point.
+std::string Shown(double value) {
+  char text[32];
+  if (value == std::floor(value) && std::fabs(value) < 1e15) {
+    std::snprintf(text, sizeof text, "%.0f", value);
+  } else {
+    std::snprintf(text, sizeof text, "%g", value);
+  }
+  return text;
+}
+
+bool IsDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// The value of a decimal number: an optional sign, digits, and for a number
+// that may have a fraction, optionally a point and more digits. Nothing else:
+// no exponent, no hexadecimal, no "nan" or "inf", no blank. A number too large
+// for a double is infinite (and so outside every range), one too small is 0.
+std::optional<double> Decimal(std::string_view text, bool whole) {
+  std::string_view digits = text;
+  if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) digits.remove_prefix(1);
+  const size_t point = digits.find('.');
+  const std::string_view integer = digits.substr(0, point);
+  if (!IsDigits(integer)) return std::nullopt;
+  if (point != std::string_view::npos && (whole || !IsDigits(digits.substr(point + 1)))) return std::nullopt;
+
+  const bool negative = text[0] == '-';
+  double value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error == std::errc::result_out_of_range) {
+    const bool large = integer.find_first_not_of('0') != std::string_view::npos;
+    value = large ? kNoLimit : 0.0;
+  } else if (error != std::errc() || end != digits.data() + digits.size()) {
+    return std::nullopt;
+  }
+  return negative ? -value : value;
+}
+
+// What a number may be: from `low` to `high` (both included), or above `low`
+// when `aboveLow`; whole numbers only when `whole`.
+struct Limits {
+  double low = 0, high = kNoLimit;
+  bool aboveLow = false;
+  bool whole = false;
+
+  bool Holds(double v) const { return (aboveLow ? v > low : v >= low) && v <= high; }
+
+  std::string Describe() const {
+    const std::string kind = whole ? "a whole number" : "a number";
+    if (aboveLow) return kind + " above " + Shown(low);
+    if (high == kNoLimit) return kind + " of " + Shown(low) + " or more";
+    return kind + " from " + Shown(low) + " to " + Shown(high);
+  }
+};
+
+constexpr Limits Between(double low, double high) { return {low, high, false, false}; }
+constexpr Limits WholeBetween(double low, double high) { return {low, high, false, true}; }
+constexpr Limits kDistance{0, kNoLimit, false, false};  // along the lap, after the finish line
+constexpr Limits kLength{0, kNoLimit, true, false};     // of something that must have some
+
+constexpr Limits kLaps = WholeBetween(1, 6);
+constexpr Limits kHeading = Between(-360, 360);
+constexpr Limits kRoadWidth = Between(16, 120);
+constexpr Limits kWalls = Between(1, 100);
+constexpr Limits kStripes = Between(1, 100);
+constexpr Limits kStraightLength = Between(1, 2000);
+constexpr Limits kRadius = Between(8, 2000);
+constexpr Limits kDegrees = Between(1, 360);
+constexpr Limits kEdge = Between(-1000, 1000);
+constexpr Limits kSeed = WholeBetween(0, 4294967295.0);
+constexpr Limits kClouds = WholeBetween(0, 100);
+constexpr Limits kLakes = WholeBetween(0, 6);
+
+bool IsNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
+// The words of one line, without its comment, its CR or the blanks between them.
+std::vector<std::string_view> Words(std::string_view line) {
+  if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+  std::vector<std::string_view> words;
+  size_t at = 0;
+  while (true) {
+    at = line.find_first_not_of(" \t", at);
+    if (at == std::string_view::npos) break;
+    const size_t end = std::min(line.find_first_of(" \t", at), line.size());
+    words.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+class Reader {
+public:
+  explicit Reader(TrackDescription& d) : d_(d) {}
+
+  void ReadLine(int number, std::string_view text) {
+    line_ = number;
+    const std::vector<std::string_view> all = Words(text);
+    if (all.empty()) return;
+    keyword_ = all[0];
+    args_.assign(all.begin() + 1, all.end());
+    Statement();
+  }
+
+  void Finish() {
+    if (closes_.size() == 1) {
+      line_ = closes_[0];
+      Fail("only one straight is marked 'close'; mark two or none");
+    }
+    line_ = d_.lastLine;
+    if (d_.nameLine == 0) Fail("no 'name' line");
+    if (d_.pieces.size() < 2) {
+      Fail("a track needs at least two pieces, found " + std::to_string(d_.pieces.size()));
+    }
+  }
+
+private:
+  [[noreturn]] void Fail(const std::string& what) const { throw TrackError(TrackMessage(d_, line_, what)); }
+
+  double Number(std::string_view word, const std::string& what, const Limits& limits) const {
+    const std::optional<double> value = Decimal(word, limits.whole);
+    if (!value || !limits.Holds(*value)) {
+      Fail(what + " must be " + limits.Describe() + ", not " + Quoted(word));
+    }
+    return *value;
+  }
+
+  // A statement that may appear once: refused the second time, else its line.
+  int Once() {
+    const std::string keyword(keyword_);
+    const auto [first, isNew] = seen_.emplace(keyword, line_);
+    if (!isNew) {
+      Fail(Quoted(keyword_) + " is given twice (first on line " + std::to_string(first->second) + ")");
+    }
+    return line_;
+  }
+
+  // The statement's words after its keyword must be `a` or `b` in number.
+  void Count(size_t a, size_t b, const std::string& needs) const {
+    if (args_.size() == a || args_.size() == b) return;
+    const std::string found = args_.empty() ? "none" : std::to_string(args_.size());
+    Fail(Quoted(keyword_) + " needs " + needs + ", found " + found);
+  }
+
+  void Statement() {
+    const std::string_view k = keyword_;
+    if (k == "straight" || k == "left" || k == "right") return Piece();
+    if (k == "boost") return Boost();
+    if (k == "drain") return Drain();
+    if (k == "refill") return Refill();
+    if (k == "jump") return Jump();
+    if (k == "checkpoints") return Checkpoints();
+    if (k == "name") return Name();
+    if (k == "theme") return ThemeLine();
+    if (k == "sky") return Sky();
+
+    // The rest: one number each.
+    struct Single {
+      const char* keyword;
+      const Limits* limits;
+      double TrackDescription::*real;
+      int TrackDescription::*integer;
+      int TrackDescription::*line;
+    };
+    static const Single kSingles[] = {
+        {"laps", &kLaps, nullptr, &TrackDescription::laps, &TrackDescription::lapsLine},
+        {"heading", &kHeading, &TrackDescription::heading, nullptr, &TrackDescription::headingLine},
+        {"width", &kRoadWidth, &TrackDescription::width, nullptr, &TrackDescription::widthLine},
+        {"walls", &kWalls, &TrackDescription::walls, nullptr, &TrackDescription::wallsLine},
+        {"stripes", &kStripes, &TrackDescription::stripes, nullptr, &TrackDescription::stripesLine},
+        {"finish", &kDistance, &TrackDescription::finish, nullptr, &TrackDescription::finishLine},
+        {"start", &kDistance, &TrackDescription::start, nullptr, &TrackDescription::startLine},
+        {"seed", &kSeed, nullptr, nullptr, &TrackDescription::seedLine},
+        {"lakes", &kLakes, nullptr, &TrackDescription::lakes, &TrackDescription::lakesLine},
+    };
+    for (const Single& s : kSingles) {
+      if (k != s.keyword) continue;
+      d_.*s.line = Once();
+      Count(1, 1, "one number");
+      const double value = Number(args_[0], s.keyword, *s.limits);
+      if (s.real) d_.*s.real = value;
+      if (s.integer) d_.*s.integer = static_cast<int>(value);
+      if (k == "seed") d_.seed = static_cast<uint32_t>(value);
+      return;
+    }
+    Fail("unknown word " + Quoted(k));
+  }
+
+  void Name() {
+    d_.nameLine = Once();
+    Count(1, 1, "one word");
+    const std::string_view name = args_[0];
+    bool good = !name.empty() && name.size() <= 32;
+    for (const char c : name) good = good && IsNameCharacter(c);
+    if (!good) Fail("name must be 1 to 32 letters, digits, '-' or '_', not " + Quoted(name));
+    d_.name = std::string(name);
+  }
+
+  void Piece() {
+    PieceSpec p;
+    p.line = line_;
+    const std::string what = Quoted(keyword_);
+    if (keyword_ == "straight") {
+      if (args_.empty()) Fail(what + " needs a length");
+      p.kind = PieceSpec::Kind::Straight;
+      p.length = Number(args_[0], what + " length", kStraightLength);
+    } else {
+      if (args_.size() < 2) Fail(what + " needs a radius and an angle");
+      p.kind = keyword_ == "left" ? PieceSpec::Kind::Left : PieceSpec::Kind::Right;
+      p.radius = Number(args_[0], what + " radius", kRadius);
+      p.degrees = Number(args_[1], what + " angle", kDegrees);
+    }
+    const bool straight = p.kind == PieceSpec::Kind::Straight;
+    if (d_.pieces.empty() && !straight) Fail("the first piece must be a straight: the finish line lies on it");
+    bool widthGiven = false;
+    for (size_t i = straight ? 1 : 2; i < args_.size(); ++i) {
+      const std::string_view option = args_[i];
+      if (option == "close") {
+        if (!straight) Fail("only a straight can be 'close', not " + what);
+        if (p.close) Fail("'close' is given twice for this piece");
+        p.close = true;
+        closes_.push_back(line_);
+        if (closes_.size() > 2) Fail("a third straight is marked 'close'; mark two or none");
+      } else if (option == "width") {
+        if (widthGiven) Fail("'width' is given twice for this piece");
+        if (i + 1 == args_.size()) Fail("a piece's 'width' needs a number");
+        p.width = Number(args_[++i], "a piece's width", kRoadWidth);
+        widthGiven = true;
+      } else {
+        const std::string takes = straight ? "a length, then only 'close' and 'width W'"
+                                           : "a radius and an angle, then only 'width W'";
+        Fail(what + " takes " + takes + ", not " + Quoted(option));
+      }
+    }
+    d_.pieces.push_back(p);
+  }
+
+  void Checkpoints() {
+    d_.checkpointsLine = Once();
+    Count(7, 7, "seven numbers");
+    d_.checkpoints.clear();
+    for (size_t i = 0; i < args_.size(); ++i) {
+      d_.checkpoints.push_back(Number(args_[i], "checkpoint " + std::to_string(i + 1), kDistance));
+    }
+  }
+
+  BandSpec Band(bool edgesRequired) {
+    if (edgesRequired) {
+      Count(4, 4, "4 numbers: from, length, left and right edge");
+    } else {
+      Count(2, 4, "2 or 4 numbers: from, length [, left and right edge]");
+    }
+    const std::string what = Quoted(keyword_);
+    BandSpec b;
+    b.line = line_;
+    b.from = Number(args_[0], what + " from", kDistance);
+    b.length = Number(args_[1], what + " length", kLength);
+    if (args_.size() == 4) {
+      b.left = Number(args_[2], what + " left edge", kEdge);
+      b.right = Number(args_[3], what + " right edge", kEdge);
+      if (!(b.left < b.right)) {
+        Fail(what + " left edge " + Quoted(args_[2]) + " must be less than its right edge " + Quoted(args_[3]));
+      }
+    }
+    return b;
+  }
+
+  void Boost() { d_.boosts.push_back(Band(false)); }
+  void Drain() { d_.drains.push_back(Band(true)); }
+
+  void Refill() {
+    Count(2, 3, "2 or 3 numbers: from, length [, width]");
+    StripSpec s;
+    s.line = line_;
+    s.from = Number(args_[0], "'refill' from", kDistance);
+    s.length = Number(args_[1], "'refill' length", kLength);
+    if (args_.size() == 3) s.width = Number(args_[2], "'refill' width", kLength);
+    d_.refills.push_back(s);
+  }
+
+  void Jump() {
+    const int line = Once();
+    Count(4, 4, "4 numbers: at, pad, gap and landing");
+    JumpSpec j;
+    j.line = line;
+    j.at = Number(args_[0], "'jump' at", kDistance);
+    j.pad = Number(args_[1], "'jump' pad", kLength);
+    j.gap = Number(args_[2], "'jump' gap", kLength);
+    j.landing = Number(args_[3], "'jump' landing", kLength);
+    d_.jump = j;
+  }
+
+  void ThemeLine() {
+    d_.themeLine = Once();
+    Count(1, 1, "one word");
+    const std::string_view t = args_[0];
+    if (t == "meadow") {
+      d_.theme = Theme::Meadow;
+    } else if (t == "desert") {
+      d_.theme = Theme::Desert;
+    } else if (t == "snow") {
+      d_.theme = Theme::Snow;
+    } else {
+      Fail("theme must be meadow, desert or snow, not " + Quoted(t));
+    }
+  }
+
+  void Sky() {
+    d_.skyLine = Once();
+    Count(2, 2, "a time of day and a cloud cover");
+    const std::string_view t = args_[0];
+    if (t == "morning") {
+      d_.time = TimeOfDay::Morning;
+    } else if (t == "noon") {
+      d_.time = TimeOfDay::Noon;
+    } else if (t == "evening") {
+      d_.time = TimeOfDay::Evening;
+    } else {
+      Fail("time of day must be morning, noon or evening, not " + Quoted(t));
+    }
+    d_.clouds = static_cast<int>(Number(args_[1], "clouds", kClouds));
+  }
+
+  TrackDescription& d_;
+  int line_ = 0;
+  std::string_view keyword_;
+  std::vector<std::string_view> args_;
+  std::map<std::string, int> seen_;  // statements allowed once: where they were
+  std::vector<int> closes_;          // lines of the straights marked 'close'
+};
+
+}  // namespace
+
+std::string TrackMessage(const TrackDescription& d, int line, const std::string& what) {
+  return d.file + ":" + std::to_string(line) + ": " + what;
+}
+
+TrackDescription ParseTrackDescription(const std::string& text, const std::string& file) {
+  TrackDescription d;
+  d.file = file;
+  std::string_view rest = text;
+  // Some Windows editors start a file with a UTF-8 byte order mark.
+  if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+
+  // The lines: the last is the one before a final line end, or the text after it.
+  std::vector<std::string_view> lines;
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  // An empty file is one empty line, so what it lacks is reported on line 1.
+  d.lastLine = std::max<int>(1, static_cast<int>(lines.size()));
+
+  Reader reader(d);
+  for (size_t i = 0; i < lines.size(); ++i) reader.ReadLine(static_cast<int>(i) + 1, lines[i]);
+  reader.Finish();
+  return d;
+}
+
+TrackDescription LoadTrackDescription(const std::string& path) {
+  const TrackError unreadable(path + ": cannot be read");
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw unreadable;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw unreadable;
+  std::string text;
+  try {
+    char buffer[4096];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) text.append(buffer, size_t(in.gcount()));
+  } catch (const std::exception&) {
+    throw unreadable;
+  }
+  if (in.bad()) throw unreadable;
+  return ParseTrackDescription(text, path);
+}
