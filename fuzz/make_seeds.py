@@ -259,6 +259,25 @@ def input_seeds():
 
 # ---------------------------------------------------------------- replay files
 
+# ---------------------------------------------------------------- track descriptions
+
+def track_description_seeds():
+    full = (b"# every statement\n"
+            b"name Hills_2\nlaps 5\nheading -90.5\nwidth 48\nwalls 10\nstripes 30\n\n"
+            b"straight 480 close width 60\nright 130 90\nleft 120.5 50 width 32\nstraight 300 close\n"
+            b"right 130 220\nfinish 70\nstart 35.5\ncheckpoints 100 200 300 400 500 600 700\n"
+            b"boost 341 24\nboost 500 30 -20 -4\njump 1640 20 104 138\nrefill 86 250 12.5\n"
+            b"drain 2900 45 -24 -6\ntheme snow\nseed 4294967295\nsky evening 0\nlakes 0\n")
+    return [
+        ("full", full),
+        ("small-crlf", b"\xef\xbb\xbfname Loop\r\nstraight 200\r\nright 60 180 # half\r\n"
+                       b"straight 200\r\nright 60 180\r\nsky morning 80"),
+        ("bad-close", b"name A\nstraight 10 close\nleft 50 90\nstraight 20\n"),
+        ("bad-numbers", b"name A\nlaps 2.0\nstraight 1e3 width 0x10\nboost 10 5 12 -12\n"),
+        ("twice", b"name A\ntheme desert\njump 1 2 3 4\njump 5 6 7 8\nname B\n"),
+    ]
+
+
 def replay_seeds(data, game):
     seeds = [
         ("window-box", b"plinor-replay 1.0.0 window\n50 tick Painting\n50 tick Timer1\n# a box\n"
@@ -317,6 +336,7 @@ def main():
     write_seeds("input_script", input_seeds())
     write_seeds("state_load", state_seeds(args.data, args.game))
     write_seeds("replay", replay_seeds(args.data, args.game))
+    write_seeds("track_description", track_description_seeds())
 
 
 if __name__ == "__main__":
