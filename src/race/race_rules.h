@@ -28,6 +28,18 @@ constexpr std::array<int32_t, 14> kJumpProfile = {18, 28, 34, 42, 46, 48, 50, 48
 // The steps a wreck burns before the title menu comes back.
 constexpr int32_t kCrashSteps = 40;
 
+// The vehicle's speed rules: the throttle adds kThrottleStep while the speed is
+// below kThrottleLimit (and as much again while a boost runs, at any speed);
+// friction takes kFriction every step; a boost runs for kBoostSteps steps.
+constexpr int32_t kThrottleLimit = 250;
+constexpr int32_t kThrottleStep = 3;
+constexpr int32_t kFriction = 2;
+constexpr int32_t kBoostSteps = 21;
+// The travel factor at a speed, trunc(10 * sqrt(speed)); a step travels a
+// twelfth of it in whole cells.
+int32_t StrideOf(int32_t speed);
+constexpr int32_t kStrideCellsDivisor = 12;
+
 // B(n) = trunc(25 * sqrt(n)): the speed a boost has added after n of its steps.
 // A count below 0 (only a hand-made state has one) adds nothing.
 int32_t BoostCurve(int32_t n);

@@ -96,7 +96,7 @@ void TForm1::Timer1Timer(TObject*) {
     Speed = AddClamped(Speed, -int64_t(BoostCurve(BoostTicks)));
     BoostTicks = AddClamped(BoostTicks, 1);
     Speed = AddClamped(Speed, BoostCurve(BoostTicks));
-    if (BoostTicks > 20) {
+    if (BoostTicks >= kBoostSteps) {
       Boosting = false;
       BoostTicks = 0;
     }
@@ -118,13 +118,13 @@ void TForm1::Timer1Timer(TObject*) {
   if (Energy > EnergyMax) Energy = EnergyMax;
 
   // 15, 16. Friction, then the travel factor.
-  Speed = AddClamped(Speed, -2);
+  Speed = AddClamped(Speed, -kFriction);
   if (Speed < 0) Speed = 0;
-  Stride = TruncToInt32(std::sqrt(double(Speed)) * 10);
+  Stride = StrideOf(Speed);
 
   // 17. Travel, with the heading after the wall's turns and before the keys' turns.
-  PosX = WrapAdd(PosX, int64_t(Stride / 12) * Cos(Angle));
-  PosY = WrapAdd(PosY, int64_t(Stride / 12) * Sin(Angle));
+  PosX = WrapAdd(PosX, int64_t(Stride / kStrideCellsDivisor) * Cos(Angle));
+  PosY = WrapAdd(PosY, int64_t(Stride / kStrideCellsDivisor) * Sin(Angle));
 
   // 18, 19. Turning costs speed above 20 and slides the vehicle outward by one and a half cells.
   if (KeyLeft) {
@@ -144,8 +144,8 @@ void TForm1::Timer1Timer(TObject*) {
 
   // 20, 21. Throttle up to 250 (a boost adds on top, at any speed); the brake has no floor here.
   if (KeyUp) {
-    if (Speed < 250) Speed += 3;
-    if (Boosting) Speed = AddClamped(Speed, 3);
+    if (Speed < kThrottleLimit) Speed += kThrottleStep;
+    if (Boosting) Speed = AddClamped(Speed, kThrottleStep);
   }
   if (KeyDown) Speed = AddClamped(Speed, -4);
 

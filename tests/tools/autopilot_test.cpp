@@ -20,7 +20,7 @@ namespace {
 using namespace datagen_fixture;
 
 TEST(Autopilot, FinishesTheDemoRaceMeetingEveryCheckpointInOrder) {
-  const RaceRun& d = GeneratedData().report.drive;
+  const RaceRun& d = GeneratedData().report.Demo().drive;
   ASSERT_EQ(d.error, "");
   EXPECT_TRUE(d.finished);
   EXPECT_FALSE(d.crashed);
@@ -50,31 +50,31 @@ TEST(Autopilot, TheRivalIsTheAutopilotALittleSlower) {
   const DatagenReport& r = GeneratedData().report;
   for (int lap = 0; lap <= 3; ++lap)
     for (int cp = 0; cp < 8; ++cp) {
-      const int64_t own = ClockValueToHundredths(r.drive.cpTimes[size_t(lap)][size_t(cp)]);
-      const int64_t rival = ClockValueToHundredths(r.rival[size_t(lap)][size_t(cp)]);
+      const int64_t own = ClockValueToHundredths(r.Demo().drive.cpTimes[size_t(lap)][size_t(cp)]);
+      const int64_t rival = ClockValueToHundredths(r.Demo().rival[size_t(lap)][size_t(cp)]);
       EXPECT_GE(rival * 1000, own * 1050) << lap << "/" << cp;
       EXPECT_LT(rival * 1000, own * 1050 + 10 * 1000) << lap << "/" << cp;
       EXPECT_EQ(rival % 10, 0);
     }
   // Laps the race never reaches go on at the average flying lap.
-  const int32_t lap = int32_t(ClockValueToHundredths(r.rival[5][0]) - ClockValueToHundredths(r.rival[4][0]));
-  EXPECT_EQ(ClockValueToHundredths(r.rival[7][3]) - ClockValueToHundredths(r.rival[6][3]), lap);
+  const int32_t lap = int32_t(ClockValueToHundredths(r.Demo().rival[5][0]) - ClockValueToHundredths(r.Demo().rival[4][0]));
+  EXPECT_EQ(ClockValueToHundredths(r.Demo().rival[7][3]) - ClockValueToHundredths(r.Demo().rival[6][3]), lap);
   EXPECT_GT(lap, 1000);
 }
 
 TEST(Autopilot, ASlowJumpFallsIntoTheRiverAndAQuickerOneLands) {
   const Generated& g = GeneratedData();
-  const TrackLayout& L = g.report.track.layout;
+  const TrackLayout& L = g.report.Demo().track.layout;
   const Vec2 river = L.PointAt((L.gap.from + L.gap.to) / 2);
   RaceOptions first;
   first.stopAtLap = 1;
-  const RaceRun slow = DriveRace(g.folder.Root(), FollowLine(g.report.track.line, 100), first);
+  const RaceRun slow = DriveRace(g.folder.Root(), FollowLine(g.report.Demo().track.line, 100), first);
   ASSERT_TRUE(slow.crashed);
   const Vec2 wreck = slow.path[size_t(slow.crashStep)];
   EXPECT_LT(std::hypot(wreck.x - river.x, wreck.y - river.y), 80) << "crashed at " << wreck.x << ", " << wreck.y;
   EXPECT_EQ(slow.menuBackStep - slow.crashStep, 39) << "a failed landing counts from its own step";
 
-  const RaceRun quicker = DriveRace(g.folder.Root(), FollowLine(g.report.track.line, 150), first);
+  const RaceRun quicker = DriveRace(g.folder.Root(), FollowLine(g.report.Demo().track.line, 150), first);
   EXPECT_FALSE(quicker.crashed);
   EXPECT_EQ(quicker.jumps, 1);
   EXPECT_EQ(quicker.lap, 1);
@@ -102,7 +102,7 @@ TEST(Autopilot, TheKeysItGaveReplayFromAnInputFileToTheSameRace) {
   const Generated& g = GeneratedData();
   RaceOptions first;
   first.stopAtLap = 1;
-  const RaceRun run = DriveRace(g.folder.Root(), FollowLine(g.report.track.line), first);
+  const RaceRun run = DriveRace(g.folder.Root(), FollowLine(g.report.Demo().track.line), first);
   ASSERT_EQ(run.error, "");
   ASSERT_EQ(run.lap, 1);
   const std::string script = InputScript(run, {"first lap", "of the demo track"});

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,9 +29,24 @@ inline const Generated& GeneratedData() {
 }
 
 // The demo track in memory (no files), made at the first call.
-inline const DemoTrack& Track() {
-  static const DemoTrack t = BuildDemoTrack();
+inline const BuiltTrack& Track() {
+  static const BuiltTrack t = BuildDemoTrack();
   return t;
+}
+
+// A shipped track in memory by its description's file name, made at the first call.
+inline const BuiltTrack& Built(const std::string& file) {
+  static std::map<std::string, BuiltTrack> built;
+  auto it = built.find(file);
+  if (it == built.end()) it = built.emplace(file, BuildShippedTrack(file)).first;
+  return it->second;
+}
+
+// What the generator wrote for a shipped track, with the autopilot's race on it.
+inline const TrackReport& ShippedReport(const std::string& file) {
+  for (const TrackReport& t : GeneratedData().report.tracks)
+    if (t.track.description.file == file) return t;
+  throw std::out_of_range("the generator wrote no track from " + file);
 }
 
 // Every picture in memory, made at the first call.

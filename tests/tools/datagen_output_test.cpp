@@ -110,7 +110,7 @@ TEST_F(GeneratedFolderTest, EveryPictureLoadsWithTheGamesLoader) {
 }
 
 TEST_F(GeneratedFolderTest, TrackMapsLoadWithTheGamesLoaderAndTheHazeMatchesTheSky) {
-  const DemoTrack& t = GeneratedData().report.track;
+  const BuiltTrack& t = GeneratedData().report.Demo().track;
   for (const char* trackName : {"Demo", "demo"}) {
     TDIB256 dib;
     TrackMaps maps;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "datagen/demo_track.h"
+#include "datagen/track_build.h"
 #include "datagen/sound_effects.h"
 #include "datagen/synth.h"
 #include "datagen_fixture.h"

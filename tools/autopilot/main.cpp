@@ -8,7 +8,7 @@
 #include <string>
 
 #include "datagen/autopilot.h"
-#include "datagen/demo_track.h"
+#include "datagen/track_build.h"
 #include "race/race_rules.h"
 
 namespace {
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   }
   if (data.empty()) return Usage();
 
-  const DemoTrack track = BuildDemoTrack();
+  const BuiltTrack track = BuildDemoTrack();
   const RaceRun run = DriveRace(data, FollowLine(track.line, speedCap), options);
   if (!run.error.empty()) {
     std::fprintf(stderr, "plinor_autopilot: %s\n", run.error.c_str());

@@ -3,15 +3,19 @@
 #include "datagen/datagen.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include "datagen/ground_palette.h"
 #include "datagen/pictures.h"
 #include "datagen/preview.h"
+#include "datagen/shipped_tracks.h"
 #include "datagen/sound_effects.h"
 #include "platform/errors.h"
 #include "platform/image_out.h"
 #include "platform/wav_file.h"
+#include "race/race_rules.h"
 
 namespace {
 
@@ -67,6 +71,77 @@ fs::path OutputPath(const fs::path& out, const std::string& gameName) {
   return p;
 }
 
+TrackReport WriteTrack(const BuiltTrack& t, const fs::path& out, const fs::path& gameData, bool previews) {
+  TrackReport report;
+  report.track = t;
+  auto record = [&](const std::string& gameName) {
+    report.files.push_back(gameName);
+    return OutputPath(out, gameName);
+  };
+  for (const char* dir : {"Track", "track"}) fs::create_directories(out / dir);
+  const TrackFileNames names = FileNamesOf(t.Name());
+  WriteBmp8(record(names.colourMap), TopDown(t.maps.colour).data(), 1024, 1024, t.maps.palette);
+  WriteBmp8(record(names.heightMap), TopDown(t.maps.height).data(), 1024, 1024, HeightLegend());
+  WritePicture(record(names.sky), t.sky);
+
+  // The rival's times come from the autopilot racing the finished track in the
+  // game itself; the race needs a settings file first, with any rival times.
+  const fs::path settings = record(names.settings);
+  WriteText(settings, SettingsText(t, RivalTable{}));
+  RaceOptions race;
+  //TMP race.track = t.Name();
+  //TMP2
+  report.drive = DriveRace(gameData, FollowLine(t.line), race);
+  if (!report.drive.error.empty())
+    throw Exception("the autopilot's race on " + t.Name() + " did not start: " + report.drive.error);
+  if (report.drive.crashed || !report.drive.finished)
+    throw Exception("the autopilot did not finish the race on " + t.Name() + " (lap " + std::to_string(report.drive.lap) +
+                    (report.drive.crashed ? ", wrecked" : "") + ")");
+  report.rival = RivalTimesFrom(report.drive, kRivalSlackPerMille);
+  WriteText(settings, SettingsText(t, report.rival));
+
+  if (previews) {
+    fs::create_directories(out / "preview");
+    std::string lower = names.settings.substr(6, names.settings.size() - 10);  // "track\<name>.ini"
+    Image preview = TrackPreview(t.layout, t.maps, report.drive.path);
+    WritePng(record("preview\\" + names.lower + "-track.png"), preview.px.data(), preview.w, preview.h);
+    Image small = HalfSize(preview);
+    WritePng(record("preview\\" + names.lower + "-track-small.png"), small.px.data(), small.w, small.h);
+  }
+  return report;
+}
+
+std::string TrackFigures(const TrackReport& r) {
+  std::string out;
+  char buf[256];
+  const BuiltTrack& t = r.track;
+  const RaceRun& d = r.drive;
+  double line = 0;
+  for (size_t i = 0; i < t.line.size(); ++i) {
+    const Vec2 &a = t.line[i], &b = t.line[(i + 1) % t.line.size()];
+    line += std::hypot(b.x - a.x, b.y - a.y);
+  }
+  std::snprintf(buf, sizeof buf, "%s: centre line %.0f cells, racing line %.0f cells; the autopilot's race in the game:\n",
+              t.Name().c_str(), t.layout.length, line);
+  out += buf;
+  int previous = 0;
+  for (size_t lap = 0; lap < d.lapEndSteps.size(); ++lap) {
+    int steps = d.lapEndSteps[lap] - previous;
+    std::snprintf(buf, sizeof buf, "  %s %zu: %d steps = %.2f s at %d ms per step\n", lap == 0 ? "run-up and lap" : "lap", lap, steps,
+                steps * kStepMs / 1000.0, kStepMs);
+    out += buf;
+    previous = d.lapEndSteps[lap];
+  }
+  std::snprintf(buf, sizeof buf, "  wall contacts %d, jumps %d, boosts %d, lowest energy %d of %d\n", d.wallHits, d.jumps, d.boosts,
+              d.minEnergy, t.energyMax);
+  out += buf;
+  const size_t finish = size_t(d.lapCount + 1);
+  std::snprintf(buf, sizeof buf, "  race clock at the finish %s; rival %s\n", CheckpointClockText(d.cpTimes[finish][0]).c_str(),
+              CheckpointClockText(r.rival[finish][0]).c_str());
+  out += buf;
+  return out;
+}
+
 DatagenReport GenerateData(const fs::path& out, const DatagenOptions& options) {
   DatagenReport report;
   auto record = [&](const std::string& gameName) {
@@ -75,38 +150,25 @@ DatagenReport GenerateData(const fs::path& out, const DatagenOptions& options) {
   };
   for (const char* dir : {"gfx", "Track", "track", "sfx"}) fs::create_directories(out / dir);
 
-  const std::map<std::string, CataloguePicture> pictures = AllPictures(kDemoTrackName);
-  for (const auto& [name, pic] : pictures) WritePicture(record(name), pic.image);
+  // Every picture of the catalogue but the demo's sky, which comes with its track.
+  const std::string demoSky = FileNamesOf(kDemoTrackName).sky;
+  for (const auto& [name, pic] : AllPictures(kDemoTrackName))
+    if (name != demoSky) WritePicture(record(name), pic.image);
   for (const auto& [name, clip] : AllSounds()) WriteWav(record(name), clip);
 
-  report.track = BuildDemoTrack();
-  const DemoTrack& t = report.track;
-  WriteBmp8(record("Track\\DemoG.bmp"), TopDown(t.maps.colour).data(), 1024, 1024, t.maps.palette);
-  WriteBmp8(record("Track\\DemoH.bmp"), TopDown(t.maps.height).data(), 1024, 1024, HeightLegend());
-
-  // The rival's times come from the autopilot racing the finished track in the
-  // game itself; the race needs a settings file first, with any rival times.
-  const fs::path settings = record("track\\demo.ini");
-  WriteText(settings, SettingsText(t, RivalTable{}));
-  report.drive = DriveRace(out, FollowLine(t.line));
-  if (!report.drive.error.empty()) throw Exception("the autopilot's race did not start: " + report.drive.error);
-  if (report.drive.crashed || !report.drive.finished)
-    throw Exception("the autopilot did not finish the demo race (lap " + std::to_string(report.drive.lap) + ")");
-  report.rival = RivalTimesFrom(report.drive, kRivalSlackPerMille);
-  WriteText(settings, SettingsText(t, report.rival));
+  // The shipped tracks, the demo first: the game starts on it.
+  std::vector<std::string> files = {kDemoTrackFile};
+  for (const ShippedTrack& shipped : ShippedTracks())
+    if (shipped.file != kDemoTrackFile) files.push_back(shipped.file);
+  for (const std::string& file : files) {
+    report.tracks.push_back(WriteTrack(BuildShippedTrack(file), out, out, options.previews));
+    for (const std::string& f : report.tracks.back().files) report.files.push_back(f);
+  }
 
   // The desktop icon lies apart from the game's own files; the install puts it
   // where desktop menus look for it.
   fs::create_directories(out / "icon");
   const Image icon = GameIcon();
   WritePng(record("icon\\plinor.png"), icon.px.data(), icon.w, icon.h);
-
-  if (options.previews) {
-    fs::create_directories(out / "preview");
-    Image preview = TrackPreview(t.layout, t.maps, report.drive.path);
-    WritePng(record("preview\\demo-track.png"), preview.px.data(), preview.w, preview.h);
-    Image small = HalfSize(preview);
-    WritePng(record("preview\\demo-track-small.png"), small.px.data(), small.w, small.h);
-  }
   return report;
 }

@@ -1,5 +1,5 @@
 // The data generator: writes the game's whole data folder (pictures, sounds,
-// demo track maps, sky, settings) and the previews for people.
+// the shipped tracks' maps, skies and settings) and the previews for people.
 #pragma once
 
 #include <filesystem>
@@ -7,22 +7,41 @@
 #include <vector>
 
 #include "datagen/autopilot.h"
-#include "datagen/demo_track.h"
+#include "datagen/track_build.h"
 
 struct DatagenOptions {
-  bool previews = true;  // preview/demo-track.png and its half-size copy
+  bool previews = true;  // preview/<track>-track.png and its half-size copy, per track
+};
+
+// One track written: its files, the autopilot's race on it and the rival's times made from it.
+struct TrackReport {
+  BuiltTrack track;
+  std::vector<std::string> files;  // written files, relative to the output folder
+  RaceRun drive;
+  RivalTable rival;
 };
 
 // What one run produced, for the figures the program prints.
 struct DatagenReport {
-  std::vector<std::string> files;  // written files, relative to the output folder
-  DemoTrack track;
-  RaceRun drive;      // the autopilot's race on the demo track
-  RivalTable rival;   // the rival's times made from it
+  std::vector<std::string> files;   // written files, relative to the output folder
+  std::vector<TrackReport> tracks;  // the shipped tracks, the demo first
+  const TrackReport& Demo() const { return tracks.front(); }
 };
 
 // Writes everything below `out`; raises Exception (with the file's name) when a file cannot be written.
 DatagenReport GenerateData(const std::filesystem::path& out, const DatagenOptions& options = {});
+
+// Writes a built track's maps, sky and settings below `out`, races it with the
+// autopilot in the game on the data folder `gameData` (which may be `out`;
+// the game also finds the track in `out`) to make the rival's times, and, with
+// previews, writes its top-down preview. Raises Exception when a file cannot be
+// written or the autopilot cannot finish the race.
+TrackReport WriteTrack(const BuiltTrack& track, const std::filesystem::path& out, const std::filesystem::path& gameData,
+                       bool previews);
+
+// A track's figures for people: lap length, the autopilot's lap times and race,
+// the rival's time at the finish.
+std::string TrackFigures(const TrackReport& report);
 
 // A game name ("gfx\\Player.bmp") as a path below the output folder.
 std::filesystem::path OutputPath(const std::filesystem::path& out, const std::string& gameName);

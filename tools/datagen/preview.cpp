@@ -65,10 +65,14 @@ Image TrackPreview(const TrackLayout& L, const GroundMaps& maps, const std::vect
     Vec2 p = Beside(L, b.along.from + 12, -out);
     Label(img, "BOOST", int(p.x), int(p.y), 1, cyan);
   }
-  Vec2 j = Beside(L, (L.jumpPad.from + L.landing.to) / 2, -out);
-  Label(img, "JUMP", int(j.x), int(j.y), 2, MakePixel(255, 160, 40));
-  Vec2 r = Beside(L, (L.refill.from + L.refill.to) / 2, -out - 14);
-  Label(img, "REFILL", int(r.x), int(r.y), 1, MakePixel(120, 255, 170));
+  if (L.HasJump()) {
+    Vec2 j = Beside(L, (L.jumpPad.from + L.landing.to) / 2, -out);
+    Label(img, "JUMP", int(j.x), int(j.y), 2, MakePixel(255, 160, 40));
+  }
+  for (const Strip& refill : L.refills) {
+    Vec2 r = Beside(L, (refill.along.from + refill.along.to) / 2, -out - 14);
+    Label(img, "REFILL", int(r.x), int(r.y), 1, MakePixel(120, 255, 170));
+  }
   for (const Patch& d : L.drains) {
     Vec2 p = Beside(L, (d.along.from + d.along.to) / 2, (d.left + d.right) < 0 ? out : -out);
     Label(img, "DRAIN", int(p.x), int(p.y), 1, MakePixel(230, 160, 255));

@@ -22,7 +22,7 @@ double Ridge(double x, double base, const double (&amp)[3], const int (&freq)[3]
 
 }  // namespace
 
-Image SkyPicture() {
+Image SkyPicture(const TrackLook&) {
   Image img(kW, kH, kHazeColour);
   const Pixel zenith = MakePixel(44, 96, 178), mid = MakePixel(140, 184, 226);
   for (int x = 0; x < kW; ++x) {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "datagen/demo_track.h"
+#include "datagen/track_build.h"
 #include "datagen/synth.h"
 
 namespace {

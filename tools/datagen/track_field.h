@@ -7,8 +7,6 @@
 
 #include "datagen/track_layout.h"
 
-constexpr int kMapSize = 1024;
-
 struct TrackField {
   static constexpr float kFar = 1e9f;
   std::vector<float> dist;     // distance to the centre line; kFar beyond the reach

@@ -1,10 +1,14 @@
-// The demo circuit: straights and arcs laid end to end like a turtle drawing,
-// closed exactly by adjusting two straights, with every surface placed along it.
+// Laying out a circuit: its pieces end to end like a turtle drawing, closed
+// exactly by adjusting two straights, centred on the map, with every surface
+// placed along the lap from the finish line on.
 #include "datagen/track_layout.h"
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
+#include <sstream>
+
+#include "datagen/shipped_tracks.h"
+#include "datagen/track_description.h"
 
 namespace {
 
@@ -15,27 +19,25 @@ constexpr double kPi = 3.14159265358979323846;
 struct Piece {
   double length;   // straights: cells; arcs: radius
   double turnDeg;
+  int line;        // where the description gives it
   bool IsArc() const { return turnDeg != 0; }
   double Along() const { return IsArc() ? length * std::abs(turnDeg) * kPi / 180 : length; }
 };
 
-Piece Straight(double len) { return {len, 0}; }
-Piece Right(double radius, double deg) { return {radius, deg}; }
-Piece Left(double radius, double deg) { return {radius, -deg}; }
-
 // Walks the pieces from the start point and heading; returns the end point.
-Vec2 Walk(const std::vector<Piece>& pieces, Vec2 p, double h, std::vector<Vec2>* pts, std::vector<double>* hs,
-          std::vector<double>* curv) {
+Vec2 Walk(const std::vector<Piece>& pieces, Vec2 p, double h, TrackLayout* out) {
   for (const Piece& pc : pieces) {
     double len = pc.Along();
+    if (len <= 0) continue;
     int n = std::max(1, int(std::lround(len / kSampleStep)));
     double k = pc.IsArc() ? (pc.turnDeg > 0 ? 1.0 : -1.0) / pc.length : 0.0;
     double ds = len / n;
     for (int i = 0; i < n; ++i) {
-      if (pts) {
-        pts->push_back(p);
-        hs->push_back(h);
-        curv->push_back(k);
+      if (out) {
+        out->centre.push_back(p);
+        out->heading.push_back(h);
+        out->curvature.push_back(k);
+        out->sampleLine.push_back(pc.line);
       }
       if (k == 0) {
         p.x += std::cos(h) * ds;
@@ -53,60 +55,121 @@ Vec2 Walk(const std::vector<Piece>& pieces, Vec2 p, double h, std::vector<Vec2>*
   return p;
 }
 
-// The circuit, clockwise: top straight east, a fast right, a left-right esse,
-// the right-hand straight south, a long right onto the bottom straight with the
-// jump over the river, a right onto the left side going north, the infield
-// finger (right, left hairpin, right) and the last right back onto the top.
-std::vector<Piece> Pieces() {
-  return {
-      Straight(480),    // 0: top straight (adjusted to close)
-      Right(130, 90),   // 1
-      Straight(110),    // 2
-      Left(120, 50),    // 3: esse
-      Straight(30),     // 4
-      Right(120, 50),   // 5
-      Straight(200),    // 6: right-hand straight (adjusted to close)
-      Right(140, 90),   // 7
-      Straight(600),    // 8: bottom straight, jump
-      Right(120, 90),   // 9
-      Straight(130),    // 10
-      Right(85, 90),    // 11: into the finger
-      Straight(150),    // 12
-      Left(78, 180),    // 13: hairpin
-      Straight(150),    // 14
-      Right(85, 90),    // 15
-      Straight(90),     // 16
-      Right(110, 90),   // 17: onto the top straight
-  };
+std::string Cells(double v) {
+  std::ostringstream o;
+  o << std::lround(v);
+  return o.str();
 }
 
-constexpr size_t kAdjustA = 0;  // heading east
-constexpr size_t kAdjustB = 6;  // heading south
+std::vector<Piece> PiecesOf(const TrackDescription& d) {
+  std::vector<Piece> pieces;
+  for (const PieceSpec& p : d.pieces) {
+    switch (p.kind) {
+      case PieceSpec::Kind::Straight: pieces.push_back({p.length, 0, p.line}); break;
+      case PieceSpec::Kind::Right: pieces.push_back({p.radius, p.degrees, p.line}); break;
+      case PieceSpec::Kind::Left: pieces.push_back({p.radius, -p.degrees, p.line}); break;
+    }
+  }
+  return pieces;
+}
+
+// The direction of travel along piece `idx`.
+Vec2 DirectionOf(const std::vector<Piece>& pieces, size_t idx, double heading) {
+  double h = heading;
+  for (size_t i = 0; i < idx; ++i) h += pieces[i].turnDeg * kPi / 180;
+  return {std::cos(h), std::sin(h)};
+}
+
+double Cross(Vec2 u, Vec2 v) { return u.x * v.y - u.y * v.x; }
+
+// The two straights whose lengths close the loop: the ones marked `close`, or
+// else the pair that crosses at the widest angle (the longer pair on a tie).
+std::pair<size_t, size_t> ClosingStraights(const TrackDescription& d, const std::vector<Piece>& pieces, double h0) {
+  std::vector<size_t> marked;
+  for (size_t i = 0; i < d.pieces.size(); ++i)
+    if (d.pieces[i].close) marked.push_back(i);
+  if (marked.size() == 2) {
+    const size_t a = marked[0], b = marked[1];
+    if (std::abs(Cross(DirectionOf(pieces, a, h0), DirectionOf(pieces, b, h0))) < 0.05)
+      throw TrackError(TrackMessage(d, d.pieces[b].line, "the loop cannot close: this straight runs parallel to the other closing straight (line " +
+                                                             std::to_string(d.pieces[a].line) + ")"));
+    return {a, b};
+  }
+  double best = 0, bestLength = 0;
+  std::pair<size_t, size_t> pick{0, 0};
+  for (size_t a = 0; a < pieces.size(); ++a)
+    for (size_t b = a + 1; b < pieces.size(); ++b) {
+      if (pieces[a].IsArc() || pieces[b].IsArc()) continue;
+      const double angle = std::abs(Cross(DirectionOf(pieces, a, h0), DirectionOf(pieces, b, h0)));
+      const double length = pieces[a].length + pieces[b].length;
+      if (angle > best + 1e-9 || (angle > best - 1e-9 && length > bestLength)) {
+        best = angle;
+        bestLength = length;
+        pick = {a, b};
+      }
+    }
+  if (best < 0.34)
+    throw TrackError(TrackMessage(d, d.lastLine,
+                                  "the loop cannot close: it needs two straights that cross at 20 degrees or more"));
+  return pick;
+}
+
+// Gives the closing straights the lengths that bring the end back to the
+// beginning. Their directions do not depend on any length, so one 2 x 2 solve does.
+void CloseLoop(const TrackDescription& d, std::vector<Piece>& pieces, double h0) {
+  double turn = 0;
+  for (const Piece& p : pieces) turn += p.turnDeg;
+  if (std::abs(std::abs(turn) - 360) > 1e-6) {
+    std::ostringstream o;
+    o << "the loop cannot close: its pieces turn by " << turn << " degrees in all, a loop turns by 360 (right) or -360 (left)";
+    throw TrackError(TrackMessage(d, d.lastLine, o.str()));
+  }
+  const auto [ia, ib] = ClosingStraights(d, pieces, h0);
+  const Vec2 end = Walk(pieces, {0, 0}, h0, nullptr);
+  const Vec2 u = DirectionOf(pieces, ia, h0), v = DirectionOf(pieces, ib, h0);
+  const double det = Cross(u, v);
+  const double a = (-end.x * v.y + end.y * v.x) / det, b = (u.x * -end.y - u.y * -end.x) / det;
+  pieces[ia].length += a;
+  pieces[ib].length += b;
+  for (size_t i : {ia, ib})
+    if (pieces[i].length < 1)
+      throw TrackError(TrackMessage(d, pieces[i].line, "the loop cannot close: this straight would have to be " +
+                                                           Cells(pieces[i].length) + " cells long"));
+}
 
 }  // namespace
 
-TrackLayout DemoLayout() {
-  const Vec2 start{196, 112};
-  std::vector<Piece> pieces = Pieces();
+TrackLayout LayOut(const TrackDescription& d) {
+  const double h0 = d.heading * kPi / 180;
+  std::vector<Piece> pieces = PiecesOf(d);
+  CloseLoop(d, pieces, h0);
 
-  // Close the loop: the headings of the two adjustable straights do not depend on
-  // any length, so one 2 x 2 solve makes the end meet the start.
-  Vec2 end = Walk(pieces, start, 0, nullptr, nullptr, nullptr);
-  auto dirOf = [&](size_t idx) {
-    double h = 0;
-    for (size_t i = 0; i < idx; ++i) h += pieces[i].turnDeg * kPi / 180;
-    return Vec2{std::cos(h), std::sin(h)};
-  };
-  Vec2 u = dirOf(kAdjustA), v = dirOf(kAdjustB);
-  double ex = start.x - end.x, ey = start.y - end.y;
-  double det = u.x * v.y - u.y * v.x;
-  double a = (ex * v.y - ey * v.x) / det, b = (u.x * ey - u.y * ex) / det;
-  pieces[kAdjustA].length += a;
-  pieces[kAdjustB].length += b;
-  if (pieces[kAdjustA].length < 100 || pieces[kAdjustB].length < 60) throw std::logic_error("layout does not close");
+  // The lap begins at the finish line, `finish` cells into the first piece.
+  if (pieces.front().IsArc())
+    throw TrackError(TrackMessage(d, pieces.front().line, "the first piece must be a straight: the finish line lies on it"));
+  if (d.finish >= pieces.front().length)
+    throw TrackError(TrackMessage(d, d.finishLine ? d.finishLine : pieces.front().line,
+                                  "the finish line at " + Cells(d.finish) + " lies beyond the first piece, which is " +
+                                      Cells(pieces.front().length) + " cells long"));
+  std::vector<Piece> lap = pieces;
+  lap.front().length -= d.finish;
+  if (d.finish > 0) lap.push_back({d.finish, 0, pieces.front().line});
 
   TrackLayout t;
-  Walk(pieces, start, 0, &t.centre, &t.heading, &t.curvature);
+  t.halfWidth = d.width / 2;
+  t.wallDepth = d.walls;
+  t.stripeDepth = d.stripes;
+  Walk(lap, {0, 0}, h0, &t);
+
+  // Centre the circuit on the map.
+  double minX = 1e18, maxX = -1e18, minY = 1e18, maxY = -1e18;
+  for (const Vec2& p : t.centre) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  const double dx = std::round(kMapSize / 2.0 - (minX + maxX) / 2), dy = std::round(kMapSize / 2.0 - (minY + maxY) / 2);
+  for (Vec2& p : t.centre) p = {p.x + dx, p.y + dy};
+
   t.along.resize(t.centre.size());
   double s = 0;
   for (size_t i = 0; i < t.centre.size(); ++i) {
@@ -117,36 +180,43 @@ TrackLayout DemoLayout() {
   }
   t.length = s;
 
-  std::vector<double> pieceStart;
-  double acc = 0;
-  for (const Piece& pc : pieces) {
-    pieceStart.push_back(acc);
-    acc += pc.Along();
+  // Pieces with a width of their own, where they lie on the lap; the first
+  // piece lies at both ends of it.
+  double pieceStart = -d.finish;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const double len = pieces[i].Along();
+    if (d.pieces[i].width > 0) {
+      const double hw = d.pieces[i].width / 2;
+      if (i == 0) {
+        t.widths.push_back({{0, len - d.finish}, hw});
+        if (d.finish > 0) t.widths.push_back({{t.length - d.finish, t.length}, hw});
+      } else {
+        t.widths.push_back({{pieceStart, pieceStart + len}, hw});
+      }
+    }
+    pieceStart += len;
   }
-  auto at = [&](size_t piece, double offset) { return pieceStart[piece] + offset; };
 
-  t.startAlong = 24;
-  t.finishAlong = 64;
-  // Seven checkpoints roughly an eighth of a lap apart, each on a straight with
-  // room before it for its painted number, away from pads and the jump.
-  t.checkpointAlong = {at(0, 478), at(2, 75), at(6, 150), at(8, 82), at(8, 482), at(12, 90), at(14, 105)};
-  t.boostPads = {
-      {{at(0, 405), at(0, 429)}, -12, 12},
-      {{at(6, 20), at(6, 44)}, -12, 12},
-      {{at(8, 522), at(8, 546)}, -12, 12},
-  };
-  t.jumpPad = {at(8, 150), at(8, 170)};
-  t.gap = {t.jumpPad.to, t.jumpPad.from + 124};
-  t.landing = {t.gap.to, t.jumpPad.from + 262};
-  t.refill = {at(0, 150), at(0, 400)};
-  t.drains = {
-      {{at(13, 70), at(13, 115)}, -24, -6},  // the hairpin's apex (a left turn: its inside is on the left)
-      {{at(9, 60), at(9, 100)}, 4, 20},      // inside of the bottom-left corner
-      {{at(16, 20), at(16, 50)}, -20, -8},   // a puddle on the left edge
-  };
-  t.widened = {{at(11, -60), at(16, 40)}};
+  t.finishAlong = 0;
+  t.startAlong = t.length - d.start;
+  if (d.checkpoints.empty()) {
+    for (size_t k = 0; k < 7; ++k) t.checkpointAlong[k] = std::round(t.length * double(k + 1) / 8);
+  } else {
+    for (size_t k = 0; k < 7; ++k) t.checkpointAlong[k] = d.checkpoints[k];
+  }
+  for (const BandSpec& b : d.boosts) t.boostPads.push_back({{b.from, b.from + b.length}, b.left, b.right});
+  for (const BandSpec& b : d.drains) t.drains.push_back({{b.from, b.from + b.length}, b.left, b.right});
+  for (const StripSpec& r : d.refills) t.refills.push_back({{r.from, r.from + r.length}, r.width});
+  if (d.jump) {
+    const JumpSpec& j = *d.jump;
+    t.jumpPad = {j.at, j.at + j.pad};
+    t.gap = {t.jumpPad.to, t.jumpPad.to + j.gap};
+    t.landing = {t.gap.to, t.gap.to + j.landing};
+  }
   return t;
 }
+
+TrackLayout DemoLayout() { return LayOut(ParseTrackDescription(ShippedTrackText("demo.track"), "demo.track")); }
 
 double TrackLayout::Wrap(double s) const {
   s = std::fmod(s, length);
@@ -189,9 +259,31 @@ double Ramp(const TrackLayout& t, const Span& sp, double s, double ramp) {
 }  // namespace
 
 double TrackLayout::HalfWidthAt(double s) const {
-  double w = 0;
-  for (const Span& sp : widened) w = std::max(w, Ramp(*this, sp, s, 60));
-  return halfWidth + (widenedHalfWidth - halfWidth) * w;
+  // The widest of the widenings and the narrowest of the narrowings, each as
+  // far as its ramp has come, so neighbouring pieces of one width join smoothly.
+  double wider = 0, narrower = 0;
+  for (const Widening& w : widths) {
+    const double change = (w.halfWidth - halfWidth) * Ramp(*this, w.along, s, 60);
+    wider = std::max(wider, change);
+    narrower = std::min(narrower, change);
+  }
+  return halfWidth + wider + narrower;
 }
 
-double TrackLayout::RefillWidthAt(double s) const { return refillWidth * Ramp(*this, refill, s, 40); }
+double TrackLayout::MaxHalfWidth() const {
+  double hw = halfWidth;
+  for (const Widening& w : widths) hw = std::max(hw, w.halfWidth);
+  return hw;
+}
+
+double TrackLayout::MaxRefillWidth() const {
+  double width = 0;
+  for (const Strip& r : refills) width = std::max(width, r.width);
+  return width;
+}
+
+double TrackLayout::RefillWidthAt(double s) const {
+  double width = 0;
+  for (const Strip& r : refills) width = std::max(width, r.width * Ramp(*this, r.along, s, 40));
+  return width;
+}

@@ -1,11 +1,14 @@
-// The demo circuit as a centre line with its features placed by distance along
-// the lap. World orientation throughout: x along a map row, y across rows
-// (row 0 first), headings turning clockwise, as the driver sees them.
+// A circuit as a centre line with its features placed by distance along the
+// lap, laid out from its description. World orientation throughout: x along a
+// map row, y across rows (row 0 first), headings turning clockwise, as the
+// driver sees them. The lap's distance 0 is the finish line.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <vector>
+
+struct TrackDescription;
 
 struct Vec2 {
   double x = 0;
@@ -26,32 +29,50 @@ struct Patch {
   double right = 0;
 };
 
+// A refill strip on the right of the road.
+struct Strip {
+  Span along;
+  double width = 16;
+};
+
+// A stretch whose road has its own half width (the piece's own `width`).
+struct Widening {
+  Span along;
+  double halfWidth = 20;
+};
+
 struct TrackLayout {
-  std::vector<Vec2> centre;      // samples every kSampleStep cells; the loop closes back to centre[0]
+  std::vector<Vec2> centre;      // samples about every kSampleStep cells from the finish line; the loop closes back to centre[0]
+  std::vector<int> sampleLine;   // the description line of the piece each sample lies on
   std::vector<double> along;     // distance along the lap of each sample
   std::vector<double> heading;   // direction of travel at each sample, radians, clockwise from +x
   std::vector<double> curvature; // signed 1/radius at each sample, positive turning right
   double length = 0;
 
-  double halfWidth = 20;         // road half width (cells) where not widened
+  double halfWidth = 20;         // road half width (cells) where no piece has its own
   double wallDepth = 22;         // wall thickness beyond the road or refill strip
   double stripeDepth = 24;       // finish line and checkpoints along the lap
 
   double startAlong = 0;         // the start position (on the centre line)
-  double finishAlong = 0;        // where the finish band begins
+  double finishAlong = 0;        // where the finish band begins: the lap's distance 0
   std::array<double, 7> checkpointAlong{};  // checkpoints 1..7 in driving order
   std::vector<Patch> boostPads;
   Span jumpPad;                  // full road width
   Span gap;                      // plain ground between pad and landing
   Span landing;                  // landing ground
-  Span refill;                   // refill strip on the right of the road
-  double refillWidth = 16;
+  std::vector<Strip> refills;    // refill strips on the right of the road
   std::vector<Patch> drains;
-  std::vector<Span> widened;     // stretches where the road is wider (tight turns)
-  double widenedHalfWidth = 24;
+  std::vector<Widening> widths;  // pieces with a road width of their own
 
-  // Road half width at a distance along the lap (smooth ramps into widened stretches).
+  bool HasJump() const { return jumpPad.to > jumpPad.from; }
+  // Road half width at a distance along the lap (smooth ramps into and out of
+  // pieces with their own width).
   double HalfWidthAt(double s) const;
+  // The widest the road gets, and the widest refill strip.
+  double MaxHalfWidth() const;
+  double MaxRefillWidth() const;
+  // How far from the centre line the track reaches: road, refill strip and walls.
+  double Reach() const { return MaxHalfWidth() + MaxRefillWidth() + wallDepth; }
   // Refill strip width at s (0 outside the strip, tapered at its ends).
   double RefillWidthAt(double s) const;
   // Index of the sample at or before s (s taken modulo the lap).
@@ -63,6 +84,14 @@ struct TrackLayout {
 };
 
 constexpr double kSampleStep = 2.0;
+constexpr int kMapSize = 1024;  // the map's side, in cells
 
-// The demo circuit.
+// Lays the pieces end to end like a turtle drawing, from the finish line on,
+// closes the loop by giving the two closing straights their lengths, centres
+// the circuit on the map and places every feature along the lap. Raises
+// TrackError when the loop cannot close or the finish line is not on the first
+// piece; whether the result can be raced is CheckLayout's business.
+TrackLayout LayOut(const TrackDescription& description);
+
+// The demo circuit, from its shipped description.
 TrackLayout DemoLayout();

@@ -133,8 +133,8 @@ uint8_t RefillColour(double s, double in, double width) {
 
 }  // namespace
 
-GroundMaps PaintTrack(const TrackLayout& L) {
-  const double reach = L.widenedHalfWidth + L.refillWidth + L.wallDepth + 12;
+GroundMaps PaintTrack(const TrackLayout& L, const TrackLook&) {
+  const double reach = L.Reach() + 12;
   const TrackField f = ComputeField(L, reach);
   const Terrain ter = MakeTerrain(L.PointAt((L.gap.from + L.gap.to) / 2));
 

@@ -1,4 +1,4 @@
-// Paints the demo track's colour map and height map from the layout, the
+// Paints a track's colour map and height map from the layout, the
 // nearest-centre-line field and the countryside.
 #pragma once
 
@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "datagen/track_description.h"
 #include "datagen/track_layout.h"
 #include "platform/color.h"
 
@@ -17,4 +18,4 @@ struct GroundMaps {
   std::array<Pixel, 256> palette{};
 };
 
-GroundMaps PaintTrack(const TrackLayout& layout);
+GroundMaps PaintTrack(const TrackLayout& layout, const TrackLook& look = {});

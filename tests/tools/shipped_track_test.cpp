@@ -1,5 +1,5 @@
-// The demo track is sound: stripes across the road in driving order and deep
-// enough, thick walls, a start before the finish line, every surface used.
+// Every shipped track is sound: stripes across the road in driving order and
+// deep enough, thick walls, a start before the finish line, every surface used.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +14,7 @@ using namespace datagen_fixture;
 
 constexpr uint8_t kFinish = code::kFinish;
 
-uint8_t CodeAt(const DemoTrack& t, Vec2 p) {
+uint8_t CodeAt(const BuiltTrack& t, Vec2 p) {
   int col = int(std::floor(p.x)) & 1023, row = int(std::floor(p.y)) & 1023;
   return t.maps.height[size_t(row) * 1024 + size_t(col)];
 }
@@ -31,7 +31,7 @@ struct CodeRun {
   uint8_t code;
   double length;
 };
-std::vector<CodeRun> RunsAlong(const DemoTrack& t, const std::vector<Vec2>& path) {
+std::vector<CodeRun> RunsAlong(const BuiltTrack& t, const std::vector<Vec2>& path) {
   std::vector<CodeRun> runs;
   for (size_t i = 1; i < path.size(); ++i) {
     Vec2 a = path[i - 1], b = path[i];
@@ -45,6 +45,8 @@ std::vector<CodeRun> RunsAlong(const DemoTrack& t, const std::vector<Vec2>& path
   return runs;
 }
 
+class ShippedTrackTest : public testing::TestWithParam<std::string> {};
+
 bool IsStripe(uint8_t c) {
   if (c == kFinish || c == code::kJump) return true;
   for (uint8_t k : code::kCheckpoints)
@@ -52,8 +54,8 @@ bool IsStripe(uint8_t c) {
   return false;
 }
 
-TEST(DemoTrackTest, EveryStripeSpansTheRoadFromWallToWall) {
-  const DemoTrack& t = Track();
+TEST_P(ShippedTrackTest, EveryStripeSpansTheRoadFromWallToWall) {
+  const BuiltTrack& t = Built(GetParam());
   for (auto [along, stripe] : Stripes(t.layout)) {
     const double s = along + t.layout.stripeDepth / 2;
     const Vec2 p = t.layout.PointAt(s);
@@ -69,10 +71,10 @@ TEST(DemoTrackTest, EveryStripeSpansTheRoadFromWallToWall) {
   }
 }
 
-TEST(DemoTrackTest, TheRacingLineMeetsTheStripesInOrderAndEachIsDeepEnough) {
-  const DemoTrack& t = Track();
+TEST_P(ShippedTrackTest, TheRacingLineMeetsTheStripesInOrderAndEachIsDeepEnough) {
+  const BuiltTrack& t = Built(GetParam());
   std::vector<uint8_t> order;
-  std::vector<CodeRun> runs = RunsAlong(t, GeneratedData().report.drive.path);
+  std::vector<CodeRun> runs = RunsAlong(t, ShippedReport(GetParam()).drive.path);
   runs.pop_back();  // the drive ends on the finish line, in the middle of its stripe
   for (const CodeRun& r : runs) {
     if (!IsStripe(r.code)) continue;
@@ -85,8 +87,8 @@ TEST(DemoTrackTest, TheRacingLineMeetsTheStripesInOrderAndEachIsDeepEnough) {
   for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], stripes[i % 8].second) << "stripe " << i;
 }
 
-TEST(DemoTrackTest, WallsBesideTheRacingLineAreAtLeastSixteenCellsThick) {
-  const DemoTrack& t = Track();
+TEST_P(ShippedTrackTest, WallsBesideTheRacingLineAreAtLeastSixteenCellsThick) {
+  const BuiltTrack& t = Built(GetParam());
   const std::vector<Vec2>& line = t.line;
   for (size_t i = 0; i < line.size(); i += 3) {
     const Vec2 a = line[i], b = line[(i + 1) % line.size()];
@@ -104,8 +106,8 @@ TEST(DemoTrackTest, WallsBesideTheRacingLineAreAtLeastSixteenCellsThick) {
   }
 }
 
-TEST(DemoTrackTest, StartIsOnTheRoadShortlyBeforeTheFinishLine) {
-  const DemoTrack& t = Track();
+TEST_P(ShippedTrackTest, StartIsOnTheRoadShortlyBeforeTheFinishLine) {
+  const BuiltTrack& t = Built(GetParam());
   const Vec2 start{t.start.x / 256.0, t.start.y / 256.0};
   const double h = t.start.angle * M_PI / 1024;
   const Vec2 dir{std::cos(h), std::sin(h)};
@@ -120,8 +122,8 @@ TEST(DemoTrackTest, StartIsOnTheRoadShortlyBeforeTheFinishLine) {
   EXPECT_LT(d, 100);
 }
 
-TEST(DemoTrackTest, EverySurfaceIsUsedAndNoOtherCode) {
-  const DemoTrack& t = Track();
+TEST_P(ShippedTrackTest, EverySurfaceIsUsedAndNoOtherCode) {
+  const BuiltTrack& t = Built(GetParam());
   std::set<uint8_t> used(t.maps.height.begin(), t.maps.height.end());
   std::set<uint8_t> expected = {code::kDrain, code::kBoost, code::kRefill, code::kLanding, code::kWall,
                                 code::kRoad,  code::kJump,  kFinish,       code::kLandingAlt, code::kPlain};
@@ -129,17 +131,25 @@ TEST(DemoTrackTest, EverySurfaceIsUsedAndNoOtherCode) {
   EXPECT_EQ(used, expected);
 }
 
-TEST(DemoTrackTest, TheRefillStripLiesBesideTheRoadInsideTheWall) {
-  const DemoTrack& t = Track();
-  const double s = (t.layout.refill.from + t.layout.refill.to) / 2;
-  const Vec2 p = t.layout.PointAt(s);
-  const double h = t.layout.HeadingAt(s);
-  std::vector<CodeRun> runs = RunsAlong(t, {p, {p.x - std::sin(h) * 80, p.y + std::cos(h) * 80}});
-  ASSERT_GE(runs.size(), 3u);
-  EXPECT_EQ(runs[0].code, code::kRoad);
-  EXPECT_EQ(runs[1].code, code::kRefill);
-  EXPECT_GE(runs[1].length, 12);
-  EXPECT_EQ(runs[2].code, code::kWall);
+TEST_P(ShippedTrackTest, EveryRefillStripLiesBesideTheRoadInsideTheWall) {
+  const BuiltTrack& t = Built(GetParam());
+  ASSERT_FALSE(t.layout.refills.empty());
+  for (const Strip& refill : t.layout.refills) {
+    const double s = (refill.along.from + refill.along.to) / 2;
+    const Vec2 p = t.layout.PointAt(s);
+    const double h = t.layout.HeadingAt(s);
+    std::vector<CodeRun> runs = RunsAlong(t, {p, {p.x - std::sin(h) * 80, p.y + std::cos(h) * 80}});
+    ASSERT_GE(runs.size(), 3u);
+    EXPECT_EQ(runs[0].code, code::kRoad);
+    EXPECT_EQ(runs[1].code, code::kRefill);
+    EXPECT_GE(runs[1].length, refill.width - 4);
+    EXPECT_EQ(runs[2].code, code::kWall);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Tracks, ShippedTrackTest, testing::Values("demo.track", "mesa.track"),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           return info.param.substr(0, info.param.find('.'));
+                         });
 
 }  // namespace

@@ -1,0 +1,209 @@
+// The track builder: a small description builds, the same description gives
+// the same bytes, every kind of unraceable track is refused naming its line,
+// and the second shipped track is raced to the end, also through --track.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "datagen/track_build.h"
+#include "datagen/track_checks.h"
+#include "datagen_fixture.h"
+#include "race/race_rules.h"
+#include "shell/form1.h"
+#include "shell/options.h"
+#include "shell/program.h"
+
+namespace {
+
+using namespace datagen_fixture;
+
+// A plain box: four right-hand corners, the first two straights closing it.
+const std::vector<std::string> kBox = {
+    "name Box",                // 1
+    "straight 400 close",      // 2
+    "right 100 90",            // 3
+    "straight 300 close",      // 4
+    "right 100 90",            // 5
+    "straight 400",            // 6
+    "right 100 90",            // 7
+    "straight 300",            // 8
+    "right 100 90",            // 9
+};
+
+// The box with some lines replaced (by their numbers) and some added at the end (from line 10).
+std::string Box(const std::vector<std::pair<int, std::string>>& replaced, const std::vector<std::string>& added = {}) {
+  std::vector<std::string> lines = kBox;
+  for (const auto& [number, text] : replaced) lines[size_t(number - 1)] = text;
+  lines.insert(lines.end(), added.begin(), added.end());
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  return text;
+}
+
+BuiltTrack Build(const std::string& text) { return BuildTrack(ParseTrackDescription(text, "box.track")); }
+
+TEST(TrackBuild, APlainBoxBuildsTheSameBytesTwice) {
+  const BuiltTrack a = Build(Box({}));
+  const BuiltTrack b = Build(Box({}));
+  EXPECT_EQ(a.maps.colour, b.maps.colour);
+  EXPECT_EQ(a.maps.height, b.maps.height);
+  EXPECT_EQ(a.maps.palette, b.maps.palette);
+  EXPECT_EQ(a.sky.px, b.sky.px);
+  EXPECT_EQ(SettingsText(a, RivalTable{}), SettingsText(b, RivalTable{}));
+  // Two corners of radius 100 and two straights each way: the lap is about
+  // 2 * 400 + 2 * 300 + 2 * pi * 100 cells, and the checkpoints share it evenly.
+  EXPECT_NEAR(a.layout.length, 2028.3, 2.0);
+  for (size_t k = 0; k < 7; ++k) EXPECT_NEAR(a.layout.checkpointAlong[k], a.layout.length * double(k + 1) / 8, 0.5) << k;
+  EXPECT_EQ(a.lapCount, 3);
+  // Another seed paints other countryside around the same road.
+  const BuiltTrack c = Build(Box({}, {"seed 99"}));
+  EXPECT_EQ(c.maps.height, a.maps.height);
+  EXPECT_NE(c.maps.colour, a.maps.colour);
+}
+
+TEST(TrackBuild, TheLoopClosesThroughTheMarkedStraights) {
+  // Both closing straights written too short: the builder lengthens them so the
+  // end meets the beginning, and the lap comes out as the box's.
+  const BuiltTrack t = Build(Box({{2, "straight 250 close"}, {4, "straight 120 close"}}));
+  EXPECT_NEAR(t.layout.length, 2028.3, 2.0);
+  const Vec2 first = t.layout.centre.front(), last = t.layout.centre.back();
+  EXPECT_LT(std::hypot(first.x - last.x, first.y - last.y), kSampleStep + 0.01);
+  // Without marks the builder picks two straights itself.
+  const BuiltTrack unmarked = Build(Box({{2, "straight 400"}, {4, "straight 300"}}));
+  EXPECT_NEAR(unmarked.layout.length, 2028.3, 2.0);
+}
+
+// Checkpoints that leave room for a jump at 600.
+const char* const kAwayFromTheJump = "checkpoints 100 200 300 1100 1300 1500 1700";
+
+struct Refusal {
+  const char* what;
+  std::string text;
+  int line;
+  const char* message;  // a part of the message after "box.track:LINE: "
+};
+
+TEST(TrackBuild, RefusesTracksThatCannotBeRacedNamingTheLine) {
+  const std::vector<Refusal> cases = {
+      {"a loop that does not close", Box({{9, "straight 10"}}), 9, "its pieces turn by 270 degrees"},
+      {"parallel closing straights", Box({{4, "straight 300"}, {6, "straight 400 close"}}), 6,
+       "runs parallel to the other closing straight (line 2)"},
+      {"no straights to close with", "name Box\nstraight 10\nright 100 180\nright 100 180\n", 4,
+       "it needs two straights that cross"},
+      {"the first piece an arc",
+       Box({{2, "right 100 90"}, {3, "straight 400 close"}, {4, "right 100 90"}, {5, "straight 300 close"}}), 2,
+       "the first piece must be a straight"},
+      {"the finish beyond the first piece", Box({}, {"finish 450"}), 10,
+       "the finish line at 450 lies beyond the first piece, which is 400 cells long"},
+      {"an arc tighter than its road", Box({{5, "right 20 90"}}), 5, "the arc's radius 20 is too tight"},
+      {"a track larger than the map", Box({{2, "straight 1000 close"}, {6, "straight 1000"}}), 9,
+       "larger than the map's 1024 x 1024"},
+      {"two pieces that overlap",
+       Box({{3, "right 30 90"}, {4, "straight 2 close"}, {5, "right 30 90"}, {7, "right 30 90"}, {8, "straight 2"},
+            {9, "right 30 90"}}),
+       6, "overlaps the piece on line 2"},
+      {"a pad on the finish line", Box({}, {"boost 10 24"}), 10, "the boost pad at 10..34 lies on the finish line"},
+      {"a drain past the end of the lap", Box({}, {"drain 2020 40 -10 10"}), 10, "runs past the end of the lap"},
+      {"a drain on a boost pad", Box({}, {"boost 500 24", "drain 510 20 -10 10"}), 11,
+       "the drain at 510..530 lies on the boost pad at 500..524 (line 10)"},
+      {"checkpoints out of order", Box({}, {"checkpoints 100 300 200 900 1100 1300 1500"}), 10,
+       "checkpoint 3 at 200 is out of order"},
+      {"a checkpoint on the jump", Box({}, {"jump 600 20 100 140", "checkpoints 100 300 650 900 1100 1300 1500"}), 11,
+       "checkpoint 3 at 650 lies on the jump at 600..860 (line 10)"},
+      {"the start behind the finish line", Box({}, {"start 0"}), 10, "the start lies behind the finish line"},
+      {"the start before the last checkpoint", Box({}, {"start 400"}), 10, "lies before checkpoint 7's stripe"},
+      {"the start on a drain", Box({}, {"drain 1960 40 -20 20"}), 10, "is not on plain road"},
+      {"walls a step crosses", Box({}, {"walls 8"}), 10, "walls of 8 cells are too thin"},
+      {"stripes a step crosses", Box({}, {"stripes 10"}), 10, "stripes of 10 cells are too thin"},
+      {"a jump pad a step crosses", Box({}, {kAwayFromTheJump, "jump 600 8 100 140"}), 11,
+       "the jump pad of 8 cells is shorter than"},
+      {"a jump too long to land", Box({}, {kAwayFromTheJump, "jump 600 20 300 140"}), 11, "the jump cannot be landed"},
+      {"a boost running at the jump", Box({}, {kAwayFromTheJump, "boost 450 24", "jump 600 20 100 140"}), 12,
+       "a boost still runs when the vehicle reaches the jump pad"},
+  };
+  for (const Refusal& c : cases) {
+    try {
+      Build(c.text);
+      ADD_FAILURE() << c.what << ": built";
+    } catch (const TrackError& e) {
+      const std::string message = e.what();
+      const std::string where = "box.track:" + std::to_string(c.line) + ": ";
+      EXPECT_EQ(message.substr(0, where.size()), where) << c.what << ": " << message;
+      EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
+    }
+  }
+}
+
+TEST(TrackBuild, FullThrottleMeetsEveryPadAtItsSpeed) {
+  // No boost: the throttle's limit is the top speed; a boost adds its curve.
+  const BuiltTrack plain = Build(Box({}));
+  const LapSpeeds v = FullThrottle(plain.layout);
+  EXPECT_EQ(v.topSpeed, kThrottleLimit + kFriction) << "the throttle adds 3 while friction leaves it below 250";
+  EXPECT_EQ(v.topCells, StrideOf(v.topSpeed) / kStrideCellsDivisor);
+  const LapSpeeds boosted = FullThrottle(Build(Box({}, {"boost 400 24"})).layout);
+  EXPECT_GT(boosted.topSpeed, v.topSpeed + BoostCurve(kBoostSteps) - 10);
+  // A jump far from any pad takes off at the throttle's speed and flies far enough.
+  const BuiltTrack jump = Build(Box({}, {kAwayFromTheJump, "jump 600 20 100 140"}));
+  const LapSpeeds j = FullThrottle(jump.layout);
+  EXPECT_FALSE(j.boostAtJump);
+  EXPECT_GE(j.jumpSpeed, kThrottleLimit - kThrottleStep);
+  EXPECT_GE(jump.layout.jumpPad.from + JumpCells(j.jumpSpeed), jump.layout.gap.to);
+  EXPECT_LT(JumpCells(0), JumpCells(kThrottleLimit));
+}
+
+TEST(TrackBuild, TheSecondShippedTrackIsLongerAndRacedToTheEnd) {
+  const TrackReport& mesa = ShippedReport("mesa.track");
+  const TrackReport& demo = ShippedReport("demo.track");
+  EXPECT_EQ(mesa.track.Name(), "Mesa");
+  EXPECT_GT(mesa.track.layout.length, demo.track.layout.length + 400);
+  EXPECT_NE(mesa.track.description.theme, demo.track.description.theme);
+  EXPECT_NE(mesa.track.description.time, demo.track.description.time);
+  EXPECT_GT(mesa.track.layout.boostPads.size(), demo.track.layout.boostPads.size());
+  EXPECT_EQ(mesa.track.layout.refills.size(), 2u);
+  EXPECT_TRUE(mesa.track.layout.HasJump());
+  const RaceRun& d = mesa.drive;
+  ASSERT_EQ(d.error, "");
+  EXPECT_TRUE(d.finished);
+  EXPECT_FALSE(d.crashed);
+  EXPECT_EQ(d.lap, d.lapCount + 1);
+  EXPECT_EQ(d.jumps, d.lapCount + 1) << "the run-up lap and every counted lap jump once";
+}
+
+TEST(TrackBuild, TheSecondTrackRacesHeadlessWithTrackToGameOver) {
+  // The autopilot's keys on Mesa, replayed through the command line.
+  const Generated& g = GeneratedData();
+  const RaceRun& run = ShippedReport("mesa.track").drive;
+  TempFolder dir("mesa_replay");
+  const auto input = dir.Write("input.txt", InputScript(run));
+  ProgramOptions o = ParseOptions({"--headless", "--data", g.folder.Root().string(), "--track", "Mesa", "--input",
+                                   input.string(), "--run-ms", std::to_string(run.endMs + 100)});
+  std::string startTrack, raceTrack;
+  int32_t lap = -1, lapCount = -1;
+  bool raced = false, menuBack = false;
+  o.platform.driver = [&](int64_t) {
+    if (Form1 != nullptr) {
+      if (startTrack.empty()) startTrack = Form1->TrackName;
+      if (Form1->RaceActive) {
+        raced = true;
+        raceTrack = Form1->TrackName;
+        lap = Form1->Lap;
+        lapCount = Form1->LapCount;
+      } else if (raced) {
+        menuBack = true;
+        lap = Form1->Lap;
+      }
+    }
+    return std::vector<InputEvent>{};
+  };
+  ASSERT_EQ(RunGame(o, MakeHeadlessBackend(o.platform)), 0);
+  EXPECT_EQ(startTrack, "Mesa") << "the attract camera glides over the chosen track";
+  EXPECT_EQ(raceTrack, "Mesa");
+  EXPECT_TRUE(menuBack);
+  EXPECT_EQ(lapCount, 3);
+  EXPECT_EQ(lap, lapCount + 1) << "the race ended after its last lap: GAME OVER";
+}
+
+}  // namespace

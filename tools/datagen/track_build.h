@@ -1,0 +1,59 @@
+// A track built from its description: layout, painted maps, sky, racing line,
+// start, and the settings file (energy, start, laps and the rival's times).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "datagen/racing_line.h"
+#include "datagen/raster.h"
+#include "datagen/track_description.h"
+#include "datagen/track_layout.h"
+#include "datagen/track_paint.h"
+
+// The name the game knows the demo track by: the track it starts with, whose
+// files are Track\DemoG.bmp, Track\DemoH.bmp and the sky Track\Demoz.bmp.
+inline constexpr const char* kDemoTrackName = "Demo";
+// The shipped description it is built from.
+inline constexpr const char* kDemoTrackFile = "demo.track";
+
+struct BuiltTrack {
+  TrackDescription description;
+  TrackLayout layout;
+  GroundMaps maps;
+  Image sky;
+  std::vector<Vec2> line;  // the racing line
+  StartPose start;
+  int32_t energyMax = 1000;
+  int32_t lapCount = 3;
+
+  const std::string& Name() const { return description.name; }
+};
+
+using RivalTable = std::array<std::array<int32_t, 8>, 8>;  // race-clock readings, [lap][checkpoint]
+
+// The rival drives this much slower than the autopilot (per mille), so a good
+// player can beat it.
+constexpr int kRivalSlackPerMille = 50;
+// The game's step: one simulation step per 50 ms timer tick.
+constexpr int kStepMs = 50;
+
+// Lays out, checks and paints a track. Raises TrackError, naming the line at
+// fault, when it cannot be raced.
+BuiltTrack BuildTrack(const TrackDescription& description);
+
+// A shipped track by its description's file name ("demo.track"), and the demo track.
+BuiltTrack BuildShippedTrack(const std::string& file);
+BuiltTrack BuildDemoTrack();
+
+// The game's names of a track's files: its colour map, height map, sky and settings.
+struct TrackFileNames {
+  std::string colourMap, heightMap, sky, settings;
+  std::string lower;  // the name in small letters, for the settings file and the previews
+};
+TrackFileNames FileNamesOf(const std::string& trackName);
+
+// The contents of the track's settings file with the given rival times.
+std::string SettingsText(const BuiltTrack& track, const RivalTable& rival);

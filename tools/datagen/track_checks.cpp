@@ -1,0 +1,225 @@
+// The raceability checks: geometry first (the map, overlaps, tight arcs),
+// then where things lie along the lap, then what the fastest vehicle does.
+#include "datagen/track_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "datagen/ground_palette.h"
+#include "datagen/track_field.h"
+#include "datagen/track_paint.h"
+#include "race/race_rules.h"
+
+namespace {
+
+std::string Cells(double v) { return std::to_string(std::lround(v)); }
+
+[[noreturn]] void Refuse(const TrackDescription& d, int line, const std::string& what) {
+  throw TrackError(TrackMessage(d, line, what));
+}
+
+// The whole circuit with its walls fits on the map.
+void CheckFits(const TrackDescription& d, const TrackLayout& L) {
+  double minX = 1e18, maxX = -1e18, minY = 1e18, maxY = -1e18;
+  for (const Vec2& p : L.centre) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  const double reach = L.Reach() + 2;
+  if (minX - reach < 0 || maxX + reach > kMapSize || minY - reach < 0 || maxY + reach > kMapSize)
+    Refuse(d, d.lastLine,
+           "the track is " + Cells(maxX - minX + 2 * reach) + " x " + Cells(maxY - minY + 2 * reach) +
+               " cells with its walls, larger than the map's " + std::to_string(kMapSize) + " x " +
+               std::to_string(kMapSize));
+}
+
+// An arc must be wider than half its road, or the road folds on its inside.
+void CheckArcs(const TrackDescription& d) {
+  for (const PieceSpec& p : d.pieces) {
+    if (p.kind == PieceSpec::Kind::Straight) continue;
+    const double hw = (p.width > 0 ? p.width : d.width) / 2;
+    if (p.radius < hw + 4)
+      Refuse(d, p.line, "the arc's radius " + Cells(p.radius) + " is too tight for its road: it must be at least " +
+                            Cells(hw + 4) + " (half the road's width and 4)");
+  }
+}
+
+// Two stretches of the lap that are not neighbours come closer than the road,
+// its strips and walls on both need. From each sample the walk goes forward
+// until the line has moved well away; anything close after that overlaps.
+void CheckOverlaps(const TrackDescription& d, const TrackLayout& L) {
+  const double need = 2 * L.Reach();
+  const size_t n = L.centre.size();
+  for (size_t i = 0; i < n; ++i) {
+    bool away = false;
+    for (size_t k = 1; k < n; ++k) {
+      const size_t j = (i + k) % n;
+      // Coming back towards sample i from behind is its own neighbourhood again.
+      const double behind = L.length - std::fmod(L.along[j] - L.along[i] + L.length, L.length);
+      if (behind < need * 1.6) break;
+      const double dist = std::hypot(L.centre[j].x - L.centre[i].x, L.centre[j].y - L.centre[i].y);
+      if (dist >= need) away = true;
+      else if (away) {
+        const int a = L.sampleLine[i], b = L.sampleLine[j];
+        Refuse(d, std::max(a, b),
+               "this piece overlaps the piece on line " + std::to_string(std::min(a, b)) + ": their centre lines come within " +
+                   Cells(dist) + " cells, and the road with its walls needs " + Cells(need));
+      }
+    }
+  }
+}
+
+struct Feature {
+  std::string what;
+  Span along;
+  int line;
+};
+
+std::vector<Feature> Features(const TrackDescription& d, const TrackLayout& L) {
+  std::vector<Feature> all;
+  for (size_t i = 0; i < d.boosts.size(); ++i) all.push_back({"the boost pad", L.boostPads[i].along, d.boosts[i].line});
+  for (size_t i = 0; i < d.drains.size(); ++i) all.push_back({"the drain", L.drains[i].along, d.drains[i].line});
+  if (d.jump) all.push_back({"the jump", {L.jumpPad.from, L.landing.to}, d.jump->line});
+  return all;
+}
+
+bool Meet(const Span& a, const Span& b) { return a.from < b.to && b.from < a.to; }
+
+std::string SpanText(const Span& s) { return Cells(s.from) + ".." + Cells(s.to); }
+
+// Everything lies after the finish line's stripe and before the lap ends,
+// and the things on the road do not lie on one another.
+void CheckPlaces(const TrackDescription& d, const TrackLayout& L) {
+  const Span finish{0, L.stripeDepth};
+  auto onLap = [&](const std::string& what, const Span& s, int line) {
+    if (Meet(s, finish)) Refuse(d, line, what + " at " + SpanText(s) + " lies on the finish line (0.." + Cells(finish.to) + ")");
+    if (s.to > L.length)
+      Refuse(d, line, what + " at " + SpanText(s) + " runs past the end of the lap, which is " + Cells(L.length) + " cells long");
+  };
+  std::vector<Feature> features = Features(d, L);
+  for (const Feature& f : features) onLap(f.what, f.along, f.line);
+  for (size_t i = 0; i < d.refills.size(); ++i) onLap("the refill strip", L.refills[i].along, d.refills[i].line);
+  for (size_t a = 0; a < features.size(); ++a)
+    for (size_t b = a + 1; b < features.size(); ++b)
+      if (Meet(features[a].along, features[b].along))
+        Refuse(d, std::max(features[a].line, features[b].line),
+               features[b].what + " at " + SpanText(features[b].along) + " lies on " + features[a].what + " at " +
+                   SpanText(features[a].along) + " (line " + std::to_string(features[a].line) + ")");
+
+  // Checkpoints: in driving order, one stripe apart at least, on plain road.
+  const int line = d.checkpointsLine ? d.checkpointsLine : d.lastLine;
+  double previous = finish.to;
+  for (size_t k = 0; k < L.checkpointAlong.size(); ++k) {
+    const Span stripe{L.checkpointAlong[k], L.checkpointAlong[k] + L.stripeDepth};
+    const std::string name = "checkpoint " + std::to_string(k + 1) + " at " + Cells(stripe.from);
+    if (stripe.from < previous)
+      Refuse(d, line, name + " is out of order: it must lie after " +
+                          (k == 0 ? std::string("the finish line's stripe (0..") + Cells(finish.to) + ")"
+                                  : "checkpoint " + std::to_string(k) + "'s stripe, which ends at " + Cells(previous)));
+    if (stripe.to > L.length) Refuse(d, line, name + " runs past the end of the lap, which is " + Cells(L.length) + " cells long");
+    for (const Feature& f : features)
+      if (Meet(stripe, f.along))
+        Refuse(d, line, name + " lies on " + f.what + " at " + SpanText(f.along) + " (line " + std::to_string(f.line) + ")");
+    previous = stripe.to;
+  }
+
+  // The start: before the finish line and after the last checkpoint.
+  const int startLine = d.startLine ? d.startLine : d.lastLine;
+  if (d.start <= 0) Refuse(d, startLine, "the start lies behind the finish line: it must lie before it, more than 0 cells");
+  if (L.startAlong - 8 < previous)
+    Refuse(d, startLine, "the start, " + Cells(d.start) + " cells before the finish line, lies before checkpoint 7's stripe (ending at " +
+                             Cells(previous) + "): it must lie between the last checkpoint and the finish line");
+}
+
+// The vehicle's fastest going: what the checks of thickness and the jump use.
+void CheckSpeeds(const TrackDescription& d, const TrackLayout& L) {
+  const LapSpeeds v = FullThrottle(L);
+  const std::string step = "a step at top speed (speed " + std::to_string(v.topSpeed) + ") covers " +
+                           std::to_string(v.topCells) + " cells";
+  if (L.wallDepth < v.topCells)
+    Refuse(d, d.wallsLine ? d.wallsLine : d.lastLine, "walls of " + Cells(L.wallDepth) + " cells are too thin: " + step);
+  if (L.stripeDepth < v.topCells)
+    Refuse(d, d.stripesLine ? d.stripesLine : d.lastLine,
+           "stripes of " + Cells(L.stripeDepth) + " cells are too thin: " + step);
+  if (!d.jump) return;
+  const int line = d.jump->line;
+  if (L.jumpPad.to - L.jumpPad.from < v.topCells)
+    Refuse(d, line, "the jump pad of " + Cells(L.jumpPad.to - L.jumpPad.from) + " cells is shorter than " + step);
+  if (v.boostAtJump)
+    Refuse(d, line, "a boost still runs when the vehicle reaches the jump pad, so it cannot take off: a boost lasts " +
+                        std::to_string(kBoostSteps) + " steps; move the boost pads before it farther away");
+  const double lands = L.jumpPad.from + JumpCells(v.jumpSpeed);
+  if (lands < L.gap.to)
+    Refuse(d, line, "the jump cannot be landed: at speed " + std::to_string(v.jumpSpeed) +
+                        ", the fastest its run-up allows, the vehicle comes down at " + Cells(lands) +
+                        ", short of the landing ground at " + Cells(L.gap.to));
+}
+
+}  // namespace
+
+LapSpeeds FullThrottle(const TrackLayout& L) {
+  LapSpeeds v;
+  auto on = [&](const Span& s, double x) { return s.Has(L.Wrap(x)); };
+  double x = L.startAlong;
+  int32_t speed = 0, boostTicks = 0, jumpSteps = 0;
+  bool boosting = false, jumping = false, wasOnJump = false;
+  // Four laps: long enough for every pad to be met at the speed the lap before left.
+  while (x < L.startAlong + 4 * L.length) {
+    const double ahead = x + 10;  // where the game probes the ground
+    bool onBoost = false;
+    for (const Patch& p : L.boostPads) onBoost = onBoost || on(p.along, ahead);
+    const bool onJump = L.HasJump() && on(L.jumpPad, ahead);
+    if (onJump && !wasOnJump) {
+      if (boosting) v.boostAtJump = true;
+      else v.jumpSpeed = std::max(v.jumpSpeed, speed);
+    }
+    wasOnJump = onJump;
+    if (onJump && !boosting) jumping = true;
+    if (onBoost && !jumping) boosting = true;
+    if (jumping && ++jumpSteps > int32_t(kJumpProfile.size())) jumping = false, jumpSteps = 0;
+    if (boosting) {
+      speed += BoostCurve(boostTicks + 1) - BoostCurve(boostTicks);
+      if (++boostTicks >= kBoostSteps) boosting = false, boostTicks = 0;
+    }
+    speed = std::max(0, speed - kFriction);
+    const int32_t cells = StrideOf(speed) / kStrideCellsDivisor;
+    x += cells;
+    if (speed < kThrottleLimit) speed += kThrottleStep;
+    if (boosting) speed += kThrottleStep;
+    v.topSpeed = std::max(v.topSpeed, speed);
+    v.topCells = std::max(v.topCells, StrideOf(v.topSpeed) / kStrideCellsDivisor);
+  }
+  return v;
+}
+
+int32_t JumpCells(int32_t speed) {
+  // The landing is judged from the probe of the frame after the 14th step of
+  // flight, so the vehicle travels 14 steps, throttle held.
+  int32_t cells = 0;
+  for (size_t i = 0; i < kJumpProfile.size(); ++i) {
+    speed = std::max(0, speed - kFriction);
+    cells += StrideOf(speed) / kStrideCellsDivisor;
+    if (speed < kThrottleLimit) speed += kThrottleStep;
+  }
+  return cells;
+}
+
+void CheckLayout(const TrackDescription& d, const TrackLayout& L) {
+  CheckArcs(d);
+  CheckFits(d, L);
+  CheckOverlaps(d, L);
+  CheckPlaces(d, L);
+  CheckSpeeds(d, L);
+}
+
+void CheckStart(const TrackDescription& d, const TrackLayout& L, const GroundMaps& maps) {
+  const Vec2 p = L.PointAt(L.startAlong);
+  const int col = int(std::floor(p.x)), row = int(std::floor(p.y));
+  const uint8_t code = maps.height[size_t(row) * kMapSize + size_t(col)];
+  if (code != code::kRoad)
+    Refuse(d, d.startLine ? d.startLine : d.lastLine,
+           "the start, " + Cells(d.start) + " cells before the finish line, is not on plain road");
+}

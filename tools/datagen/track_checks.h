@@ -1,0 +1,37 @@
+// Whether a laid-out track can be raced: the checks the track builder makes
+// before it paints and races a track, each naming the line at fault.
+#pragma once
+
+#include <cstdint>
+
+#include "datagen/track_description.h"
+#include "datagen/track_layout.h"
+
+struct GroundMaps;
+
+// How fast a vehicle can be along the lap: full throttle from the start for a
+// few laps, every boost pad taken, no turn or wall slowing it. No driver can be
+// faster, so what is safe at these speeds is safe for everyone.
+struct LapSpeeds {
+  int32_t topSpeed = 0;        // the highest speed anywhere
+  int32_t topCells = 0;        // the longest step, in cells
+  int32_t jumpSpeed = 0;       // the highest speed on reaching the jump pad
+  bool boostAtJump = false;    // a boost still ran on reaching the jump pad
+};
+LapSpeeds FullThrottle(const TrackLayout& layout);
+
+// Cells a jump covers from where it takes off to where its landing is judged,
+// at a take-off speed: the vehicle's steps while it flies.
+int32_t JumpCells(int32_t speed);
+
+// Raises TrackError, naming the line at fault, for the first reason the
+// layout cannot be raced: the circuit leaves the map, two pieces overlap, an
+// arc is tighter than its road, a feature runs over the finish line or off the
+// lap or onto another, checkpoints out of order or on the jump, the start
+// behind the finish line or beyond a checkpoint, walls or stripes that a step
+// at top speed crosses, a jump that cannot be landed at the speed its run-up
+// allows or that a boost keeps from taking off.
+void CheckLayout(const TrackDescription& description, const TrackLayout& layout);
+
+// The painted maps: raises TrackError when the start is not on plain road.
+void CheckStart(const TrackDescription& description, const TrackLayout& layout, const GroundMaps& maps);

@@ -1,0 +1,92 @@
+// plinor_track FILE.track: builds a track from its description into the
+// game's data, races it with the autopilot for the rival's times, and says how
+// to race it. Exit status 2 for a description that cannot be read or raced
+// (the message names the file and line), 1 when a file cannot be written or
+// the autopilot cannot finish.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "datagen/datagen.h"
+#include "datagen/track_description.h"
+#include "platform/files.h"
+#include "shell/program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: plinor_track FILE.track [--data DIR] [--out DIR] [--no-preview]\n"
+               "  --data DIR   the game's data folder (default: where the game finds it)\n"
+               "  --out DIR    where the track's files go (default: the data folder when it\n"
+               "               may be written, else the player's folder %s)\n",
+               PlayerDataFolder().c_str());
+  return 2;
+}
+
+// The data folder when the player may write its track folders, else the
+// player's own folder, where the game looks for tracks too.
+fs::path ChooseOut(const fs::path& data) {
+  bool writable = true;
+  for (const char* folder : {"Track", "track"}) {
+    const fs::path p = ResolveGameNameIn(data, folder);
+    std::error_code ec;
+    if (::access((fs::is_directory(p, ec) ? p : data).c_str(), W_OK) != 0) writable = false;
+  }
+  return writable ? data : PlayerDataFolder();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string file;
+  fs::path data, out;
+  bool previews = true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) data = argv[++i];
+    else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) out = argv[++i];
+    else if (std::strcmp(argv[i], "--no-preview") == 0) previews = false;
+    else if (argv[i][0] != '-' && file.empty()) file = argv[i];
+    else return Usage();
+  }
+  if (file.empty()) return Usage();
+
+  BuiltTrack track;
+  try {
+    track = BuildTrack(LoadTrackDescription(file));
+  } catch (const TrackError& e) {
+    std::fprintf(stderr, "plinor_track: %s\n", e.what());
+    return 2;
+  }
+  if (data.empty()) {
+    const auto found = LocateDataFolder(DataFolderCandidates());
+    if (!found) {
+      std::fprintf(stderr, "plinor_track: %s\n", MissingDataMessage(DataFolderCandidates()).c_str());
+      return 1;
+    }
+    data = *found;
+  } else if (!HoldsGameData(data)) {
+    std::fprintf(stderr, "plinor_track: %s holds no game data (gfx\\Player.bmp and Track\\)\n", data.c_str());
+    return 1;
+  }
+  if (out.empty()) out = ChooseOut(data);
+
+  try {
+    const TrackReport report = WriteTrack(track, out, data, previews);
+    std::printf("plinor_track: %zu files in %s\n", report.files.size(), out.c_str());
+    for (const std::string& f : report.files) std::printf("  %s\n", f.c_str());
+    std::fputs(TrackFigures(report).c_str(), stdout);
+    std::printf("race it: plinor --track %s\n", track.Name().c_str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "plinor_track: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
