@@ -29,7 +29,7 @@ std::vector<Maker> Makers(const Catalogue& c) {
       {&c.BmpSlash, [] { return FigurePicture('/'); }},
       {&c.BmpPlus, [] { return FigurePicture('+'); }},
       {&c.BmpMinus, [] { return FigurePicture('-'); }},
-      {&c.BmpSky, SkyPicture},
+      {&c.BmpSky, [] { return SkyPicture(TrackLook{}); }},
       {&c.BmpEnergy, [] { return LabelPicture("ENERGY"); }},
       {&c.BmpLapLabel, [] { return LabelPicture("LAP"); }},
       {&c.BmpPosLabel, [] { return LabelPicture("POS"); }},

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "datagen/raster.h"
+#include "datagen/track_description.h"
 
 // Head-up display.
 Image FigurePicture(char glyph);           // 9 x 13: a digit, '.', ':', '/', '+' or '-'
@@ -25,8 +26,9 @@ Image TitlePicture();
 Image NoticePicture();
 Image ButtonPicture(const std::string& text, int width, bool highlighted);
 
-// The sky panorama: 320 wide, opaque, seamless when repeated, bottom row the haze.
-Image SkyPicture();
+// The sky panorama: 320 wide, opaque, seamless when repeated, bottom row the
+// look's haze. TrackLook{} gives the demo's sky (a meadow at noon).
+Image SkyPicture(const TrackLook& look);
 
 // Every picture the game loads for the track, by the file names of the game's
 // catalogue ("gfx\\Player.bmp", "Track\\Demoz.bmp"), with whether the game

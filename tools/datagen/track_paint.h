@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "datagen/track_description.h"
 #include "datagen/track_layout.h"
 #include "platform/color.h"
 
@@ -17,4 +18,5 @@ struct GroundMaps {
   std::array<Pixel, 256> palette{};
 };
 
-GroundMaps PaintTrack(const TrackLayout& layout);
+// The countryside and the colours follow the look; the default is the demo's.
+GroundMaps PaintTrack(const TrackLayout& layout, const TrackLook& look = {});
