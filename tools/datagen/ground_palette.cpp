@@ -147,7 +147,7 @@ std::array<Pixel, 256> GroundPalette(const TrackLook& look) {
     // colour, so the pads and stripes keep the colours the driver knows.
     const bool surface = i >= pal::kAsphalt && i < pal::kWater;
     // Snow takes less of it: white fields under a full evening light would read as sand.
-    const double ground = look.theme == Theme::Snow ? 0.5 : 1.0;
+    const double ground = look.theme == Theme::Snow ? 0.35 : 1.0;
     p[i] = InLight(look.time, p[i], surface ? 0.5 : ground);
   }
   p[pal::kHaze] = HazeColour(look);
