@@ -1,11 +1,14 @@
-// The demo track's 256 colours and the height map bytes it uses. The colour
-// map's table becomes the game's palette; entry 176 is the haze above the
-// farthest ground and also the bottom row of the sky panorama.
+// A track's 256 colours and the height map bytes it uses. The colour map's
+// table becomes the game's palette; entry 176 is the haze above the farthest
+// ground and also the bottom row of the sky panorama. The ramps keep their
+// places whatever the look: the painting code picks colours by these indexes,
+// and the theme and the time of day only change what the indexes show.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "datagen/track_description.h"
 #include "platform/color.h"
 #include "race/race_rules.h"
 
@@ -78,7 +81,16 @@ constexpr uint8_t kPlain = 20;  // plain ground: none of the surface codes
 
 }  // namespace code
 
-// The haze colour: palette entry 176 and the sky's bottom row.
+// The demo's haze (a meadow at noon): palette entry 176 and the sky's bottom row.
 constexpr Pixel kHazeColour = MakePixel(198, 212, 222);
 
-std::array<Pixel, 256> GroundPalette();
+// The haze of a look: palette entry 176 and the sky's bottom row.
+Pixel HazeColour(const TrackLook& look);
+
+// A colour under the light of a time of day: the morning slightly cool and
+// soft, noon unchanged, the evening warm and darker. `strength` 0..1 scales the
+// change (markings take half of it, so they stay what the driver knows).
+Pixel InLight(TimeOfDay time, Pixel p, double strength = 1);
+
+// The colour table of a look; the default is the demo's meadow at noon.
+std::array<Pixel, 256> GroundPalette(const TrackLook& look = {});

@@ -33,3 +33,8 @@ double ValueNoise(double x, double y, double cell, uint32_t seed, int period = 0
 
 // Several octaves of value noise, halving the cell each time; result in [0, 1).
 double FractalNoise(double x, double y, double cell, int octaves, uint32_t seed, int period = 0);
+
+// A noise seed of a track: `base` names the layer (the same layer on every
+// track), `trackSeed` the countryside. Seed 1 keeps the base, so the demo keeps
+// its countryside; other seeds move every layer to another pattern.
+constexpr uint32_t Reseed(uint32_t base, uint32_t trackSeed) { return base + (trackSeed - 1u) * 0x9E3779B1u; }

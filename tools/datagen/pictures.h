@@ -26,7 +26,8 @@ Image TitlePicture();
 Image NoticePicture();
 Image ButtonPicture(const std::string& text, int width, bool highlighted);
 
-// The sky panorama: 320 wide, opaque, seamless when repeated, bottom row the haze.
+// The sky panorama: 320 wide, opaque, seamless when repeated, bottom row the
+// look's haze. TrackLook{} gives the demo's sky (a meadow at noon).
 Image SkyPicture(const TrackLook& look);
 
 // Every picture the game loads for the track, by the file names of the game's

@@ -1,16 +1,20 @@
-// The countryside around the circuit: meadows, fields, woods, a lake in the
-// infield, a river that runs under the jump and a lake across the map's edge.
+// The countryside around the circuit: its ground by the track's theme (meadows,
+// fields and woods; dunes, rock and scrub; snowfields, pines and rock), lakes
+// placed by the track's seed clear of the road, and a river under the jump.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "datagen/track_description.h"
 #include "datagen/track_layout.h"
 
 struct Terrain {
+  static constexpr uint8_t kRiver = 1, kLake = 2;
   std::vector<uint8_t> colour;  // a palette index for every cell
-  std::vector<uint8_t> water;   // 1 where the cell is river or lake
+  std::vector<uint8_t> water;   // kRiver or kLake where the cell is water, else 0
 };
 
-// `riverCrossing` is where the river passes under the jump's gap.
-Terrain MakeTerrain(Vec2 riverCrossing);
+// The countryside of a layout in a look. The same layout and look always give
+// the same bytes; the seed moves the noise and the lakes.
+Terrain MakeTerrain(const TrackLayout& layout, const TrackLook& look);

@@ -133,13 +133,13 @@ uint8_t RefillColour(double s, double in, double width) {
 
 }  // namespace
 
-GroundMaps PaintTrack(const TrackLayout& L, const TrackLook&) {
+GroundMaps PaintTrack(const TrackLayout& L, const TrackLook& look) {
   const double reach = L.Reach() + 12;
   const TrackField f = ComputeField(L, reach);
-  const Terrain ter = MakeTerrain(L.PointAt((L.gap.from + L.gap.to) / 2));
+  const Terrain ter = MakeTerrain(L, look);
 
   GroundMaps g;
-  g.palette = GroundPalette();
+  g.palette = GroundPalette(look);
   g.colour = ter.colour;
   g.height.assign(ter.colour.size(), code::kPlain);
   for (int row = 0; row < kMapSize; ++row)

@@ -18,4 +18,5 @@ struct GroundMaps {
   std::array<Pixel, 256> palette{};
 };
 
+// The countryside and the colours follow the look; the default is the demo's.
 GroundMaps PaintTrack(const TrackLayout& layout, const TrackLook& look = {});
