@@ -56,7 +56,8 @@
 //   - Words are separated by blanks and tabs. Keywords and the words after them
 //     (close, width, meadow, noon, ...) are lower case, exactly as written here:
 //     "Straight" is an unknown word.
-//   - Lines end in LF or CR LF; a UTF-8 byte order mark at the very start is skipped.
+//   - Lines end in LF or CR LF; a UTF-8 byte order mark at the very start is
+//     skipped. A final line end closes the last line rather than opening one.
 //   - A piece's options follow its numbers, in any order, each at most once.
 //     Only straights can be `close`.
 //   - The first piece must be a straight (refused at its line).
@@ -69,6 +70,7 @@
 //     is refused at its line; a lone one at its line once the file is read.
 //     Then, at the file's last line: no `name`, fewer than two pieces. An empty
 //     file counts as one line, so it says "FILE:1: no 'name' line".
+//   - A message quotes the word at fault, control bytes as \xNN, cut after 40 bytes.
 #pragma once
 
 #include <cstdint>
