@@ -89,8 +89,7 @@ TrackReport WriteTrack(const BuiltTrack& t, const fs::path& out, const fs::path&
   const fs::path settings = record(names.settings);
   WriteText(settings, SettingsText(t, RivalTable{}));
   RaceOptions race;
-  //TMP race.track = t.Name();
-  //TMP2
+  race.track = t.Name();
   report.drive = DriveRace(gameData, FollowLine(t.line), race);
   if (!report.drive.error.empty())
     throw Exception("the autopilot's race on " + t.Name() + " did not start: " + report.drive.error);

@@ -32,8 +32,9 @@ struct DatagenReport {
 DatagenReport GenerateData(const std::filesystem::path& out, const DatagenOptions& options = {});
 
 // Writes a built track's maps, sky and settings below `out`, races it with the
-// autopilot in the game on the data folder `gameData` (which may be `out`;
-// the game also finds the track in `out`) to make the rival's times, and, with
+// autopilot in the game on the data folder `gameData` to make the rival's
+// times (`out` is a folder the game finds tracks in: the data folder or the
+// player's own), and, with
 // previews, writes its top-down preview. Raises Exception when a file cannot be
 // written or the autopilot cannot finish the race.
 TrackReport WriteTrack(const BuiltTrack& track, const std::filesystem::path& out, const std::filesystem::path& gameData,

@@ -23,10 +23,10 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: plinor_track FILE.track [--data DIR] [--out DIR] [--no-preview]\n"
+               "usage: plinor_track FILE.track [--data DIR] [--no-preview]\n"
                "  --data DIR   the game's data folder (default: where the game finds it)\n"
-               "  --out DIR    where the track's files go (default: the data folder when it\n"
-               "               may be written, else the player's folder %s)\n",
+               "The track's files go where the game looks for tracks: into the data folder\n"
+               "when it may be written, else into the player's folder %s.\n",
                PlayerDataFolder().c_str());
   return 2;
 }
@@ -47,11 +47,10 @@ fs::path ChooseOut(const fs::path& data) {
 
 int main(int argc, char** argv) {
   std::string file;
-  fs::path data, out;
+  fs::path data;
   bool previews = true;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) data = argv[++i];
-    else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) out = argv[++i];
     else if (std::strcmp(argv[i], "--no-preview") == 0) previews = false;
     else if (argv[i][0] != '-' && file.empty()) file = argv[i];
     else return Usage();
@@ -76,7 +75,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "plinor_track: %s holds no game data (gfx\\Player.bmp and Track\\)\n", data.c_str());
     return 1;
   }
-  if (out.empty()) out = ChooseOut(data);
+  const fs::path out = ChooseOut(data);
 
   try {
     const TrackReport report = WriteTrack(track, out, data, previews);
