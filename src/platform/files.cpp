@@ -1,10 +1,12 @@
-// Resolves the game's relative backslash names in the data folder, matching
-// every component without regard to ASCII letter case.
+// Resolves the game's relative backslash names in the data folder (and, for a
+// name missing there, in the read folders), matching every component without
+// regard to ASCII letter case.
 #include "platform/files.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -14,6 +16,11 @@ namespace {
 fs::path& Folder() {
   static fs::path folder = ".";
   return folder;
+}
+
+std::vector<fs::path>& ReadFolderList() {
+  static std::vector<fs::path> folders;
+  return folders;
 }
 
 // Empty: the data folder.
@@ -70,7 +77,29 @@ void SetDataFolder(const fs::path& folder) { Folder() = folder; }
 
 const fs::path& DataFolder() { return Folder(); }
 
-fs::path ResolveGameName(const std::string& name) { return ResolveGameNameIn(DataFolder(), name); }
+void SetReadFolders(std::vector<fs::path> folders) { ReadFolderList() = std::move(folders); }
+
+const std::vector<fs::path>& ReadFolders() { return ReadFolderList(); }
+
+std::vector<fs::path> SearchedFolders() {
+  std::vector<fs::path> folders = {DataFolder()};
+  folders.insert(folders.end(), ReadFolders().begin(), ReadFolders().end());
+  return folders;
+}
+
+std::optional<fs::path> FindGameFile(const std::string& name) {
+  for (const fs::path& folder : SearchedFolders()) {
+    fs::path path = ResolveGameNameIn(folder, name);
+    std::error_code ec;
+    if (fs::exists(path, ec)) return path;
+  }
+  return std::nullopt;
+}
+
+fs::path ResolveGameName(const std::string& name) {
+  if (std::optional<fs::path> found = FindGameFile(name)) return *found;
+  return ResolveGameNameIn(DataFolder(), name);
+}
 
 fs::path ResolveGameNameIn(const fs::path& folder, const std::string& name) {
   fs::path result = folder;

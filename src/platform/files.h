@@ -5,22 +5,43 @@
 // directory unless the program was told another), splitting at backslashes and
 // matching every component without regard to letter case, so "Track\demoG.bmp"
 // and "track\DemoG.bmp" reach the same file.
+//
+// Reading may look beyond the data folder: a name that does not exist there is
+// looked for in the read folders (SetReadFolders), so tracks can lie in the
+// player's own folder too. Writing never does (WriteFolder).
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 // The folder against which game names are resolved. Set once at program start.
 void SetDataFolder(const std::filesystem::path& folder);
 const std::filesystem::path& DataFolder();
 
-// Resolves a game name. Each component that exists under some letter case is
-// replaced by the existing entry (an exact match wins over other spellings);
-// a component that does not exist is kept as written, so the result names
-// where a new file would be created.
+// The folders read after the data folder, in this order; empty (the default):
+// the data folder alone. The program sets them once at its start, before the
+// window reads anything, and they hold for the whole run.
+void SetReadFolders(std::vector<std::filesystem::path> folders);
+const std::vector<std::filesystem::path>& ReadFolders();
+
+// Every folder a game name is read from: the data folder, then the read folders.
+std::vector<std::filesystem::path> SearchedFolders();
+
+// The game name resolved in the first searched folder that holds it (letter
+// case ignored in each), or nothing when none does.
+std::optional<std::filesystem::path> FindGameFile(const std::string& name);
+
+// Resolves a game name for reading. Each component that exists under some
+// letter case is replaced by the existing entry (an exact match wins over
+// other spellings). A name that exists in the data folder is resolved there;
+// else the first read folder that holds it wins; a name that exists nowhere is
+// resolved in the data folder with its missing components kept as written, so
+// the result names where a new file would be created, as without read folders.
 std::filesystem::path ResolveGameName(const std::string& name);
 
-// The same in another folder than the data folder.
+// The same in one given folder only; the read folders play no part.
 std::filesystem::path ResolveGameNameIn(const std::filesystem::path& folder, const std::string& name);
 
 // Whether a folder holds the game's data: its pictures (gfx\Player.bmp) and its

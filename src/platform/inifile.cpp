@@ -378,10 +378,15 @@ struct TMemIniFile::Contents {
   Document doc;
 };
 
-TMemIniFile::TMemIniFile(std::string fileName) : TMemIniFile(std::move(fileName), DataFolder()) {}
+TMemIniFile::TMemIniFile(std::string fileName) : fileName_(std::move(fileName)) {
+  ReadFrom(ResolveGameName(fileName_));
+}
 
 TMemIniFile::TMemIniFile(std::string fileName, const fs::path& folder) : fileName_(std::move(fileName)) {
-  fs::path path = ResolveGameNameIn(folder, fileName_);
+  ReadFrom(ResolveGameNameIn(folder, fileName_));
+}
+
+void TMemIniFile::ReadFrom(fs::path path) {
   std::string bytes;
   const ReadOutcome outcome = ReadBytes(path, bytes);
   contents_.reset(new Contents{std::move(path), outcome == ReadOutcome::Read, outcome == ReadOutcome::Failed,

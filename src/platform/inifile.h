@@ -36,11 +36,13 @@ private:
 // file after the handle was made are overwritten by UpdateFile.
 class TMemIniFile {
 public:
-  // Reads the file now. A missing file reads as empty and is created by
-  // UpdateFile; a file that exists but cannot be read reads as empty too, but
-  // UpdateFile then refuses to write over what it could not see.
+  // Reads the file now, the name resolved as ResolveGameName resolves it: in
+  // the data folder, or in the first read folder that holds it; UpdateFile
+  // writes back where it was read. A missing file reads as empty and is created
+  // by UpdateFile in the data folder; a file that exists but cannot be read
+  // reads as empty too, but UpdateFile then refuses to write over what it could not see.
   explicit TMemIniFile(std::string fileName);
-  // The same with the name resolved in `folder` instead of the data folder.
+  // The same with the name resolved in `folder` alone (the read folders play no part).
   TMemIniFile(std::string fileName, const std::filesystem::path& folder);
   ~TMemIniFile();
   TMemIniFile(const TMemIniFile&) = delete;
@@ -77,6 +79,7 @@ public:
 
 private:
   struct Contents;
+  void ReadFrom(std::filesystem::path path);
   std::string fileName_;
   std::unique_ptr<Contents> contents_;
 };

@@ -9,6 +9,7 @@
 #include "platform/random.h"
 #include "race/race_rules.h"
 #include "shell/form1.h"
+#include "shell/track_choice.h"
 #include "world/tables.h"
 
 std::string MenuCaption(int32_t angle, int32_t x, int32_t y, int32_t phase) {
@@ -78,12 +79,12 @@ void TForm1::menuTimer(TObject*) {
   }
 
   // 10. Choose: Exit ends the program without the record file, Start races the
-  // demo track, Options does nothing.
+  // demo track (or the one the command line chose), Options does nothing.
   if (KeySelect) {
     KeySelect = false;
     if (ShowExitSel) Application.Terminate();
     if (ShowStartSel) {
-      TrackName = "demo";
+      TrackName = RaceTrackName();
       StartRace();
     }
   }

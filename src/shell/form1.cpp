@@ -2,6 +2,7 @@
 #include "shell/form1.h"
 
 #include "platform/application.h"
+#include "shell/track_choice.h"
 #include "world/ground.h"
 #include "world/tables.h"
 
@@ -40,8 +41,9 @@ void TForm1::FormCreate(TObject*) {
   SetClientWidth(320);
   SetClientHeight(240);
 
-  // 2. Start values of the game state.
-  TrackName = "Demo";
+  // 2. Start values of the game state; the track is the demo track unless the
+  // command line chose another.
+  TrackName = StartUpTrackName();
   EnergyPercent = 50;
   EnergyMax = 1000;
   Energy = EnergyMax;

@@ -39,14 +39,22 @@ std::pair<int64_t, std::filesystem::path> ParseShot(const std::string& text) {
 
 }  // namespace
 
+bool IsTrackName(const std::string& name) {
+  if (name.empty() || name.size() > 32) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+  });
+}
+
 const char* UsageText() {
-  return "usage: plinor [--data DIR] [--scale N] [--fullscreen] [--mute] [--step-ms N] [--record FILE] [--state FILE]\n"
+  return "usage: plinor [--data DIR] [--track NAME] [--scale N] [--fullscreen] [--mute] [--step-ms N]\n"
+         "              [--record FILE] [--state FILE]\n"
          "       plinor --headless --run-ms N [--input FILE] [--shot MS:FILE]... [--frames FILE] [--sound FILE]\n"
-         "              [--state FILE] [--load-state FILE] [--record FILE] [--data DIR] [--step-ms N]\n"
+         "              [--state FILE] [--load-state FILE] [--record FILE] [--data DIR] [--track NAME] [--step-ms N]\n"
          "       plinor --headless --replay FILE [--run-ms N] [--shot MS:FILE]... [--frames FILE]\n"
-         "              [--state FILE] [--data DIR] [--step-ms N]\n"
+         "              [--state FILE] [--data DIR] [--track NAME] [--step-ms N]\n"
          "       plinor --headless --tick NAME [--tick NAME]... [--load-state FILE] [--state FILE]\n"
-         "              [--data DIR] [--step-ms N]    NAME: Timer1, Zaehler, menu or Painting\n"
+         "              [--data DIR] [--track NAME] [--step-ms N]    NAME: Timer1, Zaehler, menu or Painting\n"
          "       plinor --view X Y ANGLE HORIZON [--data DIR] [--track NAME] [--out FILE]\n"
          "  --frames FILE  one line per frame shown: '<ms> <checksum>', the virtual time and\n"
          "                 the FNV-1a 64 of the frame's R, G, B bytes in 16 hexadecimal digits\n";
@@ -65,6 +73,11 @@ std::string HelpText() {
       "  --data DIR          folder with gfx/, Track/ and track/ (default: the first that holds\n"
       "                      them of the working directory, ../share/plinor beside the program\n"
       "                      and the build's data folder)\n"
+      "  --track NAME        show and race the track NAME (1 to 32 letters, digits, - and _)\n"
+      "                      instead of the demo track: Track/NAMEG.bmp, NAMEH.bmp, NAMEz.bmp and\n"
+      "                      track/NAME.ini, looked for in the data folder, then in the player's\n"
+      "                      folder ($XDG_DATA_HOME/plinor, by default ~/.local/share/plinor);\n"
+      "                      a replay needs the --track its run was recorded with\n"
       "  --scale N           window N times larger (1 to 16), square pixels\n"
       "  --fullscreen        start in desktop fullscreen (F11 or Alt+Enter toggles it)\n"
       "  --mute              start with the sound off (M turns it on)\n"
@@ -137,6 +150,10 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
       o.platform.headless = true;
     } else if (a == "--data") {
       o.dataFolder = value();
+    } else if (a == "--track") {
+      o.track = value();
+      if (!IsTrackName(o.track))
+        throw Exception("--track expects a name of 1 to 32 letters, digits, '-' and '_', not '" + o.track + "'");
     } else if (a == "--scale") {
       o.platform.scale = int(ParseNumber(a, value(), 1, 16));
     } else if (a == "--step-ms") {

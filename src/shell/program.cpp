@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <vector>
 #include <iterator>
 
@@ -21,7 +22,9 @@
 #include "shell/form1.h"
 #include "shell/state_json.h"
 #include "shell/state_load.h"
+#include "shell/track_choice.h"
 #include "world/tables.h"
+#include "world/track_maps.h"
 
 const char* const kApplicationTitle = "Plinor (c) The Plinor Developers";
 
@@ -62,13 +65,38 @@ private:
 // there, else into the player's own folder (an installed game's data is read-only).
 std::filesystem::path ChooseWriteFolder() {
   std::error_code ec;
-  const std::filesystem::path track = ResolveGameName("track");
+  const std::filesystem::path track = ResolveGameNameIn(DataFolder(), "track");
   const std::filesystem::path probe = std::filesystem::is_directory(track, ec) ? track : DataFolder();
   if (::access(probe.c_str(), W_OK) == 0) return DataFolder();
   const std::filesystem::path player = PlayerDataFolder();
   std::filesystem::create_directories(player / "track", ec);
   return player;
 }
+
+// The run's track and the folders it reads, put back as they were when the run
+// ends: the autopilot and the tests run the game many times in one process.
+// The player's folder is read only for a track the command line chose, so a
+// run of the demo track, and above all its replay, depends on the data folder
+// alone, as it always did.
+class TrackSettings {
+public:
+  explicit TrackSettings(const std::string& track) : savedTrack_(ChosenTrack()), savedFolders_(ReadFolders()) {
+    ChooseTrack(track);
+    std::vector<std::filesystem::path> folders;
+    if (!track.empty()) folders.push_back(PlayerDataFolder());
+    SetReadFolders(std::move(folders));
+  }
+  ~TrackSettings() {
+    ChooseTrack(savedTrack_);
+    SetReadFolders(savedFolders_);
+  }
+  TrackSettings(const TrackSettings&) = delete;
+  TrackSettings& operator=(const TrackSettings&) = delete;
+
+private:
+  std::string savedTrack_;
+  std::vector<std::filesystem::path> savedFolders_;
+};
 
 // The headless run's sound; a file that cannot be written costs only itself.
 void WriteSoundFile(const ProgramOptions& options) {
@@ -108,6 +136,15 @@ std::string MissingDataMessage(const std::vector<std::filesystem::path>& candida
   return text;
 }
 
+std::string MissingTrackMessage(const std::string& track, const std::vector<std::filesystem::path>& folders) {
+  std::string text = "Keine Strecke " + track + " (" + ColorMapFileName(track) + ") gefunden. Gesucht in:";
+  for (const std::filesystem::path& folder : folders) {
+    text += '\n';
+    text += folder.string();
+  }
+  return text;
+}
+
 std::shared_ptr<const Journal> LoadReplay(const std::filesystem::path& file) {
   auto journal = std::make_shared<Journal>(ReadJournalFile(file));
   for (const JournalEntry& entry : journal->entries) {
@@ -136,6 +173,13 @@ int RunGame(const ProgramOptions& options, std::unique_ptr<Backend> backend) {
       return 1;
     }
     SetDataFolder(*found);
+  }
+  const TrackSettings trackSettings(options.track);
+  // A chosen track that is nowhere ends the program before its window opens.
+  if (!options.track.empty() && !FindGameFile(ColorMapFileName(options.track))) {
+    ShowMessageWithoutWindow(kApplicationTitle, MissingTrackMessage(options.track, SearchedFolders()),
+                             !options.platform.headless);
+    return 2;
   }
   // A replay closes the window as the recorded run did, and with it writes a
   // race record: that goes to a folder of its own, not over the player's.

@@ -17,7 +17,12 @@ extern const char* const kApplicationTitle;
 // Runs the game on the given back-end; returns the exit status: 1 when the
 // start-up failed, after its error box was closed; 2 when the state to load
 // was refused or the --record file cannot be written (the message on standard
-// error, nothing run, no state written).
+// error, nothing run, no state written), or when the chosen track's colour map
+// is in none of the folders searched (MissingTrackMessage, before the window opens).
+// With a track chosen (options.track) the game shows and races it, and game
+// names missing from the data folder are read from the player's folder
+// (PlayerDataFolder) too; without one, only the data folder is read. Both hold
+// for this run only.
 // With ticks named, their handlers run once each instead of the message loop.
 int RunGame(const ProgramOptions& options, std::unique_ptr<Backend> backend);
 
@@ -31,6 +36,10 @@ std::optional<std::filesystem::path> LocateDataFolder(const std::vector<std::fil
 
 // What the player is told when no candidate holds the data: every folder tried.
 std::string MissingDataMessage(const std::vector<std::filesystem::path>& candidates);
+
+// What the player is told when the chosen track's colour map is in none of
+// the folders searched: the track, its colour map's name and every folder.
+std::string MissingTrackMessage(const std::string& track, const std::vector<std::filesystem::path>& folders);
 
 // Reads a journal for --replay and checks that it names only this window's
 // timers; a journal of another version replays with a warning on standard

@@ -49,13 +49,17 @@ private:
 
 }  // namespace
 
+std::string ColorMapFileName(const std::string& trackName) { return "Track\\" + trackName + "G.bmp"; }
+
+std::string HeightMapFileName(const std::string& trackName) { return "Track\\" + trackName + "H.bmp"; }
+
 void LoadTrackMaps(const std::string& trackName, TDIB256& Dib, TrackMaps& maps) {
   LoadTrackMaps(trackName, Dib, maps, size_t(kMapCells));
 }
 
 void LoadTrackMaps(const std::string& trackName, TDIB256& Dib, TrackMaps& maps, size_t cells) {
   {
-    RawFile colour("Track\\" + trackName + "G.bmp");
+    RawFile colour(ColorMapFileName(trackName));
     colour.Seek(kColorTableOffset);
     uint8_t table[kColorTableBytes];
     colour.Read(table, sizeof table);
@@ -68,7 +72,7 @@ void LoadTrackMaps(const std::string& trackName, TDIB256& Dib, TrackMaps& maps, 
     maps.ColorMap.resize(cells);
     colour.Read(maps.ColorMap.data(), cells);
   }
-  RawFile height("Track\\" + trackName + "H.bmp");
+  RawFile height(HeightMapFileName(trackName));
   height.Seek(kPixelOffset);
   maps.HeightMap.resize(cells);
   height.Read(maps.HeightMap.data(), cells);

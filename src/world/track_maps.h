@@ -13,6 +13,11 @@ struct TrackMaps {
   std::vector<uint8_t> HeightMap = std::vector<uint8_t>(1048576, 0);
 };
 
+// The file names of a track's maps: "Track\" + trackName + "G.bmp" (colour)
+// and "Track\" + trackName + "H.bmp" (height).
+std::string ColorMapFileName(const std::string& trackName);
+std::string HeightMapFileName(const std::string& trackName);
+
 // Reads "Track\" + trackName + "G.bmp" (colour table at byte 54 into Dib's
 // palette, then the map at 1078) and "Track\" + trackName + "H.bmp" (map at
 // 1078), without looking at the headers. A file that cannot be opened or ends

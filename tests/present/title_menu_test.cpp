@@ -9,6 +9,7 @@
 #include "present/title_menu.h"
 #include "shell/data_fixture.h"
 #include "shell/form1.h"
+#include "shell/track_choice.h"
 #include "world/tables.h"
 
 namespace {
@@ -121,6 +122,27 @@ TEST_F(Menu, OptionsDoesNothingAndExitEndsTheProgram) {
   f.KeySelect = true;
   Tick();
   EXPECT_TRUE(Application.Terminated());
+}
+
+TEST_F(Menu, TheChosenTrackShowsFromTheStartUpAndStartRacesIt) {
+  const struct {
+    std::string chosen;
+    std::string atStartUp, onStart;
+  } cases[] = {{"", "Demo", "demo"}, {"Hill", "Hill", "Hill"}};
+  for (const auto& c : cases) {
+    DataFixture data;
+    data.WriteCatalogue(c.atStartUp);
+    data.WriteTrackMaps(c.atStartUp, 7);
+    ChooseTrack(c.chosen);
+    TForm1 g;
+    g.FormCreate(&g);
+    EXPECT_EQ(g.TrackName, c.atStartUp);
+    g.KeySelect = true;
+    // No settings file: the race does not start, the name is set all the same.
+    EXPECT_THROW(g.menuTimer(&g), EFOpenError);
+    EXPECT_EQ(g.TrackName, c.onStart);
+    ChooseTrack("");
+  }
 }
 
 TEST_F(Menu, StartRacesTheDemoTrackOrReportsWhyNot) {

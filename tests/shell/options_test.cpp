@@ -58,6 +58,28 @@ TEST(Options, RecordsInAnyRunOnAClockAndReplaysHeadless) {
   EXPECT_EQ(ParseOptions({"--headless", "--replay", "run.txt", "--run-ms", "700"}).platform.runMs, 700);
 }
 
+TEST(Options, TrackNamesAreShortWordsOfLettersDigitsDashesAndUnderscores) {
+  EXPECT_EQ(ParseOptions({}).track, "") << "no choice: the demo track";
+  const std::string longest(32, 'x');
+  for (const std::string& name : {std::string("Copy"), std::string("a"), std::string("Demo"), std::string("hill-2_B"),
+                                  std::string("007"), std::string("-"), std::string("_x"), longest}) {
+    EXPECT_TRUE(IsTrackName(name)) << name;
+    EXPECT_EQ(ParseOptions({"--track", name}).track, name);
+    EXPECT_EQ(ParseOptions({"--headless", "--run-ms", "5", "--track", name}).track, name);
+  }
+  for (const std::string& name : {std::string(""), std::string("../x"), std::string("a/b"), std::string("a\\b"),
+                                  std::string("a.b"), std::string(".."), std::string("a b"), std::string("Ä"),
+                                  std::string("x\n"), longest + "y"}) {
+    EXPECT_FALSE(IsTrackName(name)) << name;
+    try {
+      ParseOptions({"--headless", "--run-ms", "5", "--track", name});
+      ADD_FAILURE() << "accepted: " << name;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), "--track expects a name of 1 to 32 letters, digits, '-' and '_', not '" + name + "'");
+    }
+  }
+}
+
 TEST(Options, RefusesBadArgumentsNamingThem) {
   const std::string kNeedsHeadless =
       "--run-ms, --input, --shot, --frames, --load-state, --tick and --replay need --headless";
@@ -94,6 +116,7 @@ TEST(Options, RefusesBadArgumentsNamingThem) {
       {{"--headless", "--tick", "menu", "--record", "r.txt"}, "--record records runs on a clock, not --tick"},
       {{"--sound", "s.wav"}, "--sound needs --headless"},
       {{"--headless", "--run-ms", "9", "--sound"}, "--sound expects a value"},
+      {{"--track"}, "--track expects a value"},
   };
   for (const auto& [args, message] : cases) {
     try {
@@ -134,7 +157,7 @@ TEST(Options, TheHelpNamesEveryOptionAndEveryKey) {
   // Each option at the start of its own line of explanation.
   for (const char* option : {"--data", "--scale", "--fullscreen", "--step-ms", "--headless", "--run-ms", "--input", "--shot",
                              "--frames", "--state", "--load-state", "--tick", "--record", "--replay", "--view", "--help",
-                             "--version", "--mute", "--sound"}) {
+                             "--version", "--mute", "--sound", "--track"}) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
   for (const char* key : {"Up / Down", "Left / Right", "Enter or Space", "Y / X", "Page Up / Page Down", "P", "F12",

@@ -16,6 +16,9 @@
 #include "platform/files.h"
 #include "shell/data_fixture.h"
 #include "shell/program.h"
+#include "shell/track_choice.h"
+#include "scoped_env.h"
+#include "temp_folder.h"
 #include "world/tables.h"
 
 namespace {
@@ -55,6 +58,119 @@ TEST_F(Program, ByteCosineTableComesBeforeTheWindowAndAFailedStartEndsWithOne) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             std::string(kApplicationTitle) + ": Datei gfx\\Player.bmp kann nicht geöffnet werden.\n");
   EXPECT_EQ(halfTurnCosine, -1.0);
+}
+
+// A track's settings: energy, a start, `laps` laps and a rival at 5 seconds everywhere.
+std::string RaceSettings(int laps) {
+  std::string settings =
+      "[Allg]\nEnerM=800\nstarX=51200\nstarY=76800\nangle=512\nLapanz=" + std::to_string(laps) + "\n[Gegner]\n";
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 8; ++j) settings += "L" + std::to_string(i) + "C" + std::to_string(j) + "=500\n";
+  return settings;
+}
+
+// The game's data with the demo track, and the player's own folder, empty, in
+// $XDG_DATA_HOME/plinor for as long as the test runs.
+struct DataAndPlayer {
+  DataFixture data;
+  TempFolder xdg{"xdg"};
+  ScopedEnv env{"XDG_DATA_HOME", xdg.Root().string()};
+  std::filesystem::path player = xdg.Root() / "plinor";
+
+  DataAndPlayer() {
+    data.WriteCatalogue();
+    data.WriteTrackMaps("Demo", 7);
+    data.Write("track/demo.ini", RaceSettings(3));
+    std::filesystem::create_directories(player);
+  }
+
+  // A headless run of `ms` with Enter pressed on the title menu (Start), its state left in end.json.
+  ProgramOptions EnterRun(const std::string& track, int64_t ms = 1500) const {
+    ProgramOptions options;
+    options.dataFolder = data.Root();
+    options.track = track;
+    options.stateFile = data.Root() / "end.json";
+    options.platform.headless = true;
+    options.platform.runMs = ms;
+    options.platform.inputFile = data.Write("enter.txt", "100 down Enter\n160 up Enter\n");
+    return options;
+  }
+};
+
+TEST_F(Program, AChosenTrackFromThePlayersFolderShowsAtTheStartAndIsRacedOnStart) {
+  DataAndPlayer folders;
+  // The demo track's four files under another name; its maps with another
+  // byte, so the frames tell which maps were read.
+  const std::filesystem::path data = folders.data.Root();
+  std::filesystem::create_directories(folders.player / "Track");
+  std::filesystem::create_directories(folders.player / "track");
+  std::filesystem::copy_file(data / "Track" / "Demoz.bmp", folders.player / "Track" / "Copyz.bmp");
+  std::filesystem::copy_file(data / "track" / "demo.ini", folders.player / "track" / "copy.ini");
+  TempFolder maps("copy_maps");
+  const std::string bytes(1078 + 1048576, char(9));
+  for (const char* suffix : {"G.bmp", "H.bmp"})
+    std::filesystem::copy_file(maps.Write(std::string("Copy") + suffix, bytes), folders.player / "Track" / (std::string("Copy") + suffix));
+  // The demo track's settings gone: the race reads Copy's alone.
+  std::filesystem::remove(data / "track" / "demo.ini");
+
+  for (const int64_t ms : {int64_t(60), int64_t(1500)}) {
+    const ProgramOptions options = folders.EnterRun("Copy", ms);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGame(options, MakeHeadlessBackend(options.platform)), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "no error box";
+    const std::string json = Contents(options.stateFile);
+    EXPECT_NE(json.find("\"TrackName\": \"Copy\","), std::string::npos) << ms << json;
+    EXPECT_NE(json.find("\"ProbeAhead\": 19,"), std::string::npos) << "Copy's maps (byte 9 + 10): " << json;
+    EXPECT_NE(json.find(ms < 100 ? "\"RaceActive\": false," : "\"RaceActive\": true,"), std::string::npos)
+        << ms << json;
+    if (ms > 100) EXPECT_NE(json.find("\"LapCount\": 3,"), std::string::npos) << json;
+  }
+  EXPECT_EQ(ChosenTrack(), "") << "the choice holds for its run only";
+  EXPECT_EQ(ReadFolders(), std::vector<std::filesystem::path>{}) << "so do the read folders";
+  EXPECT_FALSE(std::filesystem::exists(folders.player / "track" / "last.ini")) << "the record stays in the data folder";
+}
+
+TEST_F(Program, ThePlayersFolderIsReadOnlyForAChosenTrack) {
+  DataAndPlayer folders;
+  // Settings only in the player's folder: the demo track races from there
+  // only when the command line names it.
+  std::filesystem::remove(folders.data.Root() / "track" / "demo.ini");
+  std::filesystem::create_directories(folders.player / "TRACK");
+  std::ofstream(folders.player / "TRACK" / "Demo.ini") << RaceSettings(2);
+  const struct {
+    std::string track;
+    std::string trackName;
+    bool races;
+  } cases[] = {{"", "demo", false}, {"demo", "demo", true}, {"Demo", "Demo", true}};
+  for (const auto& c : cases) {
+    const ProgramOptions options = folders.EnterRun(c.track);
+    ::testing::internal::CaptureStderr();
+    RunGame(options, MakeHeadlessBackend(options.platform));
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    const std::string json = Contents(options.stateFile);
+    EXPECT_NE(json.find("\"TrackName\": \"" + c.trackName + "\","), std::string::npos) << c.track << json;
+    EXPECT_NE(json.find(c.races ? "\"RaceActive\": true," : "\"RaceActive\": false,"), std::string::npos)
+        << c.track << json;
+    if (c.races) {
+      EXPECT_NE(json.find("\"LapCount\": 2,"), std::string::npos) << c.track << json;
+      EXPECT_EQ(errors, "") << c.track;
+    } else {
+      EXPECT_NE(errors.find("track\\demo.ini kann nicht ge"), std::string::npos) << errors;
+    }
+  }
+}
+
+TEST_F(Program, AChosenTrackFoundNowhereEndsWithTwoBeforeTheWindowNamingItAndTheFolders) {
+  DataAndPlayer folders;
+  const ProgramOptions options = folders.EnterRun("Nowhere");
+  double windowMade = 5;  // the byte cosine table's value once a window is made
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunGame(options, std::make_unique<OrderCheckingBackend>(&windowMade)), 2);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            std::string(kApplicationTitle) + ": Keine Strecke Nowhere (Track\\NowhereG.bmp) gefunden. Gesucht in:\n" +
+                folders.data.Root().string() + "\n" + folders.player.string() + "\n");
+  EXPECT_EQ(windowMade, 5) << "no window";
+  EXPECT_FALSE(std::filesystem::exists(options.stateFile));
 }
 
 TEST_F(Program, AGoodStartRunsTheFramesAndLeavesTheState) {
@@ -195,10 +311,7 @@ TEST_F(Program, ARecordedRunReplaysToTheSameStateAndLeavesTheRaceRecordAlone) {
   DataFixture data;
   data.WriteCatalogue();
   data.WriteTrackMaps("Demo", 7);
-  std::string settings = "[Allg]\nEnerM=800\nstarX=51200\nstarY=76800\nangle=512\nLapanz=3\n[Gegner]\n";
-  for (int i = 0; i < 8; ++i)
-    for (int j = 0; j < 8; ++j) settings += "L" + std::to_string(i) + "C" + std::to_string(j) + "=500\n";
-  data.Write("track/demo.ini", settings);
+  data.Write("track/demo.ini", RaceSettings(3));
   const std::filesystem::path keys = data.Write("keys.txt", "100 down Enter\n160 up Enter\n300 down Up\n900 close\n");
   ProgramOptions record;
   record.dataFolder = data.Root();

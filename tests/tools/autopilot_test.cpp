@@ -10,6 +10,7 @@
 
 #include "datagen_fixture.h"
 #include "race/race_rules.h"
+#include "scoped_env.h"
 #include "shell/form1.h"
 #include "shell/options.h"
 #include "shell/program.h"
@@ -165,6 +166,34 @@ TEST(Autopilot, TheKeysItGaveReplayFromAnInputFileToTheSameRace) {
   EXPECT_GT(stamps[1][0], 0) << "the lap was stamped at the line";
   EXPECT_EQ(place.x, run.path.back().x);
   EXPECT_EQ(place.y, run.path.back().y);
+}
+
+TEST(Autopilot, RacesTheTrackItIsToldAsTheGameFindsIt) {
+  // The demo track as "One" in the player's folder, with a single lap: a race
+  // of one lap shows the autopilot raced One and not the demo track's three.
+  const Generated& g = GeneratedData();
+  TempFolder xdg("autopilot_xdg");
+  const ScopedEnv env("XDG_DATA_HOME", xdg.Root().string());
+  const std::filesystem::path player = xdg.Root() / "plinor";
+  std::filesystem::create_directories(player / "Track");
+  for (const char* suffix : {"G.bmp", "H.bmp", "z.bmp"})
+    std::filesystem::copy_file(g.folder.Root() / "Track" / (std::string("Demo") + suffix),
+                               player / "Track" / (std::string("One") + suffix));
+  const std::vector<uint8_t> demo = ReadBytes(g.folder.Root() / "track" / "demo.ini");
+  std::string settings(demo.begin(), demo.end());
+  const size_t laps = settings.find("Lapanz=3\n");
+  ASSERT_NE(laps, std::string::npos) << settings;
+  settings.replace(laps, 9, "Lapanz=1\n");
+  xdg.Write("plinor/track/one.ini", settings);
+
+  RaceOptions one;
+  one.track = "One";
+  const RaceRun run = DriveRace(g.folder.Root(), FollowLine(g.report.track.line), one);
+  ASSERT_EQ(run.error, "");
+  EXPECT_EQ(run.lapCount, 1);
+  EXPECT_TRUE(run.finished);
+  EXPECT_FALSE(run.crashed);
+  EXPECT_EQ(run.lapEndSteps.size(), 2u) << "the run-up to the line, then the one lap";
 }
 
 }  // namespace

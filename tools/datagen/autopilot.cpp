@@ -219,6 +219,7 @@ RaceRun DriveRace(const std::filesystem::path& dataFolder, const DrivingPolicy& 
   Driver driver(policy, options, run);
   ProgramOptions o;
   o.dataFolder = dataFolder;
+  o.track = options.track;
   o.stepMs = options.stepMs;
   o.platform.headless = true;
   o.platform.runMs = options.maxMs;

@@ -50,10 +50,13 @@ struct RaceOptions {
   int stepMs = 50;                   // the timer resolution, so one step per frame
   int64_t maxMs = 30 * 60 * 1000;    // game time after which the run gives up
   int32_t stopAtLap = 1000;          // ends the run early once Lap reaches this
+  std::string track;                 // the game's --track: the track to race; empty: the demo track
 };
 
 // Starts the game on the data folder, begins a race from the title menu with
-// Enter on Start (the demo track) and drives it with the policy until the title menu is back (finish or crash), the lap to stop at is
+// Enter on Start (the demo track, or options.track, found as the game finds it:
+// in the data folder, else in the player's folder) and drives it with the
+// policy until the title menu is back (finish or crash), the lap to stop at is
 // reached, or the time is up.
 RaceRun DriveRace(const std::filesystem::path& dataFolder, const DrivingPolicy& policy,
                   const RaceOptions& options = {});

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The real program with --track: a copy of the demo track under another name in
+# the player's folder is shown and raced exactly as the demo track is; a track
+# that is nowhere and a name that is no name end with status 2 and a message.
+set -euo pipefail
+plinor=$1
+build=$2
+source "$(dirname "$0")/lib.sh"
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/plinor-e2e.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+
+data=$build/data
+[ -f "$data/Track/DemoG.bmp" ] || fail "generated data missing in $data"
+export XDG_DATA_HOME=$tmp/xdg
+player=$XDG_DATA_HOME/plinor
+mkdir -p "$player/Track" "$player/track"
+for suffix in G H z; do cp "$data/Track/Demo$suffix.bmp" "$player/Track/Hill$suffix.bmp"; done
+cp "$data/track/demo.ini" "$player/track/hill.ini"
+
+printf '100 down Enter\n200 up Enter\n' >"$tmp/input.txt"
+for track in default Hill; do
+  args=()
+  [ "$track" = default ] || args=(--track "$track")
+  "$plinor" --headless --run-ms 1500 --data "$data" "${args[@]}" --input "$tmp/input.txt" \
+    --frames "$tmp/$track-frames.txt" --state "$tmp/$track.json" 2>"$tmp/$track-err.txt"
+  [ ! -s "$tmp/$track-err.txt" ] || fail "$track: unexpected output on standard error: $(cat "$tmp/$track-err.txt")"
+done
+grep -q '"TrackName": "Hill"' "$tmp/Hill.json" || fail "the chosen track's name: $(cat "$tmp/Hill.json")"
+grep -q '"RaceActive": true' "$tmp/Hill.json" || fail "Enter on Start should have begun the race on Hill"
+grep -q '"TrackName": "demo"' "$tmp/default.json" || fail "without --track Start races the demo track"
+cmp "$tmp/default-frames.txt" "$tmp/Hill-frames.txt" || fail "the copy of the demo track looks other than the demo track"
+[ ! -e "$player/track/last.ini" ] || fail "the race record belongs in the data folder"
+
+# A track that is nowhere: one message naming it and both folders, before any frame.
+set +e
+"$plinor" --headless --run-ms 500 --data "$data" --track Nowhere --frames "$tmp/none.txt" 2>"$tmp/nowhere.txt"
+status=$?
+set -e
+[ "$status" -eq 2 ] || fail "a track that is nowhere must end with status 2, got $status"
+grep -qF 'Keine Strecke Nowhere (Track\NowhereG.bmp) gefunden. Gesucht in:' "$tmp/nowhere.txt" \
+  || fail "missing message, got: $(cat "$tmp/nowhere.txt")"
+grep -qxF "$player" "$tmp/nowhere.txt" || fail "the message must name the player's folder: $(cat "$tmp/nowhere.txt")"
+[ ! -s "$tmp/none.txt" ] || fail "no frame may be shown"
+
+# A name that could leave the track folder is refused as a bad argument.
+set +e
+"$plinor" --headless --run-ms 500 --data "$data" --track ../Demo 2>"$tmp/bad.txt"
+status=$?
+set -e
+[ "$status" -eq 2 ] || fail "a bad track name must exit with status 2, got $status"
+grep -qF -- "--track expects a name of 1 to 32 letters, digits, '-' and '_', not '../Demo'" "$tmp/bad.txt" \
+  || fail "the message must name the option: $(cat "$tmp/bad.txt")"
+echo "a copy of the demo track raced from the player's folder; bad tracks refused"
