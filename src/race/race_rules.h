@@ -35,6 +35,8 @@ constexpr int32_t kThrottleLimit = 250;
 constexpr int32_t kThrottleStep = 3;
 constexpr int32_t kFriction = 2;
 constexpr int32_t kBoostSteps = 21;
+// A steering key turns the heading by this much per step (of 2048 to a full turn).
+constexpr int32_t kSteerTurn = 50;
 // The travel factor at a speed, trunc(10 * sqrt(speed)); a step travels a
 // twelfth of it in whole cells.
 int32_t StrideOf(int32_t speed);

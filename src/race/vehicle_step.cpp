@@ -130,14 +130,14 @@ void TForm1::Timer1Timer(TObject*) {
   if (KeyLeft) {
     SkyScroll = AddClamped(SkyScroll, 45);
     if (Speed > 20) Speed -= 2;
-    Angle = Turn(Angle, -50);
+    Angle = Turn(Angle, -kSteerTurn);
     PosX = WrapAdd(PosX, (15 * Cos(Turn(Angle, 512))) / 10);
     PosY = WrapAdd(PosY, (15 * Sin(Turn(Angle, 512))) / 10);
   }
   if (KeyRight) {
     SkyScroll = AddClamped(SkyScroll, -45);
     if (Speed > 20) Speed -= 2;
-    Angle = Turn(Angle, 50);
+    Angle = Turn(Angle, kSteerTurn);
     PosX = WrapAdd(PosX, -((15 * Cos(Turn(Angle, 512))) / 10));
     PosY = WrapAdd(PosY, -((15 * Sin(Turn(Angle, 512))) / 10));
   }

@@ -188,7 +188,7 @@ TEST(Autopilot, RacesTheTrackItIsToldAsTheGameFindsIt) {
 
   RaceOptions one;
   one.track = "One";
-  const RaceRun run = DriveRace(g.folder.Root(), FollowLine(g.report.track.line), one);
+  const RaceRun run = DriveRace(g.folder.Root(), FollowLine(g.report.Demo().track.line), one);
   ASSERT_EQ(run.error, "");
   EXPECT_EQ(run.lapCount, 1);
   EXPECT_TRUE(run.finished);

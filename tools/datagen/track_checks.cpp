@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -160,6 +161,18 @@ void CheckSpeeds(const TrackDescription& d, const TrackLayout& L) {
 
 }  // namespace
 
+int32_t CornerSpeed(const TrackLayout& L, double s) {
+  const double k = std::abs(L.curvature[L.SampleAt(s)]);
+  if (k == 0) return std::numeric_limits<int32_t>::max();
+  // The widest line through an arc runs at about its radius plus half the road;
+  // a step may turn the vehicle by at most kTurnPerStep.
+  const double radius = 1 / k + L.HalfWidthAt(s);
+  const double cells = radius * kTurnPerStep;
+  int32_t speed = 0;
+  while (StrideOf(speed + 1) / kStrideCellsDivisor <= cells) ++speed;
+  return speed;
+}
+
 LapSpeeds FullThrottle(const TrackLayout& L) {
   LapSpeeds v;
   auto on = [&](const Span& s, double x) { return s.Has(L.Wrap(x)); };
@@ -185,6 +198,7 @@ LapSpeeds FullThrottle(const TrackLayout& L) {
       if (++boostTicks >= kBoostSteps) boosting = false, boostTicks = 0;
     }
     speed = std::max(0, speed - kFriction);
+    speed = std::min(speed, CornerSpeed(L, x));
     const int32_t cells = StrideOf(speed) / kStrideCellsDivisor;
     x += cells;
     if (speed < kThrottleLimit) speed += kThrottleStep;
