@@ -5,6 +5,9 @@
 #   docs/title.png      the title menu over the lake, Start highlighted
 #   docs/race.png       the race with its head-up display, in the air over the river
 #   docs/explosion.png  the explosion after the walls have burnt the last energy
+# and the generator's half-size previews of the shipped tracks:
+#   docs/track-preview.png  the demo track from above, with the autopilot's line
+#   docs/mesa-preview.png   Mesa from above
 #
 #   scripts/screenshots.sh [BUILD]    (BUILD: a configured build folder, default build/)
 set -euo pipefail
@@ -34,3 +37,6 @@ shot() {
 shot title_menu 500 title.png   # before the first key; the camera glides towards the lake
 shot half_lap 10050 race.png    # the top of the jump, the shadow on the water below
 shot wall_crash 7450 explosion.png  # the third picture of the explosion, the energy bar empty
+cp "$build/data/preview/demo-track-small.png" "$docs/track-preview.png"
+cp "$build/data/preview/mesa-track-small.png" "$docs/mesa-preview.png"
+echo "docs/track-preview.png, docs/mesa-preview.png: the generator's previews"

@@ -3,7 +3,9 @@
 # program, its data, the desktop entry, the icon and the manual page in place;
 # the installed program, started from another folder with no --data, finds its
 # data beside itself, and as a player who may not write there it puts the race
-# record into the player's own folder ($XDG_DATA_HOME/plinor/track/last.ini).
+# record into the player's own folder ($XDG_DATA_HOME/plinor/track/last.ini);
+# the installed track builder puts the player's own track there too, where the
+# installed game finds it.
 set -euo pipefail
 plinor=$1
 build=$2
@@ -15,7 +17,7 @@ chmod 755 "$tmp"
 prefix=$tmp/prefix
 
 cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || fail "cmake --install failed: $(tail -n 5 "$tmp/install.log")"
-for f in bin/plinor share/plinor/gfx/Player.bmp share/plinor/Track/DemoG.bmp share/plinor/track/demo.ini \
+for f in bin/plinor bin/plinor_track share/plinor/gfx/Player.bmp share/plinor/Track/DemoG.bmp share/plinor/track/demo.ini \
   share/applications/plinor.desktop share/icons/hicolor/64x64/apps/plinor.png share/man/man6/plinor.6; do
   [ -f "$prefix/$f" ] || fail "the install lacks $f"
 done
@@ -47,4 +49,28 @@ record=$tmp/xdg/plinor/track/last.ini
 [ -f "$record" ] || fail "no race record in the player's folder; found: $(find "$tmp" -name last.ini)"
 [ "$(grep -c '^CP[0-7]=' "$record")" -eq 64 ] || fail "the record holds $(grep -c '^CP' "$record") of 64 times"
 [ -e "$prefix/share/plinor/track/last.ini" ] && fail "the record went into the installed data"
-echo "installed into $prefix; the record landed in \$XDG_DATA_HOME/plinor/track/last.ini"
+
+# The player's own track: built by the installed builder into the player's
+# folder, then raced by the installed game.
+cat >"$tmp/elsewhere/ring.track" <<'TRACK'
+name Ring
+laps 1
+straight 300 close
+left 120 90
+straight 200 close
+left 120 90
+straight 300
+left 120 90
+straight 200
+left 120 90
+TRACK
+(cd "$tmp/elsewhere" && as_player env HOME="$tmp/home" XDG_DATA_HOME="$tmp/xdg" "$prefix/bin/plinor_track" \
+  ring.track --no-preview) >"$tmp/track.log" 2>&1 || fail "the installed builder failed: $(cat "$tmp/track.log")"
+[ -f "$tmp/xdg/plinor/Track/RingG.bmp" ] || fail "the player's track is not in the player's folder: $(cat "$tmp/track.log")"
+[ -e "$prefix/share/plinor/Track/RingG.bmp" ] && fail "the player's track went into the installed data"
+printf '100 down Enter\n200 up Enter\n' >"$tmp/elsewhere/start.txt"
+(cd "$tmp/elsewhere" && as_player env HOME="$tmp/home" XDG_DATA_HOME="$tmp/xdg" "$prefix/bin/plinor" \
+  --headless --run-ms 1000 --track Ring --input start.txt --state ring.json) 2>"$tmp/ring.err" ||
+  fail "the installed game did not race the player's track: $(cat "$tmp/ring.err")"
+grep -q '"RaceActive": true' "$tmp/elsewhere/ring.json" || fail "no race on the player's track"
+echo "installed into $prefix; the record and the player's own track landed in \$XDG_DATA_HOME/plinor"

@@ -76,8 +76,8 @@ TEST(TrackBuild, TheLoopClosesThroughTheMarkedStraights) {
   EXPECT_NEAR(unmarked.layout.length, 2028.3, 2.0);
 }
 
-// Checkpoints that leave room for a jump at 600.
-const char* const kAwayFromTheJump = "checkpoints 100 200 300 1100 1300 1500 1700";
+// Checkpoints that leave room for a jump at 1000, on the third straight.
+const char* const kAwayFromTheJump = "checkpoints 100 300 600 900 1300 1500 1700";
 
 struct Refusal {
   const char* what;
@@ -118,10 +118,12 @@ TEST(TrackBuild, RefusesTracksThatCannotBeRacedNamingTheLine) {
       {"the start on a drain", Box({}, {"drain 1960 40 -20 20"}), 10, "is not on plain road"},
       {"walls a step crosses", Box({}, {"walls 8"}), 10, "walls of 8 cells are too thin"},
       {"stripes a step crosses", Box({}, {"stripes 10"}), 10, "stripes of 10 cells are too thin"},
-      {"a jump pad a step crosses", Box({}, {kAwayFromTheJump, "jump 600 8 100 140"}), 11,
+      {"a jump pad a step crosses", Box({}, {kAwayFromTheJump, "jump 1000 8 100 140"}), 11,
        "the jump pad of 8 cells is shorter than"},
-      {"a jump too long to land", Box({}, {kAwayFromTheJump, "jump 600 20 300 140"}), 11, "the jump cannot be landed"},
-      {"a boost running at the jump", Box({}, {kAwayFromTheJump, "boost 450 24", "jump 600 20 100 140"}), 12,
+      {"a jump too long to land", Box({}, {kAwayFromTheJump, "jump 1000 20 250 20"}), 11, "the jump cannot be landed"},
+      {"a jump too early after the start", Box({}, {"checkpoints 100 200 700 900 1300 1500 1700", "jump 300 20 100 140"}),
+       11, "the fastest its run-up allows on the first lap"},
+      {"a boost running at the jump", Box({}, {kAwayFromTheJump, "boost 850 24", "jump 1000 20 100 140"}), 12,
        "a boost still runs when the vehicle reaches the jump pad"},
   };
   for (const Refusal& c : cases) {
@@ -145,11 +147,13 @@ TEST(TrackBuild, FullThrottleMeetsEveryPadAtItsSpeed) {
   EXPECT_EQ(v.topCells, StrideOf(v.topSpeed) / kStrideCellsDivisor);
   const LapSpeeds boosted = FullThrottle(Build(Box({}, {"boost 400 24"})).layout);
   EXPECT_GT(boosted.topSpeed, v.topSpeed + BoostCurve(kBoostSteps) - 10);
-  // A jump far from any pad takes off at the throttle's speed and flies far enough.
-  const BuiltTrack jump = Build(Box({}, {kAwayFromTheJump, "jump 600 20 100 140"}));
+  // A jump far from any pad: the first lap's run-up from standing is the
+  // slowest, below the throttle's limit, and still flies far enough.
+  const BuiltTrack jump = Build(Box({}, {kAwayFromTheJump, "jump 1000 20 100 140"}));
   const LapSpeeds j = FullThrottle(jump.layout);
   EXPECT_FALSE(j.boostAtJump);
-  EXPECT_GE(j.jumpSpeed, kThrottleLimit - kThrottleStep);
+  EXPECT_GT(j.jumpSpeed, 100);
+  EXPECT_LT(j.jumpSpeed, kThrottleLimit);
   EXPECT_GE(jump.layout.jumpPad.from + JumpCells(j.jumpSpeed), jump.layout.gap.to);
   EXPECT_LT(JumpCells(0), JumpCells(kThrottleLimit));
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -175,15 +176,15 @@ TEST(TrackLookTest, TheThemesPaintDifferentCountryAndTheLightTintsIt) {
 
 // The terrains the tests look at, made once each.
 const Terrain& TerrainOf(const TrackLook& look, bool jump = true) {
-  static std::vector<std::pair<std::string, Terrain>> made;
+  // A map: what it hands out stays where it is while more are made.
+  static std::map<std::string, Terrain> made;
   const std::string key = Name(look) + " seed " + std::to_string(look.seed) + " lakes " +
                           std::to_string(look.lakes) + (jump ? " jump" : "");
-  for (const auto& [k, t] : made)
-    if (k == key) return t;
+  auto it = made.find(key);
+  if (it != made.end()) return it->second;
   TrackLayout L = DemoLayout();
   if (!jump) L.gap = {};
-  made.emplace_back(key, MakeTerrain(L, look));
-  return made.back().second;
+  return made.emplace(key, MakeTerrain(L, look)).first->second;
 }
 
 TEST(TrackLookTest, LakesKeepClearOfTheRoadItsRefillStripAndWalls) {

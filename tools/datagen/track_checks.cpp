@@ -155,7 +155,7 @@ void CheckSpeeds(const TrackDescription& d, const TrackLayout& L) {
   const double lands = L.jumpPad.from + JumpCells(v.jumpSpeed);
   if (lands < L.gap.to)
     Refuse(d, line, "the jump cannot be landed: at speed " + std::to_string(v.jumpSpeed) +
-                        ", the fastest its run-up allows, the vehicle comes down at " + Cells(lands) +
+                        ", the fastest its run-up allows on the first lap, the vehicle comes down at " + Cells(lands) +
                         ", short of the landing ground at " + Cells(L.gap.to));
 }
 
@@ -187,7 +187,7 @@ LapSpeeds FullThrottle(const TrackLayout& L) {
     const bool onJump = L.HasJump() && on(L.jumpPad, ahead);
     if (onJump && !wasOnJump) {
       if (boosting) v.boostAtJump = true;
-      else v.jumpSpeed = std::max(v.jumpSpeed, speed);
+      else v.jumpSpeed = v.jumpSpeed < 0 ? speed : std::min(v.jumpSpeed, speed);
     }
     wasOnJump = onJump;
     if (onJump && !boosting) jumping = true;

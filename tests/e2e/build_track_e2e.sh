@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# A track author's round: the README's example description, built with
+# plinor_track into a copy of the data folder, gives the same bytes twice, is
+# raced with --track, and goes into the player's folder when the data folder
+# may not be written; a mistake and an unraceable track end with status 2 and
+# the file's line.
+set -euo pipefail
+plinor=$1
+build=$2
+source "$(dirname "$0")/lib.sh"
+root=$(cd "$(dirname "$0")/../.." && pwd)
+tool=$build/plinor_track
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/plinor-e2e.XXXXXX")
+trap 'chmod -R u+w "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT
+chmod 755 "$tmp"
+[ -x "$tool" ] || fail "no track builder at $tool"
+
+# The example as the README shows it: the indented lines after its introduction.
+awk '/This one is a plain box with a jump:/ {on = 1; next}
+     on && /^    / {sub(/^    /, ""); print; next}
+     on && /^$/ && seen++ > 0 {exit}' "$root/README.md" >"$tmp/box.track"
+grep -q '^name *Box' "$tmp/box.track" || fail "the README's example was not found: $(cat "$tmp/box.track")"
+
+export XDG_DATA_HOME=$tmp/xdg
+for copy in a b; do
+  cp -r "$build/data" "$tmp/data-$copy"
+  "$tool" "$tmp/box.track" --data "$tmp/data-$copy" >"$tmp/build-$copy.txt" 2>&1 \
+    || fail "the README's example did not build: $(cat "$tmp/build-$copy.txt")"
+done
+grep -q 'race it: plinor --track Box' "$tmp/build-a.txt" || fail "the builder should say how to race: $(cat "$tmp/build-a.txt")"
+for file in Track/BoxG.bmp Track/BoxH.bmp Track/Boxz.bmp track/box.ini preview/box-track.png; do
+  [ -s "$tmp/data-a/$file" ] || fail "$file was not written"
+  cmp -s "$tmp/data-a/$file" "$tmp/data-b/$file" || fail "$file differs between two builds of one description"
+done
+grep -q '^Lapanz=3$' "$tmp/data-a/track/box.ini" || fail "the laps: $(cat "$tmp/data-a/track/box.ini")"
+grep -q '^L4C0=[1-9]' "$tmp/data-a/track/box.ini" || fail "the rival's finish time is missing"
+
+# Raced with --track: Start races Box.
+printf '100 down Enter\n200 up Enter\n300 down Up\n' >"$tmp/input.txt"
+"$plinor" --headless --run-ms 6000 --data "$tmp/data-a" --track Box --input "$tmp/input.txt" \
+  --state "$tmp/box.json" 2>"$tmp/race-err.txt" || fail "the race on Box: $(cat "$tmp/race-err.txt")"
+grep -q '"TrackName": "Box"' "$tmp/box.json" || fail "the race's track: $(grep TrackName "$tmp/box.json")"
+grep -q '"RaceActive": true' "$tmp/box.json" || fail "the race on Box should be running"
+
+# Mistakes: the file's name and line, status 2, nothing written.
+expect_refusal() {  # NAME LINE-TO-ADD EXPECTED-MESSAGE
+  { cat "$tmp/box.track"; echo "$2"; } >"$tmp/$1.track"
+  set +e
+  "$tool" "$tmp/$1.track" --data "$tmp/data-a" >"$tmp/$1-out.txt" 2>"$tmp/$1-err.txt"
+  local status=$?
+  set -e
+  [ "$status" -eq 2 ] || fail "$1: status 2 expected, got $status: $(cat "$tmp/$1-err.txt")"
+  grep -qF -- "$3" "$tmp/$1-err.txt" || fail "$1: expected '$3', got: $(cat "$tmp/$1-err.txt")"
+}
+lines=$(($(wc -l <"$tmp/box.track") + 1))
+expect_refusal typo "strait 100" "$tmp/typo.track:$lines: unknown word 'strait'"
+expect_refusal thin "walls 8" "$tmp/thin.track:$lines: walls of 8 cells are too thin"
+set +e
+"$tool" "$tmp/missing.track" --data "$tmp/data-a" 2>"$tmp/missing-err.txt"
+status=$?
+set -e
+[ "$status" -eq 2 ] || fail "a missing description: status 2 expected, got $status"
+grep -qF "$tmp/missing.track: cannot be read" "$tmp/missing-err.txt" || fail "missing: $(cat "$tmp/missing-err.txt")"
+
+# A data folder the player may not write (an installed game): the track goes
+# into the player's folder, where the game finds it. Root may write anywhere,
+# so as root the builder runs as nobody.
+cp -r "$build/data" "$tmp/installed"
+chmod -R a-w "$tmp/installed"
+mkdir -p "$XDG_DATA_HOME"
+as_player=()
+if [ "$(id -u)" -eq 0 ]; then
+  command -v setpriv >/dev/null || fail "setpriv is needed to run the builder as another user"
+  chown -R 65534:65534 "$XDG_DATA_HOME"
+  as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$tmp" XDG_DATA_HOME="$XDG_DATA_HOME")
+fi
+"${as_player[@]}" "$tool" "$tmp/box.track" --data "$tmp/installed" --no-preview >"$tmp/player.txt" 2>&1 \
+  || fail "building into the player's folder: $(cat "$tmp/player.txt")"
+[ -s "$XDG_DATA_HOME/plinor/Track/BoxG.bmp" ] || fail "the track should be in the player's folder: $(cat "$tmp/player.txt")"
+[ ! -e "$tmp/installed/Track/BoxG.bmp" ] || fail "nothing may be written into the installed data"
+"$plinor" --headless --run-ms 3000 --data "$tmp/installed" --track Box --input "$tmp/input.txt" \
+  --state "$tmp/player.json" 2>"$tmp/player-err.txt" || fail "racing from the player's folder: $(cat "$tmp/player-err.txt")"
+grep -q '"RaceActive": true' "$tmp/player.json" || fail "the race on Box from the player's folder should be running"
+echo "the README's example track built twice alike, raced, refused when broken, and built into the player's folder"
