@@ -13,6 +13,7 @@
 #include "world/ground.h"
 #include "world/tables.h"
 #include "world/track_maps.h"
+#include "shell/options.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ struct ViewRequest {
   int32_t camera[4] = {};  // X, Y, ANGLE, HORIZON
   std::optional<std::filesystem::path> dataFolder;
   std::string track = "Demo";
+  bool chosenTrack = false;  // --track given
   std::filesystem::path out = "view.bmp";
 };
 
@@ -59,6 +61,13 @@ std::optional<ViewRequest> ParseRequest(const std::vector<std::string>& args) {
       request.dataFolder = args[++i];
     } else if (a == "--track" && hasValue) {
       request.track = args[++i];
+      // The name becomes part of file names, as the game's --track does.
+      if (!IsTrackName(request.track)) {
+        std::fprintf(stderr, "plinor: --track expects a name of 1 to 32 letters, digits, '-' and '_', not '%s'\n",
+                     request.track.c_str());
+        return std::nullopt;
+      }
+      request.chosenTrack = true;
     } else if (a == "--out" && hasValue) {
       request.out = args[++i];
     } else {
@@ -93,6 +102,13 @@ int RunGroundView(const std::vector<std::string>& args) {
     return 2;
   }
   if (request->dataFolder) SetDataFolder(*request->dataFolder);
+  // A chosen track may lie in the player's folder too, as for the game; the
+  // folders read go back to what they were when the view is done.
+  struct ReadFoldersKept {
+    std::vector<std::filesystem::path> saved = ReadFolders();
+    ~ReadFoldersKept() { SetReadFolders(saved); }
+  } kept;
+  if (request->chosenTrack) SetReadFolders({PlayerDataFolder()});
   BuildTables();
   try {
     TDIB256 dib;

@@ -89,6 +89,7 @@ TEST(GroundViewTest, BadArgumentsGiveTheUsageAndStatusTwo) {
       {"--view", "1", "2", "3", "4", "--scale", "3"},
       {"--view", "1", "2", "3", "4", "--out"},
       {"--data", "somewhere"},
+      {"--view", "1", "2", "3", "4", "--track", "../Demo"},
   };
   for (const std::vector<std::string>& args : cases) {
     ::testing::internal::CaptureStderr();
