@@ -11,6 +11,7 @@
 #include "datagen/pictures.h"
 #include "datagen/preview.h"
 #include "datagen/shipped_tracks.h"
+#include "datagen/track_checks.h"
 #include "datagen/sound_effects.h"
 #include "platform/errors.h"
 #include "platform/image_out.h"
@@ -134,6 +135,16 @@ std::string TrackFigures(const TrackReport& r) {
   std::snprintf(buf, sizeof buf, "  wall contacts %d, jumps %d, boosts %d, lowest energy %d of %d\n", d.wallHits, d.jumps, d.boosts,
               d.minEnergy, t.energyMax);
   out += buf;
+  // What the raceability checks assumed: the fastest a lap allows, and the jump.
+  const LapSpeeds v = FullThrottle(t.layout);
+  std::snprintf(buf, sizeof buf, "  fastest step %d cells (speed %d) against walls of %.0f and stripes of %.0f cells\n",
+                v.topCells, v.topSpeed, t.layout.wallDepth, t.layout.stripeDepth);
+  out += buf;
+  if (t.layout.HasJump()) {
+    std::snprintf(buf, sizeof buf, "  jump: first-lap take-off at speed %d comes down %d cells on, the river ends %.0f on\n",
+                  v.jumpSpeed, JumpCells(v.jumpSpeed), t.layout.gap.to - t.layout.jumpPad.from);
+    out += buf;
+  }
   const size_t finish = size_t(d.lapCount + 1);
   std::snprintf(buf, sizeof buf, "  race clock at the finish %s; rival %s\n", CheckpointClockText(d.cpTimes[finish][0]).c_str(),
               CheckpointClockText(r.rival[finish][0]).c_str());
