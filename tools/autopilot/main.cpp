@@ -1,5 +1,6 @@
-// plinor_autopilot --data DIR: races the demo track in the real game, headless,
-// along the generator's racing line, and prints the lap and race times, the
+// plinor_autopilot --data DIR [--track FILE.track]: races the demo track (or
+// the built track a description names) in the real game, headless, along the
+// builder's racing line, and prints the lap and race times, the
 // checkpoint times and the rival's times they give. With --record FILE it also
 // writes the keys it pressed as an input file that replays the same race.
 #include <cstdio>
@@ -14,7 +15,7 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: plinor_autopilot --data DIR [--speed-cap N] [--step-ms N] [--record FILE]\n");
+  std::fprintf(stderr, "usage: plinor_autopilot --data DIR [--track FILE.track] [--speed-cap N] [--step-ms N] [--record FILE]\n");
   return 2;
 }
 
@@ -31,18 +32,29 @@ bool Number(const char* text, int low, int high, int& out) {
 int main(int argc, char** argv) {
   std::string data;
   std::string record;
+  std::string description;
   int speedCap = 1000;
   RaceOptions options;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) data = argv[++i];
     else if (std::strcmp(argv[i], "--speed-cap") == 0 && i + 1 < argc && Number(argv[i + 1], 1, 1000, speedCap)) ++i;
     else if (std::strcmp(argv[i], "--record") == 0 && i + 1 < argc) record = argv[++i];
+    else if (std::strcmp(argv[i], "--track") == 0 && i + 1 < argc) description = argv[++i];
     else if (std::strcmp(argv[i], "--step-ms") == 0 && i + 1 < argc && Number(argv[i + 1], 1, 1000, options.stepMs)) ++i;
     else return Usage();
   }
   if (data.empty()) return Usage();
 
-  const BuiltTrack track = BuildDemoTrack();
+  // The racing line comes from the track's description; the game finds the
+  // built track by its name, as with plinor --track.
+  BuiltTrack track;
+  try {
+    track = description.empty() ? BuildDemoTrack() : BuildTrack(LoadTrackDescription(description));
+  } catch (const TrackError& e) {
+    std::fprintf(stderr, "plinor_autopilot: %s\n", e.what());
+    return 2;
+  }
+  if (!description.empty()) options.track = track.Name();
   const RaceRun run = DriveRace(data, FollowLine(track.line, speedCap), options);
   if (!run.error.empty()) {
     std::fprintf(stderr, "plinor_autopilot: %s\n", run.error.c_str());
@@ -50,7 +62,8 @@ int main(int argc, char** argv) {
   }
   if (!record.empty()) {
     const std::string script = InputScript(
-        run, {"The autopilot's keys on the demo track (plinor_autopilot --speed-cap " + std::to_string(speedCap) +
+        run, {"The autopilot's keys on " + (description.empty() ? std::string("the demo track") : track.Name()) +
+                  " (plinor_autopilot --speed-cap " + std::to_string(speedCap) +
                   " --step-ms " + std::to_string(options.stepMs) + ").",
               "It ended its run at " + std::to_string(run.endMs) + " ms, after step " +
                   std::to_string(run.steps) + (run.finished ? ", the race finished." : ", the race not finished.")});
