@@ -48,7 +48,7 @@ symbolizer=$(command -v llvm-symbolizer || ls /usr/lib/llvm-*/bin/llvm-symbolize
 [ -n "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH=$symbolizer
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 
-printf '%-14s %14s %9s %11s %9s  %s\n' target executions seconds "execs/s" "peak MB" findings
+printf '%-18s %14s %9s %11s %9s  %s\n' target executions seconds "execs/s" "peak MB" findings
 total_findings=0
 for t in "${targets[@]}"; do
   program=$build/fuzz/fuzz_$t
@@ -87,7 +87,7 @@ for t in "${targets[@]}"; do
   fi
   [ "$found" -gt 0 ] && [ -z "$kinds" ] && kinds="exit status $status"
   total_findings=$((total_findings + found))
-  printf '%-14s %14s %9s %11s %9s  %s\n' "$t" "${executions:-?}" "$elapsed" "$rate" "${peak:-?}" \
+  printf '%-18s %14s %9s %11s %9s  %s\n' "$t" "${executions:-?}" "$elapsed" "$rate" "${peak:-?}" \
     "$found${kinds:+ ($kinds)}"
   if [ "$found" -gt 0 ]; then
     echo "fuzz: $t: see $log and $findings/" >&2
