@@ -9,18 +9,13 @@
 #include <vector>
 
 #include "platform/color.h"
+#include "platform/little_endian.h"
 #include "temp_folder.h"
 
 namespace bmpfix {
 
-inline void Put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(uint8_t(v));
-  out.push_back(uint8_t(v >> 8));
-}
-inline void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
+using ::Put16;
+using ::Put32;
 // Overwrites four bytes of a built file (to break one header field).
 inline void Poke32(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = uint8_t(v >> (8 * i));
