@@ -68,13 +68,15 @@ grep -qF "$tmp/missing.track: cannot be read" "$tmp/missing-err.txt" || fail "mi
 cp -r "$build/data" "$tmp/installed"
 chmod -R a-w "$tmp/installed"
 mkdir -p "$XDG_DATA_HOME"
+# The builder runs from the test's own folder: the player may not reach the build's.
+cp "$tool" "$tmp/plinor_track"
 as_player=()
 if [ "$(id -u)" -eq 0 ]; then
   command -v setpriv >/dev/null || fail "setpriv is needed to run the builder as another user"
   chown -R 65534:65534 "$XDG_DATA_HOME"
   as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$tmp" XDG_DATA_HOME="$XDG_DATA_HOME")
 fi
-"${as_player[@]}" "$tool" "$tmp/box.track" --data "$tmp/installed" --no-preview >"$tmp/player.txt" 2>&1 \
+"${as_player[@]}" "$tmp/plinor_track" "$tmp/box.track" --data "$tmp/installed" --no-preview >"$tmp/player.txt" 2>&1 \
   || fail "building into the player's folder: $(cat "$tmp/player.txt")"
 [ -s "$XDG_DATA_HOME/plinor/Track/BoxG.bmp" ] || fail "the track should be in the player's folder: $(cat "$tmp/player.txt")"
 [ ! -e "$tmp/installed/Track/BoxG.bmp" ] || fail "nothing may be written into the installed data"
