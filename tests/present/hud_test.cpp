@@ -115,6 +115,44 @@ TEST_F(Hud, ATextWithAForeignCharacterEndsTheFrameWithTheConversionError) {
   }
 }
 
+// DigitX is the glyph cursor of the row being drawn: a row that stops at a
+// foreign character leaves it there, and the next frame's first row starts
+// that far to the right; every row that is drawn whole sets it back.
+TEST_F(Hud, AStoppedRowLeavesTheGlyphCursorWhereItStoppedForTheNextFrame) {
+  struct Case {
+    const char* what;
+    std::string raceTime, gap, lap;
+    int32_t cursor;  // DigitX after the frame
+  };
+  const Case cases[] = {
+      {"the race clock's second glyph", "0x.00.00", "0000", "00.00.00", 10},
+      {"the race clock's last glyph", "00.00.0y", "0000", "00.00.00", 70},
+      {"the gap's fourth glyph", "00.00.00", "01z0", "00.00.00", 30},
+      {"the lap clock's first glyph", "00.00.00", "0000", "q0.00.00", 0},
+      {"a text too short", "00.0", "0000", "00.00.00", 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f.DigitX = 0;
+    f.Lap = 0;
+    f.RaceTimeText = c.raceTime;
+    f.GapText = c.gap;
+    f.LapTimes[0] = c.lap;
+    EXPECT_THROW(Paint(), EConvertError);
+    EXPECT_EQ(f.DigitX, c.cursor);
+  }
+  // A frame that goes through starts its first row at the cursor and sets it back.
+  f.DigitX = 20;
+  f.RaceTimeText = "01.23.45";
+  f.GapText = "0000";
+  f.LapTimes[0] = "00.00.00";
+  Paint();
+  EXPECT_EQ(f.DigitX, 0);
+  EXPECT_EQ(At(80 + 20, 37), DigitColour(0)) << "the race clock's first glyph, moved by the cursor";
+  EXPECT_EQ(At(80 + 20 + 70, 37), DigitColour(5)) << "and its last";
+  EXPECT_EQ(At(160, 52), DigitColour(0)) << "the gap row starts at its own place";
+}
+
 TEST(Needle, TipByTravelFactor) {
   BuildByteCosTab();
   const std::tuple<int32_t, int, int> cases[] = {{0, 0, 50}, {96, 35, 35}, {194, 50, 0}, {195, 49, -1}, {768, 0, 50}};
