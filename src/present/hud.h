@@ -6,7 +6,7 @@
 
 #include "platform/canvas.h"
 #include "shell/catalogue.h"
-#include "shell/game_state.h"
+#include "race/game_state.h"
 
 // Draws the display as the last layer of a race frame. Empty clock and gap texts
 // are shown, and stored, as zeros. Raises EConvertError for a character in a

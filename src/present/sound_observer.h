@@ -7,7 +7,7 @@
 
 #include "platform/audio.h"
 #include "present/sound_set.h"
-#include "shell/game_state.h"
+#include "race/game_state.h"
 
 // The steered channels: loops whose level follows the race, and the boost,
 // which stops with the boost.

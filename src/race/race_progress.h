@@ -2,7 +2,7 @@
 // lap count, and the game-over test. Pieces of the simulation step.
 #pragma once
 
-#include "shell/game_state.h"
+#include "race/game_state.h"
 
 // Gap, GapNegative, GapText and RacePosition from the stamps of the current lap
 // and checkpoint as earlier steps left them. Outside the 8 x 8 tables (only a

@@ -1,6 +1,6 @@
 // TForm1, the game window: its image area, its four timers, the palette frame
-// buffer and the camera, the shared game state and the pictures. The handlers
-// of later subsystems are members too, each defined in the file of its concern.
+// buffer, the game state and the pictures. The handlers of later subsystems
+// are members too, each defined in the file of its concern.
 #pragma once
 
 #include <array>
@@ -11,7 +11,7 @@
 #include "platform/forms.h"
 #include "shell/catalogue.h"
 #include "shell/game_sound.h"
-#include "shell/game_state.h"
+#include "race/game_state.h"
 #include "world/dib256.h"
 #include "world/track_maps.h"
 
@@ -26,9 +26,6 @@ public:
   TTimer menu{this};      // title-menu timer, 50 ms
   TTimer Zaehler{this};   // race-clock timer, 100 ms
   std::unique_ptr<TDIB256> Dib;
-  int32_t PosX = 0;
-  int32_t PosY = 0;
-  int32_t Angle = 0;
 
   // The track maps of the current track.
   TrackMaps Maps;

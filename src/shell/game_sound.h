@@ -7,7 +7,7 @@
 
 #include "platform/audio.h"
 #include "present/sound_observer.h"
-#include "shell/game_state.h"
+#include "race/game_state.h"
 
 class TForm1;
 

@@ -4,8 +4,7 @@
 #pragma once
 
 // Calls visit(name, variable) for every variable, in the order the state
-// declares them, PosX, PosY and Angle where the window keeps them, and the
-// frame buffer `Dib` last. Form is TForm1 or const TForm1; the variable is
+// declares them, and the window's frame buffer `Dib` last. Form is TForm1 or const TForm1; the variable is
 // passed by reference, so a visitor may read or set it.
 template <class Form, class Visit>
 void ForEachStateVariable(Form& f, Visit&& visit) {

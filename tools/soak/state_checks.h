@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/game_state.h"
+#include "race/game_state.h"
 #include "world/tables.h"
 
 // What the checks read: the shared game state and the few members of the

@@ -1,5 +1,7 @@
-// The game state: every variable that the window's handlers share, read and
-// written directly by name. TForm1 inherits it, so there is one single copy.
+// The game state: every variable of a race, the title menu and the keys held,
+// read and written directly by name. It is a plain value: the race's steps
+// and the menu tick take it by reference, a copy is a second
+// race. The game window inherits the one the game plays.
 //
 // Everything starts at 0, false or empty; the start-up sequence (FormCreate)
 // gives the variables that need one their start values.
@@ -21,7 +23,10 @@ struct GameState {
   int32_t BoostTicks = 0;    // step counter of the boost curve, 0 .. 21
   int32_t JumpHeight = 0;    // lift of the vehicle picture in pixels; not 0 means airborne
 
-  // Vehicle and camera (PosX, PosY and Angle are members of the window itself).
+  // Vehicle and camera: the vehicle in a race, the attract-mode camera in the menu.
+  int32_t PosX = 0;          // position in world sub-units, 256 to a map cell
+  int32_t PosY = 0;
+  int32_t Angle = 0;         // heading in 1/2048 of a turn
   int32_t Speed = 0;
   int32_t Stride = 0;        // trunc(sqrt(Speed) * 10): travel factor and speedometer input
   int32_t SafeX = 0;         // fall-back position
