@@ -1,6 +1,5 @@
-// The observer's rules: which change of the game state means which sound.
-// Each is read off the state the step acted on (the probes it saw) or off a
-// flag or counter the step changed, never from inside the step.
+// The observer's rules: which event of a step, or which change of the menu's
+// state, means which sound.
 #include "present/sound_observer.h"
 
 #include <algorithm>
@@ -60,26 +59,25 @@ SoundCommand SoundObserver::EngineCommand(const GameState& after) const {
   return Steer(kEngineChannel, Sfx::Engine, EngineRate(after.Speed), EngineGain(after), stepMs_);
 }
 
-std::vector<SoundCommand> SoundObserver::AfterStep(const GameState& before, const GameState& after) {
+std::vector<SoundCommand> SoundObserver::AfterStep(const StepEvents& events, const GameState& after) {
   std::vector<SoundCommand> out = {EngineCommand(after)};
-  if (!before.RaceActive) {  // the step did nothing
+  if (!events.stepped) {  // no race ran
     wallContact_ = pushed_ = false;
     return out;
   }
-  Contacts(before, out);
-  Pads(before, after, out);
-  Strips(before, after, out);
-  Progress(before, after, out);
+  Contacts(events, out);
+  Pads(events, out);
+  Strips(events, after, out);
+  Progress(events, out);
   return out;
 }
 
 // A wall ahead while on the ground: one hit as the contact begins, soft or
 // solid as the walls are, and a scrape when it starts pushing sideways.
-void SoundObserver::Contacts(const GameState& before, std::vector<SoundCommand>& out) {
-  const bool contact = before.ProbeAhead == surface::kWall && before.JumpHeight == 0;
-  const bool pushed =
-      contact && (before.ProbeLeft != surface::kRoad || before.ProbeRight != surface::kRoad);
-  if (contact && !wallContact_) out.push_back(Play(before.WallsSolid ? Sfx::WallSolid : Sfx::WallSoft));
+void SoundObserver::Contacts(const StepEvents& events, std::vector<SoundCommand>& out) {
+  const bool contact = events.wallContact;
+  const bool pushed = contact && events.wallPush;
+  if (contact && !wallContact_) out.push_back(Play(events.wallSolid ? Sfx::WallSolid : Sfx::WallSoft));
   if (pushed && !pushed_) out.push_back(Play(Sfx::Push, 1, 0.8f));
   wallContact_ = contact;
   pushed_ = pushed;
@@ -87,39 +85,36 @@ void SoundObserver::Contacts(const GameState& before, std::vector<SoundCommand>&
 
 // The boost pad's whoosh for as long as the boost; the jump's take-off, and
 // its landing on the track or in the river.
-void SoundObserver::Pads(const GameState& before, const GameState& after, std::vector<SoundCommand>& out) const {
-  if (!before.Boosting && after.Boosting) {
+void SoundObserver::Pads(const StepEvents& events, std::vector<SoundCommand>& out) const {
+  if (events.boostStarted) {
     SoundCommand whoosh = Play(Sfx::Boost);
     whoosh.channel = kBoostChannel;
     out.push_back(whoosh);
   }
-  if (before.Boosting && !after.Boosting) out.push_back(Steer(kBoostChannel, Sfx::Boost, 1, 0, kBoostCutMs));
-  if (!before.Jumping && after.Jumping) out.push_back(Play(Sfx::TakeOff));
-  if (before.Jumping && !after.Jumping) {
-    const bool intoTheRiver = after.Crashed && !before.Crashed;
-    out.push_back(Play(intoTheRiver ? Sfx::Splash : Sfx::Landing));
-  }
+  if (events.boostEnded) out.push_back(Steer(kBoostChannel, Sfx::Boost, 1, 0, kBoostCutMs));
+  if (events.tookOff) out.push_back(Play(Sfx::TakeOff));
+  if (events.landed) out.push_back(Play(events.crashed ? Sfx::Splash : Sfx::Landing));
 }
 
-// The refill and drain loops sound while the step acts on their strip.
-void SoundObserver::Strips(const GameState& before, const GameState& after, std::vector<SoundCommand>& out) const {
+// The refill and drain loops sound while the step acts on their strip in a race.
+void SoundObserver::Strips(const StepEvents& events, const GameState& after, std::vector<SoundCommand>& out) const {
   const bool racing = after.RaceActive;
-  const bool refill = racing && before.ProbeAhead == surface::kRefill;
-  const bool drain = racing && before.ProbeAhead == surface::kDrain;
+  const bool refill = racing && events.refilled;
+  const bool drain = racing && events.drained;
   out.push_back(Steer(kRefillChannel, Sfx::Refill, 1, refill ? 0.6f : 0, kStripFadeMs));
   out.push_back(Steer(kDrainChannel, Sfx::Drain, 1, drain ? 0.6f : 0, kStripFadeMs));
 }
 
 // A checkpoint met, a lap done (a whole tone higher for each lap), the
 // explosion as the crash sequence begins, and the end of the race.
-void SoundObserver::Progress(const GameState& before, const GameState& after, std::vector<SoundCommand>& out) const {
-  if (after.Checkpoint != before.Checkpoint && after.Checkpoint >= 1) out.push_back(Play(Sfx::Checkpoint));
-  if (after.Lap > before.Lap) {
-    const int lap = std::clamp(after.Lap, 1, 12);
+void SoundObserver::Progress(const StepEvents& events, std::vector<SoundCommand>& out) const {
+  if (events.checkpoint >= 1) out.push_back(Play(Sfx::Checkpoint));
+  if (events.lapDone) {
+    const int lap = std::clamp(events.lap, 1, 12);
     out.push_back(Play(Sfx::Lap, std::pow(2.0f, float(lap - 1) / 6)));
   }
-  if (!before.Crashed && after.Crashed) out.push_back(Play(Sfx::Explosion));
-  if (before.RaceActive && !after.RaceActive && after.Lap > after.LapCount) out.push_back(Play(Sfx::GameOver));
+  if (events.crashed) out.push_back(Play(Sfx::Explosion));
+  if (events.finished) out.push_back(Play(Sfx::GameOver));
 }
 
 std::vector<SoundCommand> SoundObserver::AfterMenuTick(const GameState& before, const GameState& after) {

@@ -1,6 +1,6 @@
-// What the game sounds like: after each simulation step and each title-menu
-// tick, the state before and after it become sound commands. It only looks;
-// the race goes on exactly as it would without it.
+// What the game sounds like: what each simulation step made happen, and each
+// title-menu tick's state before and after it, become sound commands. It only
+// listens; the race goes on exactly as it would without it.
 #pragma once
 
 #include <vector>
@@ -8,6 +8,7 @@
 #include "platform/audio.h"
 #include "present/sound_set.h"
 #include "race/game_state.h"
+#include "race/vehicle_step.h"
 
 // The steered channels: loops whose level follows the race, and the boost,
 // which stops with the boost.
@@ -23,18 +24,19 @@ public:
   // step's speed to the next, so its pitch has no steps.
   explicit SoundObserver(int stepMs) : stepMs_(stepMs) {}
 
-  // After a Timer1 step: the engine, walls, pushes, pads, jumps, strips,
-  // checkpoints, laps, the crash and the end of the race.
-  std::vector<SoundCommand> AfterStep(const GameState& before, const GameState& after);
+  // After a Timer1 step, from its events and the state it left: the engine,
+  // walls, pushes, pads, jumps, strips, checkpoints, laps, the crash and the
+  // end of the race.
+  std::vector<SoundCommand> AfterStep(const StepEvents& events, const GameState& after);
   // After a menu tick: the highlight moving, a choice, the engine of a race just started.
   std::vector<SoundCommand> AfterMenuTick(const GameState& before, const GameState& after);
 
 private:
   SoundCommand EngineCommand(const GameState& after) const;
-  void Contacts(const GameState& before, std::vector<SoundCommand>& out);
-  void Pads(const GameState& before, const GameState& after, std::vector<SoundCommand>& out) const;
-  void Strips(const GameState& before, const GameState& after, std::vector<SoundCommand>& out) const;
-  void Progress(const GameState& before, const GameState& after, std::vector<SoundCommand>& out) const;
+  void Contacts(const StepEvents& events, std::vector<SoundCommand>& out);
+  void Pads(const StepEvents& events, std::vector<SoundCommand>& out) const;
+  void Strips(const StepEvents& events, const GameState& after, std::vector<SoundCommand>& out) const;
+  void Progress(const StepEvents& events, std::vector<SoundCommand>& out) const;
 
   int stepMs_;
   bool wallContact_ = false;  // the step before was against a wall

@@ -3,8 +3,14 @@
 
 #include <string>
 
+#include "race/game_state.h"
+
 // "track\" + track name + ".ini": energy, start, laps and the rival's times.
 std::string SettingsFileName(const std::string& trackName);
 
 // The race record: the player's checkpoint times of the last race, written on close.
 inline const char* const kRecordFileName = "track\\last.ini";
+
+// Writes the player's checkpoint times (CpTimes) to the race record, all at
+// once: a failure raises its error and leaves the old file as it was.
+void WriteRaceRecord(const GameState& s);

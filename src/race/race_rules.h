@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "world/ground.h"
+
 // Surface codes: the height map byte under a probe plus 10.
 namespace surface {
 constexpr int32_t kDrain = 10;
@@ -25,22 +27,65 @@ constexpr std::array<int32_t, 7> kCheckpoints = {194, 196, 197, 198, 199, 201, 2
 // Lift of the vehicle picture for jump steps 1 .. 14 (index 0 is step 1).
 constexpr std::array<int32_t, 14> kJumpProfile = {18, 28, 34, 42, 46, 48, 50, 48, 46, 42, 34, 28, 18, 0};
 
+// The steps of a jump; the landing is judged in the step after the last.
+constexpr int32_t kJumpSteps = int32_t(kJumpProfile.size());
+
 // The steps a wreck burns before the title menu comes back.
 constexpr int32_t kCrashSteps = 40;
 
+// The laps a track may have: more than six would run the stamps of the race's
+// last crossing off the 8 x 8 tables.
+constexpr int32_t kMinLaps = 1;
+constexpr int32_t kMaxLaps = 6;
+
 // The vehicle's speed rules: the throttle adds kThrottleStep while the speed is
 // below kThrottleLimit (and as much again while a boost runs, at any speed);
+// the brake takes kBrakeStep with no floor until the next step's friction;
 // friction takes kFriction every step; a boost runs for kBoostSteps steps.
 constexpr int32_t kThrottleLimit = 250;
 constexpr int32_t kThrottleStep = 3;
+constexpr int32_t kBrakeStep = 4;
 constexpr int32_t kFriction = 2;
 constexpr int32_t kBoostSteps = 21;
-// A steering key turns the heading by this much per step (of 2048 to a full turn).
+// A steering key turns the heading by this much per step (of 2048 to a full
+// turn); above kSteerDragSpeed the turn costs kSteerDrag of speed, it slides
+// the vehicle outward by kSlideTenths tenths of a cell, and the sky moves
+// kSteerSkyScroll pixels against it.
 constexpr int32_t kSteerTurn = 50;
-// The travel factor at a speed, trunc(10 * sqrt(speed)); a step travels a
-// twelfth of it in whole cells.
+constexpr int32_t kSteerDragSpeed = 20;
+constexpr int32_t kSteerDrag = 2;
+constexpr int32_t kSteerSkyScroll = 45;
+// Y and X slide the vehicle sideways by the same tenths of a cell as a turn does.
+constexpr int32_t kSlideTenths = 15;
+// Page Up and Page Down tilt the view by this many screen rows a step.
+constexpr int32_t kPitchStep = 20;
+// A quarter turn: the vehicle's right-hand side is its heading plus this.
+constexpr int32_t kQuarterTurn = 512;
+
+// Walls: a solid wall puts the vehicle back on its fall-back position and
+// divides the speed by kWallSpeedDivisor; a wall with no road beside the
+// vehicle pushes it 1/kWallPushDivisor of a cell aside and turns it by kWallTurn.
+constexpr int32_t kWallSpeedDivisor = 2;
+constexpr int32_t kWallPushDivisor = 2;
+constexpr int32_t kWallTurn = 10;
+
+// Energy: a drain or refill strip ahead changes it by kStripEnergy a step, each
+// Enter key-down adds kEnterEnergy, and the bar is kEnergyBarPixels long when full.
+constexpr int32_t kStripEnergy = 5;
+constexpr int32_t kEnterEnergy = 10;
+constexpr int32_t kEnergyBarPixels = 100;
+
+// The step looks as far ahead as the ground renderer's probes: it tests the
+// surface there, stamps checkpoints there and takes its fall-back position there.
+constexpr int32_t kLookAheadCells = kProbeAheadCells;
+
+// The travel factor at a speed, trunc(kStrideScale * sqrt(speed)); a step
+// travels a kStrideCellsDivisor-th of it in whole cells.
 int32_t StrideOf(int32_t speed);
+constexpr int32_t kStrideScale = 10;
 constexpr int32_t kStrideCellsDivisor = 12;
+// Whole map cells a step travels at a speed.
+inline int32_t CellsPerStep(int32_t speed) { return StrideOf(speed) / kStrideCellsDivisor; }
 
 // B(n) = trunc(25 * sqrt(n)): the speed a boost has added after n of its steps.
 // A count below 0 (only a hand-made state has one) adds nothing.

@@ -1,15 +1,16 @@
 // The race start: reads the track's settings (energy, start, laps, the rival's
-// times), reloads the sky and the maps, and hands over from the title menu to
-// the simulation step. Every value is stored as soon as it is read, so a bad
-// key leaves the ones before it in place, and the race starts only once every
-// load has succeeded.
+// times) and hands over from the title menu to the simulation step. Every value
+// is stored as soon as it is read, so a bad key leaves the ones before it in
+// place; the window reloads the sky and the maps in between, and the race
+// starts only once every load has succeeded.
+#include "race/race_start.h"
+
 #include "platform/convert.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
 #include "race/race_files.h"
 #include "race/race_progress.h"
-#include "shell/catalogue.h"
-#include "shell/form1.h"
+#include "race/race_rules.h"
 
 namespace {
 
@@ -60,57 +61,74 @@ std::string SettingsFileName(const std::string& trackName) {
   return name;
 }
 
-void TForm1::StartRace() {
-  // 1 .. 4. The settings, key by key.
-  const std::string file = SettingsFileName(TrackName);
-  {
-    TMemIniFile ini(file);  // read once: every key from the same file
-    if (!ini.Found()) throw EFOpenError("Datei " + file + " kann nicht geöffnet werden");
-    auto read = [&](const char* section, const std::string& key) { return ReadNumber(ini, section, key); };
-    const int32_t energyMax = read("Allg", "EnerM");
-    // The energy bar divides by it.
-    if (energyMax <= 0) Refuse("Allg", "EnerM", energyMax, file, "größer als 0 sein");
-    EnergyMax = energyMax;
-    PosX = read("Allg", "starX");
-    PosY = read("Allg", "starY");
-    // The first step indexes the heading tables before a frame can reduce it.
-    Angle = read("Allg", "angle") & 2047;
-    const int32_t laps = read("Allg", "Lapanz");
-    // More laps than six would run the stamps of the race's last crossing off the tables.
-    if (laps < 1 || laps > 6) Refuse("Allg", "Lapanz", laps, file, "zwischen 1 und 6 liegen");
-    LapCount = laps;
-    for (int i = 0; i < 8; ++i)
-      for (int j = 0; j < 8; ++j) RivalTimes[size_t(i)][size_t(j)] = read("Gegner", RivalKey(i, j));
-  }
+TrackSettings SettingsOf(const GameState& s) {
+  return {s.EnergyMax, s.PosX, s.PosY, s.Angle, s.LapCount, s.RivalTimes};
+}
 
-  // 5, 6. The track's sky and maps.
-  BmpSky.LoadFromFile(SkyFileName(TrackName));
-  LoadTrackMaps();
+void ReadTrackSettings(const std::string& trackName, TrackSettings& settings) {
+  const std::string file = SettingsFileName(trackName);
+  TMemIniFile ini(file);  // read once: every key from the same file
+  if (!ini.Found()) throw EFOpenError("Datei " + file + " kann nicht geöffnet werden");
+  auto read = [&](const char* section, const std::string& key) { return ReadNumber(ini, section, key); };
+  const int32_t energyMax = read("Allg", "EnerM");
+  // The energy bar divides by it.
+  if (energyMax <= 0) Refuse("Allg", "EnerM", energyMax, file, "größer als 0 sein");
+  settings.energyMax = energyMax;
+  settings.startX = read("Allg", "starX");
+  settings.startY = read("Allg", "starY");
+  // The first step indexes the heading tables before a frame can reduce it.
+  settings.angle = read("Allg", "angle") & 2047;
+  const int32_t laps = read("Allg", "Lapanz");
+  if (laps < kMinLaps || laps > kMaxLaps) Refuse("Allg", "Lapanz", laps, file, "zwischen 1 und 6 liegen");
+  settings.lapCount = laps;
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 8; ++j) settings.rivalTimes[size_t(i)][size_t(j)] = read("Gegner", RivalKey(i, j));
+}
 
-  // 7 .. 14.
-  Energy = EnergyMax;
-  LapHundredths = 0;
-  LapSeconds = 0;
-  LapMinutes = 0;
-  Speed = 0;
-  ShowTitle = false;
-  ShowStartSel = false;
-  ShowStart = false;
-  ShowOptionsSel = false;
-  ShowOptions = false;
-  ShowExitSel = false;
-  ShowExit = false;
-  RaceActive = true;
-  menu.SetEnabled(false);
-  SafeX = PosX;
-  SafeY = PosY;
-  Crashed = false;
-  AnimFrame = 0;
+void StoreSettings(GameState& s, const TrackSettings& settings) {
+  s.EnergyMax = settings.energyMax;
+  s.PosX = settings.startX;
+  s.PosY = settings.startY;
+  s.Angle = settings.angle;
+  s.LapCount = settings.lapCount;
+  s.RivalTimes = settings.rivalTimes;
+}
+
+void BeginRace(GameState& s) {
+  s.Energy = s.EnergyMax;
+  s.LapHundredths = 0;
+  s.LapSeconds = 0;
+  s.LapMinutes = 0;
+  s.Speed = 0;
+  s.ShowTitle = false;
+  s.ShowStartSel = false;
+  s.ShowStart = false;
+  s.ShowOptionsSel = false;
+  s.ShowOptions = false;
+  s.ShowExitSel = false;
+  s.ShowExit = false;
+  s.RaceActive = true;
+  s.SafeX = s.PosX;
+  s.SafeY = s.PosY;
+  s.Crashed = false;
+  s.AnimFrame = 0;
 
   // Each race starts afresh: laps, checkpoints, stamps, lap texts, the race
   // clock and the standing from zero, on the ground and without a boost. The
   // race clock keeps ticking in the menu; it simply starts again here, so the
   // gap to the rival never includes the time spent in the menu.
-  ResetRaceProgress(*this);
-  HudLapTotal = LapCount;
+  ResetRaceProgress(s);
+  s.HudLapTotal = s.LapCount;
+}
+
+void ShowMenuButtons(GameState& s) {
+  s.ShowStartSel = true;
+  s.ShowStart = true;
+  s.ShowOptions = true;
+  s.ShowExit = true;
+}
+
+void EndRace(GameState& s) {
+  s.RaceActive = false;
+  ShowMenuButtons(s);
 }

@@ -6,13 +6,12 @@
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "race/race_files.h"
-#include "shell/form1.h"
 
-void TForm1::FormCloseQuery(TObject*, bool&) {
+void WriteRaceRecord(const GameState& s) {
   // Beside the track files, or in the player's own folder when those may not be written.
   TMemIniFile record(kRecordFileName, WriteFolder());
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 8; ++j)
-      record.WriteString("lap" + IntToStr(i), "CP" + IntToStr(j), IntToStr(CpTimes[size_t(i)][size_t(j)]));
+      record.WriteString("lap" + IntToStr(i), "CP" + IntToStr(j), IntToStr(s.CpTimes[size_t(i)][size_t(j)]));
   record.UpdateFile();
 }

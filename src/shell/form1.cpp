@@ -2,6 +2,7 @@
 #include "shell/form1.h"
 
 #include "platform/application.h"
+#include "race/race_start.h"
 #include "shell/track_choice.h"
 #include "world/ground.h"
 #include "world/tables.h"
@@ -57,10 +58,7 @@ void TForm1::FormCreate(TObject*) {
 
   // 4. Walls are solid, and the title menu shows with Start highlighted.
   WallsSolid = true;
-  ShowStart = true;
-  ShowOptions = true;
-  ShowExit = true;
-  ShowStartSel = true;
+  ShowMenuButtons(*this);
   ShowTitle = true;
 
   // 5. The palette frame buffer.

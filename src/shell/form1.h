@@ -47,8 +47,7 @@ public:
   void ZaehlerTimer(TObject* Sender);
 
   // Operations of the window.
-  void StartRace();  // reads the track's settings and begins a race
-  void EndRace();    // back to the title menu with Start highlighted
+  void StartRace();  // reads the track's settings, loads the track and begins a race
   void LoadTrackMaps();
   void RenderGround();
   void FillColumn(int32_t Column, int32_t Top, int32_t Bottom, uint8_t Index);

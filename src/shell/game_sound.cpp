@@ -1,5 +1,5 @@
-// The sound's wiring: sounds loaded once at start-up, the observer around the
-// timers' handlers, and the mute switch.
+// The sound's wiring: sounds loaded once at start-up, the observer after the
+// steps and around the menu's handler, and the mute switch.
 #include "shell/game_sound.h"
 
 #include <cstdio>
@@ -9,13 +9,6 @@
 #include "shell/form1.h"
 
 namespace {
-
-// Clears the running-step mark however the step ends.
-struct StepMark {
-  bool& inStep;
-  explicit StepMark(bool& flag) : inStep(flag) { inStep = true; }
-  ~StepMark() { inStep = false; }
-};
 
 const GameState& StateOf(const TForm1& form) { return form; }
 
@@ -38,30 +31,16 @@ GameSound::GameSound(AudioOut& out, bool muted, int stepMs) : out_(out), observe
 }
 
 void GameSound::Attach(TForm1& form) {
-  auto step = form.Timer1.OnTimer;
-  form.Timer1.OnTimer = [this, &form, step](TObject* sender) {
-    stepBefore_ = StateOf(form);
-    {
-      StepMark mark(inStep_);
-      step(sender);
-    }
-    Send(observer_.AfterStep(stepBefore_, form));
-  };
   auto menuTick = form.menu.OnTimer;
   form.menu.OnTimer = [this, &form, menuTick](TObject* sender) {
     const GameState before = StateOf(form);
     menuTick(sender);
     Send(observer_.AfterMenuTick(before, form));
   };
-  // A frame drawn while a step runs means a message box is open inside that
-  // step ("GAME OVER"): what the step did so far sounds now, not when the box closes.
-  auto frame = form.Painting.OnTimer;
-  form.Painting.OnTimer = [this, &form, frame](TObject* sender) {
-    frame(sender);
-    if (!inStep_) return;
-    Send(observer_.AfterStep(stepBefore_, form));
-    stepBefore_ = StateOf(form);
-  };
+}
+
+void GameSound::AfterStep(const StepEvents& events, const GameState& after) {
+  Send(observer_.AfterStep(events, after));
 }
 
 void GameSound::Send(const std::vector<SoundCommand>& commands) {

@@ -20,9 +20,12 @@ class GameSound {
 public:
   GameSound(AudioOut& out, bool muted, int stepMs);
 
-  // Wraps the window's step, menu and frame handlers so that the observer sees
-  // the state before and after each; the handlers themselves are left as they are.
+  // Wraps the window's menu handler so that the observer sees the state
+  // before and after each tick; the handler itself is left as it is.
   void Attach(TForm1& form);
+
+  // What a simulation step made happen, and the state it left.
+  void AfterStep(const StepEvents& events, const GameState& after);
 
   void ToggleMute();
   bool Muted() const { return muted_; }
@@ -37,8 +40,6 @@ private:
   SoundObserver observer_;
   bool muted_;
   bool paused_ = false;
-  GameState stepBefore_;  // the state when the running step began
-  bool inStep_ = false;   // a step runs (a message box can open inside one)
 };
 
 // Gives the window its sound when the back-end has a sound output; without

@@ -1,43 +1,40 @@
 // Keyboard input: key events become flags of the game state; Enter adds energy
 // and Space toggles solid walls at once. Every key-down counts, repeats included.
+#include "race/race_rules.h"
 #include "shell/form1.h"
 
-void TForm1::FormKeyDown(TObject*, TKey& Key, TShiftState) {
-  switch (Key) {
-    case VK_RETURN:
-      KeySelect = true;
-      Energy = AddClamped(Energy, 10);
-      break;
-    case VK_SPACE:
-      WallsSolid = !WallsSolid;
-      KeySelect = true;
-      break;
-    case VK_PRIOR: KeyPitchUp = true; break;
-    case VK_NEXT: KeyPitchDown = true; break;
-    case VK_LEFT: KeyLeft = true; break;
-    case VK_UP: KeyUp = true; break;
-    case VK_RIGHT: KeyRight = true; break;
-    case VK_DOWN: KeyDown = true; break;
-    case VK_X: KeyStrafeRight = true; break;
-    case VK_Y: KeyStrafeLeft = true; break;
-    default: break;
-  }
+namespace {
+
+// Which flag each of the game's keys holds. Enter and Space share KeySelect,
+// so releasing either clears it.
+struct KeyFlag {
+  TKey key;
+  bool GameState::*flag;
+};
+
+constexpr KeyFlag kKeyFlags[] = {
+    {VK_RETURN, &GameState::KeySelect},   {VK_SPACE, &GameState::KeySelect},
+    {VK_PRIOR, &GameState::KeyPitchUp},   {VK_NEXT, &GameState::KeyPitchDown},
+    {VK_LEFT, &GameState::KeyLeft},       {VK_UP, &GameState::KeyUp},
+    {VK_RIGHT, &GameState::KeyRight},     {VK_DOWN, &GameState::KeyDown},
+    {VK_X, &GameState::KeyStrafeRight},   {VK_Y, &GameState::KeyStrafeLeft},
+};
+
+bool GameState::*FlagOf(TKey key) {
+  for (const KeyFlag& k : kKeyFlags)
+    if (k.key == key) return k.flag;
+  return nullptr;
 }
 
-// Key-up clears its key's flag whatever happened to it since; Enter and Space
-// share KeySelect, so releasing either clears it.
+}  // namespace
+
+void TForm1::FormKeyDown(TObject*, TKey& Key, TShiftState) {
+  if (Key == VK_RETURN) Energy = AddClamped(Energy, kEnterEnergy);
+  if (Key == VK_SPACE) WallsSolid = !WallsSolid;
+  if (bool GameState::*flag = FlagOf(Key)) this->*flag = true;
+}
+
+// Key-up clears its key's flag whatever happened to it since.
 void TForm1::FormKeyUp(TObject*, TKey& Key, TShiftState) {
-  switch (Key) {
-    case VK_RETURN:
-    case VK_SPACE: KeySelect = false; break;
-    case VK_PRIOR: KeyPitchUp = false; break;
-    case VK_NEXT: KeyPitchDown = false; break;
-    case VK_LEFT: KeyLeft = false; break;
-    case VK_UP: KeyUp = false; break;
-    case VK_RIGHT: KeyRight = false; break;
-    case VK_DOWN: KeyDown = false; break;
-    case VK_X: KeyStrafeRight = false; break;
-    case VK_Y: KeyStrafeLeft = false; break;
-    default: break;
-  }
+  if (bool GameState::*flag = FlagOf(Key)) this->*flag = false;
 }

@@ -35,8 +35,8 @@ int32_t ProbeAt(const TrackMaps& maps, uint32_t x, uint32_t y) {
 // out than the right one.
 void SampleProbes(int32_t posX, int32_t posY, int32_t a, const TrackMaps& maps, Probes probes) {
   const int32_t b = (a + 512) & 2047;
-  const uint32_t aheadX = uint32_t(posX) + uint32_t(10 * CosTab[a]);
-  const uint32_t aheadY = uint32_t(posY) + uint32_t(10 * SinTab[a]);
+  const uint32_t aheadX = uint32_t(posX) + uint32_t(kProbeAheadCells * CosTab[a]);
+  const uint32_t aheadY = uint32_t(posY) + uint32_t(kProbeAheadCells * SinTab[a]);
   const uint32_t rightX = aheadX + uint32_t(CosTab[b] / 10);
   const uint32_t rightY = aheadY + uint32_t(SinTab[b] / 10);
   const uint32_t leftX = rightX - uint32_t(CosTab[b] / 5);

@@ -7,6 +7,9 @@
 #include "world/dib256.h"
 #include "world/track_maps.h"
 
+// The probes lie this many map cells ahead of the camera.
+constexpr int32_t kProbeAheadCells = 10;
+
 struct Camera {
   int32_t& PosX;
   int32_t& PosY;

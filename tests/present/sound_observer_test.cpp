@@ -1,5 +1,5 @@
-// The sound observer on the real race step and menu tick: every event sounds
-// in the very step that makes it, once and not again while it lasts; the
+// The sound observer on the real race step's events and menu tick: every event
+// sounds in the very step that makes it, once and not again while it lasts; the
 // engine follows Speed and is silent outside a race.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "present/sound_observer.h"
 #include "race/race_fixture.h"
 #include "race/race_rules.h"
+#include "race/vehicle_step.h"
 
 namespace {
 
@@ -43,11 +44,10 @@ void Ahead(TForm1& f, int32_t ahead, int32_t left = surface::kRoad) {
 
 class SoundObserverTest : public RaceStep {
 protected:
-  // One real step, and what the observer makes of it.
+  // One real step, and what the observer makes of its events.
   std::vector<SoundCommand> ObservedStep() {
-    const GameState before = f;
-    Step();
-    return observer.AfterStep(before, f);
+    const StepEvents events = SimulationStep(f, ControlsOf(f), ProbesOf(f));
+    return observer.AfterStep(events, f);
   }
   std::vector<SoundCommand> ObservedMenuTick() {
     const GameState before = f;
