@@ -7,7 +7,7 @@
 
 #include "present/hud.h"
 #include "race/race_rules.h"
-#include "shell/form1.h"
+#include "world/ground.h"
 
 namespace {
 
@@ -39,30 +39,37 @@ int32_t SkyScrollInRange(int32_t scroll) {
   return scroll;
 }
 
-void TForm1::PaintingTimer(TObject*) {
+FramePrep PrepareFrame(GameState& s, const TrackMaps& maps) {
+  FramePrep prep;
+  SampleGround(Camera{s.PosX, s.PosY, s.Angle}, maps, Probes{s.ProbeAhead, s.ProbeLeft, s.ProbeRight});
+  s.SkyScroll = SkyScrollInRange(s.SkyScroll);
+  if (s.RaceActive) prep.hudCursor = SettleHud(s);
+  return prep;
+}
+
+void ComposeFrame(TCanvas& canvas, TDIB256& dib, const GameState& s, const Catalogue& p, const TrackMaps& maps,
+                  const FramePrep& prep) {
   // 1, 2. The ground, and the frame buffer copied over the whole surface.
-  RenderGround();
-  TCanvas& canvas = Image1.Canvas();
-  Dib->Draw(canvas.Handle(), 0, 0);
+  CastGround(s.PosX, s.PosY, s.Angle, s.Horizon, maps, dib);
+  dib.Draw(canvas.Handle(), 0, 0);
 
   // 3, 4. The sky, twice side by side so the panorama repeats without a gap.
-  SkyScroll = SkyScrollInRange(SkyScroll);
-  canvas.Draw(SkyScroll, 0, BmpSky);
-  const int64_t second = int64_t(SkyScroll) + BmpSky.Width();
-  if (second < canvas.Width()) canvas.Draw(int(second), 0, BmpSky);
+  canvas.Draw(s.SkyScroll, 0, p.BmpSky);
+  const int64_t second = int64_t(s.SkyScroll) + p.BmpSky.Width();
+  if (second < canvas.Width()) canvas.Draw(int(second), 0, p.BmpSky);
 
   // 5. Title and menu.
   for (const Overlay& o : kOverlays)
-    if (this->*o.flag) canvas.Draw(o.x, o.y, this->*o.picture);
+    if (s.*o.flag) canvas.Draw(o.x, o.y, p.*o.picture);
 
   // 6. The race: the vehicle with its shadow, or the explosion's first eleven
   // pictures and then nothing until the menu returns; the display over all.
-  if (!RaceActive) return;
-  if (!Crashed || AnimFrame >= kCrashSteps) {
-    canvas.Draw(131, 210, BmpShadow);
-    canvas.Draw(117, 180 - JumpHeight, BmpPlayer);
-  } else if (AnimFrame >= 0 && AnimFrame < int32_t(BmpBoom.size())) {
-    canvas.Draw(110, 150, BmpBoom[size_t(AnimFrame)]);
+  if (!s.RaceActive) return;
+  if (!s.Crashed || s.AnimFrame >= kCrashSteps) {
+    canvas.Draw(131, 210, p.BmpShadow);
+    canvas.Draw(117, 180 - s.JumpHeight, p.BmpPlayer);
+  } else if (s.AnimFrame >= 0 && s.AnimFrame < int32_t(p.BmpBoom.size())) {
+    canvas.Draw(110, 150, p.BmpBoom[size_t(s.AnimFrame)]);
   }
-  DrawHud(canvas, *this, *this);
+  DrawHud(canvas, s, p, prep.hudCursor);
 }

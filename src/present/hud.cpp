@@ -1,11 +1,15 @@
 // The head-up display, drawn anew in every race frame at fixed places. Figures
-// are rows of digit pictures laid out glyph by glyph with DigitX.
+// are rows of digit pictures laid out glyph by glyph with a cursor, which the
+// game state keeps between frames as DigitX.
 #include "present/hud.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "platform/convert.h"
+#include "platform/errors.h"
 #include "world/tables.h"
 
 namespace {
@@ -40,39 +44,64 @@ const TBitmap* Digit(const Catalogue& p, int64_t index) {
   return &p.BmpDigit[size_t(index)];
 }
 
-// The digit picture of character `position` (counted from 1) of a text.
-const TBitmap* DigitOf(const Catalogue& p, const std::string& text, size_t position) {
-  // One character converts only when it is a decimal digit; anything else (or
-  // a text too short) raises the conversion error, which ends the frame.
-  return Digit(p, StrToInt(position <= text.size() ? text.substr(position - 1, 1) : std::string()));
+// The digit of character `position` (counted from 1) of a text. One character
+// converts only when it is a decimal digit; anything else (or a text too
+// short) raises the conversion error, which ends the frame.
+int32_t DigitAt(const std::string& text, size_t position) {
+  return StrToInt(position <= text.size() ? text.substr(position - 1, 1) : std::string());
 }
 
-void Glyph(TCanvas& c, GameState& s, int x0, int y, const TBitmap* picture) {
-  c.Draw(x0 + s.DigitX, y, picture);
-  s.DigitX += 10;
-}
+// A row of digit pictures: its text, where it starts, and its glyphs, each a
+// character position of the text counted from 1, or 0 for the separator.
+struct DigitRow {
+  const std::string* text;
+  int x0, y;
+  const std::vector<size_t>* glyphs;
+};
 
 // MM.SS.hh: eight glyphs, the separator picture in place of both full stops.
-void ClockRow(TCanvas& c, GameState& s, const Catalogue& p, const std::string& text, int x0, int y) {
-  for (size_t position : {1u, 2u, 0u, 4u, 5u, 0u, 7u, 8u})
-    Glyph(c, s, x0, y, position ? DigitOf(p, text, position) : &p.BmpDigit[10]);
-  s.DigitX = 0;
+const std::vector<size_t> kClockGlyphs = {1, 2, 0, 4, 5, 0, 7, 8};
+// Four digits as two pairs with the separator between them.
+const std::vector<size_t> kGapGlyphs = {1, 2, 0, 3, 4};
+
+// The lap texts exist for laps 0 .. 8; a lap beyond them shows nothing.
+const std::string* LapText(const GameState& s, int64_t lap) {
+  if (lap < 0 || lap >= int64_t(s.LapTimes.size())) return nullptr;
+  return &s.LapTimes[size_t(lap)];
+}
+std::string* LapText(GameState& s, int64_t lap) {
+  return const_cast<std::string*>(LapText(static_cast<const GameState&>(s), lap));
 }
 
-// Four digits as two pairs with the separator between them.
-void GapRow(TCanvas& c, GameState& s, const Catalogue& p, const std::string& text, int x0, int y) {
-  for (size_t position : {1u, 2u, 0u, 3u, 4u}) Glyph(c, s, x0, y, position ? DigitOf(p, text, position) : &p.BmpDigit[10]);
-  s.DigitX = 0;
+// The digit rows in drawing order: the race clock, the gap, the lap before
+// (from the second lap on) and this lap; a row whose text does not exist is left out.
+struct DigitRows {
+  DigitRow raceClock, gap;
+  std::optional<DigitRow> previous, current;
+};
+
+DigitRows RowsOf(const GameState& s) {
+  DigitRows rows{{&s.RaceTimeText, 80, 37, &kClockGlyphs}, {&s.GapText, 160, 52, &kGapGlyphs}, {}, {}};
+  if (const std::string* text = s.Lap > 0 ? LapText(s, int64_t(s.Lap) - 1) : nullptr)
+    rows.previous = DigitRow{text, 235, 57, &kClockGlyphs};
+  if (const std::string* text = LapText(s, s.Lap)) rows.current = DigitRow{text, 235, 18, &kClockGlyphs};
+  return rows;
+}
+
+// Lays a row out glyph by glyph from the cursor, drawing each on the canvas
+// when there is one; the cursor is 0 again after the row. A glyph that does
+// not convert raises its error with the cursor where it stood.
+void LayRow(TCanvas* c, const Catalogue* p, const DigitRow& row, int32_t& cursor) {
+  for (size_t position : *row.glyphs) {
+    const int32_t digit = position ? DigitAt(*row.text, position) : 10;
+    if (c) c->Draw(row.x0 + cursor, row.y, Digit(*p, digit));
+    cursor += 10;
+  }
+  cursor = 0;
 }
 
 void FillIfEmpty(std::string& text, const char* zeros) {
   if (text.empty()) text = zeros;
-}
-
-// The lap texts exist for laps 0 .. 8; a lap beyond them shows nothing.
-std::string* LapText(GameState& s, int64_t lap) {
-  if (lap < 0 || lap >= int64_t(s.LapTimes.size())) return nullptr;
-  return &s.LapTimes[size_t(lap)];
 }
 
 }  // namespace
@@ -82,7 +111,32 @@ NeedleTip NeedleTipFor(int32_t stride) {
   return {int(std::trunc(SinByte(k) * 50)), int(std::trunc(CosByte(k) * 50))};
 }
 
-void DrawHud(TCanvas& c, GameState& s, const Catalogue& p) {
+int32_t SettleHud(GameState& s) {
+  // Texts not written yet show as zeros, and keep them.
+  std::string* current = LapText(s, s.Lap);
+  std::string* previous = s.Lap > 0 ? LapText(s, int64_t(s.Lap) - 1) : nullptr;
+  FillIfEmpty(s.GapText, "0000");
+  FillIfEmpty(s.RaceTimeText, "00.00.00");
+  if (current) FillIfEmpty(*current, "00.00.00");
+  if (previous) FillIfEmpty(*previous, "00.00.00");
+
+  // The rows laid out as the frame will draw them, to find where the cursor stops.
+  const int32_t start = s.DigitX;
+  int32_t cursor = start;
+  const DigitRows rows = RowsOf(s);
+  try {
+    LayRow(nullptr, nullptr, rows.raceClock, cursor);
+    LayRow(nullptr, nullptr, rows.gap, cursor);
+    if (rows.previous) LayRow(nullptr, nullptr, *rows.previous, cursor);
+    if (rows.current) LayRow(nullptr, nullptr, *rows.current, cursor);
+  } catch (const EConvertError&) {
+    // The frame stops at this glyph; DrawHud raises the error there.
+  }
+  s.DigitX = cursor;
+  return start;
+}
+
+void DrawHud(TCanvas& c, const GameState& s, const Catalogue& p, int32_t cursor) {
   // 1, 2. The energy bar: its frame, then the fill, which may run leftwards below 0.
   const int end = int(std::clamp<int64_t>(80 + int64_t(s.EnergyPercent), -100000, 100000));
   BarRows(c, 180, clBlack, clGray, clSilver, clWhite);
@@ -96,24 +150,17 @@ void DrawHud(TCanvas& c, GameState& s, const Catalogue& p) {
   c.Draw(200, 20, p.BmpSlash);
   c.Draw(210, 20, p.BmpDigit[2]);
 
-  // 4. Texts not written yet show as zeros, and keep them.
-  std::string* current = LapText(s, s.Lap);
-  std::string* previous = s.Lap > 0 ? LapText(s, int64_t(s.Lap) - 1) : nullptr;
-  FillIfEmpty(s.GapText, "0000");
-  FillIfEmpty(s.RaceTimeText, "00.00.00");
-  if (current) FillIfEmpty(*current, "00.00.00");
-  if (previous) FillIfEmpty(*previous, "00.00.00");
-
-  // 5 .. 8. Race clock, gap and its sign.
-  ClockRow(c, s, p, s.RaceTimeText, 80, 37);
+  // 4 (SettleHud). 5 .. 8. Race clock, gap and its sign.
+  const DigitRows rows = RowsOf(s);
+  LayRow(&c, &p, rows.raceClock, cursor);
   c.Draw(80, 52, p.BmpDistanceLabel);
-  GapRow(c, s, p, s.GapText, 160, 52);
+  LayRow(&c, &p, rows.gap, cursor);
   c.Draw(150, 52, s.GapNegative ? p.BmpMinus : p.BmpPlus);
 
   // 9. The lap before, from the second lap on.
-  if (previous) {
+  if (rows.previous) {
     c.Draw(220, 44, p.BmpPreviousLabel);
-    ClockRow(c, s, p, *previous, 235, 57);
+    LayRow(&c, &p, *rows.previous, cursor);
   }
 
   // 10, 11. Lap n of the track's total, and this lap's clock.
@@ -121,7 +168,7 @@ void DrawHud(TCanvas& c, GameState& s, const Catalogue& p) {
   c.Draw(265, 5, Digit(p, int64_t(s.Lap) + 1));
   c.Draw(285, 5, p.BmpSlash);
   c.Draw(305, 5, Digit(p, s.HudLapTotal));
-  if (current) ClockRow(c, s, p, *current, 235, 18);
+  if (rows.current) LayRow(&c, &p, *rows.current, cursor);
 
   // 12, 13. The dial, and the needle as a narrow wedge from the corner to the tip.
   c.Draw(0, 0, p.BmpTacho);

@@ -5,13 +5,20 @@
 #include <string>
 
 #include "platform/canvas.h"
-#include "shell/catalogue.h"
+#include "present/catalogue.h"
 #include "race/game_state.h"
 
-// Draws the display as the last layer of a race frame. Empty clock and gap texts
-// are shown, and stored, as zeros. Raises EConvertError for a character in a
-// shown text that is not a decimal digit.
-void DrawHud(TCanvas& canvas, GameState& state, const Catalogue& pictures);
+// The display's own writes to the game state, before a race frame is drawn:
+// empty clock and gap texts become zeros (and keep them), and DigitX, the
+// glyph cursor, moves to where this frame's digit rows leave it: 0 when every
+// row is drawn whole, else the place of the glyph that stops the frame.
+// Returns the cursor the first row starts at: where the last frame left it.
+int32_t SettleHud(GameState& state);
+
+// Draws the display as the last layer of a race frame, its first digit row
+// from the cursor SettleHud returned. Raises EConvertError for a character in
+// a shown text that is not a decimal digit.
+void DrawHud(TCanvas& canvas, const GameState& state, const Catalogue& pictures, int32_t cursor);
 
 // The needle's tip for a travel factor: 50 pixels from the corner at 1/256 turns.
 struct NeedleTip {

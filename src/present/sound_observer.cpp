@@ -1,11 +1,9 @@
-// The observer's rules: which event of a step, or which change of the menu's
-// state, means which sound.
+// The observer's rules: which event of a step or a menu tick means which sound.
 #include "present/sound_observer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "race/race_rules.h"
 
 namespace {
 
@@ -31,14 +29,6 @@ SoundCommand Steer(SoundChannel channel, Sfx sound, float rate, float gain, int 
   c.loop = IsLoop(sound);
   c.rampMs = rampMs;
   return c;
-}
-
-bool Selection(const GameState& s, bool GameState::*flag) { return s.*flag; }
-
-bool SameHighlight(const GameState& a, const GameState& b) {
-  for (bool GameState::*flag : {&GameState::ShowStartSel, &GameState::ShowOptionsSel, &GameState::ShowExitSel})
-    if (Selection(a, flag) != Selection(b, flag)) return false;
-  return true;
 }
 
 }  // namespace
@@ -117,12 +107,12 @@ void SoundObserver::Progress(const StepEvents& events, std::vector<SoundCommand>
   if (events.finished) out.push_back(Play(Sfx::GameOver));
 }
 
-std::vector<SoundCommand> SoundObserver::AfterMenuTick(const GameState& before, const GameState& after) {
+std::vector<SoundCommand> SoundObserver::AfterMenuTick(const MenuTickResult& tick, const GameState& after) {
   std::vector<SoundCommand> out = {EngineCommand(after)};
-  if (before.RaceActive) return out;  // no menu was shown
-  if (before.KeySelect && !after.KeySelect) {
+  if (!tick.menuShown) return out;  // a race ran: no menu was shown
+  if (tick.chosen) {
     out.push_back(Play(Sfx::MenuChoose));
-  } else if (!SameHighlight(before, after)) {
+  } else if (tick.highlightMoved) {
     out.push_back(Play(Sfx::MenuMove));
   }
   return out;

@@ -1,12 +1,13 @@
-// What the game sounds like: what each simulation step made happen, and each
-// title-menu tick's state before and after it, become sound commands. It only
-// listens; the race goes on exactly as it would without it.
+// What the game sounds like: what each simulation step and each title-menu
+// tick made happen becomes sound commands. It only listens; the race goes on
+// exactly as it would without it.
 #pragma once
 
 #include <vector>
 
 #include "platform/audio.h"
 #include "present/sound_set.h"
+#include "present/title_menu.h"
 #include "race/game_state.h"
 #include "race/vehicle_step.h"
 
@@ -28,8 +29,9 @@ public:
   // walls, pushes, pads, jumps, strips, checkpoints, laps, the crash and the
   // end of the race.
   std::vector<SoundCommand> AfterStep(const StepEvents& events, const GameState& after);
-  // After a menu tick: the highlight moving, a choice, the engine of a race just started.
-  std::vector<SoundCommand> AfterMenuTick(const GameState& before, const GameState& after);
+  // After a menu tick and what the window did on its choice: the highlight
+  // moving, a choice, the engine of a race just started.
+  std::vector<SoundCommand> AfterMenuTick(const MenuTickResult& tick, const GameState& after);
 
 private:
   SoundCommand EngineCommand(const GameState& after) const;

@@ -1,42 +1,11 @@
-// The graphics catalogue: the 49 pictures the game loads at start-up, in order.
+// The graphics catalogue's files: which file each picture is loaded from, in
+// load order, and the loading itself.
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
-#include "platform/bitmap.h"
-
-struct Catalogue {
-  TBitmap BmpPlayer;
-  TBitmap BmpShadow;
-  TBitmap BmpTitle;
-  TBitmap BmpNotice;
-  TBitmap BmpTacho;
-  std::array<TBitmap, 11> BmpBoom;   // explosion frames 0 .. 10
-  std::array<TBitmap, 12> BmpDigit;  // 0 .. 9, 10 the separator, 11 not drawn
-  TBitmap BmpSlash;
-  TBitmap BmpPlus;
-  TBitmap BmpMinus;
-  TBitmap BmpSky;                    // the track's sky panorama; the only opaque picture
-  TBitmap BmpEnergy;
-  TBitmap BmpLapLabel;
-  TBitmap BmpPosLabel;
-  TBitmap BmpBestLabel;
-  TBitmap BmpPreviousLabel;
-  TBitmap BmpDistanceLabel;
-  TBitmap BmpResume;
-  TBitmap BmpResumeSel;
-  TBitmap BmpStart;
-  TBitmap BmpStartSel;
-  TBitmap BmpOptions;
-  TBitmap BmpOptionsSel;
-  TBitmap BmpExit;
-  TBitmap BmpExitSel;
-  TBitmap BmpYes;
-  TBitmap BmpNo;
-  TBitmap BmpAgain;
-};
+#include "present/catalogue.h"
 
 // One row of the catalogue: a picture, the file it comes from, and whether
 // it is drawn with its transparent colour left out.

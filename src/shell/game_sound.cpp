@@ -1,5 +1,5 @@
 // The sound's wiring: sounds loaded once at start-up, the observer after the
-// steps and around the menu's handler, and the mute switch.
+// steps and menu ticks, and the mute switch.
 #include "shell/game_sound.h"
 
 #include <cstdio>
@@ -7,12 +7,6 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "shell/form1.h"
-
-namespace {
-
-const GameState& StateOf(const TForm1& form) { return form; }
-
-}  // namespace
 
 std::vector<SoundClip> LoadSounds() {
   std::vector<SoundClip> sounds(kSfxCount);
@@ -30,17 +24,12 @@ GameSound::GameSound(AudioOut& out, bool muted, int stepMs) : out_(out), observe
   out_.SetSounds(LoadSounds());
 }
 
-void GameSound::Attach(TForm1& form) {
-  auto menuTick = form.menu.OnTimer;
-  form.menu.OnTimer = [this, &form, menuTick](TObject* sender) {
-    const GameState before = StateOf(form);
-    menuTick(sender);
-    Send(observer_.AfterMenuTick(before, form));
-  };
-}
-
 void GameSound::AfterStep(const StepEvents& events, const GameState& after) {
   Send(observer_.AfterStep(events, after));
+}
+
+void GameSound::AfterMenuTick(const MenuTickResult& tick, const GameState& after) {
+  Send(observer_.AfterMenuTick(tick, after));
 }
 
 void GameSound::Send(const std::vector<SoundCommand>& commands) {
@@ -67,5 +56,4 @@ void GameSound::SetPaused(bool paused) {
 void StartGameSound(TForm1& form, AudioOut* out, bool muted) {
   if (!out) return;
   form.Sound = std::make_unique<GameSound>(*out, muted, form.Timer1.EffectiveInterval());
-  form.Sound->Attach(form);
 }

@@ -20,12 +20,10 @@ class GameSound {
 public:
   GameSound(AudioOut& out, bool muted, int stepMs);
 
-  // Wraps the window's menu handler so that the observer sees the state
-  // before and after each tick; the handler itself is left as it is.
-  void Attach(TForm1& form);
-
   // What a simulation step made happen, and the state it left.
   void AfterStep(const StepEvents& events, const GameState& after);
+  // What a menu tick made happen, and the state the window left after acting on it.
+  void AfterMenuTick(const MenuTickResult& tick, const GameState& after);
 
   void ToggleMute();
   bool Muted() const { return muted_; }
@@ -43,5 +41,5 @@ private:
 };
 
 // Gives the window its sound when the back-end has a sound output; without
-// one, the game stays silent and nothing of it is wrapped.
+// one, the game stays silent.
 void StartGameSound(TForm1& form, AudioOut* out, bool muted);

@@ -98,14 +98,23 @@ void CastGround(int32_t posX, int32_t posY, int32_t a, int32_t Horizon, const ui
 
 void RenderGround(Camera camera, int32_t Horizon, const TrackMaps& maps, TDIB256& Dib,
                   Probes probes) {
+  SampleGround(camera, maps, probes);
+  CastGround(camera.PosX, camera.PosY, camera.Angle, Horizon, maps, Dib);
+}
+
+void SampleGround(Camera camera, const TrackMaps& maps, Probes probes) {
   const int32_t a = camera.Angle & 2047;
   SampleProbes(camera.PosX, camera.PosY, a, maps, probes);
   camera.PosX = WrapCoord(camera.PosX);
   camera.PosY = WrapCoord(camera.PosY);
   camera.Angle = a;
+}
+
+void CastGround(int32_t PosX, int32_t PosY, int32_t Angle, int32_t Horizon, const TrackMaps& maps,
+                TDIB256& Dib) {
   // A frame buffer that was never made (or is too small) gets no ground.
   if (Dib.Bits() == nullptr || Dib.Width() < kColumns || Dib.Height() < kRows) return;
-  CastGround(camera.PosX, camera.PosY, a, Horizon, maps.ColorMap.data(), Dib);
+  CastGround(PosX, PosY, Angle & 2047, Horizon, maps.ColorMap.data(), Dib);
 }
 
 void FillColumn(TDIB256& Dib, int32_t Column, int32_t Top, int32_t Bottom, uint8_t Index) {

@@ -24,8 +24,17 @@ struct Probes {
 
 // Samples the probes, wraps the position and reduces the heading, then casts
 // the ground for the given Horizon into the 320 x 240 buffer: every pixel written.
+// The two halves, SampleGround then CastGround.
 void RenderGround(Camera camera, int32_t Horizon, const TrackMaps& maps, TDIB256& Dib,
                   Probes probes);
+
+// What a frame writes to the game: the probes sampled ahead of the camera,
+// then its position wrapped onto the map and its heading reduced to 0 .. 2047.
+void SampleGround(Camera camera, const TrackMaps& maps, Probes probes);
+
+// The ground from a camera as SampleGround leaves it, cast into the buffer.
+void CastGround(int32_t PosX, int32_t PosY, int32_t Angle, int32_t Horizon, const TrackMaps& maps,
+                TDIB256& Dib);
 
 // Rows Top .. Bottom of the column, clamped to 0 .. 239, set to the index.
 void FillColumn(TDIB256& Dib, int32_t Column, int32_t Top, int32_t Bottom, uint8_t Index);

@@ -50,9 +50,8 @@ protected:
     return observer.AfterStep(events, f);
   }
   std::vector<SoundCommand> ObservedMenuTick() {
-    const GameState before = f;
-    f.menuTimer(&f);
-    return observer.AfterMenuTick(before, f);
+    const MenuTickResult tick = MenuTick(f);
+    return observer.AfterMenuTick(tick, f);
   }
 
   SoundObserver observer{kStepMs};

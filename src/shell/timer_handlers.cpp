@@ -1,13 +1,23 @@
-// The window's race handlers: each runs the race's own step on the game state
-// and turns what happened into the window's business (the title menu's timer,
-// the "GAME OVER" box, the sound, the sky and maps of a race start).
+// The window's four timer handlers and the race start: each runs the game's
+// own step on the game state and turns what happened into the window's
+// business: the caption, the title menu's timer, the "GAME OVER" box, the end
+// of the program, the sound, and the sky and maps of a race start.
 #include "platform/application.h"
+#include "present/frame_composer.h"
+#include "present/title_menu.h"
 #include "race/race_clocks.h"
 #include "race/race_files.h"
 #include "race/race_start.h"
 #include "race/vehicle_step.h"
 #include "shell/catalogue.h"
 #include "shell/form1.h"
+#include "shell/track_choice.h"
+
+// The frame's own writes to the state first, then the picture from the state.
+void TForm1::PaintingTimer(TObject*) {
+  const FramePrep prep = PrepareFrame(*this, Maps);
+  ComposeFrame(Image1.Canvas(), *Dib, *this, *this, Maps, prep);
+}
 
 void TForm1::Timer1Timer(TObject*) {
   const StepEvents events = SimulationStep(*this, ControlsOf(*this), ProbesOf(*this));
@@ -15,6 +25,19 @@ void TForm1::Timer1Timer(TObject*) {
   if (Sound) Sound->AfterStep(events, *this);
   // Once over the returning menu, as the step's very last action.
   if (events.finished) ShowMessage("GAME OVER");
+}
+
+// Start races the demo track, or the one the command line chose. A start that
+// fails leaves the tick there, without a sound.
+void TForm1::menuTimer(TObject*) {
+  const MenuTickResult tick = MenuTick(*this);
+  SetCaption(tick.caption);
+  if (tick.endProgram) Application.Terminate();
+  if (tick.startRace) {
+    TrackName = RaceTrackName();
+    StartRace();
+  }
+  if (Sound) Sound->AfterMenuTick(tick, *this);
 }
 
 void TForm1::ZaehlerTimer(TObject*) { ClockTick(*this); }
