@@ -84,7 +84,7 @@ TEST(Autopilot, ASlowJumpFallsIntoTheRiverAndAQuickerOneLands) {
 TEST(Autopilot, DrivingThroughTheWallsBurnsTheEnergyAndTheMenuComesBack) {
   const Generated& g = GeneratedData();
   // Space makes the walls soft, then full throttle straight ahead, never steering.
-  const RaceRun run = DriveRace(g.folder.Root(), [](const TForm1& game) {
+  const RaceRun run = DriveRace(g.folder.Root(), [](const GameState& game) {
     HeldKeys k;
     k.space = game.WallsSolid;
     k.up = true;

@@ -47,7 +47,11 @@ GameState Racing() {
 std::set<std::string> Broken(StateChecker& checker, const GameState& s, bool menuEnabled, int32_t x = 0,
                              int32_t y = 262144, int32_t angle = 2047, int32_t stepsPerFrame = 1) {
   std::vector<Violation> found;
-  const int count = checker.Check(StateView{s, menuEnabled, x, y, angle, stepsPerFrame}, found);
+  GameState placed = s;
+  placed.PosX = x;
+  placed.PosY = y;
+  placed.Angle = angle;
+  const int count = checker.Check(StateView{placed, menuEnabled, stepsPerFrame}, found);
   EXPECT_EQ(count, int(found.size()));
   std::set<std::string> names;
   for (const Violation& v : found) names.insert(v.variable);

@@ -9,6 +9,7 @@
 
 #include "platform/application.h"
 #include "race/race_rules.h"
+#include "race/vehicle_step.h"
 #include "shell/form1.h"
 #include "shell/options.h"
 #include "shell/program.h"
@@ -18,8 +19,11 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Cells per step at a speed.
-double CellsPerStep(double speed) { return std::floor(std::floor(std::sqrt(std::max(0.0, speed)) * 10) / 12); }
+// Cells per step at a speed the profile plans with, which lies between the
+// game's whole speeds: the race's own rule (CellsPerStep) on a fraction.
+double PlannedCellsPerStep(double speed) {
+  return std::floor(std::floor(std::sqrt(std::max(0.0, speed)) * kStrideScale) / kStrideCellsDivisor);
+}
 
 // The fastest speed for every point of the line: the turn rate allows a radius
 // of about 6.5 steps of travel; braking and friction take about 6 per step.
@@ -39,7 +43,7 @@ std::vector<double> SpeedProfile(const std::vector<Vec2>& line, double cap) {
     for (size_t k = n; k-- > 0;) {
       size_t next = (k + 1) % n;
       double step = std::hypot(line[next].x - line[k].x, line[next].y - line[k].y);
-      v[k] = std::min(v[k], v[next] + 6 * step / std::max(1.0, CellsPerStep(v[next])));
+      v[k] = std::min(v[k], v[next] + 6 * step / std::max(1.0, PlannedCellsPerStep(v[next])));
     }
   return v;
 }
@@ -60,8 +64,9 @@ size_t Nearest(const std::vector<Vec2>& line, Vec2 p, size_t from, size_t window
 }
 
 // The vehicle's place: the look-ahead point, where the ground renderer samples.
-Vec2 Place(const TForm1& g) {
-  return {(g.PosX + 10.0 * CosTab[g.Angle & 2047]) / 256, (g.PosY + 10.0 * SinTab[g.Angle & 2047]) / 256};
+Vec2 Place(const GameState& g) {
+  return {(g.PosX + double(kLookAheadCells) * CosTab[g.Angle & 2047]) / 256,
+          (g.PosY + double(kLookAheadCells) * SinTab[g.Angle & 2047]) / 256};
 }
 
 // Key events that change the held keys from `from` to `to`, at `ms`.
@@ -165,7 +170,7 @@ private:
     Watch(g);
     run_.cpTimes = g.CpTimes;
     run_.lap = g.Lap;
-    run_.finished = g.Lap > g.LapCount;
+    run_.finished = RaceFinished(g);
     run_.menuBack = g.menu.Enabled();
     run_.menuBackStep = run_.steps;
     done_ = true;
@@ -195,7 +200,7 @@ DrivingPolicy FollowLine(const std::vector<Vec2>& line, int32_t speedCap) {
   auto s = std::make_shared<State>();
   s->line = line;
   s->target = SpeedProfile(line, speedCap);
-  return [s](const TForm1& g) {
+  return [s](const GameState& g) {
     const size_t n = s->line.size();
     const Vec2 p = Place(g);
     s->idx = s->placed ? Nearest(s->line, p, (s->idx + n - 4) % n, 40) : Nearest(s->line, p, 0, n);
@@ -264,7 +269,7 @@ std::array<std::array<int32_t, 8>, 8> RivalTimesFrom(const RaceRun& run, int sla
   // A race of L laps stamps rows 0 .. L in full (the run-up to the line belongs
   // to lap 0) and the finish line of row L + 1 with the crossing that ends it.
   const int laps = run.lapCount;
-  if (!run.finished || laps < 1 || laps > 6) throw std::logic_error("the race was not finished");
+  if (!run.finished || laps < kMinLaps || laps > kMaxLaps) throw std::logic_error("the race was not finished");
   std::array<std::array<int64_t, 8>, 8> h{};
   // Slower by the slack, rounded up to the tenth of a second the clock counts in.
   auto slower = [&](int32_t value) {

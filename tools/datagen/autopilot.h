@@ -12,8 +12,7 @@
 
 #include "datagen/track_layout.h"
 #include "platform/backend.h"
-
-class TForm1;
+#include "race/game_state.h"
 
 // The keys the autopilot holds for the next step.
 struct HeldKeys {
@@ -22,7 +21,7 @@ struct HeldKeys {
 };
 
 // Decides the keys for the next step from the game as a player sees it.
-using DrivingPolicy = std::function<HeldKeys(const TForm1& game)>;
+using DrivingPolicy = std::function<HeldKeys(const GameState& game)>;
 
 // The autopilot's way round: steer along the racing line at the fastest speed
 // each point allows, never above speedCap.

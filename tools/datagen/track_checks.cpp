@@ -169,7 +169,7 @@ int32_t CornerSpeed(const TrackLayout& L, double s) {
   const double radius = 1 / k + L.HalfWidthAt(s);
   const double cells = radius * kTurnPerStep;
   int32_t speed = 0;
-  while (StrideOf(speed + 1) / kStrideCellsDivisor <= cells) ++speed;
+  while (CellsPerStep(speed + 1) <= cells) ++speed;
   return speed;
 }
 
@@ -181,7 +181,7 @@ LapSpeeds FullThrottle(const TrackLayout& L) {
   bool boosting = false, jumping = false, wasOnJump = false;
   // Four laps: long enough for every pad to be met at the speed the lap before left.
   while (x < L.startAlong + 4 * L.length) {
-    const double ahead = x + 10;  // where the game probes the ground
+    const double ahead = x + kLookAheadCells;  // where the game probes the ground
     bool onBoost = false;
     for (const Patch& p : L.boostPads) onBoost = onBoost || on(p.along, ahead);
     const bool onJump = L.HasJump() && on(L.jumpPad, ahead);
@@ -192,19 +192,19 @@ LapSpeeds FullThrottle(const TrackLayout& L) {
     wasOnJump = onJump;
     if (onJump && !boosting) jumping = true;
     if (onBoost && !jumping) boosting = true;
-    if (jumping && ++jumpSteps > int32_t(kJumpProfile.size())) jumping = false, jumpSteps = 0;
+    if (jumping && ++jumpSteps > kJumpSteps) jumping = false, jumpSteps = 0;
     if (boosting) {
       speed += BoostCurve(boostTicks + 1) - BoostCurve(boostTicks);
       if (++boostTicks >= kBoostSteps) boosting = false, boostTicks = 0;
     }
     speed = std::max(0, speed - kFriction);
     speed = std::min(speed, CornerSpeed(L, x));
-    const int32_t cells = StrideOf(speed) / kStrideCellsDivisor;
+    const int32_t cells = CellsPerStep(speed);
     x += cells;
     if (speed < kThrottleLimit) speed += kThrottleStep;
     if (boosting) speed += kThrottleStep;
     v.topSpeed = std::max(v.topSpeed, speed);
-    v.topCells = std::max(v.topCells, StrideOf(v.topSpeed) / kStrideCellsDivisor);
+    v.topCells = std::max(v.topCells, CellsPerStep(v.topSpeed));
   }
   return v;
 }
@@ -215,7 +215,7 @@ int32_t JumpCells(int32_t speed) {
   int32_t cells = 0;
   for (size_t i = 0; i < kJumpProfile.size(); ++i) {
     speed = std::max(0, speed - kFriction);
-    cells += StrideOf(speed) / kStrideCellsDivisor;
+    cells += CellsPerStep(speed);
     if (speed < kThrottleLimit) speed += kThrottleStep;
   }
   return cells;

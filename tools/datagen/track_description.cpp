@@ -12,6 +12,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "race/race_rules.h"
+
 namespace {
 
 constexpr double kNoLimit = std::numeric_limits<double>::infinity();
@@ -108,7 +110,7 @@ constexpr Limits WholeBetween(double low, double high) { return {low, high, fals
 constexpr Limits kDistance{0, kNoLimit, false, false};  // along the lap, after the finish line
 constexpr Limits kLength{0, kNoLimit, true, false};     // of something that must have some
 
-constexpr Limits kLaps = WholeBetween(1, 6);
+constexpr Limits kLaps = WholeBetween(kMinLaps, kMaxLaps);
 constexpr Limits kHeading = Between(-360, 360);
 constexpr Limits kRoadWidth = Between(16, 120);
 constexpr Limits kWalls = Between(1, 100);

@@ -19,7 +19,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cinttypes>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -32,6 +31,8 @@
 #include "datagen/racing_line.h"
 #include "datagen/track_layout.h"
 #include "platform/application.h"
+#include "race/race_rules.h"
+#include "race/vehicle_step.h"
 #include "shell/form1.h"
 #include "shell/options.h"
 #include "shell/program.h"
@@ -374,7 +375,7 @@ private:
     ++checks_;
     found_.clear();
     const int frameMs = g.Painting.EffectiveInterval(), stepMs = std::max(1, g.Timer1.EffectiveInterval());
-    const StateView view{g, g.menu.Enabled(), g.PosX, g.PosY, g.Angle, (frameMs + stepMs - 1) / stepMs};
+    const StateView view{g, g.menu.Enabled(), (frameMs + stepMs - 1) / stepMs};
     topSpeed_ = std::max(topSpeed_, g.Speed);
     if (checker_.Check(view, found_) == 0) return;
     for (const Violation& v : found_) {
@@ -427,7 +428,7 @@ private:
     // Every key goes up before the menu's next tick can read a flag set in the race.
     keys_.ReleaseAll(now, events);
     Outcome outcome = Outcome::kOther;
-    if (g.Lap > g.LapCount) {
+    if (RaceFinished(g)) {
       outcome = Outcome::kFinished;
       if (g.Crashed) ++counts_.finishedWrecked;
     } else if (g.Crashed) {
@@ -713,7 +714,7 @@ int RunSoak(const SoakOptions& options) {
     std::printf(" (finished/crashed); races took %.1f .. %.1f s\n", double(c.shortestMs) / 1000,
                 double(c.longestMs) / 1000);
   }
-  std::printf("  top Speed %d (%d cells a step)\n", soak.topSpeed(), int(std::sqrt(double(soak.topSpeed())) * 10) / 12);
+  std::printf("  top Speed %d (%d cells a step)\n", soak.topSpeed(), CellsPerStep(soak.topSpeed()));
   std::printf("  keys: %s menu moves, %s choices of Options, %s starts with Space, %s wall toggles, "
               "%s energy presses\n",
               Grouped(uint64_t(c.menuMoves)).c_str(), Grouped(uint64_t(c.optionsChosen)).c_str(),
@@ -748,7 +749,6 @@ int RunSoak(const SoakOptions& options) {
   if (otherBoxes > 0) fail(std::to_string(otherBoxes) + " message boxes other than GAME OVER");
   if (gameOver != finished)
     fail(std::to_string(gameOver) + " GAME OVER boxes for " + std::to_string(finished) + " finished races");
-  if (c.finishedWrecked > 0) std::printf(", %" PRId64 " of the finished during their crash sequence", c.finishedWrecked);
   if (c.outcome[int(Outcome::kOther)] > 0) fail("races that ended neither finished nor crashed");
   if (soak.haveMinute() && soak.end().heap > soak.minute().heap + kHeapMargin)
     fail("the live heap grew by " + MiB(soak.end().heap - soak.minute().heap) + " after the first minute");

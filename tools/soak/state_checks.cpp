@@ -2,7 +2,7 @@
 //   src/race/vehicle_step.cpp   AnimFrame, BoostTicks, JumpHeight, Speed, positions
 //   src/race/race_progress.cpp  Checkpoint, Lap, Gap, GapText, RacePosition
 //   src/race/race_rules.cpp     the clocks (AdvanceClock) and their texts (ClockText)
-//   src/race/race_start.cpp     LapCount, HudLapTotal, the menu flags at a start
+//   src/race/race_start.cpp     LapCount, HudLapTotal, the menu flags at a start and an end
 //   src/present/title_menu.cpp  MenuTurn, the highlight
 //   src/world/ground.cpp        the probes, the wrap of position and heading
 #include "soak/state_checks.h"
@@ -114,7 +114,7 @@ int StateChecker::Check(const StateView& view, std::vector<Violation>& found) {
   if (s.RaceActive) raceSeen_ = true;
   r.Range("Lap", s.Lap, 0, raceSeen_ ? int64_t(s.LapCount) + 1 : 0);
   if (raceSeen_) {
-    r.Range("LapCount", s.LapCount, 1, 6);
+    r.Range("LapCount", s.LapCount, kMinLaps, kMaxLaps);
     if (s.HudLapTotal != s.LapCount)
       r.Fail("HudLapTotal", std::to_string(s.HudLapTotal), "equal to LapCount (" + std::to_string(s.LapCount) + ")");
   }
@@ -130,8 +130,8 @@ int StateChecker::Check(const StateView& view, std::vector<Violation>& found) {
   }
 
   const int64_t margin = PositionMargin(view.stepsPerFrame);
-  r.Range("PosX", view.posX, -margin, kMapSide + margin);
-  r.Range("PosY", view.posY, -margin, kMapSide + margin);
-  r.Range("Angle", view.angle, kAngleLow, kAngleHigh);
+  r.Range("PosX", s.PosX, -margin, kMapSide + margin);
+  r.Range("PosY", s.PosY, -margin, kMapSide + margin);
+  r.Range("Angle", s.Angle, kAngleLow, kAngleHigh);
   return r.Count();
 }

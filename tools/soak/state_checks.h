@@ -12,14 +12,10 @@
 #include "race/game_state.h"
 #include "world/tables.h"
 
-// What the checks read: the shared game state and the few members of the
-// window that live outside it.
+// What the checks read: the game state and the title menu's timer.
 struct StateView {
   const GameState& state;
   bool menuTimerEnabled = false;
-  int32_t posX = 0;
-  int32_t posY = 0;
-  int32_t angle = 0;
   // Simulation steps between two frames: 1 at the game's own step of 50 ms,
   // more when the timer resolution lets the step timer tick faster than the frame.
   int32_t stepsPerFrame = 1;
