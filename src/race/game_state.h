@@ -91,6 +91,8 @@ struct GameState {
 
   // Drawing.
   int32_t DigitX = 0;
+
+  bool operator==(const GameState&) const = default;
 };
 
 // a + b for counters that the player can push without bound (Energy with Enter

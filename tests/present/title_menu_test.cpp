@@ -171,4 +171,54 @@ TEST_F(Menu, StartRacesTheDemoTrackOrReportsWhyNot) {
   EXPECT_EQ(g.Energy, 900);
 }
 
+// The menu tick as a step of the game state alone: it asks for the race or
+// the end of the program and leaves both to the window; its random pick comes
+// in only when one is due.
+TEST(MenuTickValue, AsksTheWindowAndPicksOnlyWhenDue) {
+  BuildTables();
+  struct Case {
+    const char* what;
+    bool startSel, optionsSel, exitSel, select;
+    bool startRace, endProgram, chosen;
+  };
+  const Case cases[] = {
+      {"Start chosen", true, false, false, true, true, false, true},
+      {"Exit chosen", false, false, true, true, false, true, true},
+      {"Options chosen", false, true, false, true, false, false, true},
+      {"nothing chosen", true, false, false, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameState s;
+    s.ShowStartSel = c.startSel;
+    s.ShowOptionsSel = c.optionsSel;
+    s.ShowExitSel = c.exitSel;
+    s.KeySelect = c.select;
+    int picks = 0;
+    const MenuTickResult r = MenuTick(s, [&picks] { return ++picks, 1; });
+    EXPECT_EQ(r.startRace, c.startRace);
+    EXPECT_EQ(r.endProgram, c.endProgram);
+    EXPECT_EQ(r.chosen, c.chosen);
+    EXPECT_TRUE(r.menuShown);
+    EXPECT_FALSE(s.KeySelect);
+    EXPECT_FALSE(s.RaceActive) << "the race is the window's to start";
+    EXPECT_EQ(picks, 0) << "no pick before phase 20";
+    EXPECT_EQ(r.caption, "  A: 0 T:  X: 0 Y: 0 G: 0");
+  }
+
+  GameState s;
+  s.ShowStartSel = true;
+  s.MenuPhase = 19;
+  int picks = 0;
+  const MenuTickResult r = MenuTick(s, [&picks] { return ++picks, 1; });
+  EXPECT_EQ(picks, 1);
+  EXPECT_EQ(s.MenuTurn, 1);
+  EXPECT_EQ(s.MenuPhase, 51) << "pick 1 starts the sweep at once";
+  EXPECT_EQ(s.Angle, 4);
+  EXPECT_FALSE(r.highlightMoved);
+  s.KeyDown = true;
+  EXPECT_TRUE(MenuTick(s, [&picks] { return ++picks, 0; }).highlightMoved);
+  EXPECT_EQ(picks, 1);
+}
+
 }  // namespace

@@ -1,9 +1,12 @@
 // The simulation step: motion, walls, pads, jump, boost, energy and the crash
 // sequence, from hand-made states.
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "race/race_fixture.h"
 #include "race/race_rules.h"
+#include "race/vehicle_step.h"
 
 namespace {
 
@@ -332,3 +335,125 @@ TEST_F(RaceStep, AnyHandMadeStateStaysInsideTheTablesAndTheIntegerRange) {
 }
 
 }  // namespace
+
+// The step's events, read off the race value itself: what changed between the
+// step's start and its end.
+class StepEventsTest : public RaceStep {
+protected:
+  StepEvents StepOnce() { return SimulationStep(f, ControlsOf(f), ProbesOf(f)); }
+};
+
+// The codes under the three probes for the next step.
+void Ahead(TForm1& f, int32_t ahead, int32_t left = 160, int32_t right = 160) {
+  f.ProbeAhead = ahead;
+  f.ProbeLeft = left;
+  f.ProbeRight = right;
+}
+
+// The events as a text, so a table of cases reads at a glance.
+std::string Named(const StepEvents& e) {
+  std::string text;
+  auto add = [&text](bool on, const std::string& name) {
+    if (on) text += (text.empty() ? "" : " ") + name;
+  };
+  add(e.stepped, "stepped");
+  add(e.wallContact, "wall");
+  add(e.wallSolid, "solid");
+  add(e.wallPush, "push");
+  add(e.boostStarted, "boost");
+  add(e.boostEnded, "boost-end");
+  add(e.tookOff, "take-off");
+  add(e.landed, "landed");
+  add(e.crashed, "crashed");
+  add(e.refilled, "refill");
+  add(e.drained, "drain");
+  add(e.checkpoint != 0, "checkpoint " + std::to_string(e.checkpoint));
+  add(e.lapDone, "lap " + std::to_string(e.lap));
+  add(e.finished, "finished");
+  add(e.raceEnded, "menu");
+  return text;
+}
+
+TEST_F(StepEventsTest, EachEventComesFromTheStepThatMakesIt) {
+  struct Case {
+    const char* what;
+    std::function<void(TForm1&)> setUp;
+    std::string events;
+  };
+  const std::vector<Case> cases = {
+      {"road", [](TForm1&) {}, "stepped"},
+      {"no race", [](TForm1& f) { f.RaceActive = false; }, ""},
+      {"a soft wall", [](TForm1& f) { f.WallsSolid = false; Ahead(f, 114); }, "stepped wall"},
+      {"a solid wall with a drain beside", [](TForm1& f) { Ahead(f, 114, 10); },
+       "stepped wall solid push"},
+      {"a wall under a jumping vehicle", [](TForm1& f) { f.JumpHeight = 30; Ahead(f, 114); }, "stepped"},
+      {"a boost pad", [](TForm1& f) { Ahead(f, 71); }, "stepped boost"},
+      {"the boost's last step", [](TForm1& f) { f.Boosting = true; f.BoostTicks = 20; },
+       "stepped boost-end"},
+      {"a jump pad", [](TForm1& f) { Ahead(f, 182); }, "stepped take-off"},
+      {"a landing on road", [](TForm1& f) { f.Jumping = true; f.AnimFrame = 14; }, "stepped landed"},
+      {"a landing in the river", [](TForm1& f) { f.Jumping = true; f.AnimFrame = 14; Ahead(f, 17); },
+       "stepped landed crashed"},
+      // A wreck rolling over a jump pad late in its crash count: the jump
+      // starts and is judged in the same step.
+      {"a jump begun and ended in one step",
+       [](TForm1& f) { f.Crashed = true; f.AnimFrame = 20; Ahead(f, 182); }, "stepped"},
+      {"out of energy", [](TForm1& f) { f.Energy = 5; }, "stepped crashed"},
+      {"a refill strip", [](TForm1& f) { Ahead(f, 92); }, "stepped refill"},
+      {"a drain strip", [](TForm1& f) { Ahead(f, 10); }, "stepped drain"},
+      {"checkpoint 3", [](TForm1& f) { Ahead(f, surface::kCheckpoints[2]); }, "stepped checkpoint 3"},
+      {"checkpoint 3 again", [](TForm1& f) { f.Checkpoint = 3; Ahead(f, surface::kCheckpoints[2]); },
+       "stepped"},
+      {"a lap", [](TForm1& f) { f.Checkpoint = 7; Ahead(f, 193); }, "stepped lap 1"},
+      {"the last lap",
+       [](TForm1& f) {
+         f.LapCount = 1;
+         f.Lap = f.LapCrossings = 1;
+         f.Checkpoint = 7;
+         Ahead(f, 193);
+       },
+       "stepped lap 2 finished menu"},
+      {"the end of the crash sequence", [](TForm1& f) { f.Crashed = true; f.AnimFrame = 39; },
+       "stepped menu"},
+  };
+  const GameState start = f;
+  for (const Case& c : cases) {
+    static_cast<GameState&>(f) = start;
+    c.setUp(f);
+    EXPECT_EQ(Named(StepOnce()), c.events) << c.what;
+  }
+}
+
+TEST_F(StepEventsTest, TheStepOpensNoBoxAndLeavesTheMenuTimerToTheWindow) {
+  f.LapCount = 1;
+  f.Lap = f.LapCrossings = 1;
+  f.Checkpoint = 7;
+  Probes(193);
+  ::testing::internal::CaptureStderr();
+  const StepEvents e = StepOnce();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "no GAME OVER box from the step itself";
+  EXPECT_TRUE(e.finished);
+  EXPECT_FALSE(f.RaceActive);
+  EXPECT_FALSE(f.menu.Enabled()) << "the timer is the window's business";
+  EXPECT_TRUE(f.ShowStartSel && f.ShowStart && f.ShowOptions && f.ShowExit);
+
+  // The window's handler makes the same step and does both.
+  f.RaceActive = true;
+  f.Lap = f.LapCrossings = 1;
+  f.Checkpoint = 7;
+  ::testing::internal::CaptureStderr();
+  Step();
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("GAME OVER"), std::string::npos);
+  EXPECT_TRUE(f.menu.Enabled());
+}
+
+TEST_F(StepEventsTest, TheKeysAndProbesComeInAsInputsNotFromTheState) {
+  // The state's own flags say nothing; the inputs say: throttle on road.
+  f.KeyUp = false;
+  Probes(114);
+  Controls keys;
+  keys.up = true;
+  const StepEvents e = SimulationStep(f, keys, ProbeCodes{160, 160, 160});
+  EXPECT_FALSE(e.wallContact) << "the probes given, not the state's";
+  EXPECT_EQ(f.Speed, kThrottleStep) << "the throttle given, after the friction";
+}
