@@ -139,8 +139,10 @@ void TApplication::Run() {
 }
 
 void TApplication::ShowModalMessage(const std::string& text) {
-  std::fprintf(stderr, "%s: %s\n", Title.c_str(), text.c_str());
-  std::fflush(stderr);
+  if (!backend_ || !backend_->TellBox({Title, text})) {
+    std::fprintf(stderr, "%s: %s\n", Title.c_str(), text.c_str());
+    std::fflush(stderr);
+  }
   if (!backend_ || !backend_->KeepsBoxesOpen() || LoopsEnded()) return;
   if (boxes_.size() >= kMaxOpenBoxes) return;
   ShowMainWindow();  // a box during start-up needs the window to appear in

@@ -75,6 +75,11 @@ public:
   // window back-ends show it and wait for the player.
   virtual bool KeepsBoxesOpen() const = 0;
 
+  // Hands a message box, as it opens, to whoever the run named to hear of it
+  // (PlatformOptions::boxListener) and returns true; false when nobody was
+  // named, and the application writes the box to standard error.
+  virtual bool TellBox(const MessageBoxView&) { return false; }
+
   // Desktop fullscreen on or off (F11, Alt+Enter). Nothing without a window.
   virtual void ToggleFullscreen() {}
 
@@ -121,6 +126,10 @@ struct PlatformOptions {
   // Headless: the run's mixed sound goes here, one 16-bit sample at kSoundRate
   // for each moment of the virtual clock from 0 to the end (null: no sound is made).
   std::shared_ptr<std::vector<int16_t>> soundCapture;
+  // Headless: told of every message box in place of its line on standard
+  // error, for a program that races the game and reports in its own words
+  // (null: the line, as a player's headless run gives it).
+  std::function<void(const MessageBoxView&)> boxListener;
 };
 
 // A headless replay delivers the journal's entries one after another at

@@ -158,7 +158,8 @@ public:
         script_(ReadInputFile(options.inputFile)),
         driver_(options.driver),
         frames_(options.framesFile),
-        sound_(options.soundCapture) {
+        sound_(options.soundCapture),
+        boxListener_(options.boxListener) {
     if (sound_) mixer_ = std::make_unique<LockedMixer>();
     for (const auto& [ms, file] : options.shots) shots_.push_back({ms, file});
     std::stable_sort(shots_.begin(), shots_.end(),
@@ -176,6 +177,11 @@ public:
   void SetCaption(const std::string&) override {}
   void SetClientSize(int, int) override {}
   bool KeepsBoxesOpen() const override { return replay_ && replay_->boxesWait; }
+  bool TellBox(const MessageBoxView& box) override {
+    if (!boxListener_) return false;
+    boxListener_(box);
+    return true;
+  }
   bool DeliversTicks() const override { return replay_ != nullptr; }
   AudioOut* Audio() override { return mixer_.get(); }
 
@@ -418,6 +424,7 @@ private:
   bool presented_ = false;
   FramesFile frames_;
   const std::shared_ptr<std::vector<int16_t>> sound_;  // the mixed sound so far; null: none kept
+  const std::function<void(const MessageBoxView&)> boxListener_;  // null: boxes go to standard error
   std::unique_ptr<LockedMixer> mixer_;
 };
 

@@ -138,6 +138,31 @@ TEST_F(HeadlessRun, TimeOfDayFollowsTheVirtualClockAndWrapsAtMidnight) {
   EXPECT_EQ(times, (std::vector<int64_t>{24 * 3600 * 1000 - 500, 0, 500, 1000}));
 }
 
+// A headless run writes each box to standard error, as a player's headless
+// game shows it; a program that races the game and reports in its own words
+// hears of the boxes instead, and nothing reaches standard error.
+TEST_F(HeadlessRun, BoxesGoToStandardErrorOrOnlyToTheListenerARunNames) {
+  for (const bool listening : {false, true}) {
+    PlatformOptions options;
+    options.headless = true;
+    options.runMs = 300;
+    std::vector<std::string> heard;
+    if (listening)
+      options.boxListener = [&heard](const MessageBoxView& box) { heard.push_back(box.caption + ": " + box.text); };
+    TestForm& form = Start(MakeHeadlessBackend(options));
+    form.AddTimer(100, [](TObject*) {
+      if (Application.NowMs() == 200) ShowMessage("GAME OVER");
+    });
+    CaptureStderr();
+    Application.Run();
+    const std::string written = GetCapturedStderr();
+    EXPECT_EQ(written, listening ? "" : "Plinor Test: GAME OVER\n") << listening;
+    EXPECT_EQ(heard, listening ? std::vector<std::string>{"Plinor Test: GAME OVER"} : std::vector<std::string>{})
+        << listening;
+    Clean();
+  }
+}
+
 // ---- a program that drives the run ----
 
 TEST_F(HeadlessRun, ADriverPressesKeysWhenItSeesItsMomentAndTheyGoThroughTheSameKeyboard) {
