@@ -559,6 +559,92 @@ TEST_F(ModalBoxes, AHandlerThatShowsABoxOnEveryTickOpensOnlySoMany) {
   EXPECT_EQ(most, TApplication::kMaxOpenBoxes) << "the boxes beyond were only written out";
 }
 
+// ---- one step at a time ----
+
+using StepByHand = AppTest;
+
+// A host that calls Step once a frame, as a browser does, on a clock that moves
+// by itself: every step handles what is due at that moment and returns, late
+// ticks keep their beat, and a box is only a state that the steps go on under.
+TEST_F(StepByHand, EachStepHandlesWhatIsDueNowAndReturnsWithoutWaiting) {
+  auto backend = std::make_unique<ScriptedBackend>();
+  backend->endMs = 100000;
+  backend->Add(40, BackendEvent::KeyDown, 'A');
+  backend->Add(100, BackendEvent::KeyDown, VK_LEFT);    // into the box
+  backend->Add(130, BackendEvent::KeyDown, VK_RETURN);  // closes it
+  backend->Add(140, BackendEvent::KeyUp, VK_RETURN);
+  ScriptedBackend& window = *backend;
+  TestForm& form = Start(std::move(backend));
+  std::vector<std::string> log;
+  auto stamp = [&](const std::string& what) {
+    log.push_back(std::to_string(Application.NowMs()) + " " + what + (Application.OpenBoxes() ? " (box)" : ""));
+  };
+  form.AddTimer(50, [&](TObject*) {
+    stamp("A");
+    if (log.size() == 2) ShowMessage("GAME OVER");
+  });
+  form.AddTimer(100, [&](TObject*) { stamp("B"); });
+  form.OnKeyDown = [&](TObject*, TKey& key, TShiftState) { stamp("down " + std::to_string(key)); };
+  form.OnKeyUp = [&](TObject*, TKey& key, TShiftState) { stamp("up " + std::to_string(key)); };
+
+  CaptureStderr();
+  for (int64_t frame = 0; frame <= 210; frame += 30) {
+    window.clockMs = frame;
+    ASSERT_TRUE(Application.Step()) << frame;
+    EXPECT_EQ(window.clockMs, frame) << "a step never waits";
+  }
+  EXPECT_EQ(GetCapturedStderr(), "Plinor Test: GAME OVER\n");
+  // At each moment the events come first, then the ticks due, first made first.
+  const std::vector<std::string> expected = {"60 down 65", "60 A",  "120 A (box)", "120 B (box)", "150 up 13",
+                                             "150 A",      "210 A", "210 B"};
+  EXPECT_EQ(log, expected);
+  EXPECT_EQ(window.BoxChanges(), (std::vector<std::string>{"0 none", "60 Plinor Test: GAME OVER", "150 none"}));
+  EXPECT_TRUE(window.shown);
+
+  Application.Terminate();
+  window.clockMs = 300;
+  EXPECT_FALSE(Application.Step()) << "the program has ended";
+  EXPECT_EQ(log.size(), expected.size()) << "and nothing more runs";
+}
+
+// On a virtual clock only a wait moves time: WaitForNext takes the clock to
+// the next event or tick, and the step after it handles that.
+TEST_F(StepByHand, WaitForNextMovesAVirtualClockToTheNextEventOrTickForTheNextStep) {
+  TempFolder dir("step");
+  TestForm& form = Start(Headless(1000, dir.Write("keys.txt", "20 down Left\n30 up Left\n")));
+  int ticks = 0, keys = 0;
+  form.AddTimer(50, [&](TObject*) { ++ticks; });
+  form.OnKeyDown = [&](TObject*, TKey&, TShiftState) { ++keys; };
+  struct Seen {
+    int64_t ms;
+    int ticks, keys;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  auto see = [&] { seen.push_back({Application.NowMs(), ticks, keys}); };
+
+  EXPECT_TRUE(Application.Step());
+  see();
+  Application.WaitForNext();
+  see();
+  EXPECT_TRUE(Application.Step());
+  see();
+  Application.WaitForNext();  // to the key-up at 30
+  Application.WaitForNext();  // a second wait before the step waits for nothing more
+  see();
+  EXPECT_TRUE(Application.Step());
+  Application.WaitForNext();  // to the tick
+  see();
+  EXPECT_TRUE(Application.Step());
+  see();
+  const std::vector<Seen> expected = {{0, 0, 0}, {20, 0, 0}, {20, 0, 1}, {30, 0, 1}, {50, 0, 1}, {50, 1, 1}};
+  EXPECT_EQ(seen, expected);
+
+  while (Application.Step()) Application.WaitForNext();
+  EXPECT_EQ(Application.NowMs(), 1000);
+  EXPECT_EQ(ticks, 20);
+}
+
 // ---- start-up ----
 
 using StartUp = AppTest;
