@@ -42,7 +42,8 @@ public:
   // Shows the main window and handles ticks, keys, pads and close requests until the
   // program is told to end (Terminate, an accepted close request, or the end of
   // a headless run). Timers tick from here on, on the count they began when
-  // they were made or last changed. A loop of Step and WaitForNext.
+  // they were made or last changed. After a failed start it shows the error
+  // box until it is closed. A loop of Step and WaitForNext.
   void Run();
 
   // Handles what is due now and returns without waiting: the events the back-end
@@ -56,9 +57,9 @@ public:
   bool Step();
 
   // Waits until the back-end has an event or the next timer falls due (a
-  // virtual clock moves there); the event is handled by the next Step. Call it
-  // only after a Step, with nothing done in between. Returns at once once the
-  // program is to end.
+  // virtual clock moves there); the next Step handles what it waited for. Call
+  // it only right after a Step, with nothing done in between; a second call
+  // before the next Step, or one after the end of the program, does nothing.
   void WaitForNext();
 
   // Runs the timer's handler once, now, outside the message loop, whether the
@@ -136,7 +137,7 @@ private:
   std::unique_ptr<TForm> mainForm_;
   bool terminated_ = false;     // Terminate, or the end of a headless run
   bool closed_ = false;         // a close request was accepted
-  bool timersRunning_ = false;  // from Run on; never after a failed start
+  bool timersRunning_ = false;  // from the first Step on; never after a failed start
   bool startFailed_ = false;
   bool windowShown_ = false;
   bool runBegun_ = false;       // the first Step has shown the window and started the timers
