@@ -63,7 +63,9 @@ public:
   virtual void SetClientSize(int width, int height) = 0;
 
   // Returns the next input event at once if there is one; otherwise waits until
-  // one arrives (true) or the clock reaches untilMs (false). Never spins.
+  // one arrives (true) or the clock reaches untilMs (false). Never spins. With
+  // untilMs at or before now it only looks and returns at once: that is how the
+  // application's step takes what is at hand without waiting.
   virtual bool WaitEvent(int64_t untilMs, BackendEvent& event) = 0;
 
   // Shows the frame surface (may be null: no frame yet) with the topmost open

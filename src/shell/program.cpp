@@ -206,8 +206,10 @@ int RunGame(const ProgramOptions& options, std::unique_ptr<Backend> backend) {
   Application.SetJournal(journal.get());
 
   // A failed start-up has been reported in the error box by now; nothing of the
-  // game runs on what it did not create.
+  // game runs on what it did not create. The box stays in the window until the
+  // player closes it, and then the program ends.
   const bool started = Application.CreateForm(Form1);
+  if (!started) Application.Run();
   int status = started ? 0 : 1;
 
   // A saved state replaces what the start-up gave, before anything runs on it;
