@@ -140,9 +140,9 @@ public:
     // A benchmark run with repetitions reports its median under its own name.
     for (const Run& r : runs) {
       if (r.error_occurred) continue;
-      if (r.run_type == Run::RT_Iteration) micros_[r.benchmark_name()] = r.GetAdjustedRealTime();
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        micros_[r.run_name.function_name] = r.GetAdjustedRealTime();
+      const Micros time{r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+      if (r.run_type == Run::RT_Iteration) micros_[r.benchmark_name()] = time;
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") micros_[r.run_name.function_name] = time;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -155,12 +155,15 @@ public:
                   game, reference / game);
     }
     if (conversion > 0 && game > 0) {
-      std::printf("palette conversion per frame: %.1f us (%s), %.2f of the game's ground (goal: at most 1)\n",
-                  conversion, PaletteConverter::HasWide() ? "AVX-512 VBMI" : "portable", conversion / game);
+      std::printf("palette conversion per frame: %.1f us (%s), %s of the game's ground (goal: at most 1)\n",
+                  conversion, PaletteConverter::HasWide() ? "AVX-512 VBMI" : "portable",
+                  Ratio("BM_PaletteConversion", "BM_GroundGame").c_str());
     }
     const double portable = Get("BM_PaletteConversionPortable");
-    if (portable > 0 && game > 0)
-      std::printf("portable palette conversion per frame: %.1f us, %.2f of the game's ground\n", portable, portable / game);
+    if (portable > 0 && game > 0) {
+      std::printf("portable palette conversion per frame: %.1f us, %s of the game's ground\n", portable,
+                  Ratio("BM_PaletteConversionPortable", "BM_GroundGame").c_str());
+    }
     if (both > 0) std::printf("ground + palette conversion per frame: %.1f us (goal: under 100 us)\n", both);
     const double frame = Get("BM_RaceFrame"), ground = Get("BM_RaceGroundOnly");
     if (frame > 0 && ground > 0) {
@@ -168,19 +171,32 @@ public:
                   "the rest %.1f us (goal: whole frame under 100 us)\n",
                   frame, ground, frame - ground);
     }
-    // Both figures of one run on the same machine, so the ratio holds however busy it is.
     if (frame > 0 && reference > 0) {
-      std::printf("race frame / literal ground caster: %.3f (%.1f us / %.1f us; goal: at most 0.1)\n",
-                  frame / reference, frame, reference);
+      std::printf("race frame / literal ground caster: %s (%.1f us / %.1f us; goal: at most 0.1)\n",
+                  Ratio("BM_RaceFrame", "BM_GroundReference").c_str(), frame, reference);
     }
   }
 
 private:
+  struct Micros {
+    double real = 0, cpu = 0;
+  };
+
   double Get(const std::string& name) const {
     const auto it = micros_.find(name);
-    return it == micros_.end() ? 0.0 : it->second;
+    return it == micros_.end() ? 0.0 : it->second.real;
   }
-  std::map<std::string, double> micros_;
+
+  // The ratio of two benchmarks' times, as the clock on the wall and as the
+  // processor counts it: on a machine busy with other work the first swings
+  // with the load, the second much less.
+  std::string Ratio(const std::string& part, const std::string& whole) const {
+    const Micros a = micros_.at(part), b = micros_.at(whole);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f (processor time: %.3f)", a.real / b.real, a.cpu / b.cpu);
+    return text;
+  }
+  std::map<std::string, Micros> micros_;
 };
 
 }  // namespace
