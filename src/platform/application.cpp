@@ -351,4 +351,10 @@ void TApplication::PresentIfChanged(bool force) {
   presentedSurface_ = surface;
   presentedVersion_ = version;
   backend_->Present(surface, boxes_.empty() ? nullptr : &boxes_.back());
+  // A surface never drawn on is the blank before the first frame.
+  if (afterFirstFrame_ && surface && version != 0 && boxes_.empty()) {
+    const std::function<void()> action = std::move(afterFirstFrame_);
+    afterFirstFrame_ = nullptr;
+    action();
+  }
 }

@@ -106,6 +106,11 @@ public:
 
   TForm* MainForm() const { return mainForm_.get(); }
 
+  // Runs the action once, just after the first frame drawn by the game has
+  // been handed to the window (a surface drawn on, no box over it): work that
+  // the player need not wait for before seeing the game.
+  void AfterFirstFrame(std::function<void()> action) { afterFirstFrame_ = std::move(action); }
+
   // Destroys the main window (end of program, or between tests).
   void Reset();
 
@@ -151,6 +156,7 @@ private:
   std::vector<MessageBoxView> boxes_;  // the open boxes, the topmost last
   const TCanvas* presentedSurface_ = nullptr;
   uint64_t presentedVersion_ = ~uint64_t(0);
+  std::function<void()> afterFirstFrame_;  // cleared once it has run
 };
 
 extern TApplication Application;

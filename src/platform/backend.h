@@ -93,6 +93,10 @@ public:
   // or a headless run that keeps no sound. The game is silent then, and
   // otherwise exactly the same.
   virtual AudioOut* Audio() { return nullptr; }
+  // True where the first Audio() opens a device, which can take a good part of
+  // a second (ALSA and PulseAudio looking for one): the game asks for it only
+  // once its first frame is on the screen. The headless output is there at once.
+  virtual bool OpensAudioLate() const { return false; }
 };
 
 // A key or close event that a headless run receives at a moment of its virtual clock.
@@ -144,8 +148,9 @@ struct PlatformOptions {
 // where it has none), one line on standard error says so and the run goes on.
 //
 // Raises Exception with a clear message when the back-end cannot start (no
-// display, unreadable input file, a frames file that cannot be made). The
-// headless back-end reads the whole input file at the start: a file, /dev/null,
+// display, unreadable input file, a frames file that cannot be made); the
+// window back-end reaches the display only in CreateWindow and raises it there.
+// The headless back-end reads the whole input file at the start: a file, /dev/null,
 // a pipe or a FIFO, but not a folder. Its frames file gets one line for every
 // frame presented, "<ms> <checksum>": the virtual time and PixelChecksum of the
 // frame in 16 lower-case hexadecimal digits; a run without frames leaves it empty.

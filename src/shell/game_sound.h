@@ -18,7 +18,11 @@ std::vector<SoundClip> LoadSounds();
 
 class GameSound {
 public:
-  GameSound(AudioOut& out, bool muted, int stepMs);
+  // Follows the game from now on, silent until it is connected.
+  GameSound(bool muted, int stepMs);
+
+  // The sounds loaded into the output, where the commands go from now on.
+  void Connect(AudioOut& out);
 
   // Wraps the window's step, menu and frame handlers so that the observer sees
   // the state before and after each; the handlers themselves are left as they are.
@@ -33,7 +37,7 @@ private:
   void Send(const std::vector<SoundCommand>& commands);
   void Silence();
 
-  AudioOut& out_;
+  AudioOut* out_ = nullptr;
   SoundObserver observer_;
   bool muted_;
   bool paused_ = false;
@@ -44,3 +48,9 @@ private:
 // Gives the window its sound when the back-end has a sound output; without
 // one, the game stays silent and nothing of it is wrapped.
 void StartGameSound(TForm1& form, AudioOut* out, bool muted);
+
+// The same for an output that opens later (a sound device): the sound follows
+// the game from now on, mute switch included, and is heard once
+// ConnectGameSound gives it the output; with none (null) it stays silent.
+void StartGameSoundUnconnected(TForm1& form, bool muted);
+void ConnectGameSound(TForm1& form, AudioOut* out);

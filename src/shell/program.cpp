@@ -224,8 +224,18 @@ int RunGame(const ProgramOptions& options, std::unique_ptr<Backend> backend) {
   }
 
   // The sound comes after the window's start-up and any loaded state, so the
-  // observer's first step sees the state the game really starts from.
-  if (status == 0) StartGameSound(*Form1, Application.GetBackend()->Audio(), options.mute);
+  // observer's first step sees the state the game really starts from. A sound
+  // device opens only once the first frame is on the screen: the player sees
+  // the game sooner, and the first sound comes later than that anyway.
+  if (status == 0) {
+    Backend* backend = Application.GetBackend();
+    if (backend->OpensAudioLate()) {
+      StartGameSoundUnconnected(*Form1, options.mute);
+      Application.AfterFirstFrame([backend] { ConnectGameSound(*Form1, backend->Audio()); });
+    } else {
+      StartGameSound(*Form1, backend->Audio(), options.mute);
+    }
+  }
 
   if (status == 0 && !options.ticks.empty()) {
     // Exactly the named ticks and nothing else: no clock runs, and an error in

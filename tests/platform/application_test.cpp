@@ -758,4 +758,36 @@ TEST_F(Window, PresentsOnlyWhenTheSurfaceChangedOrARepaintWasAsked) {
   EXPECT_TRUE(Scripted().presented[1].hasSurface);
 }
 
+// Work the player need not wait for runs once, just after the first frame the
+// game drew is on the window: not for the blank surface before it, not while a
+// box lies over the frame, and never again.
+TEST_F(Window, TheWorkAfterTheFirstFrameRunsOnceJustAfterTheFirstDrawnFrameWithoutABox) {
+  auto backend = std::make_unique<ScriptedBackend>();
+  backend->endMs = 400;
+  backend->keepBoxesOpen = true;
+  backend->Add(60, BackendEvent::Expose);           // the blank surface shown again
+  backend->Add(160, BackendEvent::KeyDown, VK_RETURN);  // closes the box
+  TestForm& form = Start(std::move(backend));
+  std::vector<int64_t> runs;
+  size_t presentedByThen = 0;
+  Application.AfterFirstFrame([&] {
+    runs.push_back(Application.NowMs());
+    presentedByThen = Scripted().presented.size();
+  });
+  form.Image1.Canvas();  // a surface, never drawn on, from the start
+  form.AddTimer(50, [&](TObject*) {
+    const int64_t now = Application.NowMs();
+    if (now >= 100) form.Image1.Canvas().Handle().pixels[0] = Pixel(now);
+    if (now == 100) ShowMessage("over the first frame");
+  });
+  Application.Run();
+  ASSERT_EQ(runs, std::vector<int64_t>{160}) << "once, when the box over the first frame closed";
+  const ScriptedBackend::Presentation& last = Scripted().presented[presentedByThen - 1];
+  EXPECT_EQ(last.ms, 160);
+  EXPECT_TRUE(last.hasSurface);
+  EXPECT_NE(last.version, 0u);
+  EXPECT_EQ(last.boxText, "");
+  EXPECT_GT(Scripted().presented.size(), presentedByThen) << "frames go on after it";
+}
+
 }  // namespace
