@@ -1,7 +1,8 @@
 // Per-frame cost of the ground: the literal column-by-column renderer against the
 // game's row-by-row one on a map of the demo track's size, and the palette
 // conversion of the frame buffer into the 320 x 240 frame surface. Ends with
-// lines that give the speed-up and the cost of ground plus conversion. Holds the
+// lines that give the speed-up, the conversion against the ground, the cost of
+// both, and the whole race frame against the literal caster. Holds the
 // benchmark program's main(); the other files under bench/ only add benchmarks.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include "world/dib256.h"
 #include "world/ground.h"
 #include "world/ground_reference.h"
+#include "world/palette_converter.h"
 #include "world/tables.h"
 #include "world/track_maps.h"
 
@@ -96,6 +98,21 @@ void BM_PaletteConversion(benchmark::State& state) {
   }
 }
 
+// The portable way alone, row by row as Draw goes, for processors without the wide one.
+void BM_PaletteConversionPortable(benchmark::State& state) {
+  Scene& s = TheScene();
+  Drive d;
+  GameFrame(s, d);
+  PaletteConverter portable;
+  portable.SetColours(s.dib.ShownPalette());
+  const TDeviceContext dc = s.surface.Handle();
+  const PaletteConverter::Rows frame{s.dib.Bits() + 239 * 320, -320, dc.pixels, dc.stride, 320, 240};
+  for (auto _ : state) {
+    portable.ConvertFourAtATime(frame);
+    benchmark::ClobberMemory();
+  }
+}
+
 void BM_GroundAndConversion(benchmark::State& state) {
   Scene& s = TheScene();
   Drive d;
@@ -110,6 +127,7 @@ void BM_GroundAndConversion(benchmark::State& state) {
 BENCHMARK(BM_GroundReference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GroundGame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaletteConversion)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaletteConversionPortable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GroundAndConversion)->Unit(benchmark::kMicrosecond);
 
 // The console report, keeping each benchmark's time per frame for the last line.
@@ -122,9 +140,9 @@ public:
     // A benchmark run with repetitions reports its median under its own name.
     for (const Run& r : runs) {
       if (r.error_occurred) continue;
-      if (r.run_type == Run::RT_Iteration) micros_[r.benchmark_name()] = r.GetAdjustedRealTime();
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        micros_[r.run_name.function_name] = r.GetAdjustedRealTime();
+      const Micros time{r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+      if (r.run_type == Run::RT_Iteration) micros_[r.benchmark_name()] = time;
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") micros_[r.run_name.function_name] = time;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -136,7 +154,16 @@ public:
       std::printf("ground per frame: reference %.1f us, game %.1f us, %.1fx faster (goal: at least 4x)\n", reference,
                   game, reference / game);
     }
-    if (conversion > 0) std::printf("palette conversion per frame: %.1f us\n", conversion);
+    if (conversion > 0 && game > 0) {
+      std::printf("palette conversion per frame: %.1f us (%s), %s of the game's ground (goal: at most 1)\n",
+                  conversion, PaletteConverter::HasWide() ? "AVX-512 VBMI" : "portable",
+                  Ratio("BM_PaletteConversion", "BM_GroundGame").c_str());
+    }
+    const double portable = Get("BM_PaletteConversionPortable");
+    if (portable > 0 && game > 0) {
+      std::printf("portable palette conversion per frame: %.1f us, %s of the game's ground\n", portable,
+                  Ratio("BM_PaletteConversionPortable", "BM_GroundGame").c_str());
+    }
     if (both > 0) std::printf("ground + palette conversion per frame: %.1f us (goal: under 100 us)\n", both);
     const double frame = Get("BM_RaceFrame"), ground = Get("BM_RaceGroundOnly");
     if (frame > 0 && ground > 0) {
@@ -144,14 +171,32 @@ public:
                   "the rest %.1f us (goal: whole frame under 100 us)\n",
                   frame, ground, frame - ground);
     }
+    if (frame > 0 && reference > 0) {
+      std::printf("race frame / literal ground caster: %s (%.1f us / %.1f us; goal: at most 0.1)\n",
+                  Ratio("BM_RaceFrame", "BM_GroundReference").c_str(), frame, reference);
+    }
   }
 
 private:
+  struct Micros {
+    double real = 0, cpu = 0;
+  };
+
   double Get(const std::string& name) const {
     const auto it = micros_.find(name);
-    return it == micros_.end() ? 0.0 : it->second;
+    return it == micros_.end() ? 0.0 : it->second.real;
   }
-  std::map<std::string, double> micros_;
+
+  // The ratio of two benchmarks' times, as the clock on the wall and as the
+  // processor counts it: on a machine busy with other work the first swings
+  // with the load, the second much less.
+  std::string Ratio(const std::string& part, const std::string& whole) const {
+    const Micros a = micros_.at(part), b = micros_.at(whole);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f (processor time: %.3f)", a.real / b.real, a.cpu / b.cpu);
+    return text;
+  }
+  std::map<std::string, Micros> micros_;
 };
 
 }  // namespace

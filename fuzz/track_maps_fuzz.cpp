@@ -65,7 +65,7 @@ void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 
 // `map` holds the file's bytes from kPixelsAt on, as far as the file goes,
 // and the untouched mark after them.
-void CheckMap(const std::vector<uint8_t>& map, const std::vector<uint8_t>& file, const char* which) {
+void CheckMap(const MapBytes& map, const std::vector<uint8_t>& file, const char* which) {
   FUZZ_CHECK(map.size() == kCells, std::string(which) + " keeps its size");
   const size_t arrived = file.size() > kPixelsAt ? std::min(file.size() - kPixelsAt, kCells) : 0;
   FUZZ_CHECK(arrived == 0 || std::memcmp(map.data(), file.data() + kPixelsAt, arrived) == 0,

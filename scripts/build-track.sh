@@ -2,7 +2,8 @@
 # Builds a track from its description into the game's data, races it with the
 # autopilot for the rival's times, and says how to race it:
 #   bash scripts/build-track.sh tracks/mesa.track     then: bash scripts/play.sh --track Mesa
-# Extra arguments go to plinor_track (--no-preview).
+# Extra arguments go to plinor_track (--no-preview). Only what the builder
+# needs is built: the game, the builder and the data folder, not the tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [ $# -eq 0 ]; then
@@ -10,5 +11,6 @@ if [ $# -eq 0 ]; then
   exit 2
 fi
 bash "$root/scripts/setup.sh" >&2
-bash "$root/scripts/build.sh" >&2
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$root/build" -j "$(nproc)" --target plinor plinor_track plinor_data >&2
 exec "$root/build/plinor_track" --data "$root/build/data" "$@"

@@ -1,6 +1,6 @@
 // The application object: the main window's creation, the message loop that
-// delivers ticks, keys and close requests one handler at a time, modal boxes
-// with their nested loops, and the end of the program.
+// delivers ticks, keys and close requests one handler at a time in steps that
+// never wait, modal boxes as a state of the application, and the end of the program.
 #include "platform/application.h"
 
 #include <algorithm>
@@ -22,18 +22,6 @@ Backend* backEndLeftToTheSystem = nullptr;
 bool ClosesBox(TKey key) { return key == VK_RETURN || key == VK_SPACE || key == VK_ESCAPE; }
 // The pad's confirming buttons close a box as Enter does.
 bool PadClosesBox(PadControl control) { return control == PadControl::A || control == PadControl::Start; }
-
-// Pops the box a nested loop was opened for, however that loop ends.
-struct BoxPopper {
-  std::vector<MessageBoxView>& boxes;
-  std::vector<bool>& closed;
-  bool& repaint;
-  ~BoxPopper() {
-    boxes.pop_back();
-    closed.pop_back();
-    repaint = true;
-  }
-};
 
 }  // namespace
 
@@ -95,8 +83,6 @@ bool TApplication::Guarded(F&& handler) {
   } catch (...) {
     message = "Unbekannter Fehler";
   }
-  // The box runs outside the catch block, so handlers that run while it is
-  // open may raise and catch errors of their own.
   ShowModalMessage(WithFullStop(message));
   return false;
 }
@@ -131,43 +117,77 @@ void TApplication::ShowMainWindow() {
 void TApplication::ArmTimers() { timersRunning_ = true; }
 
 void TApplication::Run() {
-  if (!backend_ || !mainForm_ || startFailed_ || LoopsEnded()) return;
-  ShowMainWindow();
-  ArmTimers();
-  Loop([] { return false; });
+  if (!backend_ || !mainForm_ || !GoesOn()) return;
+  while (Step()) WaitForNext();
   timersRunning_ = false;
 }
 
+// The window shows and the timers start with the first step; after a failed
+// start only its error box shows, and no timer ever ticks.
+void TApplication::BeginRun() {
+  runBegun_ = true;
+  ShowMainWindow();
+  if (!startFailed_) ArmTimers();
+}
+
+// Each turn handles one thing: an event the back-end has at hand, or else the
+// earliest timer that is due (of timers due together, the first made). Events
+// come first, so a key that arrived while a handler ran is handled before the
+// ticks that fell due meanwhile. The look for an event waits for nothing: its
+// deadline is the due time of the next timer, or now if that lies ahead.
+bool TApplication::Step() {
+  if (!backend_ || !mainForm_ || !GoesOn()) return false;
+  if (!runBegun_) BeginRun();
+  if (waited_) HandleWaited();
+  while (GoesOn()) {
+    PresentIfChanged(false);
+    TTimer* timer = NextTimer();
+    const int64_t now = backend_->NowMs();
+    BackendEvent event;
+    if (backend_->WaitEvent(timer ? std::min(timer->DueMs(), now) : now, event)) {
+      Dispatch(event);
+      continue;
+    }
+    const int64_t later = backend_->NowMs();
+    if (!timer || later < timer->DueMs()) break;
+    FireTimer(timer, later);
+  }
+  return GoesOn();
+}
+
+void TApplication::WaitForNext() {
+  if (!backend_ || !mainForm_ || !GoesOn() || waited_) return;
+  TTimer* timer = NextTimer();
+  waitedForEvent_ = backend_->WaitEvent(timer ? timer->DueMs() : kNever, waitedEvent_);
+  waited_ = true;
+}
+
+// What the wait ended for: its event, or the timer that has fallen due.
+void TApplication::HandleWaited() {
+  waited_ = false;
+  if (waitedForEvent_) {
+    Dispatch(waitedEvent_);
+    return;
+  }
+  TTimer* timer = NextTimer();
+  const int64_t now = backend_->NowMs();
+  if (timer && now >= timer->DueMs()) FireTimer(timer, now);
+}
+
 void TApplication::ShowModalMessage(const std::string& text) {
-  std::fprintf(stderr, "%s: %s\n", Title.c_str(), text.c_str());
-  std::fflush(stderr);
+  if (!backend_ || !backend_->TellBox({Title, text})) {
+    std::fprintf(stderr, "%s: %s\n", Title.c_str(), text.c_str());
+    std::fflush(stderr);
+  }
   if (!backend_ || !backend_->KeepsBoxesOpen() || LoopsEnded()) return;
   if (boxes_.size() >= kMaxOpenBoxes) return;
   ShowMainWindow();  // a box during start-up needs the window to appear in
   boxes_.push_back({Title, text});
-  boxClosed_.push_back(false);
   repaint_ = true;
-  const size_t index = boxes_.size() - 1;
-  BoxPopper popper{boxes_, boxClosed_, repaint_};
-  Loop([this, index] { return boxClosed_[index]; });
 }
 
 void TApplication::ShowException(const std::exception& error) {
   ShowModalMessage(WithFullStop(error.what()));
-}
-
-void TApplication::Loop(const std::function<bool()>& finished) {
-  while (!LoopsEnded() && !finished()) {
-    PresentIfChanged(false);
-    TTimer* timer = NextTimer();
-    BackendEvent event;
-    if (backend_->WaitEvent(timer ? timer->DueMs() : kNever, event)) {
-      Dispatch(event);
-      continue;
-    }
-    const int64_t now = backend_->NowMs();
-    if (timer && now >= timer->DueMs()) FireTimer(timer, now);
-  }
 }
 
 TTimer* TApplication::NextTimer() const {
@@ -302,7 +322,9 @@ void TApplication::DispatchToBox(const BackendEvent& event) {
   const bool closes = event.kind == BackendEvent::Close ||
                       (event.kind == BackendEvent::KeyDown && ClosesBox(event.key)) ||
                       (event.kind == BackendEvent::PadDown && PadClosesBox(event.pad));
-  if (closes) boxClosed_.back() = true;
+  if (!closes) return;
+  boxes_.pop_back();
+  repaint_ = true;
 }
 
 void TApplication::CloseQuery() {
@@ -329,4 +351,10 @@ void TApplication::PresentIfChanged(bool force) {
   presentedSurface_ = surface;
   presentedVersion_ = version;
   backend_->Present(surface, boxes_.empty() ? nullptr : &boxes_.back());
+  // A surface never drawn on is the blank before the first frame.
+  if (afterFirstFrame_ && surface && version != 0 && boxes_.empty()) {
+    const std::function<void()> action = std::move(afterFirstFrame_);
+    afterFirstFrame_ = nullptr;
+    action();
+  }
 }

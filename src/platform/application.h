@@ -1,10 +1,9 @@
-// The application: its title, the main window, the message loop, message boxes
-// and the end of the program. One instance, `Application`.
+// The application: its title, the main window, the message loop with its single
+// step, message boxes and the end of the program. One instance, `Application`.
 #pragma once
 
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,8 +29,9 @@ public:
 
   // Creates the main window: the form's constructor makes its image area and
   // timers, the back-end makes the (hidden) window, then OnCreate runs. An error
-  // that escapes OnCreate is reported in the error box, which the player closes;
-  // CreateForm then returns false and the program should end.
+  // that escapes OnCreate is reported in the error box; CreateForm then returns
+  // false. The box stays open: Run (or Step) shows it until the player closes
+  // it, and then the program ends. No timer ticks after a failed start.
   template <class T>
   bool CreateForm(T*& form) {
     auto made = std::make_unique<T>();
@@ -42,8 +42,25 @@ public:
   // Shows the main window and handles ticks, keys, pads and close requests until the
   // program is told to end (Terminate, an accepted close request, or the end of
   // a headless run). Timers tick from here on, on the count they began when
-  // they were made or last changed.
+  // they were made or last changed. After a failed start it shows the error
+  // box until it is closed. A loop of Step and WaitForNext.
   void Run();
+
+  // Handles what is due now and returns without waiting: the events the back-end
+  // has at hand, one at a time, and between them the timer ticks that are due,
+  // in the order Run has always handled them. The first call shows the main
+  // window and starts the timers, as Run does. Nothing here waits for a box: a
+  // box is a state of the application. False once the program is to end (see
+  // Run; after a failed start, when its error box has been closed); nothing
+  // more happens then. For a host that calls back once a frame, like a
+  // browser, this is the whole message loop.
+  bool Step();
+
+  // Waits until the back-end has an event or the next timer falls due (a
+  // virtual clock moves there); the next Step handles what it waited for. Call
+  // it only right after a Step, with nothing done in between; a second call
+  // before the next Step, or one after the end of the program, does nothing.
+  void WaitForNext();
 
   // Runs the timer's handler once, now, outside the message loop, whether the
   // timer is enabled or not, and guarded as the loop runs it: an error that
@@ -57,15 +74,21 @@ public:
   bool Terminated() const { return terminated_; }
 
   // Boxes open at the same time, at most. Timers tick while a box is open, so
-  // a handler that shows a box (or fails) on every tick would otherwise nest
-  // box loops until the stack runs out; beyond this many, a box is only
-  // written to standard error.
+  // a handler that shows a box (or fails) on every tick would otherwise stack
+  // up boxes without end; beyond this many, a box is only written to standard
+  // error.
   static constexpr size_t kMaxOpenBoxes = 16;
 
-  // A modal box with an OK button, captioned with Title. While it is open the
-  // timers go on ticking and key and pad events go to the box (Enter, Space or
-  // Escape close it, and so do the pad's A and Start). Returns when the box is closed.
+  // A modal box with an OK button, captioned with Title, also written to
+  // standard error. It opens over the window and the call returns at once:
+  // from then on, until the box is closed, the timers go on ticking and key
+  // and pad events go to the topmost box (Enter, Space or Escape close it, and
+  // so do the pad's A and Start; a close request closes it too). A headless
+  // back-end that keeps no boxes open only writes it out.
   void ShowModalMessage(const std::string& text);
+
+  // Boxes open now, the topmost last.
+  size_t OpenBoxes() const { return boxes_.size(); }
 
   // The default report of an error that escaped a handler: a modal box with the
   // message and a full stop added unless it ends in one.
@@ -83,6 +106,11 @@ public:
 
   TForm* MainForm() const { return mainForm_.get(); }
 
+  // Runs the action once, just after the first frame drawn by the game has
+  // been handed to the window (a surface drawn on, no box over it): work that
+  // the player need not wait for before seeing the game.
+  void AfterFirstFrame(std::function<void()> action) { afterFirstFrame_ = std::move(action); }
+
   // Destroys the main window (end of program, or between tests).
   void Reset();
 
@@ -90,8 +118,8 @@ private:
   bool Adopt(std::unique_ptr<TForm> form);
   void ShowMainWindow();
   void ArmTimers();
-  // One message loop level; it ends when `finished` says so or the program ends.
-  void Loop(const std::function<bool()>& finished);
+  void BeginRun();
+  void HandleWaited();
   void Dispatch(const BackendEvent& event);
   bool TakeWindowKey(const BackendEvent& event);
   void DispatchToBox(const BackendEvent& event);
@@ -103,6 +131,8 @@ private:
   TTimer* NextTimer() const;
   void PresentIfChanged(bool force);
   bool LoopsEnded() const { return terminated_ || closed_; }
+  // The program goes on: not told to end, and not a failed start whose boxes are all closed.
+  bool GoesOn() const { return !LoopsEnded() && !(startFailed_ && boxes_.empty()); }
   // Runs a handler; an error that escapes it goes to the error box. True when
   // the handler returned normally.
   template <class F>
@@ -112,17 +142,21 @@ private:
   std::unique_ptr<TForm> mainForm_;
   bool terminated_ = false;     // Terminate, or the end of a headless run
   bool closed_ = false;         // a close request was accepted
-  bool timersRunning_ = false;  // from Run on; never after a failed start
+  bool timersRunning_ = false;  // from the first Step on; never after a failed start
   bool startFailed_ = false;
   bool windowShown_ = false;
+  bool runBegun_ = false;       // the first Step has shown the window and started the timers
+  bool waited_ = false;         // WaitForNext returned; the next Step handles what it waited for
+  bool waitedForEvent_ = false; // ... an event (else the clock reached the next timer)
+  BackendEvent waitedEvent_;
   bool repaint_ = false;        // a box opened or closed, or the window must be drawn again
   std::vector<TKey> windowKeysDown_;  // fullscreen keys held (F11, the Enter of Alt+Enter)
   JournalWriter* journal_ = nullptr;
   bool replayLeftTheRun_ = false;  // a replayed tick came for a stopped timer (told once)
-  std::vector<MessageBoxView> boxes_;
-  std::vector<bool> boxClosed_;
+  std::vector<MessageBoxView> boxes_;  // the open boxes, the topmost last
   const TCanvas* presentedSurface_ = nullptr;
   uint64_t presentedVersion_ = ~uint64_t(0);
+  std::function<void()> afterFirstFrame_;  // cleared once it has run
 };
 
 extern TApplication Application;

@@ -63,7 +63,9 @@ public:
   virtual void SetClientSize(int width, int height) = 0;
 
   // Returns the next input event at once if there is one; otherwise waits until
-  // one arrives (true) or the clock reaches untilMs (false). Never spins.
+  // one arrives (true) or the clock reaches untilMs (false). Never spins. With
+  // untilMs at or before now it only looks and returns at once: that is how the
+  // application's step takes what is at hand without waiting.
   virtual bool WaitEvent(int64_t untilMs, BackendEvent& event) = 0;
 
   // Shows the frame surface (may be null: no frame yet) with the topmost open
@@ -74,6 +76,11 @@ public:
   // Headless back-ends write a box to standard error and close it at once;
   // window back-ends show it and wait for the player.
   virtual bool KeepsBoxesOpen() const = 0;
+
+  // Hands a message box, as it opens, to whoever the run named to hear of it
+  // (PlatformOptions::boxListener) and returns true; false when nobody was
+  // named, and the application writes the box to standard error.
+  virtual bool TellBox(const MessageBoxView&) { return false; }
 
   // Desktop fullscreen on or off (F11, Alt+Enter). Nothing without a window.
   virtual void ToggleFullscreen() {}
@@ -86,6 +93,10 @@ public:
   // or a headless run that keeps no sound. The game is silent then, and
   // otherwise exactly the same.
   virtual AudioOut* Audio() { return nullptr; }
+  // True where the first Audio() opens a device, which can take a good part of
+  // a second (ALSA and PulseAudio looking for one): the game asks for it only
+  // once its first frame is on the screen. The headless output is there at once.
+  virtual bool OpensAudioLate() const { return false; }
 };
 
 // A key or close event that a headless run receives at a moment of its virtual clock.
@@ -121,6 +132,10 @@ struct PlatformOptions {
   // Headless: the run's mixed sound goes here, one 16-bit sample at kSoundRate
   // for each moment of the virtual clock from 0 to the end (null: no sound is made).
   std::shared_ptr<std::vector<int16_t>> soundCapture;
+  // Headless: told of every message box in place of its line on standard
+  // error, for a program that races the game and reports in its own words
+  // (null: the line, as a player's headless run gives it).
+  std::function<void(const MessageBoxView&)> boxListener;
 };
 
 // A headless replay delivers the journal's entries one after another at
@@ -133,8 +148,9 @@ struct PlatformOptions {
 // where it has none), one line on standard error says so and the run goes on.
 //
 // Raises Exception with a clear message when the back-end cannot start (no
-// display, unreadable input file, a frames file that cannot be made). The
-// headless back-end reads the whole input file at the start: a file, /dev/null,
+// display, unreadable input file, a frames file that cannot be made); the
+// window back-end reaches the display only in CreateWindow and raises it there.
+// The headless back-end reads the whole input file at the start: a file, /dev/null,
 // a pipe or a FIFO, but not a folder. Its frames file gets one line for every
 // frame presented, "<ms> <checksum>": the virtual time and PixelChecksum of the
 // frame in 16 lower-case hexadecimal digits; a run without frames leaves it empty.

@@ -158,7 +158,8 @@ public:
         script_(ReadInputFile(options.inputFile)),
         driver_(options.driver),
         frames_(options.framesFile),
-        sound_(options.soundCapture) {
+        sound_(options.soundCapture),
+        boxListener_(options.boxListener) {
     if (sound_) mixer_ = std::make_unique<LockedMixer>();
     for (const auto& [ms, file] : options.shots) shots_.push_back({ms, file});
     std::stable_sort(shots_.begin(), shots_.end(),
@@ -176,6 +177,11 @@ public:
   void SetCaption(const std::string&) override {}
   void SetClientSize(int, int) override {}
   bool KeepsBoxesOpen() const override { return replay_ && replay_->boxesWait; }
+  bool TellBox(const MessageBoxView& box) override {
+    if (!boxListener_) return false;
+    boxListener_(box);
+    return true;
+  }
   bool DeliversTicks() const override { return replay_ != nullptr; }
   AudioOut* Audio() override { return mixer_.get(); }
 
@@ -188,10 +194,16 @@ public:
     frames_.Add(clockMs_, frame_);
   }
 
+  // A look at the present (untilMs no later than the clock) never moves the clock.
   bool WaitEvent(int64_t untilMs, BackendEvent& event) override {
-    if (replay_) return NextReplayed(event);
+    if (replay_) return NextReplayed(untilMs, event);
     if (!ended_) {
-      AskDriver();
+      // The application waits only right after a look at this moment that
+      // found nothing due: no handler ran since, and the driver, asked by that
+      // look, has nothing new to say.
+      const bool waitAfterEmptyLook = untilMs > clockMs_ && foundNothingAtMs_ == clockMs_;
+      if (!waitAfterEmptyLook) AskDriver();
+      foundNothingAtMs_ = -1;
       const int64_t limit = std::min(untilMs, runMs_);
       const int64_t inputMs = NextInputMs();
       if (inputMs <= limit) {
@@ -200,6 +212,7 @@ public:
         return true;
       }
       if (untilMs <= runMs_) {
+        if (untilMs <= clockMs_) foundNothingAtMs_ = clockMs_;
         AdvanceTo(untilMs);
         return false;
       }
@@ -225,11 +238,16 @@ private:
 
   // ---- a replay ----
 
-  // The next entry that is an event; a clock entry met here is one the game
-  // did not read this time.
-  bool NextReplayed(BackendEvent& event) {
+  // The next entry that is an event, if it comes by untilMs; a clock entry met
+  // here is one the game did not read this time. The run ends after the last
+  // entry, at its end (runMs), once untilMs reaches it.
+  bool NextReplayed(int64_t untilMs, BackendEvent& event) {
     const std::vector<JournalEntry>& entries = replay_->entries;
     while (!ended_ && nextEntry_ < entries.size() && entries[nextEntry_].ms <= runMs_) {
+      if (entries[nextEntry_].ms > untilMs) {
+        AdvanceTo(untilMs);
+        return false;
+      }
       const JournalEntry& entry = entries[nextEntry_++];
       AdvanceTo(entry.ms);
       if (entry.kind == JournalEntry::Clock) {
@@ -243,6 +261,10 @@ private:
       event.pad = entry.pad;
       event.timer = entry.timer;
       return true;
+    }
+    if (!ended_ && untilMs < runMs_) {
+      AdvanceTo(untilMs);
+      return false;
     }
     if (!ended_) EndRun();
     event = BackendEvent{};
@@ -401,6 +423,7 @@ private:
   const int64_t startTimeOfDayMs_;
   int64_t clockMs_ = 0;
   bool ended_ = false;
+  int64_t foundNothingAtMs_ = -1;  // a look at this moment found nothing due (-1: none)
 
   std::vector<InputEvent> script_;
   size_t nextScripted_ = 0;
@@ -418,6 +441,7 @@ private:
   bool presented_ = false;
   FramesFile frames_;
   const std::shared_ptr<std::vector<int16_t>> sound_;  // the mixed sound so far; null: none kept
+  const std::function<void(const MessageBoxView&)> boxListener_;  // null: boxes go to standard error
   std::unique_ptr<LockedMixer> mixer_;
 };
 

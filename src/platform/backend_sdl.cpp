@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <ctime>
 #include <vector>
@@ -109,6 +110,32 @@ bool RunsOnTheProcessor(SDL_Renderer* renderer) {
          text.find("Software") != std::string::npos || text.find("software") != std::string::npos;
 }
 
+// Whether a graphics card may draw OpenGL here: the kernel shows one as a DRI
+// device or as NVIDIA's own. Without either, OpenGL can only be drawn by the
+// processor (Mesa's llvmpipe), which RunsOnTheProcessor would find out only
+// after loading it. SDL_RENDER_DRIVER, when set, still chooses the renderer.
+bool MayHaveAGraphicsCard() {
+  std::error_code ignored;
+  return std::getenv("SDL_RENDER_DRIVER") || std::filesystem::exists("/dev/dri", ignored) ||
+         std::filesystem::exists("/dev/nvidiactl", ignored);
+}
+
+// The libraries under SDL are told to leave out two things the game has no
+// use for, each only where the player has not set it: the X compose table
+// (compose sequences only make text, and the game reads keys, never text;
+// reading the locale's table costs 10 ms of every start), and a session bus
+// launched for the game alone (without one in sight libdbus forks and execs a
+// launcher, so that SDL can ask a bus made just now for a screen saver and an
+// input method it cannot have).
+void LeaveOutWhatTheGameDoesNotUse() {
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code ignored;
+  if (runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ignored)) return;
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 class SdlBackend : public Backend {
 public:
   explicit SdlBackend(const PlatformOptions& options)
@@ -118,15 +145,7 @@ public:
     // Without a renderer the frame is copied into the window's own surface; an
     // accelerated one would make SDL destroy and remake the window at the first frame.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw Exception(SdlError("Kein Bildschirm"));
-    RefuseInvisibleDriver();
-    // Pads are a bonus: without them the game is played on the keyboard alone.
-    padsReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    if (padsReady_) {
-      for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
-    }
-    // Sound is a bonus too: without a device the game runs silently.
-    audio_ = SdlAudio::Open();
+    LeaveOutWhatTheGameDoesNotUse();
   }
 
   ~SdlBackend() override {
@@ -137,7 +156,7 @@ public:
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
   }
 
@@ -157,18 +176,22 @@ public:
                     int clientHeight) override {
     left_ = left;
     top_ = top;
+    StartPads();
+    StartVideo();
     window_ = SDL_CreateWindow(caption.c_str(), left, top, std::max(clientWidth * scale_, 1),
                                std::max(clientHeight * scale_, 1),
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window_) throw Exception(SdlError("Fenster kann nicht erzeugt werden"));
     // No renderer (no driver takes the window): the software path below.
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    // OpenGL drawn by the processor (llvmpipe on a machine without a graphics
+    // card) costs five times what SDL's own software renderer does, and merely
+    // making it costs a fifth of a second: it is not even tried without a card.
+    renderer_ = MayHaveAGraphicsCard() ? SDL_CreateRenderer(window_, -1, 0) : nullptr;
     if (renderer_ && RunsOnTheProcessor(renderer_)) {
-      // OpenGL drawn by the processor (llvmpipe on a machine without a
-      // graphics card) costs five times what SDL's own software renderer does.
       SDL_DestroyRenderer(renderer_);
-      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      renderer_ = nullptr;
     }
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     PlaceOuterCorner();
   }
 
@@ -197,9 +220,20 @@ public:
   }
 
   bool KeepsBoxesOpen() const override { return true; }
-  AudioOut* Audio() override { return audio_ ? &audio_->Out() : nullptr; }
+
+  // Sound is a bonus too: without a device the game runs silently. The device
+  // is opened at the first call, as late as the game can ask.
+  AudioOut* Audio() override {
+    if (!audioTried_) {
+      audioTried_ = true;
+      audio_ = SdlAudio::Open();
+    }
+    return audio_ ? &audio_->Out() : nullptr;
+  }
+  bool OpensAudioLate() const override { return true; }
 
   bool WaitEvent(int64_t untilMs, BackendEvent& event) override {
+    StartPads();
     for (;;) {
       if (!pending_.empty()) {  // one pad event may bring more than one
         event = pending_.front();
@@ -247,16 +281,42 @@ public:
   }
 
 private:
+  // The pads and the display are reached only when the window is made (the
+  // pads also when events are first asked for), after the game's timers have
+  // begun to count: the time they take then counts towards the first frame's
+  // tick instead of coming before it.
+  void StartPads() {
+    if (padsTried_) return;
+    padsTried_ = true;
+    // Pads are a bonus: without them the game is played on the keyboard alone.
+    // SDL announces those attached now as added, later ones as they come.
+    padsReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (padsReady_) {
+      for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
+    }
+  }
+
+  void StartVideo() {
+    if (videoReady_) return;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw Exception(SdlError("Kein Bildschirm"));
+    videoReady_ = true;
+    RefuseInvisibleDriver();
+  }
+
   // Without a display SDL falls back to drivers that show nothing. A game
   // nobody can see is no use: only take them when asked for by name.
-  static void RefuseInvisibleDriver() {
+  void RefuseInvisibleDriver() {
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string name = driver ? driver : "";
     if (std::getenv("SDL_VIDEODRIVER") || (name != "offscreen" && name != "dummy")) return;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoReady_ = false;
     std::string reason = "kein Fenstersystem erreichbar";
-    if (SDL_VideoInit("x11") != 0) reason = SDL_GetError();  // the usual one tells best why not
-    SDL_Quit();
+    if (SDL_VideoInit("x11") != 0) {
+      reason = SDL_GetError();  // the usual one tells best why not
+    } else {
+      SDL_VideoQuit();
+    }
     throw Exception("Kein Bildschirm: " + reason);
   }
 
@@ -504,8 +564,11 @@ private:
   SDL_Window* window_ = nullptr;
   int left_ = 0;
   int top_ = 0;
+  bool videoReady_ = false;        // the video subsystem started (CreateWindow)
+  bool padsTried_ = false;         // StartPads has run
   bool padsReady_ = false;         // the game-controller subsystem started
-  std::unique_ptr<SdlAudio> audio_;  // null: no sound device
+  bool audioTried_ = false;        // Audio() has looked for the sound device
+  std::unique_ptr<SdlAudio> audio_;  // null: no sound device (or not looked for yet)
   std::vector<Pad> pads_;          // every pad open now
   std::deque<BackendEvent> pending_;  // pad events not yet handed out
   std::vector<Pixel> screen_;    // the client area, composed before it goes to the window

@@ -52,8 +52,13 @@ void TCanvas::Draw(int x, int y, const TBitmap& picture) {
       std::copy_n(src.begin() + ptrdiff_t(from), count, to);
       continue;
     }
+    // Every pixel is written, the left-out ones with what they held: a loop
+    // without branches, which the compiler does several pixels at a time.
+    const uint8_t* keep = opaque.data() + from;
+    const Pixel* own = src.data() + from;
     for (size_t i = 0; i < count; ++i) {
-      if (opaque[from + i]) to[i] = src[from + i];
+      const Pixel mask = 0u - Pixel(keep[i]);  // the mask holds 1 where the picture shows
+      to[i] = (own[i] & mask) | (to[i] & ~mask);
     }
   }
 }
@@ -93,14 +98,33 @@ void TCanvas::LineTo(int x, int y) {
     last = std::min(last, majorStart);
   }
   const Pixel colour = PixelFromColor(Pen.Color);
+  if (first > last) return;
+  if (minorAbs == 0 && xMajor) {
+    // Along a row, as the energy bar's lines go: one run of pixels.
+    if (y0 < 0 || y0 >= height_) return;
+    const int64_t a = majorStart + majorDir * first, b = majorStart + majorDir * last;
+    Pixel* row = pixels_.data() + size_t(y0) * size_t(width_);
+    std::fill(row + std::min(a, b), row + std::max(a, b) + 1, colour);
+    return;
+  }
+  // The minor offset of step i is (2 i minorAbs + steps) div (2 steps): rounded
+  // to the nearest pixel, halves away from the start. It is divided out once,
+  // for the first step, then carried along: each step adds 2 minorAbs to the
+  // remainder, at most one 2 steps, so the offset grows by 0 or 1.
+  const int64_t twoSteps = 2 * steps, rise = 2 * minorAbs;
+  const __int128 num = __int128(2) * first * minorAbs + steps;
+  int64_t offset = int64_t(num / twoSteps);
+  int64_t rest = int64_t(num % twoSteps);
   for (int64_t i = first; i <= last; ++i) {
-    // Minor offset rounded to the nearest pixel, halves away from the start.
-    const __int128 num = __int128(2) * i * minorAbs + steps;
-    const int64_t offset = int64_t(num / (__int128(2) * steps));
     const int64_t major = majorStart + majorDir * i;
     const int64_t minor = minorStart + minorDir * offset;
     const int64_t px = xMajor ? major : minor, py = xMajor ? minor : major;
     if (px >= 0 && py >= 0 && px < width_ && py < height_) Plot(int(px), int(py), colour);
+    rest += rise;
+    if (rest >= twoSteps) {
+      rest -= twoSteps;
+      ++offset;
+    }
   }
 }
 

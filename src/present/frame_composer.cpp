@@ -5,6 +5,8 @@
 // returned, so a half-drawn frame is never seen.
 #include "present/frame_composer.h"
 
+#include <algorithm>
+
 #include "present/hud.h"
 #include "race/race_rules.h"
 #include "world/ground.h"
@@ -30,6 +32,15 @@ constexpr Overlay kOverlays[] = {
     {&GameState::ShowExitSel, &Catalogue::BmpExitSel, 100, 164},
 };
 
+// The top rows that the sky covers whole in a frame whose scroll is already in
+// range: an opaque panorama whose two copies together span the surface. The
+// ground is not converted there, since every pixel of it would be drawn over.
+int RowsUnderTheSky(const TBitmap& sky, int32_t scroll, const TCanvas& canvas) {
+  if (sky.Transparent || sky.Empty()) return 0;
+  if (scroll > 0 || int64_t(scroll) + 2 * int64_t(sky.Width()) < canvas.Width()) return 0;
+  return std::min(sky.Height(), canvas.Height());
+}
+
 }  // namespace
 
 int32_t SkyScrollInRange(int32_t scroll) {
@@ -49,9 +60,14 @@ FramePrep PrepareFrame(GameState& s, const TrackMaps& maps) {
 
 void ComposeFrame(TCanvas& canvas, TDIB256& dib, const GameState& s, const Catalogue& p, const TrackMaps& maps,
                   const FramePrep& prep) {
-  // 1, 2. The ground, and the frame buffer copied over the whole surface.
+  // 1, 2. The ground, and the frame buffer copied over the whole surface, but
+  // for the rows the sky then covers.
   CastGround(s.PosX, s.PosY, s.Angle, s.Horizon, maps, dib);
-  dib.Draw(canvas.Handle(), 0, 0);
+  TDeviceContext ground = canvas.Handle();
+  const int hidden = RowsUnderTheSky(p.BmpSky, s.SkyScroll, canvas);
+  ground.pixels += size_t(hidden) * size_t(ground.stride);
+  ground.height -= hidden;
+  dib.Draw(ground, 0, -hidden);
 
   // 3, 4. The sky, twice side by side so the panorama repeats without a gap.
   canvas.Draw(s.SkyScroll, 0, p.BmpSky);

@@ -20,8 +20,11 @@ std::vector<SoundClip> LoadSounds() {
   return sounds;
 }
 
-GameSound::GameSound(AudioOut& out, bool muted, int stepMs) : out_(out), observer_(stepMs), muted_(muted) {
-  out_.SetSounds(LoadSounds());
+GameSound::GameSound(bool muted, int stepMs) : observer_(stepMs), muted_(muted) {}
+
+void GameSound::Connect(AudioOut& out) {
+  out.SetSounds(LoadSounds());
+  out_ = &out;
 }
 
 void GameSound::AfterStep(const StepEvents& events, const GameState& after) {
@@ -33,14 +36,15 @@ void GameSound::AfterMenuTick(const MenuTickResult& tick, const GameState& after
 }
 
 void GameSound::Send(const std::vector<SoundCommand>& commands) {
-  if (muted_ || paused_) return;
-  out_.Submit(commands);
+  if (!out_ || muted_ || paused_) return;
+  out_->Submit(commands);
 }
 
 void GameSound::Silence() {
+  if (!out_) return;
   SoundCommand silence;
   silence.kind = SoundCommand::Silence;
-  out_.Submit({silence});
+  out_->Submit({silence});
 }
 
 void GameSound::ToggleMute() {
@@ -55,5 +59,14 @@ void GameSound::SetPaused(bool paused) {
 
 void StartGameSound(TForm1& form, AudioOut* out, bool muted) {
   if (!out) return;
-  form.Sound = std::make_unique<GameSound>(*out, muted, form.Timer1.EffectiveInterval());
+  StartGameSoundUnconnected(form, muted);
+  ConnectGameSound(form, out);
+}
+
+void StartGameSoundUnconnected(TForm1& form, bool muted) {
+  form.Sound = std::make_unique<GameSound>(muted, form.Timer1.EffectiveInterval());
+}
+
+void ConnectGameSound(TForm1& form, AudioOut* out) {
+  if (form.Sound && out) form.Sound->Connect(*out);
 }

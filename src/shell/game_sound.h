@@ -18,7 +18,11 @@ std::vector<SoundClip> LoadSounds();
 
 class GameSound {
 public:
-  GameSound(AudioOut& out, bool muted, int stepMs);
+  // Follows the game from now on, silent until it is connected.
+  GameSound(bool muted, int stepMs);
+
+  // The sounds loaded into the output, where the commands go from now on.
+  void Connect(AudioOut& out);
 
   // What a simulation step made happen, and the state it left.
   void AfterStep(const StepEvents& events, const GameState& after);
@@ -34,7 +38,7 @@ private:
   void Send(const std::vector<SoundCommand>& commands);
   void Silence();
 
-  AudioOut& out_;
+  AudioOut* out_ = nullptr;
   SoundObserver observer_;
   bool muted_;
   bool paused_ = false;
@@ -43,3 +47,9 @@ private:
 // Gives the window its sound when the back-end has a sound output; without
 // one, the game stays silent.
 void StartGameSound(TForm1& form, AudioOut* out, bool muted);
+
+// The same for an output that opens later (a sound device): the sound follows
+// the game from now on, mute switch included, and is heard once
+// ConnectGameSound gives it the output; with none (null) it stays silent.
+void StartGameSoundUnconnected(TForm1& form, bool muted);
+void ConnectGameSound(TForm1& form, AudioOut* out);

@@ -206,8 +206,10 @@ int RunGame(const ProgramOptions& options, std::unique_ptr<Backend> backend) {
   Application.SetJournal(journal.get());
 
   // A failed start-up has been reported in the error box by now; nothing of the
-  // game runs on what it did not create.
+  // game runs on what it did not create. The box stays in the window until the
+  // player closes it, and then the program ends.
   const bool started = Application.CreateForm(Form1);
+  if (!started) Application.Run();
   int status = started ? 0 : 1;
 
   // A saved state replaces what the start-up gave, before anything runs on it;
@@ -222,8 +224,18 @@ int RunGame(const ProgramOptions& options, std::unique_ptr<Backend> backend) {
   }
 
   // The sound comes after the window's start-up and any loaded state, so the
-  // observer's first step sees the state the game really starts from.
-  if (status == 0) StartGameSound(*Form1, Application.GetBackend()->Audio(), options.mute);
+  // observer's first step sees the state the game really starts from. A sound
+  // device opens only once the first frame is on the screen: the player sees
+  // the game sooner, and the first sound comes later than that anyway.
+  if (status == 0) {
+    Backend* backend = Application.GetBackend();
+    if (backend->OpensAudioLate()) {
+      StartGameSoundUnconnected(*Form1, options.mute);
+      Application.AfterFirstFrame([backend] { ConnectGameSound(*Form1, backend->Audio()); });
+    } else {
+      StartGameSound(*Form1, backend->Audio(), options.mute);
+    }
+  }
 
   if (status == 0 && !options.ticks.empty()) {
     // Exactly the named ticks and nothing else: no clock runs, and an error in

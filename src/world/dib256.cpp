@@ -46,10 +46,12 @@ void TDIB256::SetPaletteEntry(int32_t Index, uint32_t Color) {
 // The colours Draw shows change only here, so a frame drawn between the
 // entries being set and this call still uses the old ones.
 void TDIB256::UpdatePalette() {
+  std::array<Pixel, 256> colours;
   for (size_t i = 0; i < 256; ++i) {
     const TPaletteEntry& e = LogPalette_[i];
-    Shown_[i] = MakePixel(e.peRed, e.peGreen, e.peBlue);
+    colours[i] = MakePixel(e.peRed, e.peGreen, e.peBlue);
   }
+  Shown_.SetColours(colours);
 }
 
 void TDIB256::Draw(TDeviceContext target, int32_t X, int32_t Y) const {
@@ -62,11 +64,8 @@ void TDIB256::Draw(TDeviceContext target, int32_t X, int32_t Y) const {
   const int64_t y0 = std::max<int64_t>(0, -int64_t(Y));
   const int64_t y1 = std::min<int64_t>(Height_, int64_t(target.height) - Y);
   if (x0 >= x1 || y0 >= y1) return;
-  const Pixel* shown = Shown_.data();
-  const int64_t count = x1 - x0;
-  for (int64_t y = y0; y < y1; ++y) {
-    const uint8_t* src = Bits_.get() + (Height_ - 1 - y) * RowBytes_ + x0;
-    Pixel* dst = target.pixels + (Y + y) * target.stride + (X + x0);
-    for (int64_t x = 0; x < count; ++x) dst[x] = shown[src[x]];
-  }
+  // Picture row y lies at buffer row Height - 1 - y: the rows are read upwards.
+  Shown_.Convert({Bits_.get() + (Height_ - 1 - y0) * RowBytes_ + x0, -ptrdiff_t(RowBytes_),
+                  target.pixels + (Y + y0) * target.stride + (X + x0), ptrdiff_t(target.stride), size_t(x1 - x0),
+                  size_t(y1 - y0)});
 }

@@ -8,6 +8,7 @@
 
 #include "platform/canvas.h"
 #include "platform/color.h"
+#include "world/palette_converter.h"
 
 struct TPaletteEntry {
   uint8_t peRed = 0;
@@ -50,7 +51,7 @@ public:
   const uint8_t* Bits() const { return Bits_.get(); }
   const std::array<TPaletteEntry, 256>& LogPalette() const { return LogPalette_; }
   // The colours Draw uses, one ready-made surface pixel per index.
-  const std::array<Pixel, 256>& ShownPalette() const { return Shown_; }
+  const std::array<Pixel, 256>& ShownPalette() const { return Shown_.Colours(); }
 
 private:
   int32_t Width_ = 320;
@@ -60,5 +61,5 @@ private:
   int32_t BitsSize_ = 0;
   std::unique_ptr<uint8_t[]> Bits_;
   std::array<TPaletteEntry, 256> LogPalette_{};
-  std::array<Pixel, 256> Shown_{};
+  PaletteConverter Shown_;
 };

@@ -58,14 +58,27 @@ void RowSteps(int32_t Horizon, int32_t steps[kRows]) {
   }
 }
 
-// One screen row: in column c the ray point of step j, read from the colour map.
-void CastRow(uint8_t* out, int32_t j, uint32_t posX, uint32_t posY, const int32_t* dx,
-             const int32_t* dy, const uint8_t* colorMap) {
+// The map cell of every column's ray point at step j. Pure arithmetic on
+// whole rows, which the compiler does eight columns at a time where the
+// processor has AVX2 (the program picks the version when it starts).
+__attribute__((target_clones("avx2", "default"))) void RowCells(uint32_t* __restrict cells, int32_t j,
+                                                                uint32_t posX, uint32_t posY,
+                                                                const int32_t* __restrict dx,
+                                                                const int32_t* __restrict dy) {
   for (int c = 0; c < kColumns; ++c) {
     const uint32_t x = posX + uint32_t(j * dx[c]);
     const uint32_t y = posY + uint32_t(j * dy[c]);
-    out[c] = colorMap[CellOf(x, y)];
+    cells[c] = CellOf(x, y);
   }
+}
+
+// One screen row: in column c the ray point of step j, read from the colour
+// map. The cells come first, then the reads, which then do nothing else.
+void CastRow(uint8_t* out, int32_t j, uint32_t posX, uint32_t posY, const int32_t* dx,
+             const int32_t* dy, const uint8_t* colorMap) {
+  uint32_t cells[kColumns];
+  RowCells(cells, j, posX, posY, dx, dy);
+  for (int c = 0; c < kColumns; ++c) out[c] = colorMap[cells[c]];
 }
 
 void CastGround(int32_t posX, int32_t posY, int32_t a, int32_t Horizon, const uint8_t* colorMap,

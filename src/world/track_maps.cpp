@@ -1,8 +1,13 @@
 // Loading a track's colour map (with its colour table) and height map at fixed offsets.
 #include "world/track_maps.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -48,6 +53,22 @@ private:
 };
 
 }  // namespace
+
+void* AllocateMapMemory(size_t bytes) {
+  constexpr size_t kLargePage = size_t(2) << 20;
+  if (bytes < kLargePage / 2) {
+    void* memory = std::malloc(std::max<size_t>(bytes, 1));
+    if (!memory) throw std::bad_alloc();
+    return memory;
+  }
+  const size_t whole = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+  void* memory = std::aligned_alloc(kLargePage, whole);
+  if (!memory) throw std::bad_alloc();
+  ::madvise(memory, whole, MADV_HUGEPAGE);  // a wish: refused, the pages are ordinary ones
+  return memory;
+}
+
+void FreeMapMemory(void* memory) { std::free(memory); }
 
 std::string ColorMapFileName(const std::string& trackName) { return "Track\\" + trackName + "G.bmp"; }
 

@@ -8,9 +8,31 @@
 
 #include "world/dib256.h"
 
+// Memory for the maps, in whole 2 MiB pages where the system grants them: a
+// map is filled once per track and read all over in every frame, and in large
+// pages the filling takes a few page faults instead of hundreds (each costly
+// under a virtual machine's supervisor), and the ground caster's scattered
+// reads miss the address cache less. Small sizes take ordinary memory.
+void* AllocateMapMemory(size_t bytes);
+void FreeMapMemory(void* memory);
+
+template <class T>
+struct MapAllocator {
+  using value_type = T;
+  MapAllocator() = default;
+  template <class U>
+  MapAllocator(const MapAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(AllocateMapMemory(n * sizeof(T))); }
+  void deallocate(T* p, size_t) { FreeMapMemory(p); }
+  template <class U>
+  bool operator==(const MapAllocator<U>&) const { return true; }
+};
+
+using MapBytes = std::vector<uint8_t, MapAllocator<uint8_t>>;
+
 struct TrackMaps {
-  std::vector<uint8_t> ColorMap = std::vector<uint8_t>(1048576, 0);
-  std::vector<uint8_t> HeightMap = std::vector<uint8_t>(1048576, 0);
+  MapBytes ColorMap = MapBytes(1048576, 0);
+  MapBytes HeightMap = MapBytes(1048576, 0);
 };
 
 // The file names of a track's maps: "Track\" + trackName + "G.bmp" (colour)

@@ -2,8 +2,9 @@
 # A track author's round: the README's example description, built with
 # plinor_track into a copy of the data folder, gives the same bytes twice, is
 # raced with --track, and goes into the player's folder when the data folder
-# may not be written; a mistake and an unraceable track end with status 2 and
-# the file's line.
+# may not be written; a mistake, an unraceable track and a name the track may
+# not take end with status 2 and the file's line; a rebuild that fails (the
+# disk fills) leaves the old track byte for byte and no temporary file.
 set -euo pipefail
 plinor=$1
 build=$2
@@ -28,6 +29,8 @@ for copy in a b; do
     || fail "the README's example did not build: $(cat "$tmp/build-$copy.txt")"
 done
 grep -q 'race it: plinor --track Box' "$tmp/build-a.txt" || fail "the builder should say how to race: $(cat "$tmp/build-a.txt")"
+grep -qxF "  $tmp/data-a/Track/BoxG.bmp" "$tmp/build-a.txt" || fail "the builder should list the paths it wrote: $(cat "$tmp/build-a.txt")"
+! grep -q 'GAME OVER' "$tmp/build-a.txt" || fail "the autopilot's race should keep the game's boxes off the output"
 for file in Track/BoxG.bmp Track/BoxH.bmp Track/Boxz.bmp track/box.ini preview/box-track.png; do
   [ -s "$tmp/data-a/$file" ] || fail "$file was not written"
   cmp -s "$tmp/data-a/$file" "$tmp/data-b/$file" || fail "$file differs between two builds of one description"
@@ -55,6 +58,36 @@ expect_refusal() {  # NAME LINE-TO-ADD EXPECTED-MESSAGE
 lines=$(($(wc -l <"$tmp/box.track") + 1))
 expect_refusal typo "strait 100" "$tmp/typo.track:$lines: unknown word 'strait'"
 expect_refusal thin "walls 8" "$tmp/thin.track:$lines: walls of 8 cells are too thin"
+# Names the track may not take: a shipped track's in any letter case, the race record's.
+nameline=$(grep -n '^name' "$tmp/box.track" | cut -d: -f1)
+for name in Demo DEMO last; do
+  sed "s/^name .*/name $name/" "$tmp/box.track" >"$tmp/name-$name.track"
+  set +e
+  "$tool" "$tmp/name-$name.track" --data "$tmp/data-a" >"$tmp/name-$name-out.txt" 2>"$tmp/name-$name-err.txt"
+  status=$?
+  set -e
+  [ "$status" -eq 2 ] || fail "name $name: status 2 expected, got $status: $(cat "$tmp/name-$name-err.txt")"
+  grep -qF "$tmp/name-$name.track:$nameline: the name $name " "$tmp/name-$name-err.txt" \
+    || fail "name $name: the clash should be named: $(cat "$tmp/name-$name-err.txt")"
+done
+cmp -s "$build/data/track/demo.ini" "$tmp/data-a/track/demo.ini" || fail "the demo's settings were changed"
+[ -z "$(find "$tmp/data-a" -iname 'DEMOG.bmp' ! -name DemoG.bmp)" ] || fail "a second demo track was written"
+
+# A rebuild that fails while it writes (the disk fills: no file may grow past
+# 600 KiB) ends with status 1 and leaves the old track whole, with no temporary file.
+{ cat "$tmp/box.track"; echo "seed 7"; } >"$tmp/reseeded.track"
+set +e
+(trap '' XFSZ; ulimit -f 600; exec "$tool" "$tmp/reseeded.track" --data "$tmp/data-a") >"$tmp/full.txt" 2>&1
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "a full disk: status 1 expected, got $status: $(cat "$tmp/full.txt")"
+grep -q 'BoxG.bmp cannot be written' "$tmp/full.txt" || fail "a full disk: $(cat "$tmp/full.txt")"
+for file in Track/BoxG.bmp Track/BoxH.bmp Track/Boxz.bmp track/box.ini preview/box-track.png; do
+  cmp -s "$tmp/data-a/$file" "$tmp/data-b/$file" || fail "$file was changed by a build that failed"
+done
+left=$(find "$tmp/data-a/Track" "$tmp/data-a/track" "$tmp/data-a/preview" -name '.*')
+[ -z "$left" ] || fail "temporary files were left: $left"
+
 set +e
 "$tool" "$tmp/missing.track" --data "$tmp/data-a" 2>"$tmp/missing-err.txt"
 status=$?
@@ -76,6 +109,17 @@ if [ "$(id -u)" -eq 0 ]; then
   chown -R 65534:65534 "$XDG_DATA_HOME"
   as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$tmp" XDG_DATA_HOME="$XDG_DATA_HOME")
 fi
+# An installed game that holds a Box of its own: the game would race that one,
+# so the builder refuses the name rather than write a Box the game never shows.
+cp -r "$tmp/data-a" "$tmp/installed-box"
+chmod -R a-w "$tmp/installed-box"
+set +e
+"${as_player[@]}" "$tmp/plinor_track" "$tmp/box.track" --data "$tmp/installed-box" --no-preview >"$tmp/shadowed.txt" 2>&1
+status=$?
+set -e
+[ "$status" -eq 2 ] || fail "a name the installed data holds: status 2 expected, got $status: $(cat "$tmp/shadowed.txt")"
+grep -qF "the data folder $tmp/installed-box holds a track Box" "$tmp/shadowed.txt" || fail "the clash: $(cat "$tmp/shadowed.txt")"
+[ ! -e "$XDG_DATA_HOME/plinor/Track/BoxG.bmp" ] || fail "a refused track was written into the player's folder"
 "${as_player[@]}" "$tmp/plinor_track" "$tmp/box.track" --data "$tmp/installed" --no-preview >"$tmp/player.txt" 2>&1 \
   || fail "building into the player's folder: $(cat "$tmp/player.txt")"
 [ -s "$XDG_DATA_HOME/plinor/Track/BoxG.bmp" ] || fail "the track should be in the player's folder: $(cat "$tmp/player.txt")"
@@ -83,4 +127,4 @@ fi
 "$plinor" --headless --run-ms 3000 --data "$tmp/installed" --track Box --input "$tmp/input.txt" \
   --state "$tmp/player.json" 2>"$tmp/player-err.txt" || fail "racing from the player's folder: $(cat "$tmp/player-err.txt")"
 grep -q '"RaceActive": true' "$tmp/player.json" || fail "the race on Box from the player's folder should be running"
-echo "the README's example track built twice alike, raced, refused when broken, and built into the player's folder"
+echo "the README's example track built twice alike, raced, refused when broken or badly named, kept whole by a failed rebuild, and built into the player's folder"

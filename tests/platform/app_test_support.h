@@ -127,6 +127,19 @@ public:
     presented.push_back({clockMs, surface != nullptr, surface ? surface->Version() : 0,
                          box ? box->caption + ": " + box->text : std::string()});
   }
+
+  // When the window began to show another box on top, or none: "<ms> <caption>: <text>",
+  // or "<ms> none", from the first presentation on.
+  std::vector<std::string> BoxChanges() const {
+    std::vector<std::string> changes;
+    const std::string* last = nullptr;
+    for (const Presentation& p : presented) {
+      if (last && *last == p.boxText) continue;
+      last = &p.boxText;
+      changes.push_back(std::to_string(p.ms) + " " + (p.boxText.empty() ? "none" : p.boxText));
+    }
+    return changes;
+  }
 };
 
 // Every test starts and ends with a fresh application at the usual timer resolution.

@@ -322,24 +322,31 @@ TEST_F(Ending, TerminateEndsTheLoopOnceTheRunningHandlerReturned) {
   EXPECT_FALSE(closeAsked);
 }
 
-TEST_F(Ending, TerminateInsideABoxEndsEveryLoopLevel) {
+TEST_F(Ending, TerminateWhileABoxIsOpenEndsTheProgram) {
   auto backend = std::make_unique<ScriptedBackend>();
   backend->endMs = 1000;
   TestForm& form = Start(std::move(backend));
   std::vector<std::string> log;
+  auto note = [&](const std::string& what) {
+    log.push_back(what + " at " + std::to_string(Application.NowMs()) + ", boxes " +
+                  std::to_string(Application.OpenBoxes()));
+  };
   form.AddTimer(50, [&](TObject*) {
     if (Application.NowMs() != 50) return;
     ShowMessage("GAME OVER");
-    log.push_back("box returned at " + std::to_string(Application.NowMs()));
+    note("box shown");
   });
   form.AddTimer(100, [&](TObject*) {
-    log.push_back("terminate at " + std::to_string(Application.NowMs()));
+    note("terminate");
     Application.Terminate();
   });
   CaptureStderr();
   Application.Run();
   GetCapturedStderr();
-  EXPECT_EQ(log, (std::vector<std::string>{"terminate at 100", "box returned at 100"}));
+  // ShowMessage returns at once; the box stays open until the program ends.
+  EXPECT_EQ(log, (std::vector<std::string>{"box shown at 50, boxes 1", "terminate at 100, boxes 1"}));
+  EXPECT_EQ(Application.NowMs(), 100);
+  EXPECT_FALSE(Application.Step()) << "nothing more happens";
   EXPECT_EQ(Application.NowMs(), 100);
 }
 
@@ -426,19 +433,22 @@ TEST_F(ModalBoxes, TimersTickInsideTheBoxAndKeysGoToTheBox) {
     stamp("A");
     if (Application.NowMs() == 50) {
       ShowMessage("GAME OVER");
-      stamp("A box closed");
+      stamp("A returned with the box open");
     }
   });
   form.AddTimer(100, [&](TObject*) { stamp("B"); });
   form.OnKeyDown = [&](TObject*, TKey& key, TShiftState) { stamp("down " + std::to_string(key)); };
   form.OnKeyUp = [&](TObject*, TKey& key, TShiftState) { stamp("up " + std::to_string(key)); };
+  std::vector<size_t> boxesAtTicks;
+  form.AddTimer(50, [&](TObject*) { boxesAtTicks.push_back(Application.OpenBoxes()); });
   CaptureStderr();
   Application.Run();
   EXPECT_EQ(GetCapturedStderr(), "Plinor Test: GAME OVER\n");
   // The key-up of Enter after the box closed reaches the window; nothing typed into the box does.
-  const std::vector<std::string> expected = {"50 A",  "100 A", "100 B", "150 A",           "200 A", "200 B",
-                                             "250 A", "260 A box closed", "270 up 13", "300 A", "300 B"};
+  const std::vector<std::string> expected = {"50 A",  "50 A returned with the box open", "100 A", "100 B",
+                                             "150 A", "200 A",     "200 B", "250 A", "270 up 13", "300 A", "300 B"};
   EXPECT_EQ(log, expected);
+  EXPECT_EQ(boxesAtTicks, (std::vector<size_t>{1, 1, 1, 1, 1, 0})) << "ticks at 50 to 250 came with the box open";
 
   // The box was shown over the frame while open, and the window drawn without it after.
   const auto& shown = Scripted().presented;
@@ -450,6 +460,8 @@ TEST_F(ModalBoxes, TimersTickInsideTheBoxAndKeysGoToTheBox) {
   };
   EXPECT_EQ(at(50), "Plinor Test: GAME OVER");
   EXPECT_EQ(at(260), "");
+  EXPECT_EQ(Scripted().BoxChanges(), (std::vector<std::string>{"0 none", "50 Plinor Test: GAME OVER", "260 none"}))
+      << "the Enter at 260 closed it";
 }
 
 TEST_F(ModalBoxes, NestedBoxesCloseTopmostFirstAndACloseRequestClosesTheBox) {
@@ -462,26 +474,24 @@ TEST_F(ModalBoxes, NestedBoxesCloseTopmostFirstAndACloseRequestClosesTheBox) {
   form.AddTimer(50, [&](TObject*) {
     if (Application.NowMs() != 50) return;
     ShowMessage("eins");
-    log.push_back("eins closed at " + std::to_string(Application.NowMs()));
+    log.push_back("eins shown, boxes " + std::to_string(Application.OpenBoxes()));
   });
   form.AddTimer(100, [&](TObject*) {
     if (Application.NowMs() != 100) return;
     ShowMessage("zwei");
-    log.push_back("zwei closed at " + std::to_string(Application.NowMs()));
+    log.push_back("zwei shown, boxes " + std::to_string(Application.OpenBoxes()));
   });
   int closeQueries = 0;
   form.OnCloseQuery = [&](TObject*, bool&) { ++closeQueries; };
   CaptureStderr();
   Application.Run();
   GetCapturedStderr();
-  EXPECT_EQ(log, (std::vector<std::string>{"zwei closed at 150", "eins closed at 200"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"eins shown, boxes 1", "zwei shown, boxes 2"}));
   EXPECT_EQ(closeQueries, 0);
   EXPECT_EQ(Application.NowMs(), 400);  // the game went on to the end
-  std::vector<std::string> boxes;
-  for (const auto& p : Scripted().presented)
-    if (boxes.empty() || boxes.back() != p.boxText) boxes.push_back(p.boxText);
-  EXPECT_EQ(boxes, (std::vector<std::string>{"", "Plinor Test: eins", "Plinor Test: zwei",
-                                             "Plinor Test: eins", ""}));
+  // Escape at 150 closes zwei, the close request at 200 closes eins.
+  EXPECT_EQ(Scripted().BoxChanges(), (std::vector<std::string>{"0 none", "50 Plinor Test: eins", "100 Plinor Test: zwei",
+                                                               "150 Plinor Test: eins", "200 none"}));
 }
 
 // The pad reaches the window as its own events, and while a box is open only
@@ -507,7 +517,6 @@ TEST_F(ModalBoxes, PadEventsReachTheWindowAndOnlyAOrStartCloseABox) {
     const int64_t now = Application.NowMs();
     if (now != 50 && now != 150) return;
     ShowMessage(now == 50 ? "eins" : "zwei");
-    stamp("closed");
   });
   form.OnPadDown = [&](TObject* sender, PadControl c) {
     EXPECT_EQ(sender, &form);
@@ -521,31 +530,119 @@ TEST_F(ModalBoxes, PadEventsReachTheWindowAndOnlyAOrStartCloseABox) {
   const std::string left = std::to_string(int(PadControl::StickLeft));
   const std::string a = std::to_string(int(PadControl::A));
   const std::string start = std::to_string(int(PadControl::Start));
-  const std::vector<std::string> expected = {"10 pad down " + left, "20 pad up " + left, "80 closed",
-                                             "90 pad up " + a,      "160 closed",        "170 pad up " + start};
+  const std::vector<std::string> expected = {"10 pad down " + left, "20 pad up " + left, "90 pad up " + a,
+                                             "170 pad up " + start};
   EXPECT_EQ(log, expected);
+  EXPECT_EQ(Scripted().BoxChanges(), (std::vector<std::string>{"0 none", "50 Plinor Test: eins", "80 none",
+                                                               "150 Plinor Test: zwei", "160 none"}));
 }
 
-TEST_F(ModalBoxes, AHandlerThatShowsABoxOnEveryTickNestsOnlySoDeep) {
+TEST_F(ModalBoxes, AHandlerThatShowsABoxOnEveryTickOpensOnlySoMany) {
   auto backend = std::make_unique<ScriptedBackend>();
   backend->endMs = 2000;
   TestForm& form = Start(std::move(backend));
   int shown = 0;
-  size_t depth = 0;
-  size_t deepest = 0;
+  int returned = 0;
+  size_t most = 0;
   form.AddTimer(50, [&](TObject*) {
     ++shown;
-    deepest = std::max(deepest, ++depth);
     ShowMessage("GAME OVER");
-    --depth;
+    most = std::max(most, Application.OpenBoxes());
+    ++returned;
   });
   CaptureStderr();
   Application.Run();
   const std::string errors = GetCapturedStderr();
   EXPECT_EQ(shown, 40) << "the timer kept its pace to the end of the run";
+  EXPECT_EQ(returned, 40) << "every handler went on at once";
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 40) << "every box is on standard error";
-  // The boxes that stay open, plus the handler whose box was only written out.
-  EXPECT_EQ(deepest, TApplication::kMaxOpenBoxes + 1);
+  EXPECT_EQ(most, TApplication::kMaxOpenBoxes) << "the boxes beyond were only written out";
+}
+
+// ---- one step at a time ----
+
+using StepByHand = AppTest;
+
+// A host that calls Step once a frame, as a browser does, on a clock that moves
+// by itself: every step handles what is due at that moment and returns, late
+// ticks keep their beat, and a box is only a state that the steps go on under.
+TEST_F(StepByHand, EachStepHandlesWhatIsDueNowAndReturnsWithoutWaiting) {
+  auto backend = std::make_unique<ScriptedBackend>();
+  backend->endMs = 100000;
+  backend->Add(40, BackendEvent::KeyDown, 'A');
+  backend->Add(100, BackendEvent::KeyDown, VK_LEFT);    // into the box
+  backend->Add(130, BackendEvent::KeyDown, VK_RETURN);  // closes it
+  backend->Add(140, BackendEvent::KeyUp, VK_RETURN);
+  ScriptedBackend& window = *backend;
+  TestForm& form = Start(std::move(backend));
+  std::vector<std::string> log;
+  auto stamp = [&](const std::string& what) {
+    log.push_back(std::to_string(Application.NowMs()) + " " + what + (Application.OpenBoxes() ? " (box)" : ""));
+  };
+  form.AddTimer(50, [&](TObject*) {
+    stamp("A");
+    if (log.size() == 2) ShowMessage("GAME OVER");
+  });
+  form.AddTimer(100, [&](TObject*) { stamp("B"); });
+  form.OnKeyDown = [&](TObject*, TKey& key, TShiftState) { stamp("down " + std::to_string(key)); };
+  form.OnKeyUp = [&](TObject*, TKey& key, TShiftState) { stamp("up " + std::to_string(key)); };
+
+  CaptureStderr();
+  for (int64_t frame = 0; frame <= 210; frame += 30) {
+    window.clockMs = frame;
+    ASSERT_TRUE(Application.Step()) << frame;
+    EXPECT_EQ(window.clockMs, frame) << "a step never waits";
+  }
+  EXPECT_EQ(GetCapturedStderr(), "Plinor Test: GAME OVER\n");
+  // At each moment the events come first, then the ticks due, first made first.
+  const std::vector<std::string> expected = {"60 down 65", "60 A",  "120 A (box)", "120 B (box)", "150 up 13",
+                                             "150 A",      "210 A", "210 B"};
+  EXPECT_EQ(log, expected);
+  EXPECT_EQ(window.BoxChanges(), (std::vector<std::string>{"0 none", "60 Plinor Test: GAME OVER", "150 none"}));
+  EXPECT_TRUE(window.shown);
+
+  Application.Terminate();
+  window.clockMs = 300;
+  EXPECT_FALSE(Application.Step()) << "the program has ended";
+  EXPECT_EQ(log.size(), expected.size()) << "and nothing more runs";
+}
+
+// On a virtual clock only a wait moves time: WaitForNext takes the clock to
+// the next event or tick, and the step after it handles that.
+TEST_F(StepByHand, WaitForNextMovesAVirtualClockToTheNextEventOrTickForTheNextStep) {
+  TempFolder dir("step");
+  TestForm& form = Start(Headless(1000, dir.Write("keys.txt", "20 down Left\n30 up Left\n")));
+  int ticks = 0, keys = 0;
+  form.AddTimer(50, [&](TObject*) { ++ticks; });
+  form.OnKeyDown = [&](TObject*, TKey&, TShiftState) { ++keys; };
+  struct Seen {
+    int64_t ms;
+    int ticks, keys;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  auto see = [&] { seen.push_back({Application.NowMs(), ticks, keys}); };
+
+  EXPECT_TRUE(Application.Step());
+  see();
+  Application.WaitForNext();
+  see();
+  EXPECT_TRUE(Application.Step());
+  see();
+  Application.WaitForNext();  // to the key-up at 30
+  Application.WaitForNext();  // a second wait before the step waits for nothing more
+  see();
+  EXPECT_TRUE(Application.Step());
+  Application.WaitForNext();  // to the tick
+  see();
+  EXPECT_TRUE(Application.Step());
+  see();
+  const std::vector<Seen> expected = {{0, 0, 0}, {20, 0, 0}, {20, 0, 1}, {30, 0, 1}, {50, 0, 1}, {50, 1, 1}};
+  EXPECT_EQ(seen, expected);
+
+  while (Application.Step()) Application.WaitForNext();
+  EXPECT_EQ(Application.NowMs(), 1000);
+  EXPECT_EQ(ticks, 20);
 }
 
 // ---- start-up ----
@@ -572,11 +669,19 @@ TEST_F(StartUp, AnErrorInOnCreateIsShownWithoutTicksAndTheStartFails) {
     CaptureStderr();
     EXPECT_FALSE(Application.CreateForm(form));
     EXPECT_EQ(GetCapturedStderr(), "Plinor Test: Datei gfx\\Title.bmp kann nicht geöffnet werden.\n");
-    EXPECT_EQ(scripted.clockMs, 500);  // the box stayed until the player closed it
+    EXPECT_EQ(scripted.clockMs, 0) << "CreateForm waits for nothing";
+    EXPECT_EQ(Application.OpenBoxes(), 1u);
     EXPECT_TRUE(scripted.shown);
     EXPECT_FALSE(afterError);
-    Application.Run();  // after a failed start nothing more happens
+    Application.Run();  // the box stays until the player closes it, and that ends the program
     EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(scripted.clockMs, 500);
+    EXPECT_EQ(Application.OpenBoxes(), 0u);
+    EXPECT_EQ(scripted.BoxChanges(),
+              (std::vector<std::string>{"0 Plinor Test: Datei gfx\\Title.bmp kann nicht geöffnet werden."}))
+        << "the window showed the box and nothing after it";
+    Application.Run();  // after that nothing more happens
+    EXPECT_FALSE(Application.Step());
     EXPECT_EQ(scripted.clockMs, 500);
   }
 }
@@ -651,6 +756,38 @@ TEST_F(Window, PresentsOnlyWhenTheSurfaceChangedOrARepaintWasAsked) {
   EXPECT_EQ(times, (std::vector<int64_t>{0, 50, 150, 200, 270}));
   EXPECT_FALSE(Scripted().presented[0].hasSurface);
   EXPECT_TRUE(Scripted().presented[1].hasSurface);
+}
+
+// Work the player need not wait for runs once, just after the first frame the
+// game drew is on the window: not for the blank surface before it, not while a
+// box lies over the frame, and never again.
+TEST_F(Window, TheWorkAfterTheFirstFrameRunsOnceJustAfterTheFirstDrawnFrameWithoutABox) {
+  auto backend = std::make_unique<ScriptedBackend>();
+  backend->endMs = 400;
+  backend->keepBoxesOpen = true;
+  backend->Add(60, BackendEvent::Expose);           // the blank surface shown again
+  backend->Add(160, BackendEvent::KeyDown, VK_RETURN);  // closes the box
+  TestForm& form = Start(std::move(backend));
+  std::vector<int64_t> runs;
+  size_t presentedByThen = 0;
+  Application.AfterFirstFrame([&] {
+    runs.push_back(Application.NowMs());
+    presentedByThen = Scripted().presented.size();
+  });
+  form.Image1.Canvas();  // a surface, never drawn on, from the start
+  form.AddTimer(50, [&](TObject*) {
+    const int64_t now = Application.NowMs();
+    if (now >= 100) form.Image1.Canvas().Handle().pixels[0] = Pixel(now);
+    if (now == 100) ShowMessage("over the first frame");
+  });
+  Application.Run();
+  ASSERT_EQ(runs, std::vector<int64_t>{160}) << "once, when the box over the first frame closed";
+  const ScriptedBackend::Presentation& last = Scripted().presented[presentedByThen - 1];
+  EXPECT_EQ(last.ms, 160);
+  EXPECT_TRUE(last.hasSurface);
+  EXPECT_NE(last.version, 0u);
+  EXPECT_EQ(last.boxText, "");
+  EXPECT_GT(Scripted().presented.size(), presentedByThen) << "frames go on after it";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/bitmap.h"
 #include "platform/errors.h"
 #include "platform/image_out.h"
+#include "platform/journal.h"
 #include "temp_folder.h"
 
 namespace {
@@ -138,6 +139,31 @@ TEST_F(HeadlessRun, TimeOfDayFollowsTheVirtualClockAndWrapsAtMidnight) {
   EXPECT_EQ(times, (std::vector<int64_t>{24 * 3600 * 1000 - 500, 0, 500, 1000}));
 }
 
+// A headless run writes each box to standard error, as a player's headless
+// game shows it; a program that races the game and reports in its own words
+// hears of the boxes instead, and nothing reaches standard error.
+TEST_F(HeadlessRun, BoxesGoToStandardErrorOrOnlyToTheListenerARunNames) {
+  for (const bool listening : {false, true}) {
+    PlatformOptions options;
+    options.headless = true;
+    options.runMs = 300;
+    std::vector<std::string> heard;
+    if (listening)
+      options.boxListener = [&heard](const MessageBoxView& box) { heard.push_back(box.caption + ": " + box.text); };
+    TestForm& form = Start(MakeHeadlessBackend(options));
+    form.AddTimer(100, [](TObject*) {
+      if (Application.NowMs() == 200) ShowMessage("GAME OVER");
+    });
+    CaptureStderr();
+    Application.Run();
+    const std::string written = GetCapturedStderr();
+    EXPECT_EQ(written, listening ? "" : "Plinor Test: GAME OVER\n") << listening;
+    EXPECT_EQ(heard, listening ? std::vector<std::string>{"Plinor Test: GAME OVER"} : std::vector<std::string>{})
+        << listening;
+    Clean();
+  }
+}
+
 // ---- a program that drives the run ----
 
 TEST_F(HeadlessRun, ADriverPressesKeysWhenItSeesItsMomentAndTheyGoThroughTheSameKeyboard) {
@@ -195,6 +221,78 @@ TEST_F(HeadlessRun, ADriverEventThatIsNeitherAKeyNorCloseStopsTheRun) {
     Start(MakeHeadlessBackend(options));
     EXPECT_THROW(Application.Run(), Exception) << wrong.kind;
   }
+}
+
+// ---- looking without waiting ----
+
+// The application's step looks for an event at the present moment (a deadline
+// no later than the clock), and waits only after a look that found nothing.
+struct Call {
+  int64_t untilMs;
+  bool got;              // an event came
+  BackendEvent::Kind kind;
+  int64_t clockAfter;
+  int asked;             // the driver's calls so far
+};
+
+void Replay(Backend& backend, const std::vector<Call>& calls, const int& asked) {
+  for (size_t i = 0; i < calls.size(); ++i) {
+    const Call& c = calls[i];
+    BackendEvent event;
+    const bool got = backend.WaitEvent(c.untilMs, event);
+    EXPECT_EQ(got, c.got) << "call " << i;
+    if (got && c.got) EXPECT_EQ(event.kind, c.kind) << "call " << i;
+    EXPECT_EQ(backend.NowMs(), c.clockAfter) << "call " << i;
+    EXPECT_EQ(asked, c.asked) << "call " << i;
+  }
+}
+
+TEST(HeadlessLook, ALookNeverMovesTheClockAndAWaitRightAfterAnEmptyOneDoesNotAskTheDriverAgain) {
+  TempFolder dir("look");
+  PlatformOptions options;
+  options.headless = true;
+  options.runMs = 200;
+  options.inputFile = dir.Write("keys.txt", "100 down Left\n");
+  int asked = 0;
+  options.driver = [&](int64_t) {
+    ++asked;
+    return std::vector<InputEvent>{};
+  };
+  const auto backend = MakeHeadlessBackend(options);
+  constexpr auto kKey = BackendEvent::KeyDown, kEnd = BackendEvent::EndOfRun;
+  Replay(*backend,
+         {
+             {0, false, kKey, 0, 1},        // a look: nothing at 0
+             {0, false, kKey, 0, 2},        // another look (a tick may have run in between) asks again
+             {50, false, kKey, 50, 2},      // the wait after the empty look: the driver has been asked
+             {50, false, kKey, 50, 3},      // a look after the tick at 50
+             {150, true, kKey, 100, 3},     // the wait ends at the key
+             {100, false, kKey, 100, 4},    // a look after the key's handler
+             {20, false, kKey, 100, 5},     // a deadline gone by is a look too
+             {1000, true, kEnd, 200, 5},    // the wait reaches the end of the run
+         },
+         asked);
+}
+
+TEST(HeadlessLook, AReplayLooksToo) {
+  TempFolder dir("look-replay");
+  PlatformOptions options;
+  options.headless = true;
+  options.replay = std::make_shared<Journal>(
+      ReadJournalFile(dir.Write("run.txt", "plinor-replay 1 headless\n50 tick Beat\n120 down Left\n")));
+  const auto backend = MakeHeadlessBackend(options);
+  const int noDriver = 0;
+  constexpr auto kTick = BackendEvent::Tick, kKey = BackendEvent::KeyDown, kEnd = BackendEvent::EndOfRun;
+  Replay(*backend,
+         {
+             {0, false, kTick, 0, 0},
+             {int64_t(1) << 60, true, kTick, 50, 0},
+             {50, false, kTick, 50, 0},
+             {100, false, kTick, 100, 0},  // a deadline before the next entry
+             {int64_t(1) << 60, true, kKey, 120, 0},
+             {120, true, kEnd, 120, 0},  // the last entry was the end of the run
+         },
+         noDriver);
 }
 
 // ---- screenshots ----

@@ -180,6 +180,8 @@ TEST(SdlPadsAtStart, APadPluggedInBeforeTheStartIsOpened) {
   {
     VirtualPad pad;
     backend = PadEnvironment::MakeBackend();
+    // The back-end starts its pads when it makes its window or is first asked for events.
+    EXPECT_EQ(PadNow(*backend), Strings{});
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);  // the back-end keeps its own
     EXPECT_EQ(PadNow(*backend), Strings{});
     pad.Press(SDL_CONTROLLER_BUTTON_START, true);

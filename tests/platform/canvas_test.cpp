@@ -162,6 +162,20 @@ TEST(CanvasLines, StartPixelDrawnEndPixelLeftOutClippedPerPixel) {
       {"through the corner from outside", {{-3, -3}, {3, 3}}, {{0, 0}, {1, 1}, {2, 2}}},
       {"wholly outside", {{-5, -5}, {-1, 30}}, {}},
       {"from the integer limits", {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}}, Diagonal(12)},
+      // Long slopes whose visible part starts far into the line, halves rounded away from the start.
+      {"shallow from far left, through a half", {{-1000, 0}, {1000, 7}}, Row(4, 0, 19)},
+      {"shallow from far right, a step at the last pixel", {{1000, 7}, {-1000, 0}},
+       [] {
+         Points p = Row(4, 1, 19);
+         p.insert({0, 3});
+         return p;
+       }()},
+      {"steep from far above", {{0, -1000}, {5, 1000}},
+       [] {
+         Points p;
+         for (int y = 0; y < 12; ++y) p.insert({3, y});
+         return p;
+       }()},
   };
   const TColor orange = 33023;  // red 255, green 128
   for (const LineCase& k : cases) {

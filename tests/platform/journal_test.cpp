@@ -134,14 +134,16 @@ using JournalRun = AppTest;
 // time of day at 150 ms. Every handler call goes into the log with its time.
 std::vector<std::string>* runLog = nullptr;
 
-void Stamp(const std::string& what) { runLog->push_back(std::to_string(Application.NowMs()) + " " + what); }
+void Stamp(const std::string& what) {
+  runLog->push_back(std::to_string(Application.NowMs()) + " " + what + (Application.OpenBoxes() ? " in the box" : ""));
+}
 
 void Furnish(TestForm& form) {
   TTimer& beat = form.AddTimer(50, [](TObject*) {
     Stamp("Beat");
     if (Application.NowMs() == 100) {
       ShowMessage("box");
-      Stamp("box closed");
+      Stamp("box shown");
     }
     if (Application.NowMs() == 150) Stamp("time of day " + std::to_string(Application.TimeOfDayMs()));
   });
@@ -206,8 +208,9 @@ TEST_F(JournalRun, AReplayCallsTheSameHandlersAtTheSameTimesBoxesAndClockInclude
   runLog = nullptr;
   // The box waited for the Enter at 210 with the timers ticking inside it, and
   // the time of day was the recorded run's (a headless clock says 12:00 and on).
-  EXPECT_NE(std::find(recorded.begin(), recorded.end(), "150 time of day 150"), recorded.end());
-  EXPECT_NE(std::find(recorded.begin(), recorded.end(), "210 box closed"), recorded.end());
+  EXPECT_NE(std::find(recorded.begin(), recorded.end(), "150 time of day 150 in the box"), recorded.end());
+  EXPECT_NE(std::find(recorded.begin(), recorded.end(), "200 Beat in the box"), recorded.end());
+  EXPECT_NE(std::find(recorded.begin(), recorded.end(), "230 up Enter"), recorded.end());
   EXPECT_NE(std::find(recorded.begin(), recorded.end(), "340 pad up TriggerLeft"), recorded.end());
   EXPECT_EQ(replayed, recorded);
 }

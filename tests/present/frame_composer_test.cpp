@@ -26,6 +26,39 @@ TEST_F(Frame, TheSkyRepeatsSideBySideAndAFarScrollLeavesGroundAtTheLeft) {
   EXPECT_EQ(At(120, 0), kSky) << "second copy starts at 120";
 }
 
+// The ground is shown wherever the sky leaves the surface open, whatever the
+// sky's size, scroll or transparency: nothing of the picture before survives.
+TEST_F(Frame, TheGroundShowsWhereverTheSkyLeavesTheSurfaceOpen) {
+  struct Case {
+    int w, h;
+    bool transparent;
+    int32_t scroll;
+  };
+  const Case cases[] = {
+      {320, 40, false, 0},    {320, 40, false, -320}, {320, 40, false, 330},  {320, 40, false, -100},
+      {160, 40, false, 0},    {159, 40, false, 0},    {100, 60, false, -50},  {320, 40, true, -100},
+      {700, 300, false, -5},  {320, 240, false, 0},   {320, 239, false, -1},
+  };
+  const Pixel kBefore = 0xFF00FF;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h << (c.transparent ? " transparent" : "") << ", scroll "
+                                      << c.scroll);
+    f.BmpSky = Solid(c.w, c.h, kSky);
+    f.BmpSky.Transparent = c.transparent;  // a picture of one colour leaves out all of it
+    f.SkyScroll = c.scroll;
+    const TDeviceContext dc = f.Image1.Canvas().Handle();
+    FillRect(dc, 0, 0, dc.width, dc.height, kBefore);
+    Paint();
+    const int64_t left = f.SkyScroll, right = left + 2 * int64_t(c.w);
+    for (int y = 0; y < 240; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        const bool sky = !c.transparent && y < c.h && x >= left && x < right;
+        ASSERT_EQ(At(x, y), sky ? kSky : kGround) << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(Frame, TheOverlayLaysHighlightsOverTheirButtons) {
   f.BmpStart = Solid(10, 10, 0x111111);
   f.BmpStartSel = Solid(10, 10, 0x222222);

@@ -1,5 +1,5 @@
-// A throw-away data folder with tiny pictures and track maps, for tests that
-// run the start-up sequence.
+// A throw-away data folder with tiny pictures, track maps and settings, for
+// tests that run the start-up sequence or a race.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,15 @@
 #include "platform/image_out.h"
 #include "shell/catalogue.h"
 #include "temp_folder.h"
+
+// A track's settings: energy, a start, `laps` laps and a rival at 5 seconds everywhere.
+inline std::string RaceSettings(int laps) {
+  std::string settings =
+      "[Allg]\nEnerM=800\nstarX=51200\nstarY=76800\nangle=512\nLapanz=" + std::to_string(laps) + "\n[Gegner]\n";
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 8; ++j) settings += "L" + std::to_string(i) + "C" + std::to_string(j) + "=500\n";
+  return settings;
+}
 
 class DataFixture : public TempFolder {
 public:

@@ -224,4 +224,77 @@ TEST_F(GameSoundRun, AMissingOrBrokenSoundIsReportedOnceAndTheGameGoesOn) {
   EXPECT_GT(SpeedAt(run, 3000), 0);
 }
 
+// The headless back-end as a window's would be for its sound: the output is
+// asked for only once the first frame is on the screen, and the test sees when.
+// The program ends with its back-end, so what the test sees is kept outside it.
+struct LateSoundTimes {
+  int64_t firstAsked = -1;      // the clock at the first Audio(), -1: never
+  int64_t firstPresented = -1;  // the clock at the first frame drawn
+};
+
+class LateSoundBackend : public Backend {
+public:
+  LateSoundBackend(std::unique_ptr<Backend> inner, LateSoundTimes& times) : inner_(std::move(inner)), times_(times) {}
+
+  int64_t NowMs() override { return inner_->NowMs(); }
+  int64_t TimeOfDayMs() override { return inner_->TimeOfDayMs(); }
+  void CreateWindow(const std::string& c, int l, int t, int w, int h) override { inner_->CreateWindow(c, l, t, w, h); }
+  void ShowWindow() override { inner_->ShowWindow(); }
+  void SetCaption(const std::string& caption) override { inner_->SetCaption(caption); }
+  void SetClientSize(int w, int h) override { inner_->SetClientSize(w, h); }
+  bool WaitEvent(int64_t untilMs, BackendEvent& event) override { return inner_->WaitEvent(untilMs, event); }
+  void Present(const TCanvas* surface, const MessageBoxView* box) override {
+    if (times_.firstPresented < 0 && surface && surface->Version() != 0) times_.firstPresented = NowMs();
+    inner_->Present(surface, box);
+  }
+  bool KeepsBoxesOpen() const override { return inner_->KeepsBoxesOpen(); }
+  AudioOut* Audio() override {
+    if (times_.firstAsked < 0) times_.firstAsked = NowMs();
+    return inner_->Audio();
+  }
+  bool OpensAudioLate() const override { return true; }
+
+private:
+  std::unique_ptr<Backend> inner_;
+  LateSoundTimes& times_;
+};
+
+// A sound output that opens late is asked for just after the first frame; the
+// sound has followed the game from the start, so M pressed before then still
+// counts, and from then on it sounds as ever.
+TEST_F(GameSoundRun, AnOutputThatOpensLateIsAskedForAfterTheFirstFrameAndMCountsBeforeIt) {
+  SoundData data;
+  data.WriteSound(Sfx::MenuMove, Marker(1000));
+  struct Case {
+    const char* keys;
+    bool mute;
+    bool heard;  // the highlight's move at 500 ms
+  };
+  const Case cases[] = {
+      {"500 down Down\n510 up Down\n", false, true},
+      {"20 down M\n30 up M\n500 down Down\n510 up Down\n", false, false},
+      {"500 down Down\n510 up Down\n", true, false},
+      {"20 down M\n30 up M\n500 down Down\n510 up Down\n", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.keys << (c.mute ? "with --mute" : ""));
+    ProgramOptions options;
+    options.dataFolder = data.Root();
+    options.mute = c.mute;
+    options.platform.headless = true;
+    options.platform.runMs = 1000;
+    options.platform.inputFile = data.Write("keys.txt", c.keys);
+    options.platform.soundCapture = std::make_shared<std::vector<int16_t>>();
+    LateSoundTimes late;
+    ::testing::internal::CaptureStderr();
+    const int status = RunGame(options, std::make_unique<LateSoundBackend>(MakeHeadlessBackend(options.platform), late));
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(status, 0) << errors;
+    EXPECT_GT(late.firstPresented, 0);
+    EXPECT_EQ(late.firstAsked, late.firstPresented) << "asked for right after the first frame, not before";
+    const std::vector<int16_t>& sound = *options.platform.soundCapture;
+    EXPECT_EQ(FirstSoundMs(sound, 0) >= 500 && FirstSoundMs(sound, 0) <= 550, c.heard) << FirstSoundMs(sound, 0);
+  }
+}
+
 }  // namespace

@@ -60,13 +60,37 @@ TEST_F(Program, ByteCosineTableComesBeforeTheWindowAndAFailedStartEndsWithOne) {
   EXPECT_EQ(halfTurnCosine, -1.0);
 }
 
-// A track's settings: energy, a start, `laps` laps and a rival at 5 seconds everywhere.
-std::string RaceSettings(int laps) {
-  std::string settings =
-      "[Allg]\nEnerM=800\nstarX=51200\nstarY=76800\nangle=512\nLapanz=" + std::to_string(laps) + "\n[Gegner]\n";
-  for (int i = 0; i < 8; ++i)
-    for (int j = 0; j < 8; ++j) settings += "L" + std::to_string(i) + "C" + std::to_string(j) + "=500\n";
-  return settings;
+// Keeps what the window showed past the end of the program, which destroys the back-end.
+class WitnessBackend : public ScriptedBackend {
+public:
+  struct Seen {
+    int64_t clockMs = -1;
+    bool shown = false;
+    std::vector<std::string> boxes;
+  };
+  explicit WitnessBackend(Seen* seen) : seen_(seen) {}
+  ~WitnessBackend() override { *seen_ = {clockMs, shown, BoxChanges()}; }
+
+private:
+  Seen* seen_;
+};
+
+TEST_F(Program, AFailedStartKeepsItsErrorBoxInTheWindowUntilClosedAndThenEndsWithOne) {
+  DataFixture data;  // no pictures at all
+  WitnessBackend::Seen seen;
+  auto backend = std::make_unique<WitnessBackend>(&seen);
+  backend->endMs = 100000;
+  backend->Add(300, BackendEvent::KeyDown, VK_LEFT);  // into the box
+  backend->Add(700, BackendEvent::KeyDown, VK_RETURN);
+  ProgramOptions options;
+  options.dataFolder = data.Root();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunGame(options, std::move(backend)), 1);
+  const std::string message = std::string(kApplicationTitle) + ": Datei gfx\\Player.bmp kann nicht geöffnet werden.";
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), message + "\n");
+  EXPECT_TRUE(seen.shown);
+  EXPECT_EQ(seen.clockMs, 700) << "the program ended with the box";
+  EXPECT_EQ(seen.boxes, std::vector<std::string>{"0 " + message}) << "and showed nothing else";
 }
 
 // The game's data with the demo track, and the player's own folder, empty, in

@@ -2,6 +2,7 @@
 // without complaint by the game's own loaders (pictures, track maps, settings).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "datagen/ground_palette.h"
@@ -115,8 +116,8 @@ TEST_F(GeneratedFolderTest, TrackMapsLoadWithTheGamesLoaderAndTheHazeMatchesTheS
     TDIB256 dib;
     TrackMaps maps;
     ASSERT_NO_THROW(LoadTrackMaps(trackName, dib, maps)) << trackName;
-    EXPECT_TRUE(maps.ColorMap == t.maps.colour) << trackName;
-    EXPECT_TRUE(maps.HeightMap == t.maps.height) << trackName;
+    EXPECT_TRUE(std::ranges::equal(maps.ColorMap, t.maps.colour)) << trackName;
+    EXPECT_TRUE(std::ranges::equal(maps.HeightMap, t.maps.height)) << trackName;
     for (int i = 0; i < 256; ++i) ASSERT_EQ(dib.ShownPalette()[size_t(i)], t.maps.palette[size_t(i)]) << i;
     TBitmap sky;
     sky.LoadFromFile("Track\\Demoz.bmp");

@@ -42,7 +42,7 @@ struct LoadTarget {
 };
 
 // How many leading bytes of a map are new: the rest must be the old byte.
-size_t NewPrefix(const std::vector<uint8_t>& map, uint8_t (*pixel)(size_t)) {
+size_t NewPrefix(const MapBytes& map, uint8_t (*pixel)(size_t)) {
   size_t k = 0;
   while (k < map.size() && map[k] == pixel(k)) ++k;
   for (size_t rest = k; rest < map.size(); ++rest) {

@@ -11,6 +11,7 @@
 #include "datagen/autopilot.h"
 #include "datagen/track_build.h"
 #include "race/race_rules.h"
+#include "shell/program.h"
 
 namespace {
 
@@ -56,6 +57,9 @@ int main(int argc, char** argv) {
   }
   if (!description.empty()) options.track = track.Name();
   const RaceRun run = DriveRace(data, FollowLine(track.line, speedCap), options);
+  // The game's boxes as a headless game writes them: this tool shows the race as it was.
+  if (run.error.empty())
+    for (const std::string& box : run.boxes) std::fprintf(stderr, "%s: %s\n", kApplicationTitle, box.c_str());
   if (!run.error.empty()) {
     std::fprintf(stderr, "plinor_autopilot: %s\n", run.error.c_str());
     return 1;

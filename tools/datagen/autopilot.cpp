@@ -7,6 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "datagen/track_files.h"
 #include "platform/application.h"
 #include "race/race_rules.h"
 #include "race/vehicle_step.h"
@@ -235,13 +236,17 @@ RaceRun DriveRace(const std::filesystem::path& dataFolder, const DrivingPolicy& 
     for (const InputEvent& e : events) run.keys.push_back({std::max(e.ms, nowMs), e.kind, e.key});
     return events;
   };
+  o.platform.boxListener = [&run](const MessageBoxView& box) { run.boxes.push_back(box.text); };
   if (RunGame(o, MakeHeadlessBackend(o.platform)) != 0 && run.error.empty()) run.error = "the game did not start";
+  if (!run.error.empty())
+    for (const std::string& box : run.boxes)
+      if (box != "GAME OVER") run.error += " (the game said: " + box + ")";
   return run;
 }
 
 std::string InputScript(const RaceRun& run, const std::vector<std::string>& comments) {
   std::string script;
-  for (const std::string& comment : comments) script += "# " + comment + "\n";
+  for (const std::string& comment : comments) script += "# " + OneLine(comment) + "\n";
   std::vector<TKey> held;
   for (const InputEvent& e : run.keys) {
     script += std::to_string(e.ms);

@@ -42,6 +42,7 @@ struct RaceRun {
   int menuBackStep = -1;             // the step after which the menu was back
   int32_t lap = 0, lapCount = 0;
   std::vector<InputEvent> keys;      // every key event the autopilot gave the game, in order
+  std::vector<std::string> boxes;    // the text of every message box the game showed, in order
   int64_t endMs = 0;                 // the virtual time the autopilot was last asked for keys
 };
 
@@ -56,13 +57,15 @@ struct RaceOptions {
 // Enter on Start (the demo track, or options.track, found as the game finds it:
 // in the data folder, else in the player's folder) and drives it with the
 // policy until the title menu is back (finish or crash), the lap to stop at is
-// reached, or the time is up.
+// reached, or the time is up. The game's message boxes ("GAME OVER", an error
+// box) go into the run's boxes, not to standard error; an error names the
+// boxes that tell why.
 RaceRun DriveRace(const std::filesystem::path& dataFolder, const DrivingPolicy& policy,
                   const RaceOptions& options = {});
 
 // The keys of a run as an input file for `plinor --headless --input`: one line
 // per event, "<ms> down <KEY>", "<ms> up <KEY>" or "<ms> close", after the
-// comment lines given. Keys still held at the end (endMs) go up then, so that a
+// comment lines given (each kept to its line: control characters as \xNN). Keys still held at the end (endMs) go up then, so that a
 // replay leaves the title menu alone afterwards.
 std::string InputScript(const RaceRun& run, const std::vector<std::string>& comments = {});
 

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 #include "datagen/ground_palette.h"
 #include "datagen/pictures.h"
 #include "datagen/preview.h"
 #include "datagen/shipped_tracks.h"
 #include "datagen/track_checks.h"
+#include "datagen/track_files.h"
 #include "datagen/sound_effects.h"
 #include "platform/errors.h"
 #include "platform/image_out.h"
@@ -59,6 +61,20 @@ void WriteText(const fs::path& file, const std::string& text) {
 
 void WritePicture(const fs::path& file, const Image& img) { WriteBmp24(file, img.px.data(), img.w, img.h); }
 
+// A file of a track's new set: written at `temporary`, it is to replace `target`.
+struct Staged {
+  fs::path temporary, target;
+};
+
+// Writes a file of the new set; a failure names the file the author knows.
+void Put(const Staged& file, const std::function<void(const fs::path&)>& write) {
+  try {
+    write(file.temporary);
+  } catch (const std::exception& e) {
+    throw Exception(OneLine(file.target.string()) + " cannot be written: " + e.what());
+  }
+}
+
 }  // namespace
 
 fs::path OutputPath(const fs::path& out, const std::string& gameName) {
@@ -75,22 +91,42 @@ fs::path OutputPath(const fs::path& out, const std::string& gameName) {
 TrackReport WriteTrack(const BuiltTrack& t, const fs::path& out, const fs::path& gameData, bool previews) {
   TrackReport report;
   report.track = t;
-  auto record = [&](const std::string& gameName) {
-    report.files.push_back(gameName);
-    return OutputPath(out, gameName);
-  };
   for (const char* dir : {"Track", "track"}) fs::create_directories(out / dir);
+
+  // The new files go beside the old ones under a name of their own, the
+  // autopilot races them there, and they replace the old ones only when every
+  // one is written, the settings last: the game takes a track by its settings.
+  // Any failure leaves the old track as it was.
   const TrackFileNames names = FileNamesOf(t.Name());
-  WriteBmp8(record(names.colourMap), TopDown(t.maps.colour).data(), 1024, 1024, t.maps.palette);
-  WriteBmp8(record(names.heightMap), TopDown(t.maps.height).data(), 1024, 1024, HeightLegend());
-  WritePicture(record(names.sky), t.sky);
+  const std::string staging = StagingName(t.Name());
+  const TrackFileNames staged = FileNamesOf(staging);
+  StagedFiles set;
+  auto add = [&](const std::string& stagedName, const std::string& gameName) {
+    const Staged file{OutputPath(out, stagedName), OutputPath(out, gameName)};
+    set.Add(file.temporary, file.target);
+    return file;
+  };
+  const Staged colour = add(staged.colourMap, names.colourMap);
+  const Staged height = add(staged.heightMap, names.heightMap);
+  const Staged sky = add(staged.sky, names.sky);
+  report.files = {names.colourMap, names.heightMap, names.sky, names.settings};
+  std::vector<Staged> previewFiles;  // the preview and its half-size copy
+  if (previews)
+    for (const char* suffix : {"-track.png", "-track-small.png"}) {
+      report.files.push_back("preview\\" + names.lower + suffix);
+      previewFiles.push_back(add("preview\\" + staged.lower + suffix, report.files.back()));
+    }
+  const Staged settings = add(staged.settings, names.settings);
+
+  Put(colour, [&](const fs::path& f) { WriteBmp8(f, TopDown(t.maps.colour).data(), 1024, 1024, t.maps.palette); });
+  Put(height, [&](const fs::path& f) { WriteBmp8(f, TopDown(t.maps.height).data(), 1024, 1024, HeightLegend()); });
+  Put(sky, [&](const fs::path& f) { WritePicture(f, t.sky); });
 
   // The rival's times come from the autopilot racing the finished track in the
   // game itself; the race needs a settings file first, with any rival times.
-  const fs::path settings = record(names.settings);
-  WriteText(settings, SettingsText(t, RivalTable{}));
+  Put(settings, [&](const fs::path& f) { WriteText(f, SettingsText(t, RivalTable{})); });
   RaceOptions race;
-  race.track = t.Name();
+  race.track = staging;
   report.drive = DriveRace(gameData, FollowLine(t.line), race);
   if (!report.drive.error.empty())
     throw Exception("the autopilot's race on " + t.Name() + " did not start: " + report.drive.error);
@@ -98,16 +134,18 @@ TrackReport WriteTrack(const BuiltTrack& t, const fs::path& out, const fs::path&
     throw Exception("the autopilot did not finish the race on " + t.Name() + " (lap " + std::to_string(report.drive.lap) +
                     (report.drive.crashed ? ", wrecked" : "") + ")");
   report.rival = RivalTimesFrom(report.drive, kRivalSlackPerMille);
-  WriteText(settings, SettingsText(t, report.rival));
+  Put(settings, [&](const fs::path& f) { WriteText(f, SettingsText(t, report.rival)); });
 
   if (previews) {
-    fs::create_directories(out / "preview");
-    std::string lower = names.settings.substr(6, names.settings.size() - 10);  // "track\<name>.ini"
-    Image preview = TrackPreview(t.layout, t.maps, report.drive.path);
-    WritePng(record("preview\\" + names.lower + "-track.png"), preview.px.data(), preview.w, preview.h);
-    Image small = HalfSize(preview);
-    WritePng(record("preview\\" + names.lower + "-track-small.png"), small.px.data(), small.w, small.h);
+    const Image picture = TrackPreview(t.layout, t.maps, report.drive.path);
+    const Image half = HalfSize(picture);
+    Put(previewFiles[0], [&](const fs::path& f) {
+      fs::create_directories(out / "preview");
+      WritePng(f, picture.px.data(), picture.w, picture.h);
+    });
+    Put(previewFiles[1], [&](const fs::path& f) { WritePng(f, half.px.data(), half.w, half.h); });
   }
+  set.PutInPlace();
   return report;
 }
 

@@ -34,9 +34,11 @@ DatagenReport GenerateData(const std::filesystem::path& out, const DatagenOption
 // Writes a built track's maps, sky and settings below `out`, races it with the
 // autopilot in the game on the data folder `gameData` to make the rival's
 // times (`out` is a folder the game finds tracks in: the data folder or the
-// player's own), and, with
-// previews, writes its top-down preview. Raises Exception when a file cannot be
-// written or the autopilot cannot finish the race.
+// player's own), and, with previews, writes its top-down preview. The files
+// are written and raced under a name of their own (StagingName) and replace the
+// track's old files only when every one is ready, the settings last. Raises
+// Exception when a file cannot be written or put in place or the autopilot
+// cannot finish the race; the old files are then as they were, and no new one is left.
 TrackReport WriteTrack(const BuiltTrack& track, const std::filesystem::path& out, const std::filesystem::path& gameData,
                        bool previews);
 

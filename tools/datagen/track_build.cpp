@@ -8,6 +8,7 @@
 #include "datagen/pictures.h"
 #include "datagen/shipped_tracks.h"
 #include "datagen/track_checks.h"
+#include "datagen/track_files.h"
 #include "race/race_files.h"
 #include "shell/catalogue.h"
 
@@ -41,7 +42,9 @@ TrackFileNames FileNamesOf(const std::string& name) {
 
 std::string SettingsText(const BuiltTrack& t, const RivalTable& rival) {
   std::ostringstream o;
-  o << "; " << t.Name() << " track settings, written by the track builder from " << t.description.file << "\n";
+  // The description's file name comes from outside: kept to its line.
+  o << "; " << OneLine(t.Name()) << " track settings, written by the track builder from " << OneLine(t.description.file)
+    << "\n";
   o << "; Rival times: the autopilot's race in the game, " << kRivalSlackPerMille / 10.0 << " percent slower\n";
   o << "[Allg]\n";
   o << "EnerM=" << t.energyMax << "\n";

@@ -1,8 +1,9 @@
 // plinor_track FILE.track: builds a track from its description into the
 // game's data, races it with the autopilot for the rival's times, and says how
-// to race it. Exit status 2 for a description that cannot be read or raced
-// (the message names the file and line), 1 when a file cannot be written or
-// the autopilot cannot finish.
+// to race it. Exit status 2 for a description that cannot be read or raced or
+// whose name the track may not take (the message names the file and line), 1
+// when a file cannot be written or the autopilot cannot finish; the track's
+// old files are then as they were.
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 
 #include "datagen/datagen.h"
 #include "datagen/track_description.h"
+#include "datagen/track_files.h"
 #include "platform/files.h"
 #include "shell/program.h"
 
@@ -76,15 +78,22 @@ int main(int argc, char** argv) {
     return 1;
   }
   const fs::path out = ChooseOut(data);
+  const std::string refused = RefusedTrackName(track.Name(), out, data);
+  if (!refused.empty()) {
+    const TrackDescription& d = track.description;
+    std::fprintf(stderr, "plinor_track: %s:%d: %s\n", OneLine(d.file).c_str(), d.nameLine, refused.c_str());
+    return 2;
+  }
 
   try {
     const TrackReport report = WriteTrack(track, out, data, previews);
-    std::printf("plinor_track: %zu files in %s\n", report.files.size(), out.c_str());
-    for (const std::string& f : report.files) std::printf("  %s\n", f.c_str());
+    std::printf("plinor_track: %zu files in %s\n", report.files.size(), OneLine(out.string()).c_str());
+    for (const std::string& f : report.files) std::printf("  %s\n", OneLine(OutputPath(out, f).string()).c_str());
     std::fputs(TrackFigures(report).c_str(), stdout);
     std::printf("race it: plinor --track %s\n", track.Name().c_str());
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "plinor_track: %s\n", e.what());
+    std::fprintf(stderr, "plinor_track: %s\nplinor_track: the track's files in %s are as they were\n", e.what(),
+                 OneLine(out.string()).c_str());
     return 1;
   }
   return 0;

@@ -1,0 +1,285 @@
+// The track's files: a set goes in place whole or not at all, a build that
+// fails late leaves the old track byte for byte with no temporaries, the names
+// a track may not take, outside text kept to its line in the files, and the
+// builder's race keeps the game's boxes off the output.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "datagen/track_files.h"
+#include "datagen_fixture.h"
+#include "platform/backend.h"
+#include "platform/errors.h"
+#include "platform/inifile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace datagen_fixture;
+using ::testing::internal::CaptureStderr;
+using ::testing::internal::CaptureStdout;
+using ::testing::internal::GetCapturedStderr;
+using ::testing::internal::GetCapturedStdout;
+
+// Every entry below a folder: a file by its bytes, a folder as "<folder>".
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+  std::map<std::string, std::string> entries;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    const std::string name = fs::relative(e.path(), root).string();
+    if (e.is_directory()) {
+      entries[name] = "<folder>";
+    } else {
+      const std::vector<uint8_t> bytes = ReadBytes(e.path());
+      entries[name] = std::string(bytes.begin(), bytes.end());
+    }
+  }
+  return entries;
+}
+
+std::string Bytes(const fs::path& file) {
+  const std::vector<uint8_t> bytes = ReadBytes(file);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// ---- the set of files ----
+
+TEST(StagedFiles, PutsEveryFileInPlaceAndLeavesNothingElse) {
+  TempFolder dir("staged");
+  dir.Write("a", "old a");
+  StagedFiles set;
+  dir.Write(".a.new", "new a");
+  dir.Write(".b.new", "new b");
+  set.Add(dir.Root() / ".a.new", dir.Root() / "a");
+  set.Add(dir.Root() / ".b.new", dir.Root() / "b");
+  set.PutInPlace();
+  EXPECT_EQ(Snapshot(dir.Root()), (std::map<std::string, std::string>{{"a", "new a"}, {"b", "new b"}}));
+}
+
+TEST(StagedFiles, AFileThatCannotGoInPlaceGivesTheOthersTheirOldFilesBack) {
+  struct Case {
+    const char* what;
+    const char* last;  // the last file's target, in the folder
+    std::map<std::string, std::string> before;
+  };
+  const std::vector<Case> cases = {
+      // The rename itself fails after the first two went in.
+      {"its folder is missing", "missing/c", {{"a", "old a"}}},
+      // Refused before anything moves.
+      {"a folder has its name", "c", {{"a", "old a"}, {"c", "<folder>"}, {"c/x", "inside"}}},
+  };
+  for (const Case& c : cases) {
+    TempFolder dir("staged");
+    for (const auto& [name, bytes] : c.before)
+      if (bytes == "<folder>") fs::create_directories(dir.Root() / name);
+      else dir.Write(name, bytes);
+    {
+      StagedFiles set;
+      for (const char* name : {"a", "b", "c"}) dir.Write(std::string(".") + name + ".new", "new");
+      set.Add(dir.Root() / ".a.new", dir.Root() / "a");
+      set.Add(dir.Root() / ".b.new", dir.Root() / "b");
+      set.Add(dir.Root() / ".c.new", dir.Root() / c.last);
+      try {
+        set.PutInPlace();
+        ADD_FAILURE() << c.what << ": put in place";
+      } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.what()).find((dir.Root() / c.last).string() + " cannot be replaced"), std::string::npos)
+            << c.what << ": " << e.what();
+      }
+    }
+    EXPECT_EQ(Snapshot(dir.Root()), c.before) << c.what << ": the old files, and no temporary one";
+  }
+}
+
+TEST(StagedFiles, ASetThatGoesWithoutBeingPutInPlaceLeavesNoTemporary) {
+  TempFolder dir("staged");
+  dir.Write("a", "old a");
+  {
+    StagedFiles set;
+    dir.Write(".a.new", "new a");
+    set.Add(dir.Root() / ".a.new", dir.Root() / "a");
+    set.Add(dir.Root() / ".b.new", dir.Root() / "b");  // never written
+  }
+  EXPECT_EQ(Snapshot(dir.Root()), (std::map<std::string, std::string>{{"a", "old a"}}));
+}
+
+// ---- a build that fails late ----
+
+// The README's box with a jump: raceable by the autopilot.
+std::string BoxText(const std::string& extra = "") {
+  return "name Box\nlaps 3\nstraight 400 close\nright 100 90\nstraight 300 close\nright 100 90\n"
+         "straight 400\nright 100 90\nstraight 300\nright 100 90\nfinish 64\nstart 40\n"
+         "checkpoints 100 300 600 900 1300 1500 1700\nboost 550 24\njump 1000 20 100 140\n" +
+         extra;
+}
+
+// The generated data with the box built into it once.
+struct BoxFolder {
+  TempFolder folder{"box_data"};
+  TrackReport first;
+  std::string firstOut, firstErr;
+  BoxFolder() {
+    fs::copy(GeneratedData().folder.Root(), folder.Root(), fs::copy_options::recursive);
+    CaptureStdout();
+    CaptureStderr();
+    first = WriteTrack(BuildTrack(ParseTrackDescription(BoxText(), "box.track")), folder.Root(), folder.Root(), true);
+    firstErr = GetCapturedStderr();
+    firstOut = GetCapturedStdout();
+  }
+};
+
+TEST(TrackFiles, TheBuildersRaceKeepsTheGamesBoxesOffTheOutput) {
+  const BoxFolder box;
+  EXPECT_EQ(box.firstOut, "");
+  EXPECT_EQ(box.firstErr, "");
+  const std::vector<std::string>& boxes = box.first.drive.boxes;
+  ASSERT_FALSE(boxes.empty());
+  for (const std::string& text : boxes) EXPECT_EQ(text, "GAME OVER");
+  EXPECT_EQ(box.first.files, (std::vector<std::string>{"Track\\BoxG.bmp", "Track\\BoxH.bmp", "Track\\Boxz.bmp",
+                                                         "track\\box.ini", "preview\\box-track.png",
+                                                         "preview\\box-track-small.png"}));
+}
+
+// A disk that fills up: no file may grow beyond this many bytes while it holds.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the program
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldSignal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+  rlimit old_{};
+  void (*oldSignal_)(int) = SIG_DFL;
+};
+
+TEST(TrackFiles, ABuildThatFailsLateLeavesTheOldTrackByteForByteAndNoTemporaries) {
+  const BoxFolder box;
+  const fs::path root = box.folder.Root();
+  // Another seed paints other countryside: every build below would change the colour map.
+  const BuiltTrack changed = BuildTrack(ParseTrackDescription(BoxText("seed 7\n"), "box.track"));
+  struct Case {
+    const char* what;
+    std::function<void()> spoil, mend;
+    const char* message;  // a part of the error
+  };
+  std::unique_ptr<FileSizeLimit> limit;
+  const std::vector<Case> cases = {
+      {"the game cannot start for the autopilot's race",
+       [&] { fs::rename(root / "gfx" / "Tacho.bmp", root / "Tacho.bmp"); },
+       [&] { fs::rename(root / "Tacho.bmp", root / "gfx" / "Tacho.bmp"); }, "Tacho.bmp kann nicht"},
+      {"the previews cannot be written after the race",
+       [&] {
+         fs::rename(root / "preview", root / "previews");
+         box.folder.Write("preview", "a file in the folder's place");
+       },
+       [&] {
+         fs::remove(root / "preview");
+         fs::rename(root / "previews", root / "preview");
+       },
+       "preview"},
+      {"the settings file cannot be replaced",
+       [&] {
+         fs::rename(root / "track" / "box.ini", root / "box.ini");
+         box.folder.Write("track/box.ini/x", "a folder in the file's place");
+       },
+       [&] {
+         fs::remove_all(root / "track" / "box.ini");
+         fs::rename(root / "box.ini", root / "track" / "box.ini");
+       },
+       "box.ini cannot be replaced"},
+      {"the disk fills while the colour map is written", [&] { limit = std::make_unique<FileSizeLimit>(500000); },
+       [&] { limit.reset(); }, "Track/BoxG.bmp cannot be written"},
+  };
+  for (const Case& c : cases) {
+    c.spoil();
+    const auto before = Snapshot(root);
+    try {
+      WriteTrack(changed, root, root, true);
+      ADD_FAILURE() << c.what << ": built";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+    }
+    const auto after = Snapshot(root);
+    c.mend();
+    EXPECT_EQ(after.size(), before.size()) << c.what;
+    for (const auto& [name, bytes] : after) {
+      const auto old = before.find(name);
+      EXPECT_TRUE(old != before.end() && old->second == bytes) << c.what << ": " << name << " is new or changed";
+    }
+  }
+  // Mended, the same build goes through and changes the colour map.
+  const std::string oldColour = Bytes(root / "Track" / "BoxG.bmp");
+  const auto before = Snapshot(root);
+  WriteTrack(changed, root, root, true);
+  EXPECT_NE(Bytes(root / "Track" / "BoxG.bmp"), oldColour);
+  EXPECT_EQ(Snapshot(root).size(), before.size()) << "no temporary left";
+}
+
+// ---- names ----
+
+TEST(TrackFiles, RefusesTheNamesOfShippedTracksAndOfTheGamesFilesAndNamesTheClash) {
+  TempFolder players("names_player"), data("names_data");
+  data.Write("Track/BoxG.bmp", "a track built before");
+  data.Write("Track/OldG.bmp", "another");
+  data.Write("track/older.ini", "settings alone");
+  struct Case {
+    std::string name;
+    bool intoPlayersFolder;  // the data folder may not be written
+    const char* message;     // a part of the refusal; empty: the name may be taken
+  };
+  const std::vector<Case> cases = {
+      {"Demo", false, "is taken by the shipped track Demo"},
+      {"DEMO", false, "is taken by the shipped track Demo"},
+      {"mesa", true, "is taken by the shipped track Mesa"},
+      {"last", false, "track/last.ini, the game's race record"},
+      {"LAST", true, "the game's race record"},
+      {"box", false, "holds the track Box"},  // the two would share track/box.ini
+      {"Box", false, ""},                     // built before: built again
+      {"Old", false, ""},                     // into the data folder, where the game takes it first
+      {"Old", true, "the data folder"},       // the game would race the data folder's
+      {"box", true, "the data folder"},
+      {"older", true, "track/older.ini"},
+      {"Fresh", true, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string refused = RefusedTrackName(c.name, c.intoPlayersFolder ? players.Root() : data.Root(), data.Root());
+    if (*c.message == '\0') EXPECT_EQ(refused, "") << c.name;
+    else EXPECT_NE(refused.find(c.message), std::string::npos) << c.name << ": " << refused;
+  }
+}
+
+// ---- text from outside ----
+
+TEST(TrackFiles, AFileNameWithLineEndsStaysInTheSettingsFilesComment) {
+  const std::string file = "box\n[Allg]\nLapanz=6\r\nEnerM=1\x1b.track";
+  const BuiltTrack t = BuildTrack(ParseTrackDescription(BoxText(), file));
+  const std::string text = SettingsText(t, RivalTable{});
+  EXPECT_NE(text.find("box\\x0A[Allg]\\x0ALapanz=6\\x0D\\x0AEnerM=1\\x1B.track\n"), std::string::npos) << text;
+  // The game reads the track's own values.
+  TempFolder dir("settings");
+  dir.Write("track/box.ini", text);
+  TMemIniFile ini("track\\box.ini", dir.Root());
+  EXPECT_EQ(ini.ReadString("Allg", "Lapanz", ""), "3");
+  EXPECT_EQ(ini.ReadString("Allg", "EnerM", ""), "1000");
+  // The autopilot's input files keep a comment to its line too: no event comes of it.
+  EXPECT_TRUE(ParseInputScript(InputScript(RaceRun{}, {"keys\n100 down Up"}), "keys.txt").empty());
+  EXPECT_EQ(OneLine("a\tb\x7f"), "a\\x09b\\x7F");
+}
+
+}  // namespace
