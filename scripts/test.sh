@@ -22,9 +22,7 @@ bash "$root/scripts/build.sh"
 lap "Release build"
 
 san=$root/build-sanitize
-cmake -S "$root" -B "$san" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-  -DPLINOR_SANITIZE=ON -DPLINOR_FUZZ=ON -DPLINOR_DATA_FROM="$root/build/data" >/dev/null
-cmake --build "$san" -j "$jobs"
+bash "$root/scripts/checked-build.sh"
 lap "checked build"
 
 # The end-to-end runs worth their time under the sanitizers, because they go
