@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Sets everything up, then runs every test, each thing built once per
-# configuration:
-#   1. the Release build (build/): game, tools, benchmarks, tests, and the
-#      generated data, made once here and copied into the checked build;
-#   2. the checked build (build-sanitize/): clang with AddressSanitizer,
-#      UndefinedBehaviorSanitizer, checked standard-library indexing and
-#      libFuzzer's coverage, so the fuzz targets come out of the same objects
-#      as the tests. No benchmarks. Every unit test runs here, the end-to-end
-#      runs only where they reach code the unit tests do not (see below);
+# configuration and each test run where it finds most:
+#   1. the Release build (build/): the game, the tools, the benchmarks and the
+#      generated data, made once here and copied into the checked build; no
+#      unit tests, which find more in the checked build;
+#   2. the checked build (build-sanitize/, scripts/checked-build.sh): clang with
+#      AddressSanitizer, UndefinedBehaviorSanitizer, checked indexing and
+#      libFuzzer's coverage, at -O1, without benchmarks. Every unit test runs
+#      here, and the end-to-end runs that reach code the unit tests do not;
 #   3. every fuzz target of the checked build for a few seconds from its seeds
 #      (PLINOR_FUZZ_SECONDS, default 5; any finding fails);
-#   4. the whole suite on the Release build, whose summary line ends the output.
+#   4. every end-to-end run on the Release build, the program as it ships,
+#      whose summary line ends the output.
+# `bash scripts/build.sh` builds the unit tests into build/ as well, for work
+# on one of them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
@@ -18,7 +21,9 @@ jobs=$(nproc)
 started=$SECONDS
 lap() { echo "test.sh: $1 after $((SECONDS - started)) s" >&2; }
 
-bash "$root/scripts/build.sh"
+release=$root/build
+cmake -S "$root" -B "$release" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$release" -j "$jobs" --target plinor_programs
 lap "Release build"
 
 san=$root/build-sanitize
@@ -33,11 +38,12 @@ lap "checked build"
 #               close button and the record written on closing;
 #   window      the error box of a failed start-up and the display going away;
 #   soak_short  five minutes of game time on random keys, every rule checked.
-# The rest (the builder run as a player, comforts, fullscreen, the headless
-# options, installing, killing the record's writer, window recordings, sound
-# renders, --track) drive code that the unit tests already run under the
-# sanitizers, or check what only the optimised program shows (timing, files on
-# disk), and run on the Release build alone.
+# The rest drive code that the unit tests already run under the sanitizers,
+# or check what only the program as it ships shows, and run on the Release
+# build alone: build_track (the builder run as a player), comforts (pause and
+# screenshots), fullscreen (the window manager's part), harness and headless
+# (the command line), install, record_kill (the record's writer killed),
+# record_replay (a window's journal), sound (the renders) and track (--track).
 checked_e2e='^(e2e_golden_e2e|e2e_play_e2e|e2e_window_e2e|soak_short)$'
 (cd "$san" && ctest --output-on-failure -j "$jobs" -L unit)
 (cd "$san" && ctest --output-on-failure -j "$jobs" -R "$checked_e2e")
@@ -46,5 +52,6 @@ lap "checked suite"
 PLINOR_FUZZ_BUILD=$san FUZZ_SEEDS_ONLY=1 bash "$root/scripts/fuzz.sh" "${PLINOR_FUZZ_SECONDS:-5}"
 lap "fuzz smokes"
 
-cd "$root/build" && ctest --output-on-failure -j "$jobs"
-lap "Release suite"
+# The end-to-end runs mostly wait for the program and the X server, so they share the cores.
+cd "$release" && ctest --output-on-failure -j "$((jobs * 2))" -L e2e
+lap "Release end-to-end runs"
