@@ -8,7 +8,8 @@
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     e.g. scripts/fuzz.sh 600 bitmap inifile
 #
-# FUZZ_RUNS=N also stops a target after N executions. What a target learns is
+# FUZZ_RUNS=N also stops a target after N executions; PLINOR_FUZZ_BUILD=DIR
+# takes the targets of a build folder configured with -DPLINOR_FUZZ=ON. What a target learns is
 # kept in build-fuzz/corpus/<target>/ for the next run (FUZZ_SEEDS_ONLY=1:
 # start from the seeds alone and keep nothing, as the short runs of the tests
 # do). The input of a finding lands in build-fuzz/findings/<target>/ and the
@@ -24,9 +25,15 @@ if ! [[ $seconds =~ ^[0-9]+$ ]] || [ "$seconds" -eq 0 ]; then
 fi
 
 bash "$root/scripts/setup.sh"
-build=$root/build-fuzz
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLINOR_FUZZ=ON \
-  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+# PLINOR_FUZZ_BUILD: a build folder already configured with -DPLINOR_FUZZ=ON
+# (scripts/test.sh passes its checked build) instead of build-fuzz/.
+if [ -n "${PLINOR_FUZZ_BUILD:-}" ]; then
+  build=$PLINOR_FUZZ_BUILD
+else
+  build=$root/build-fuzz
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLINOR_FUZZ=ON \
+    -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+fi
 cmake --build "$build" -j "$(nproc)" --target fuzzers
 
 if [ $# -gt 0 ]; then
