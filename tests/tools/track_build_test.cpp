@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "datagen/racing_line.h"
 #include "datagen/track_build.h"
 #include "datagen/track_checks.h"
 #include "datagen_fixture.h"
@@ -115,7 +116,7 @@ TEST(TrackBuild, RefusesTracksThatCannotBeRacedNamingTheLine) {
        "checkpoint 3 at 650 lies on the jump at 600..860 (line 10)"},
       {"the start behind the finish line", Box({}, {"start 0"}), 10, "the start lies behind the finish line"},
       {"the start before the last checkpoint", Box({}, {"start 400"}), 10, "lies before checkpoint 7's stripe"},
-      {"the start on a drain", Box({}, {"drain 1960 40 -20 20"}), 10, "is not on plain road"},
+      {"the start on a drain", Box({}, {"drain 1960 40 -20 2"}), 10, "is not on plain road"},
       {"walls a step crosses", Box({}, {"walls 8"}), 10, "walls of 8 cells are too thin"},
       {"stripes a step crosses", Box({}, {"stripes 10"}), 10, "stripes of 10 cells are too thin"},
       {"a jump pad a step crosses", Box({}, {kAwayFromTheJump, "jump 1000 8 100 140"}), 11,
@@ -136,6 +137,89 @@ TEST(TrackBuild, RefusesTracksThatCannotBeRacedNamingTheLine) {
       EXPECT_EQ(message.substr(0, where.size()), where) << c.what << ": " << message;
       EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
     }
+  }
+}
+
+// A message of the builder in full, or "built" when the track can be raced.
+std::string Outcome(const std::string& text) {
+  try {
+    Build(text);
+    return "built";
+  } catch (const TrackError& e) {
+    return e.what();
+  }
+}
+
+// The racing line keeps 6 cells inside the road, 3 inside a boost pad while on
+// it and 6 off a drain at the road's edge: a pad or drain that leaves it no
+// room is refused at its line (the racing line's clamp needs a room whose
+// bounds do not cross), and one at the edge of what is allowed builds.
+TEST(TrackBuild, RefusesPadsAndDrainsThatLeaveTheRacingLineNoRoom) {
+  const std::string road = "the road reaches 20 cells to either side and the racing line keeps 6 cells inside it and ";
+  const std::string drain = "6 cells off a drain at the road's edge (from 30 cells before it to 30 after it)";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"boost 550 24 30 50"},
+       "box.track:10: the boost pad's left edge 30 lies beside the road: at 551 " + road +
+           "3 cells inside a boost pad's edges, so a pad's left edge may be 11 at most"},
+      {{"boost 550 24 -50 -30"},
+       "box.track:10: the boost pad's right edge -30 lies beside the road: at 551 " + road +
+           "3 cells inside a boost pad's edges, so a pad's right edge must be -11 at least"},
+      {{"boost 550 24 -1 1"},
+       "box.track:10: the boost pad is 2 cells wide across the road (-1 to 1): the racing line keeps 3 cells inside a "
+       "boost pad's edges, so a pad must be 6 cells wide at least"},
+      {{"boost 550 24 -2.5 2.5"},
+       "box.track:10: the boost pad is 5 cells wide across the road (-2.5 to 2.5): the racing line keeps 3 cells "
+       "inside a boost pad's edges, so a pad must be 6 cells wide at least"},
+      {{"drain 1960 40 -20 20"},  // wider than the road
+       "box.track:10: the drain from the road's left edge to 20 leaves the racing line no room: at 1931 " + road + drain +
+           ", so a drain from the left edge may reach to 8 at most"},
+      {{"drain 550 40 -10 20"},
+       "box.track:10: the drain from -10 to the road's right edge leaves the racing line no room: at 521 " + road + drain +
+           ", so a drain to the right edge must begin at -8 at least"},
+      {{"drain 550 40 -20 0", "boost 610 24 -20 -4"},
+       "box.track:11: the boost pad at 610..634 and the drain at 550..590 (line 10) leave the racing line no room "
+       "across the road at 611: it keeps 3 cells inside a boost pad's edges and " + drain +
+           "; move them apart along the lap or across the road"},
+      {{"drain 550 40 -20 -2", "drain 600 40 2 20"},
+       "box.track:11: the drain at 600..640 and the drain at 550..590 (line 10) leave the racing line no room across "
+       "the road at 571: it keeps " + drain +
+           "; move them apart along the lap or across the road"},
+      // At the edge of what is allowed.
+      {{"boost 550 24 11 50"}, "built"},
+      {{"boost 550 24 -50 -11"}, "built"},
+      {{"boost 550 24 -3 3"}, "built"},
+      {{"drain 550 40 -20 8"}, "built"},
+      {{"drain 550 40 -8 20"}, "built"},
+      {{"drain 550 40 -20 0", "boost 625 24 -20 -4"}, "built"},
+  };
+  for (const auto& [added, message] : cases) EXPECT_EQ(Outcome(Box({}, added)), message) << added.front();
+}
+
+TEST(TrackBuild, TheRacingLineKeepsToTheMiddleWhereNothingLeavesItRoom) {
+  // Laid out but not checked: a pad too narrow to keep inside of. The line
+  // runs down the middle of what the pad asks (0) instead of clamping to a
+  // room whose bounds cross.
+  const TrackDescription d = ParseTrackDescription(Box({}, {"boost 550 24 -1 1"}), "box.track");
+  const TrackLayout layout = LayOut(d);
+  const std::vector<Vec2> line = RacingLine(layout);
+  ASSERT_EQ(line.size(), layout.centre.size());
+  int onPad = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (!layout.boostPads[0].along.Has(layout.along[i])) continue;
+    ++onPad;
+    EXPECT_NEAR(line[i].x, layout.centre[i].x, 1e-9) << i;
+    EXPECT_NEAR(line[i].y, layout.centre[i].y, 1e-9) << i;
+  }
+  EXPECT_GE(onPad, 10);
+  // On a pad it can keep to, the line stays inside the pad's edges less 3.
+  const BuiltTrack wide = Build(Box({}, {"boost 550 24 4 14"}));
+  for (size_t i = 0; i < wide.line.size(); ++i) {
+    if (!wide.layout.boostPads[0].along.Has(wide.layout.along[i])) continue;
+    const double h = wide.layout.heading[i];
+    const double offset = (wide.line[i].x - wide.layout.centre[i].x) * -std::sin(h) +
+                          (wide.line[i].y - wide.layout.centre[i].y) * std::cos(h);
+    EXPECT_GE(offset, 7 - 1e-9) << i;
+    EXPECT_LE(offset, 11 + 1e-9) << i;
   }
 }
 

@@ -1,5 +1,6 @@
 // The raceability checks: geometry first (the map, overlaps, tight arcs),
-// then where things lie along the lap, then what the fastest vehicle does.
+// then where things lie along the lap and the racing line's room, then what
+// the fastest vehicle does.
 #include "datagen/track_checks.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "datagen/ground_palette.h"
+#include "datagen/racing_line.h"
 #include "datagen/track_field.h"
 #include "datagen/track_paint.h"
 #include "race/race_rules.h"
@@ -135,6 +137,82 @@ void CheckPlaces(const TrackDescription& d, const TrackLayout& L) {
                              Cells(previous) + "): it must lie between the last checkpoint and the finish line");
 }
 
+// A width across the road as a message gives it: to a tenth of a cell where that shows.
+std::string Figure(double v) {
+  std::ostringstream o;
+  o << std::round(v * 10) / 10;
+  return o.str();
+}
+
+// A boost pad or a drain that bounds the racing line, as a message names it.
+struct Holder {
+  std::string what;
+  int line;
+};
+Holder HolderOf(const TrackDescription& d, const TrackLayout& L, LineRoom::By by, size_t i) {
+  if (by == LineRoom::By::Pad) return {"the boost pad at " + SpanText(L.boostPads[i].along), d.boosts[i].line};
+  return {"the drain at " + SpanText(L.drains[i].along), d.drains[i].line};
+}
+
+// Everywhere along the lap the racing line has room across the road: boost
+// pads wide enough to keep inside of and on the road, drains at the road's
+// edge narrow enough to pass, and no pad and drain (or two drains) that push
+// the line off both sides at once. Checked where the racing line is planned,
+// at every sample of the centre line.
+void CheckLineRoom(const TrackDescription& d, const TrackLayout& L) {
+  using By = LineRoom::By;
+  for (size_t i = 0; i < L.centre.size(); ++i) {
+    const double s = L.along[i];
+    const LineRoom room = LineRoomAt(L, s);
+    if (!room.Empty()) continue;
+    const double hw = room.halfWidth;
+    const std::string road = "at " + Cells(s) + " the road reaches " + Figure(hw) +
+                             " cells to either side and the racing line keeps " + Figure(kLineRoadMargin) +
+                             " cells inside it";
+    const std::string pad = Figure(kLinePadMargin) + " cells inside a boost pad's edges";
+    const std::string drain = Figure(kLineDrainMargin) + " cells off a drain at the road's edge (from " +
+                              Figure(kLineDrainReach) + " cells before it to " + Figure(kLineDrainReach) +
+                              " after it)";
+    if (room.loBy == By::Pad && room.hiBy == By::Pad && room.loIndex == room.hiIndex) {
+      const Patch& p = L.boostPads[room.loIndex];
+      Refuse(d, d.boosts[room.loIndex].line,
+             "the boost pad is " + Figure(p.right - p.left) + " cells wide across the road (" + Figure(p.left) + " to " +
+                 Figure(p.right) + "): the racing line keeps " + pad + ", so a pad must be " +
+                 Figure(2 * kLinePadMargin) + " cells wide at least");
+    }
+    if (room.loBy == By::Pad && room.hiBy == By::Road)
+      Refuse(d, d.boosts[room.loIndex].line,
+             "the boost pad's left edge " + Figure(L.boostPads[room.loIndex].left) + " lies beside the road: " + road +
+                 " and " + pad + ", so a pad's left edge may be " + Figure(hw - kLineRoadMargin - kLinePadMargin) +
+                 " at most");
+    if (room.loBy == By::Road && room.hiBy == By::Pad)
+      Refuse(d, d.boosts[room.hiIndex].line,
+             "the boost pad's right edge " + Figure(L.boostPads[room.hiIndex].right) + " lies beside the road: " + road +
+                 " and " + pad + ", so a pad's right edge must be " +
+                 Figure(-(hw - kLineRoadMargin - kLinePadMargin)) + " at least");
+    if (room.loBy == By::Drain && room.hiBy == By::Road)
+      Refuse(d, d.drains[room.loIndex].line,
+             "the drain from the road's left edge to " + Figure(L.drains[room.loIndex].right) +
+                 " leaves the racing line no room: " + road + " and " + drain +
+                 ", so a drain from the left edge may reach to " +
+                 Figure(hw - kLineRoadMargin - kLineDrainMargin) + " at most");
+    if (room.loBy == By::Road && room.hiBy == By::Drain)
+      Refuse(d, d.drains[room.hiIndex].line,
+             "the drain from " + Figure(L.drains[room.hiIndex].left) +
+                 " to the road's right edge leaves the racing line no room: " + road + " and " + drain +
+                 ", so a drain to the right edge must begin at " +
+                 Figure(-(hw - kLineRoadMargin - kLineDrainMargin)) + " at least");
+    // Two of them between them: a drain and a pad, or a drain on either side.
+    Holder a = HolderOf(d, L, room.loBy, room.loIndex), b = HolderOf(d, L, room.hiBy, room.hiIndex);
+    if (a.line < b.line) std::swap(a, b);
+    const bool padToo = room.loBy == By::Pad || room.hiBy == By::Pad;
+    Refuse(d, a.line,
+           a.what + " and " + b.what + " (line " + std::to_string(b.line) +
+               ") leave the racing line no room across the road at " + Cells(s) + ": it keeps " +
+               (padToo ? pad + " and " : "") + drain + "; move them apart along the lap or across the road");
+  }
+}
+
 // The vehicle's fastest going: what the checks of thickness and the jump use.
 void CheckSpeeds(const TrackDescription& d, const TrackLayout& L) {
   const LapSpeeds v = FullThrottle(L);
@@ -226,6 +304,7 @@ void CheckLayout(const TrackDescription& d, const TrackLayout& L) {
   CheckFits(d, L);
   CheckOverlaps(d, L);
   CheckPlaces(d, L);
+  CheckLineRoom(d, L);
   CheckSpeeds(d, L);
 }
 
