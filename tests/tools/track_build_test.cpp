@@ -12,7 +12,9 @@
 #include "datagen/track_build.h"
 #include "datagen/track_checks.h"
 #include "datagen_fixture.h"
+#include "platform/files.h"
 #include "race/race_rules.h"
+#include "scoped_env.h"
 #include "shell/form1.h"
 #include "shell/options.h"
 #include "shell/program.h"
@@ -89,18 +91,18 @@ struct Refusal {
 
 TEST(TrackBuild, RefusesTracksThatCannotBeRacedNamingTheLine) {
   const std::vector<Refusal> cases = {
-      {"a loop that does not close", Box({{9, "straight 10"}}), 9, "its pieces turn by 270 degrees"},
-      {"parallel closing straights", Box({{4, "straight 300"}, {6, "straight 400 close"}}), 6,
+      {"a loop that does not close", Box({{9, "straight 10"}}), 2, "its pieces turn by 270 degrees"},
+      {"parallel closing straights", Box({{4, "straight 300"}, {6, "straight 390 close"}}), 6,
        "runs parallel to the other closing straight (line 2)"},
-      {"no straights to close with", "name Box\nstraight 10\nright 100 180\nright 100 180\n", 4,
-       "it needs two straights that cross"},
+      {"no straights to close with", "name Box\nstraight 10\nright 100 180\nright 100 180\n", 2,
+       "it needs two straights that cross at 20 degrees or more (its pieces end 10 cells from where they begin)"},
       {"the first piece an arc",
        Box({{2, "right 100 90"}, {3, "straight 400 close"}, {4, "right 100 90"}, {5, "straight 300 close"}}), 2,
        "the first piece must be a straight"},
       {"the finish beyond the first piece", Box({}, {"finish 450"}), 10,
        "the finish line at 450 lies beyond the first piece, which is 400 cells long"},
       {"an arc tighter than its road", Box({{5, "right 20 90"}}), 5, "the arc's radius 20 is too tight"},
-      {"a track larger than the map", Box({{2, "straight 1000 close"}, {6, "straight 1000"}}), 9,
+      {"a track larger than the map", Box({{2, "straight 1000 close"}, {6, "straight 1000"}}), 2,
        "larger than the map's 1024 x 1024"},
       {"two pieces that overlap",
        Box({{3, "right 30 90"}, {4, "straight 2 close"}, {5, "right 30 90"}, {7, "right 30 90"}, {8, "straight 2"},
@@ -220,6 +222,80 @@ TEST(TrackBuild, TheRacingLineKeepsToTheMiddleWhereNothingLeavesItRoom) {
                           (wide.line[i].y - wide.layout.centre[i].y) * std::cos(h);
     EXPECT_GE(offset, 7 - 1e-9) << i;
     EXPECT_LE(offset, 11 + 1e-9) << i;
+  }
+}
+
+// The simplest track there is: its pieces close by themselves, so no straight
+// needs to be closing and none is changed.
+const char* const kOval = "name Oval\nstraight 500\nright 150 180\nstraight 500\nright 150 180\n";
+
+TEST(TrackBuild, AnOvalWhosePiecesCloseBuildsAsWrittenAndIsRacedToTheEnd) {
+  const BuiltTrack oval = Build(kOval);
+  EXPECT_NEAR(oval.layout.length, 1000 + 2 * 3.14159265358979 * 150, 0.5) << "the straights keep their lengths";
+  const Vec2 first = oval.layout.centre.front(), last = oval.layout.centre.back();
+  EXPECT_NEAR(std::hypot(first.x - last.x, first.y - last.y), kSampleStep, 0.01);
+  // Straights marked `close` on pieces that close already are left as they are.
+  const BuiltTrack marked = Build("name Oval\nstraight 500 close\nright 150 180\nstraight 500 close\nright 150 180\n");
+  EXPECT_EQ(marked.maps.height, oval.maps.height);
+  EXPECT_EQ(marked.line.size(), oval.line.size());
+  // A cell short, the oval no longer closes, and its straights cannot close it.
+  EXPECT_EQ(Outcome("name Oval\nstraight 500\nright 150 180\nstraight 499\nright 150 180\n"),
+            "box.track:2: the loop cannot close: it needs two straights that cross at 20 degrees or more (its pieces "
+            "end 1 cells from where they begin)");
+
+  // Raced in the game by the autopilot, from the player's folder, to the finish.
+  const Generated& g = GeneratedData();
+  TempFolder xdg("oval_xdg");
+  const ScopedEnv env("XDG_DATA_HOME", xdg.Root().string());
+  const TrackReport report = WriteTrack(oval, PlayerDataFolder(), g.folder.Root(), false);
+  const RaceRun& run = report.drive;
+  ASSERT_EQ(run.error, "");
+  EXPECT_TRUE(run.finished);
+  EXPECT_FALSE(run.crashed);
+  EXPECT_EQ(run.lap, run.lapCount + 1);
+  EXPECT_EQ(run.lapEndSteps.size(), size_t(run.lapCount + 1)) << "the run-up lap and every counted lap";
+  EXPECT_GT(report.rival[size_t(run.lapCount + 1)][0], run.cpTimes[size_t(run.lapCount + 1)][0])
+      << "the rival is a little slower than the autopilot";
+}
+
+// How long and how large the track is comes from the pieces before a cell of
+// them is sampled; a fault of the loop names the piece at fault, or the first
+// piece when it is the whole loop's.
+TEST(TrackBuild, RefusesLoopsTooLongOrLargeAtTheirPieceBeforeSampling) {
+  // A thousand straights of 2000 cells and two closing straights 3 degrees
+  // apart: once the layout sampled 40 million cells for this, 1.8 GB.
+  std::string parallel = "name P\nstraight 10 close\nleft 8 90\n";
+  for (int i = 0; i < 1000; ++i) parallel += "straight 2000\n";
+  parallel += "left 8 93\nstraight 10 close\nleft 8 177\n";
+  // The same with forty: short enough as written, too long once closed.
+  std::string forty = "name P\nstraight 10 close\nleft 8 90\n";
+  for (int i = 0; i < 40; ++i) forty += "straight 2000\n";
+  forty += "left 8 93\nstraight 10 close\nleft 8 177\n";
+  const std::string lap = "the lap is longer than the map can hold: by the end of this piece it is ";
+  const std::string map = " cells with its walls, larger than the map's 1024 x 1024";
+  const std::pair<std::string, std::string> cases[] = {
+      {parallel, "box.track:53: " + lap + "100023 cells long, and no lap on the map is longer than 100000"},
+      {forty, "box.track:2: " + lap + "1526491 cells long, and no lap on the map is longer than 100000"},
+      {"name P\nstraight 10 close\nleft 30 90\nstraight 100\nstraight 100\nstraight 100\nstraight 100\nleft 30 93\n"
+       "straight 10 close\nleft 30 177\n",
+       "box.track:2: the track is 7782 x 550" + map},
+      // The straight that makes the track too tall, not the closing straights after it.
+      {"name L\nstraight 300\nright 100 90\nstraight 900\nright 100 90\nstraight 300 close\nright 100 90\n"
+       "straight 300 close\nright 100 90\n",
+       "box.track:4: the track is 590 x 1190" + map},
+      // Exactly as wide as the map with its walls and the margin for centring, and half a cell more.
+      {Box({{2, "straight 735 close"}, {6, "straight 735"}}), "built"},
+      {Box({{2, "straight 735.5 close"}, {6, "straight 735.5"}}), "box.track:7: the track is 1025 x 590" + map},
+      // The whole loop at fault: its first piece, after comments and blank lines.
+      {"# the loop\nname L\n\nstraight 300\nright 100 90\nstraight 300\nright 100 90\nstraight 300\nright 100 90\n",
+       "box.track:4: the loop cannot close: its pieces turn by 270 degrees in all, a loop turns by 360 (right) or "
+       "-360 (left)"},
+  };
+  for (const auto& [text, message] : cases) {
+    EXPECT_EQ(Outcome(text), message) << text.substr(0, 80);
+    if (message == "built") continue;
+    // Refused while laying out, before anything is sampled.
+    EXPECT_THROW(LayOut(ParseTrackDescription(text, "box.track")), TrackError) << message;
   }
 }
 

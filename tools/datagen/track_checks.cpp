@@ -1,6 +1,6 @@
-// The raceability checks: geometry first (the map, overlaps, tight arcs),
-// then where things lie along the lap and the racing line's room, then what
-// the fastest vehicle does.
+// The raceability checks: geometry first (overlaps, tight arcs), then where
+// things lie along the lap and the racing line's room, then what the fastest
+// vehicle does.
 #include "datagen/track_checks.h"
 
 #include <algorithm>
@@ -22,21 +22,6 @@ std::string Cells(double v) { return std::to_string(std::lround(v)); }
 
 [[noreturn]] void Refuse(const TrackDescription& d, int line, const std::string& what) {
   throw TrackError(TrackMessage(d, line, what));
-}
-
-// The whole circuit with its walls fits on the map.
-void CheckFits(const TrackDescription& d, const TrackLayout& L) {
-  double minX = 1e18, maxX = -1e18, minY = 1e18, maxY = -1e18;
-  for (const Vec2& p : L.centre) {
-    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-  }
-  const double reach = L.Reach() + 2;
-  if (minX - reach < 0 || maxX + reach > kMapSize || minY - reach < 0 || maxY + reach > kMapSize)
-    Refuse(d, d.lastLine,
-           "the track is " + Cells(maxX - minX + 2 * reach) + " x " + Cells(maxY - minY + 2 * reach) +
-               " cells with its walls, larger than the map's " + std::to_string(kMapSize) + " x " +
-               std::to_string(kMapSize));
 }
 
 // An arc must be wider than half its road, or the road folds on its inside.
@@ -301,7 +286,6 @@ int32_t JumpCells(int32_t speed) {
 
 void CheckLayout(const TrackDescription& d, const TrackLayout& L) {
   CheckArcs(d);
-  CheckFits(d, L);
   CheckOverlaps(d, L);
   CheckPlaces(d, L);
   CheckLineRoom(d, L);
