@@ -36,27 +36,60 @@ void CheckArcs(const TrackDescription& d) {
 }
 
 // Two stretches of the lap that are not neighbours come closer than the road,
-// its strips and walls on both need. From each sample the walk goes forward
-// until the line has moved well away; anything close after that overlaps.
+// its strips and walls on both need. Neighbours are samples less than 1.6
+// times that apart along the lap, either way round: a bend tight enough to
+// bring its own ends that close overlaps itself. The samples are sorted into
+// square cells as wide as the need, so each is compared only with those in
+// its own and the eight cells around it: the check takes time in proportion
+// to the lap. The first sample in driving order that has such a stretch near
+// it is reported, with the first sample of that stretch after it.
 void CheckOverlaps(const TrackDescription& d, const TrackLayout& L) {
   const double need = 2 * L.Reach();
+  const double neighbours = need * 1.6;
   const size_t n = L.centre.size();
+  double minX = L.centre[0].x, minY = L.centre[0].y, maxX = minX, maxY = minY;
+  for (const Vec2& p : L.centre) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  const size_t cols = size_t((maxX - minX) / need) + 1, rows = size_t((maxY - minY) / need) + 1;
+  auto cellOf = [&](const Vec2& p) {
+    return std::pair<size_t, size_t>{size_t((p.x - minX) / need), size_t((p.y - minY) / need)};
+  };
+  // The samples by cell: cell c holds order[first[c] .. first[c + 1]).
+  std::vector<size_t> first(cols * rows + 1, 0), order(n);
+  for (const Vec2& p : L.centre) {
+    const auto [col, row] = cellOf(p);
+    ++first[row * cols + col + 1];
+  }
+  for (size_t c = 1; c < first.size(); ++c) first[c] += first[c - 1];
+  std::vector<size_t> filled(first.begin(), first.end() - 1);
   for (size_t i = 0; i < n; ++i) {
-    bool away = false;
-    for (size_t k = 1; k < n; ++k) {
-      const size_t j = (i + k) % n;
-      // Coming back towards sample i from behind is its own neighbourhood again.
-      const double behind = L.length - std::fmod(L.along[j] - L.along[i] + L.length, L.length);
-      if (behind < need * 1.6) break;
-      const double dist = std::hypot(L.centre[j].x - L.centre[i].x, L.centre[j].y - L.centre[i].y);
-      if (dist >= need) away = true;
-      else if (away) {
-        const int a = L.sampleLine[i], b = L.sampleLine[j];
-        Refuse(d, std::max(a, b),
-               "this piece overlaps the piece on line " + std::to_string(std::min(a, b)) + ": their centre lines come within " +
-                   Cells(dist) + " cells, and the road with its walls needs " + Cells(need));
-      }
-    }
+    const auto [col, row] = cellOf(L.centre[i]);
+    order[filled[row * cols + col]++] = i;
+  }
+
+  for (size_t i = 0; i < n; ++i) {
+    const auto [col, row] = cellOf(L.centre[i]);
+    size_t nearest = n, found = 0;  // the first stretch's sample after i: how far on, and which
+    double dist = 0;
+    for (size_t r = row > 0 ? row - 1 : 0; r <= std::min(row + 1, rows - 1); ++r)
+      for (size_t c = col > 0 ? col - 1 : 0; c <= std::min(col + 1, cols - 1); ++c)
+        for (size_t at = first[r * cols + c]; at < first[r * cols + c + 1]; ++at) {
+          const size_t j = order[at];
+          const double dx = L.centre[j].x - L.centre[i].x, dy = L.centre[j].y - L.centre[i].y;
+          if (dx * dx + dy * dy >= need * need) continue;
+          double ahead = L.along[j] - L.along[i];
+          if (ahead < 0) ahead += L.length;
+          if (ahead < neighbours || L.length - ahead < neighbours) continue;
+          const size_t on = (j + n - i) % n;
+          if (on < nearest) nearest = on, found = j, dist = std::hypot(dx, dy);
+        }
+    if (nearest == n) continue;
+    const int a = L.sampleLine[i], b = L.sampleLine[found];
+    Refuse(d, std::max(a, b),
+           "this piece overlaps the piece on line " + std::to_string(std::min(a, b)) + ": their centre lines come within " +
+               Cells(dist) + " cells, and the road with its walls needs " + Cells(need));
   }
 }
 
