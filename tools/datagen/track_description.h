@@ -22,7 +22,8 @@
 //   A piece's `width` widens (or narrows) the road along that piece. Two
 //   straights marked `close` get the lengths that make the loop meet its
 //   beginning; without any, the builder picks the two straights itself.
-//   Exactly zero or two straights may be marked.
+//   Exactly zero or two straights may be marked. Pieces that meet their
+//   beginning by themselves (an oval) are laid as written.
 //
 //   finish   64              the finish line lies this far into the first piece,
 //                            which must be a straight                 (default 64)
