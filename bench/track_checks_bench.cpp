@@ -1,7 +1,7 @@
-// Cost of the track builder's raceability checks on laps of thousands of
-// small arcs, where the overlap check dominates: it compares each sample of
-// the centre line only with the samples in the cells around it, so twice the
-// arcs take twice the time, not four times.
+// Cost of the track builder's layout and raceability checks on descriptions
+// of thousands of pieces. On laps of small arcs the overlap check dominates:
+// it compares each sample of the centre line only with the samples in the
+// cells around it, so twice the arcs take twice the time, not four times.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -32,8 +32,27 @@ void BM_CheckLayoutWigglyBox(benchmark::State& state) {
   state.SetComplexityN(int64_t(layout.centre.size()));
 }
 
+// Laying out a description of 1400 straights and a full circle, which no two
+// of them can close: the builder tries every pair of straights for the
+// widest crossing. Finding each straight's direction again for every pair
+// took 5 s.
+void BM_LayOutPairsOfManyStraights(benchmark::State& state) {
+  std::string text = "name Straights\n";
+  for (int i = 0; i < 1400; ++i) text += "straight 1\n";
+  text += "right 8 360\n";
+  const TrackDescription d = ParseTrackDescription(text, "straights.track");
+  for (auto _ : state) {
+    try {
+      LayOut(d);
+      state.SkipWithError("laid out a loop that cannot close");
+    } catch (const TrackError&) {
+    }
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_LayOutPairsOfManyStraights)->Unit(benchmark::kMillisecond);
 // 10000 arcs took 0.94 s of processor time when the overlap check compared
 // every sample with every other.
 BENCHMARK(BM_CheckLayoutWigglyBox)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -104,12 +104,20 @@ std::pair<size_t, size_t> ClosingStraights(const TrackDescription& d, const std:
                                                              std::to_string(d.pieces[a].line) + ")"));
     return {a, b};
   }
+  // The straights and their directions, each found once: the pairs are many.
+  std::vector<size_t> straights;
+  std::vector<Vec2> direction;
+  double h = h0;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (!pieces[i].IsArc()) straights.push_back(i), direction.push_back({std::cos(h), std::sin(h)});
+    h += pieces[i].turnDeg * kPi / 180;
+  }
   double best = 0, bestLength = 0;
   std::pair<size_t, size_t> pick{0, 0};
-  for (size_t a = 0; a < pieces.size(); ++a)
-    for (size_t b = a + 1; b < pieces.size(); ++b) {
-      if (pieces[a].IsArc() || pieces[b].IsArc()) continue;
-      const double angle = std::abs(Cross(DirectionOf(pieces, a, h0), DirectionOf(pieces, b, h0)));
+  for (size_t i = 0; i < straights.size(); ++i)
+    for (size_t k = i + 1; k < straights.size(); ++k) {
+      const size_t a = straights[i], b = straights[k];
+      const double angle = std::abs(Cross(direction[i], direction[k]));
       const double length = pieces[a].length + pieces[b].length;
       if (angle > best + 1e-9 || (angle > best - 1e-9 && length > bestLength)) {
         best = angle;
