@@ -189,6 +189,7 @@ double ReachOf(const TrackDescription& d) {
   return widths.Reach();
 }
 
+// The extent of the pieces laid so far, from the first one's beginning at (0, 0).
 struct Box {
   double minX = 0, maxX = 0, minY = 0, maxY = 0;
   void Add(Vec2 p) {
