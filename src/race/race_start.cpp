@@ -13,7 +13,7 @@
 
 namespace {
 
-// Where a setting lives, as every message about it begins:
+// Where a setting lives, the detail of every message about it:
 // "Schlüssel EnerM in [Allg] von track\demo.ini".
 std::string Where(const std::string& section, const std::string& key, const std::string& file) {
   std::string where = "Schlüssel ";
@@ -25,15 +25,22 @@ std::string Where(const std::string& section, const std::string& key, const std:
   return where;
 }
 
-// The number a key holds. A missing key or a value that is no number is
-// reported with its place; a track author has to find it.
+// The number a key holds. A missing key reads as the INI service's default
+// text, which is no number; either failure is the conversion's, with the
+// key's place after it: a track author has to find it.
 int32_t ReadNumber(const TMemIniFile& ini, const std::string& section, const std::string& key) {
-  if (!ini.ValueExists(section, key)) throw EConvertError(Where(section, key, ini.FileName()) + " existiert nicht");
   try {
-    return StrToInt(ini.ReadString(section, key, ""));
+    return StrToInt(ini.ReadString(section, key, kMissingKeyText));
   } catch (const EConvertError& e) {
-    throw EConvertError(Where(section, key, ini.FileName()) + ": " + e.Message());
+    throw EConvertError(WithDetail(e.Message(), Where(section, key, ini.FileName())));
   }
+}
+
+// A settings file that is not there, or cannot be read, reads as the default
+// text at its first key; the detail says which file and why.
+[[noreturn]] void NoSettings(const TMemIniFile& ini) {
+  const std::string why = ini.ReadFailure().empty() ? "die Datei existiert nicht" : ini.ReadFailure();
+  throw EConvertError(WithDetail(NotAnIntegerWords(kMissingKeyText), ini.FileName() + ": " + why));
 }
 
 // A value that reads as a number but would break the race.
@@ -65,7 +72,7 @@ void TForm1::StartRace() {
   const std::string file = SettingsFileName(TrackName);
   {
     TMemIniFile ini(file);  // read once: every key from the same file
-    if (!ini.Found()) throw EFOpenError("Datei " + file + " kann nicht geöffnet werden");
+    if (!ini.Found()) NoSettings(ini);
     auto read = [&](const char* section, const std::string& key) { return ReadNumber(ini, section, key); };
     const int32_t energyMax = read("Allg", "EnerM");
     // The energy bar divides by it.
