@@ -8,6 +8,7 @@
 #include "platform/inifile.h"
 #include "race/race_files.h"
 #include "race/race_progress.h"
+#include "race/race_rules.h"
 #include "shell/catalogue.h"
 #include "shell/form1.h"
 
@@ -45,7 +46,7 @@ int32_t ReadNumber(const TMemIniFile& ini, const std::string& section, const std
 
 // A value that reads as a number but would break the race.
 [[noreturn]] void Refuse(const std::string& section, const std::string& key, int32_t value,
-                         const std::string& file, const char* rule) {
+                         const std::string& file, const std::string& rule) {
   throw EConvertError(Where(section, key, file) + ": " + IntToStr(value) + " ist ungültig, der Wert muss " + rule);
 }
 
@@ -83,8 +84,9 @@ void TForm1::StartRace() {
     // The first step indexes the heading tables before a frame can reduce it.
     Angle = read("Allg", "angle") & 2047;
     const int32_t laps = read("Allg", "Lapanz");
-    // More laps than six would run the stamps of the race's last crossing off the tables.
-    if (laps < 1 || laps > 6) Refuse("Allg", "Lapanz", laps, file, "zwischen 1 und 6 liegen");
+    // More laps would run the stamps of the race's last crossing off the tables.
+    if (laps < 1 || laps > kMaxLaps)
+      Refuse("Allg", "Lapanz", laps, file, "zwischen 1 und " + IntToStr(kMaxLaps) + " liegen");
     LapCount = laps;
     for (int i = 0; i < 8; ++i)
       for (int j = 0; j < 8; ++j) RivalTimes[size_t(i)][size_t(j)] = read("Gegner", RivalKey(i, j));
