@@ -431,7 +431,8 @@ void TMemIniFile::WriteString(const std::string& section, const std::string& key
 void TMemIniFile::UpdateFile() {
   // Writing over a file that could not be read would lose what it holds; a
   // FIFO or a device is never replaced by a file either.
-  if (!contents_->readFailure.empty()) throw EFOpenError(WithDetail(CannotOpenWords(FileName()), contents_->readFailure));
+  if (!contents_->readFailure.empty())
+    throw EFOpenError(WithDetail(CannotOpenWords(FileName()), contents_->readFailure));
   std::string reason;
   if (auto target = WritableTarget(contents_->path, reason)) {
     reason = ReplaceAtomically(*target, Serialise(contents_->doc));

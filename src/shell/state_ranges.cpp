@@ -21,7 +21,8 @@ constexpr int32_t kLastHundredths = 90;
 std::vector<StateRange> MakeRanges() {
   const int32_t lastClock = ClockValue(99, 59, kLastHundredths);
   return {
-      {"AnimFrame", 0, kCrashSteps, "the jump counts to 15 and starts again; the crash sequence ends at its last step"},
+      {"AnimFrame", 0, kCrashSteps,
+       "the jump counts to 15 and starts again; the crash sequence ends at its last step"},
       {"BoostTicks", 0, kBoostSteps - 1, "a boost counts its steps and starts again at 0 in its last one"},
       {"JumpHeight", 0, kJumpTop, "the jump profile's lifts"},
       {"PosX", kMin, kMax, "a track's start may lie anywhere; steps add modulo 2^32"},
@@ -40,7 +41,8 @@ std::vector<StateRange> MakeRanges() {
       {"EnergyMax", 0, kMax, "a track's maximum is above 0; 0 before the start-up"},
       {"EnergyPercent", kMin, kMax, "the energy's share of the maximum"},
       {"Lap", 0, kMaxLaps + 1, "the race ends in the crossing that takes it past the track's laps"},
-      {"LapCrossings", kMin, kMaxLaps + 1, "never above Lap; driving backwards over the line takes it down without bound"},
+      {"LapCrossings", kMin, kMaxLaps + 1,
+       "never above Lap; driving backwards over the line takes it down without bound"},
       {"Checkpoint", 0, 7, "the finish line and checkpoints 1 to 7"},
       {"LapCount", 0, kMaxLaps, "a track's laps; 0 before the first race"},
       {"HudLapTotal", 0, 8, "8 at the start-up, then the track's laps"},
@@ -57,7 +59,8 @@ std::vector<StateRange> MakeRanges() {
       {"CheckpointClock", 0, lastClock, "the race clock as one number"},
       {"MenuPhase", 0, 250, "the menu's phase runs 1 to 250; 0 before its first tick"},
       {"MenuTurn", 0, 1, "straight on or a sweep"},
-      {"DigitX", kMin, kMax, "a frame that fails inside a row of digits leaves it where it was; the display saturates it"},
+      {"DigitX", kMin, kMax,
+       "a frame that fails inside a row of digits leaves it where it was; the display saturates it"},
   };
 }
 
