@@ -47,9 +47,12 @@ const TBitmap* DigitOf(const Catalogue& p, const std::string& text, size_t posit
   return Digit(p, StrToInt(position <= text.size() ? text.substr(position - 1, 1) : std::string()));
 }
 
+// A row that ends at a conversion error leaves DigitX where it was, so the
+// next frame's first row starts further right; it saturates rather than
+// overflow, and a glyph that far out is simply off the surface.
 void Glyph(TCanvas& c, GameState& s, int x0, int y, const TBitmap* picture) {
-  c.Draw(x0 + s.DigitX, y, picture);
-  s.DigitX += 10;
+  c.Draw(AddClamped(x0, s.DigitX), y, picture);
+  s.DigitX = AddClamped(s.DigitX, 10);
 }
 
 // MM.SS.hh: eight glyphs, the separator picture in place of both full stops.

@@ -1,18 +1,41 @@
 // The race record file: on every close request the player's 64 checkpoint times
 // go to track\last.ini, all at once. The entries are set in memory and the file
 // is replaced in one atomic step, so a failure leaves the old file as it was,
-// byte for byte, never some entries new and others old; the window then stays open.
+// byte for byte, never some entries new and others old.
+#include "platform/application.h"
 #include "platform/convert.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "race/race_files.h"
 #include "shell/form1.h"
 
-void TForm1::FormCloseQuery(TObject*, bool&) {
-  // Beside the track files, or in the player's own folder when those may not be written.
+namespace {
+
+void WriteRaceRecord(const GameState& s) {
+  // Beside the track files, or in the player's own folder when those may not
+  // be written; that folder is made here if it is not there yet, and the
+  // reason it cannot be is the reason the record is not written.
+  if (const int error = MakeWriteFolders(kRecordFileName))
+    throw EIniFileException(WithDetail(CannotWriteWords(kRecordFileName), FileErrorReason(error, FileAccess::Write)));
   TMemIniFile record(kRecordFileName, WriteFolder());
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 8; ++j)
-      record.WriteString("lap" + IntToStr(i), "CP" + IntToStr(j), IntToStr(CpTimes[size_t(i)][size_t(j)]));
+      record.WriteString("lap" + IntToStr(i), "CP" + IntToStr(j), IntToStr(s.CpTimes[size_t(i)][size_t(j)]));
   record.UpdateFile();
+}
+
+}  // namespace
+
+// A record that cannot be written is shown in the error box like every other
+// error, with its reason; the window then closes all the same and the program
+// ends with status 1, so that neither the player nor a script that runs the
+// game takes the record for written.
+void TForm1::FormCloseQuery(TObject*, bool&) {
+  try {
+    WriteRaceRecord(*this);
+  } catch (const Exception& error) {
+    Application.ShowException(error);
+    Application.ExitCode = 1;
+  }
 }
