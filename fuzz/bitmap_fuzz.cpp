@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -102,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     pic.LoadFromMemory(data, size);
   } catch (const EInvalidGraphic& e) {
-    FUZZ_CHECK(std::strncmp(e.what(), "Bitmap ist ungültig: ", 21) == 0 && std::strlen(e.what()) > 21, e.what());
+    // The platform's words, then what is wrong in parentheses.
+    FUZZ_CHECK(!e.Detail().empty() && e.Message() == "Bitmap ist ungültig (" + e.Detail() + ")", e.what());
     FUZZ_CHECK(pic.Empty() && pic.Pixels().empty() && pic.OpaqueMask().empty(),
                "a refused file leaves no picture");
     return 0;

@@ -4,7 +4,8 @@
 The seeds come from the data folder our generator writes (build/data after a
 build: pictures, the demo track, its settings and record file), from a state
 dump of the game itself, and from the kinds of input our tests use. They are
-kept small, a few kilobytes at most, so the fuzzers start fast:
+kept small, a few kilobytes at most (but for a track description of a thousand
+pieces, 14 KB), so the fuzzers start fast:
 
     python3 fuzz/make_seeds.py [--data build/data] [--game build/plinor]
 """
@@ -278,6 +279,29 @@ def track_description_seeds():
     ]
 
 
+def track_layout_seeds():
+    """Whole descriptions for the builder: the shipped tracks, the README's box,
+    an oval that closes by itself, a pad too narrow for the racing line, and
+    closing straights three degrees apart behind a thousand straights."""
+    seeds = []
+    for name in sorted(os.listdir(os.path.join(ROOT, "tracks"))):
+        if name.endswith(".track"):
+            seeds.append((name[:-len(".track")], open(os.path.join(ROOT, "tracks", name), "rb").read()))
+    box = (b"name Box\nlaps 3\nstraight 400 close\nright 100 90\nstraight 300 close\nright 100 90\n"
+           b"straight 400\nright 100 90\nstraight 300\nright 100 90\nfinish 64\nstart 40\n"
+           b"checkpoints 100 300 600 900 1300 1500 1700\nboost 550 24\njump 1000 20 100 140\n"
+           b"theme desert\nsky evening 20\n")
+    seeds.append(("box", box))
+    seeds.append(("oval", b"name Oval\nstraight 500\nright 150 180\nstraight 500\nright 150 180\n"))
+    seeds.append(("narrow-pad", box + b"boost 1100 24 -1 1\n"))
+    seeds.append(("drain-and-pad", box + b"drain 1400 40 -20 0\nboost 1460 24 -20 -4\n"))
+    seeds.append(("parallel", b"name P\nstraight 10 close\nleft 8 90\n" + b"straight 2000\n" * 1000 +
+                  b"left 8 93\nstraight 10 close\nleft 8 177\n"))
+    seeds.append(("parallel-short", b"name P\nwidth 16\nstraight 10 close\nleft 30 90\n" + b"straight 100\n" * 4 +
+                  b"left 30 93\nstraight 10 close\nleft 30 177\n"))
+    return seeds
+
+
 def replay_seeds(data, game):
     seeds = [
         ("window-box", b"plinor-replay 1.0.0 window\n50 tick Painting\n50 tick Timer1\n# a box\n"
@@ -337,6 +361,7 @@ def main():
     write_seeds("state_load", state_seeds(args.data, args.game))
     write_seeds("replay", replay_seeds(args.data, args.game))
     write_seeds("track_description", track_description_seeds())
+    write_seeds("track_layout", track_layout_seeds())
 
 
 if __name__ == "__main__":

@@ -1,7 +1,9 @@
 // Saved game states: any bytes as the JSON of --load-state. A refused input
 // must leave every variable as it was and say so with the source's name in
 // front; an accepted one must leave a state whose dump reads back into a
-// fresh window as the very same dump.
+// fresh window as the very same dump, within the ranges the game keeps, and
+// the frame, the simulation step, the clock and the menu must then run on it
+// without undefined behaviour (the sanitizers stop at any).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,19 +12,38 @@
 
 #include "fuzz_support.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "shell/form1.h"
 #include "shell/state_json.h"
 #include "shell/state_load.h"
+#include "shell/state_ranges.h"
+#include "world/tables.h"
 
 namespace {
 
-// A game window with the frame buffer the start-up gives it.
+// A game window with the client area, the frame buffer and the tables the
+// start-up gives it; its pictures stay empty (they draw nothing).
 std::unique_ptr<TForm1> MakeForm() {
   auto form = std::make_unique<TForm1>();
+  form->SetClientWidth(320);
+  form->SetClientHeight(240);
   form->Dib = std::make_unique<TDIB256>();
   form->Dib->SetWidth(320);
   form->Dib->SetHeight(240);
+  form->Dib->AllocateBits();
   return form;
+}
+
+// Each handler once, as the window's timers would run them. An error is the
+// game's own way to stop a handler (a text that is no clock, the race start
+// without settings); only undefined behaviour is a finding.
+void RunHandlers(TForm1& form) {
+  for (TTimer* timer : form.Timers()) {
+    try {
+      timer->OnTimer(timer);
+    } catch (const Exception&) {
+    }
+  }
 }
 
 }  // namespace
@@ -30,6 +51,13 @@ std::unique_ptr<TForm1> MakeForm() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Two windows for all inputs; each input starts from the state they had at
   // the start, put back by loading its dump when an input changed it.
+  static const bool ready = [] {
+    BuildByteCosTab();
+    BuildTables();
+    SetDataFolder(fuzz::ScratchFolder());  // an empty folder: a race start finds no settings
+    return true;
+  }();
+  (void)ready;
   static const std::unique_ptr<TForm1> form = MakeForm();
   static const std::unique_ptr<TForm1> copy = MakeForm();
   static const std::string start = GameStateJson(*form);
@@ -51,5 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string dump = GameStateJson(*form);
   LoadGameStateJson(*copy, dump, "dump");
   FUZZ_CHECK(GameStateJson(*copy) == dump, "a dump reads back as itself");
+  FUZZ_CHECK(StateOutsideRanges(*copy).empty(), "an accepted state lies within the ranges");
+  // The copy runs: every later input loads a whole dump into it first.
+  RunHandlers(*copy);
   return 0;
 }

@@ -25,8 +25,8 @@ int LineCount(const std::string& text) {
 }
 
 bool In(double v, double low, double high) { return std::isfinite(v) && v >= low && v <= high; }
-bool Distance(double v) { return std::isfinite(v) && v >= 0; }
-bool Length(double v) { return std::isfinite(v) && v > 0; }
+bool Distance(double v) { return std::isfinite(v) && v >= 0 && v <= kLongestLap; }
+bool Length(double v) { return std::isfinite(v) && v > 0 && v <= kLongestLap; }
 
 void CheckLine(int line, int lines, bool given) {
   FUZZ_CHECK(given ? line >= 1 && line <= lines : line == 0, "a recorded line is one of the text's lines");
@@ -70,9 +70,9 @@ void CheckRanges(const TrackDescription& d, int lines) {
   }
   FUZZ_CHECK(closes == 0 || closes == 2, "none or two straights close the loop");
 
-  FUZZ_CHECK(Distance(d.finish) && Distance(d.start), "finish and start 0 or more");
+  FUZZ_CHECK(Distance(d.finish) && Distance(d.start), "finish and start 0..100000");
   FUZZ_CHECK(d.checkpoints.empty() || d.checkpoints.size() == 7, "none or seven checkpoints");
-  for (const double c : d.checkpoints) FUZZ_CHECK(Distance(c), "checkpoints 0 or more");
+  for (const double c : d.checkpoints) FUZZ_CHECK(Distance(c), "checkpoints 0..100000");
   for (const auto* bands : {&d.boosts, &d.drains}) {
     for (const BandSpec& b : *bands) {
       FUZZ_CHECK(Distance(b.from) && Length(b.length), "a band's from and length");

@@ -8,7 +8,9 @@
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     e.g. scripts/fuzz.sh 600 bitmap inifile
 #
-# FUZZ_RUNS=N also stops a target after N executions. What a target learns is
+# FUZZ_RUNS=N also stops a target after N executions; PLINOR_FUZZ_BUILD=DIR
+# takes the targets of a build folder configured with -DPLINOR_FUZZ=ON. A target
+# with a dictionary (fuzz/<target>.dict) is given it. What a target learns is
 # kept in build-fuzz/corpus/<target>/ for the next run (FUZZ_SEEDS_ONLY=1:
 # start from the seeds alone and keep nothing, as the short runs of the tests
 # do). The input of a finding lands in build-fuzz/findings/<target>/ and the
@@ -24,9 +26,15 @@ if ! [[ $seconds =~ ^[0-9]+$ ]] || [ "$seconds" -eq 0 ]; then
 fi
 
 bash "$root/scripts/setup.sh"
-build=$root/build-fuzz
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLINOR_FUZZ=ON \
-  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+# PLINOR_FUZZ_BUILD: a build folder already configured with -DPLINOR_FUZZ=ON
+# (scripts/test.sh passes its checked build) instead of build-fuzz/.
+if [ -n "${PLINOR_FUZZ_BUILD:-}" ]; then
+  build=$PLINOR_FUZZ_BUILD
+else
+  build=$root/build-fuzz
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLINOR_FUZZ=ON \
+    -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+fi
 cmake --build "$build" -j "$(nproc)" --target fuzzers
 
 if [ $# -gt 0 ]; then
@@ -64,13 +72,20 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus" "$build/logs"
   rm -rf "$findings"
   mkdir -p "$findings"
-  runs=()
-  [ -n "${FUZZ_RUNS:-}" ] && runs=(-runs="$FUZZ_RUNS")
+  flags=()
+  [ -n "${FUZZ_RUNS:-}" ] && flags=(-runs="$FUZZ_RUNS")
+  # A target's dictionary of its format's words, fuzz/<target>.dict; and the
+  # inputs a target takes longer than the default 4 KB: a track description
+  # of a thousand pieces.
+  [ -f "$root/fuzz/$t.dict" ] && flags+=(-dict="$root/fuzz/$t.dict")
+  case $t in
+    track_layout) flags+=(-max_len=16384) ;;
+  esac
   start=$(date +%s.%N)
   status=0
   # Slow inputs (a few bytes of run-length picture can claim 4096 x 4096
   # pixels) are picked less often, so the time goes into many quick ones.
-  "$program" -max_total_time="$seconds" "${runs[@]}" -print_final_stats=1 -timeout=20 -rss_limit_mb=2048 \
+  "$program" -max_total_time="$seconds" "${flags[@]}" -print_final_stats=1 -timeout=20 -rss_limit_mb=2048 \
     -entropic_scale_per_exec_time=1 \
     -artifact_prefix="$findings/" "$corpus" "$seeds" >"$log" 2>&1 || status=$?
   end=$(date +%s.%N)

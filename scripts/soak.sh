@@ -24,10 +24,9 @@ bash "$root/scripts/setup.sh"
 jobs=$(nproc)
 san=$root/build-sanitize
 release=${PLINOR_BUILD:-$root/build}
-cmake -S "$root" -B "$san" -DCMAKE_BUILD_TYPE=Debug -DPLINOR_SANITIZE=ON >/dev/null
-cmake --build "$san" -j "$jobs" --target plinor_soak plinor_data
 cmake -S "$root" -B "$release" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$release" -j "$jobs" --target plinor_soak plinor_data
+PLINOR_BUILD=$release bash "$root/scripts/checked-build.sh" plinor_soak plinor_data
 
 status=0
 echo "== sanitizer build ($san)"

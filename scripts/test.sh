@@ -1,21 +1,57 @@
 #!/usr/bin/env bash
-# Sets everything up, then runs every test: first the whole suite (unit tests,
-# end-to-end runs, golden replays, the autopilot's race that the data build
-# drives) built with AddressSanitizer and UndefinedBehaviorSanitizer, then
-# every fuzz target for a few seconds from its seeds (PLINOR_FUZZ_SECONDS,
-# default 5; any finding fails), then the whole suite on the normal build,
-# whose summary line ends the output.
+# Sets everything up, then runs every test, each thing built once per
+# configuration and each test run where it finds most:
+#   1. the Release build (build/): the game, the tools, the benchmarks and the
+#      generated data, made once here and copied into the checked build; no
+#      unit tests, which find more in the checked build;
+#   2. the checked build (build-sanitize/, scripts/checked-build.sh): clang with
+#      AddressSanitizer, UndefinedBehaviorSanitizer, checked indexing and
+#      libFuzzer's coverage, at -O1, without benchmarks. Every unit test runs
+#      here, and the end-to-end runs that reach code the unit tests do not;
+#   3. every fuzz target of the checked build for a few seconds from its seeds
+#      (PLINOR_FUZZ_SECONDS, default 5; any finding fails);
+#   4. every end-to-end run on the Release build, the program as it ships,
+#      whose summary line ends the output.
+# `bash scripts/build.sh` builds the unit tests into build/ as well, for work
+# on one of them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 jobs=$(nproc)
+started=$SECONDS
+lap() { echo "test.sh: $1 after $((SECONDS - started)) s" >&2; }
+
+release=$root/build
+cmake -S "$root" -B "$release" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$release" -j "$jobs" --target plinor_programs
+lap "Release build"
 
 san=$root/build-sanitize
-cmake -S "$root" -B "$san" -DCMAKE_BUILD_TYPE=Debug -DPLINOR_SANITIZE=ON >/dev/null
-cmake --build "$san" -j "$jobs"
-(cd "$san" && ctest --output-on-failure -j "$jobs")
+bash "$root/scripts/checked-build.sh"
+lap "checked build"
 
-FUZZ_SEEDS_ONLY=1 bash "$root/scripts/fuzz.sh" "${PLINOR_FUZZ_SECONDS:-5}"
+# The end-to-end runs worth their time under the sanitizers, because they go
+# through code no unit test calls:
+#   golden      the whole program on the virtual clock: start-up, the four timers
+#               through a title menu, a crash and a race to the end, replays;
+#   play        the SDL back-end at a real X window: its event loop, keys, the
+#               close button and the record written on closing;
+#   window      the error box of a failed start-up and the display going away;
+#   soak_short  five minutes of game time on random keys, every rule checked.
+# The rest drive code that the unit tests already run under the sanitizers,
+# or check what only the program as it ships shows, and run on the Release
+# build alone: build_track (the builder run as a player), comforts (pause and
+# screenshots), fullscreen (the window manager's part), harness and headless
+# (the command line), install, record_kill (the record's writer killed),
+# record_replay (a window's journal), sound (the renders) and track (--track).
+checked_e2e='^(e2e_golden_e2e|e2e_play_e2e|e2e_window_e2e|soak_short)$'
+(cd "$san" && ctest --output-on-failure -j "$jobs" -L unit)
+(cd "$san" && ctest --output-on-failure -j "$jobs" -R "$checked_e2e")
+lap "checked suite"
 
-bash "$root/scripts/build.sh"
-cd "$root/build" && ctest --output-on-failure -j "$jobs"
+PLINOR_FUZZ_BUILD=$san FUZZ_SEEDS_ONLY=1 bash "$root/scripts/fuzz.sh" "${PLINOR_FUZZ_SECONDS:-5}"
+lap "fuzz smokes"
+
+# The end-to-end runs mostly wait for the program and the X server, so they share the cores.
+cd "$release" && ctest --output-on-failure -j "$((jobs * 2))" -L e2e
+lap "Release end-to-end runs"

@@ -22,6 +22,10 @@ public:
   // Shown on every message box as its caption.
   std::string Title;
 
+  // The status the program ends with, as the run time's ExitCode: 0 unless a
+  // handler that failed in a way the caller of the program must learn of set another.
+  int ExitCode = 0;
+
   // Prepares the application; the back-end must be set first.
   void Initialize();
   void SetBackend(std::unique_ptr<Backend> backend);

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 #include <new>
-#include <string_view>
 
 #include "platform/bmp_check.h"
 #include "platform/errors.h"
@@ -17,7 +16,7 @@
 namespace {
 
 // A file the checks passed that SDL still could not decode as they said.
-[[noreturn]] void Undecodable() { throw EInvalidGraphic("Bitmap ist ungültig: die Bildpunkte lassen sich nicht lesen"); }
+[[noreturn]] void Undecodable() { throw EInvalidGraphic("die Bildpunkte lassen sich nicht lesen"); }
 
 // Owns an SDL surface for the length of one decode.
 struct SurfaceHolder {
@@ -103,16 +102,15 @@ void TBitmap::LoadFromFile(const std::string& name) {
   std::error_code ec;
   std::ifstream in;
   if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
-  if (!in.is_open()) throw EFOpenError("Datei " + name + " kann nicht geöffnet werden");
+  if (!in.is_open()) throw EFOpenError(CannotOpenWords(name));
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw EFOpenError("Datei " + name + " kann nicht geöffnet werden");
+  if (in.bad()) throw EFOpenError(CannotOpenWords(name));
   try {
     LoadFromMemory(bytes.data(), bytes.size());
   } catch (const EInvalidGraphic& e) {
-    // "Bitmap ist ungültig: <why>" becomes "Bitmap <name> ist ungültig: <why>":
-    // the player has to know which of the game's pictures it is.
-    const std::string_view general = "Bitmap ist ungültig";
-    throw EInvalidGraphic("Bitmap " + name + " ist ungültig" + e.Message().substr(general.size()));
+    // The player has to know which of the game's pictures it is:
+    // "Bitmap ist ungültig (gfx\Tacho.bmp: keine BMP-Datei)".
+    throw EInvalidGraphic(name + ": " + e.Detail());
   }
 }
 
@@ -123,7 +121,7 @@ void TBitmap::LoadFromMemory(const uint8_t* data, size_t size) {
   opaque_.clear();
   transparentColor_ = 0;
   if (size == 0) return;  // an empty file is a picture without image
-  if (size > size_t(INT32_MAX)) throw EInvalidGraphic("Bitmap ist ungültig: die Datei ist größer als 2 GiB");
+  if (size > size_t(INT32_MAX)) throw EInvalidGraphic("die Datei ist größer als 2 GiB");
 
   const BmpFacts facts = CheckBitmapFile(data, size);
   std::vector<Pixel> pixels;

@@ -14,12 +14,12 @@ public:
   // relative backslash name, resolved by ResolveGameName). A file that cannot be
   // opened raises EFOpenError "Datei <name> kann nicht geöffnet werden" with the
   // name as given; a file that holds no valid bitmap raises EInvalidGraphic
-  // "Bitmap <name> ist ungültig: <what is wrong>" and leaves the picture empty.
+  // "Bitmap ist ungültig (<name>: <what is wrong>)" and leaves the picture empty.
   // A file of 0 bytes leaves a picture without image and raises nothing.
   void LoadFromFile(const std::string& name);
 
   // The same from bytes in memory (the loader itself, for tests and tools); its
-  // message is "Bitmap ist ungültig: <what is wrong>".
+  // message is "Bitmap ist ungültig (<what is wrong>)".
   void LoadFromMemory(const uint8_t* data, size_t size);
 
   bool Empty() const { return width_ == 0 || height_ == 0; }

@@ -26,7 +26,7 @@ constexpr uint32_t kRle4 = 2;
 constexpr uint32_t kBitFields = 3;
 
 // The loader's one message, with what is wrong after it.
-[[noreturn]] void Invalid(const char* why) { throw EInvalidGraphic(std::string("Bitmap ist ungültig: ") + why); }
+[[noreturn]] void Invalid(const char* why) { throw EInvalidGraphic(why); }
 
 const char* const kRunsOutside = "Lauflängen-Daten reichen über das Bild hinaus";
 const char* const kRunsCut = "Lauflängen-Daten enden vor ihrem Endezeichen";

@@ -13,7 +13,7 @@ struct BmpFacts {
   uint32_t compression = 0;  // 0 plain, 1 RLE8, 2 RLE4, 3 bit fields
 };
 
-// Returns the picture's facts, or raises EInvalidGraphic "Bitmap ist ungültig:
-// <what is wrong>" when anything in the file is malformed: headers, colour table, pixel data or
+// Returns the picture's facts, or raises EInvalidGraphic "Bitmap ist ungültig
+// (<what is wrong>)" when anything in the file is malformed: headers, colour table, pixel data or
 // run-length stream that do not fit the file or the picture.
 BmpFacts CheckBitmapFile(const uint8_t* data, size_t size);

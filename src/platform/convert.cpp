@@ -8,7 +8,7 @@
 namespace {
 
 [[noreturn]] void Reject(const std::string& text) {
-  throw EConvertError("'" + text + "' ist kein gültiger Integerwert");
+  throw EConvertError(NotAnIntegerWords(text));
 }
 
 int HexDigit(char c) {

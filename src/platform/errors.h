@@ -12,19 +12,53 @@ public:
   std::string Message() const { return what(); }
 };
 
-// A file that cannot be opened: "Datei %s kann nicht geöffnet werden".
+// The platform's words, exactly as the old platform said them (a player, a
+// tester or a translation may rely on them), with what the game knows beyond
+// them in parentheses after: "Bitmap ist ungültig (gfx\Tacho.bmp: keine BMP-Datei)".
+// The error box adds the full stop.
+inline std::string WithDetail(const std::string& words, const std::string& detail) {
+  return detail.empty() ? words : words + " (" + detail + ")";
+}
+
+// "Datei %s kann nicht geöffnet werden".
+inline std::string CannotOpenWords(const std::string& fileName) {
+  return "Datei " + fileName + " kann nicht geöffnet werden";
+}
+
+// "'%s' ist kein gültiger Integerwert".
+inline std::string NotAnIntegerWords(const std::string& text) {
+  return "'" + text + "' ist kein gültiger Integerwert";
+}
+
+// "nach %s kann nicht geschrieben werden".
+inline std::string CannotWriteWords(const std::string& fileName) {
+  return "nach " + fileName + " kann nicht geschrieben werden";
+}
+
+// What the INI service reads for a key (or a file) that is not there.
+inline const char* const kMissingKeyText = "Schlüssel existiert nicht";
+
+// A file that cannot be opened: "Datei %s kann nicht geöffnet werden", with why
+// in parentheses where the game knows more.
 class EFOpenError : public Exception {
 public:
   using Exception::Exception;
 };
 
-// A file that holds no valid bitmap: "Bitmap <name> ist ungültig: <what is wrong>".
+// A file that holds no valid bitmap: "Bitmap ist ungültig (<detail>)", the
+// detail being what is wrong, after the file's name when there is a file.
 class EInvalidGraphic : public Exception {
 public:
-  using Exception::Exception;
+  explicit EInvalidGraphic(const std::string& detail)
+      : Exception(WithDetail("Bitmap ist ungültig", detail)), detail_(detail) {}
+  const std::string& Detail() const { return detail_; }
+
+private:
+  std::string detail_;
 };
 
-// A text that is not an integer: "'%s' ist kein gültiger Integerwert".
+// A text that is not an integer: "'%s' ist kein gültiger Integerwert", with
+// where the text came from in parentheses where the game knows it.
 class EConvertError : public Exception {
 public:
   using Exception::Exception;
@@ -36,7 +70,7 @@ public:
   using Exception::Exception;
 };
 
-// An INI entry could not be written: "nach %s kann nicht geschrieben werden: <why>".
+// An INI file could not be written: "nach %s kann nicht geschrieben werden (<why>)".
 class EIniFileException : public Exception {
 public:
   using Exception::Exception;

@@ -4,7 +4,9 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -27,6 +29,11 @@ std::vector<fs::path>& ReadFolderList() {
 fs::path& WriteFolderSetting() {
   static fs::path folder;
   return folder;
+}
+
+bool& WriteFolderIsOwn() {
+  static bool own = false;
+  return own;
 }
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -134,6 +141,34 @@ fs::path PlayerDataFolder() {
   return fs::path(home != nullptr && *home != '\0' ? home : ".") / ".local" / "share" / "plinor";
 }
 
-void SetWriteFolder(const fs::path& folder) { WriteFolderSetting() = folder; }
+void SetWriteFolder(const fs::path& folder, bool own) {
+  WriteFolderSetting() = folder;
+  WriteFolderIsOwn() = own && !folder.empty();
+}
 
 const fs::path& WriteFolder() { return WriteFolderSetting().empty() ? DataFolder() : WriteFolderSetting(); }
+
+int MakeWriteFolders(const std::string& name) {
+  if (!WriteFolderIsOwn()) return 0;
+  std::error_code ec;
+  fs::create_directories(ResolveGameNameIn(WriteFolder(), name).parent_path(), ec);
+  return ec ? ec.value() : 0;
+}
+
+std::string FileErrorReason(int error, FileAccess access) {
+  switch (error) {
+    case ENOENT: return "der Ordner existiert nicht";
+    case ENOTDIR: return "ein Teil des Pfades ist kein Ordner";
+    case EACCES:
+    case EPERM: return access == FileAccess::Read ? "keine Leseberechtigung" : "keine Schreibberechtigung";
+    case EROFS: return "das Dateisystem ist schreibgeschützt";
+    case ENOSPC:
+    case EDQUOT: return "kein Platz auf dem Datenträger";
+    case EISDIR: return "der Name gehört einem Ordner";
+    case ELOOP: return "zu viele symbolische Verweise";
+    case EFBIG: return "die Datei wäre größer als erlaubt";
+    case ENAMETOOLONG: return "der Name ist zu lang";
+    case EIO: return "Ein-/Ausgabefehler";
+    default: return "Systemfehler " + std::to_string(error);
+  }
+}

@@ -57,6 +57,19 @@ std::filesystem::path ProgramFolder();
 std::filesystem::path PlayerDataFolder();
 
 // The folder in which the files the game writes (its race record) are
-// resolved. Until set it is the data folder.
-void SetWriteFolder(const std::filesystem::path& folder);
+// resolved. Until set it is the data folder. `own`: the folder is the game's
+// own (the player's folder), which the game makes, with the folders a name
+// needs in it, when it writes there (MakeWriteFolders).
+void SetWriteFolder(const std::filesystem::path& folder, bool own = false);
 const std::filesystem::path& WriteFolder();
+
+// Makes the folders that the game name needs in the write folder when that is
+// the game's own; in any other folder the game makes none. Returns 0, or the
+// errno of the call that failed.
+int MakeWriteFolders(const std::string& name);
+
+// Why a file could not be read or written, in the words of the game's other
+// messages, from the errno of the call that failed: "keine Schreibberechtigung",
+// "das Dateisystem ist schreibgeschützt", "kein Platz auf dem Datenträger", ...
+enum class FileAccess { Read, Write };
+std::string FileErrorReason(int error, FileAccess access);

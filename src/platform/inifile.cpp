@@ -27,26 +27,57 @@ namespace {
 
 // ---------------------------------------------------------------- file bytes
 
-enum class ReadOutcome { Read, Missing, Failed };
+enum class ReadOutcome { Read, Missing, Refused };
 
-// The whole file. A file that does not exist is Missing; one that exists but
-// cannot be read (no access, a directory) is Failed.
-ReadOutcome ReadBytes(const fs::path& path, std::string& bytes) {
+// The most an INI file may hold: 4 MiB, thousands of times a track's settings
+// (about 1 KB) or the race record (under 1 KB); a larger file is no file of
+// the game's, and reading it would only cost memory.
+constexpr off_t kMaxIniBytes = off_t(4) << 20;
+
+// Why an entry that is not a plain file is not read.
+std::string KindReason(mode_t mode) {
+  return S_ISDIR(mode) ? FileErrorReason(EISDIR, FileAccess::Read) : "keine gewöhnliche Datei";
+}
+
+// The whole file. A file that does not exist (or a link to none) is Missing.
+// Only a plain file, or a link to one, is read: a FIFO would wait for a writer
+// for ever and a device such as /dev/zero never ends. Anything else, and a
+// plain file that cannot be read or holds more than kMaxIniBytes, is Refused
+// with the reason in `why`. The kind is checked before opening, so nothing is
+// opened that is not a plain file, and again on what was opened, which is
+// opened without waiting, so that a FIFO put in the file's place in between
+// cannot hold the game either.
+ReadOutcome ReadBytes(const fs::path& path, std::string& bytes, std::string& why) {
   bytes.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
+  auto refused = [&why](std::string reason) {
+    why = std::move(reason);
+    return ReadOutcome::Refused;
+  };
+  struct stat entry {};
+  if (::stat(path.c_str(), &entry) != 0) {
+    return errno == ENOENT ? ReadOutcome::Missing : refused(FileErrorReason(errno, FileAccess::Read));
+  }
+  if (!S_ISREG(entry.st_mode)) return refused(KindReason(entry.st_mode));
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? ReadOutcome::Missing : refused(FileErrorReason(errno, FileAccess::Read));
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+  } closer{fd};
+  if (::fstat(fd, &entry) != 0) return refused(FileErrorReason(errno, FileAccess::Read));
+  if (!S_ISREG(entry.st_mode)) return refused(KindReason(entry.st_mode));
+  const std::string tooLarge = "die Datei ist größer als " + std::to_string(kMaxIniBytes >> 20) + " MiB";
+  if (entry.st_size > kMaxIniBytes) return refused(tooLarge);
   char buffer[8192];
   for (;;) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      ::close(fd);
-      return ReadOutcome::Failed;
-    }
+    if (got < 0) return refused(FileErrorReason(errno, FileAccess::Read));
     if (got == 0) break;
     bytes.append(buffer, static_cast<size_t>(got));
+    // A file that grows while it is read is held to the same bound.
+    if (bytes.size() > size_t(kMaxIniBytes)) return refused(tooLarge);
   }
-  ::close(fd);
   return ReadOutcome::Read;
 }
 
@@ -106,23 +137,6 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
-// Why a write failed, in the words of the game's other messages.
-std::string WriteFailureReason(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR: return "der Ordner existiert nicht";
-    case EACCES:
-    case EPERM: return "keine Schreibberechtigung";
-    case EROFS: return "das Dateisystem ist schreibgeschützt";
-    case ENOSPC:
-    case EDQUOT: return "kein Platz auf dem Datenträger";
-    case EISDIR: return "der Name gehört einem Ordner";
-    case ELOOP: return "zu viele symbolische Verweise";
-    case EFBIG: return "die Datei wäre größer als erlaubt";
-    default: return "Systemfehler " + std::to_string(error);
-  }
-}
-
 // Writes `bytes` to a temporary file, flushes it to the disk and renames it over
 // `target`. The target keeps its permission bits. On any failure the temporary
 // file is removed and the reason returned; empty on success. `target` must not
@@ -130,7 +144,7 @@ std::string WriteFailureReason(int error) {
 std::string ReplaceAtomically(const fs::path& target, const std::string& bytes) {
   fs::path temporary;
   int fd = CreateTemporary(target, temporary);
-  if (fd < 0) return WriteFailureReason(errno);
+  if (fd < 0) return FileErrorReason(errno, FileAccess::Write);
   struct stat old {};
   int error = 0;
   auto failed = [&error](bool ok) {
@@ -146,7 +160,7 @@ std::string ReplaceAtomically(const fs::path& target, const std::string& bytes) 
   ok = ok && !failed(::rename(temporary.c_str(), target.c_str()) == 0);
   if (!ok) {
     ::unlink(temporary.c_str());
-    return WriteFailureReason(error);
+    return FileErrorReason(error, FileAccess::Write);
   }
   SyncFolder(target.parent_path());
   return {};
@@ -190,14 +204,14 @@ std::optional<fs::path> WritableTarget(const fs::path& path, std::string& reason
   }
   struct stat entry {};
   if (::stat(target->c_str(), &entry) == 0) {
-    if (S_ISDIR(entry.st_mode)) reason = WriteFailureReason(EISDIR);
+    if (S_ISDIR(entry.st_mode)) reason = FileErrorReason(EISDIR, FileAccess::Write);
     else if (!S_ISREG(entry.st_mode)) reason = "keine gewöhnliche Datei";
-    else if (::access(target->c_str(), W_OK) != 0) reason = WriteFailureReason(errno);
+    else if (::access(target->c_str(), W_OK) != 0) reason = FileErrorReason(errno, FileAccess::Write);
     else return target;
     return std::nullopt;
   }
   if (errno == ENOENT) return target;
-  reason = WriteFailureReason(errno);
+  reason = FileErrorReason(errno, FileAccess::Write);
   return std::nullopt;
 }
 
@@ -372,9 +386,9 @@ void SetValue(Document& doc, const std::string& section, const std::string& key,
 }  // namespace
 
 struct TMemIniFile::Contents {
-  fs::path path;     // the game name resolved when the file was read
-  bool found;        // the file existed and was read
-  bool unreadable;   // the file exists but could not be read
+  fs::path path;            // the game name resolved when the file was read
+  bool found;               // the file existed and was read
+  std::string readFailure;  // why a file that is there was not read; empty if it was or is missing
   Document doc;
 };
 
@@ -388,17 +402,14 @@ TMemIniFile::TMemIniFile(std::string fileName, const fs::path& folder) : fileNam
 
 void TMemIniFile::ReadFrom(fs::path path) {
   std::string bytes;
-  const ReadOutcome outcome = ReadBytes(path, bytes);
-  contents_.reset(new Contents{std::move(path), outcome == ReadOutcome::Read, outcome == ReadOutcome::Failed,
-                               Parse(bytes)});
+  std::string why;
+  const ReadOutcome outcome = ReadBytes(path, bytes, why);
+  contents_.reset(new Contents{std::move(path), outcome == ReadOutcome::Read, std::move(why), Parse(bytes)});
 }
 
 bool TMemIniFile::Found() const { return contents_->found; }
 
-bool TMemIniFile::ValueExists(const std::string& section, const std::string& key) const {
-  auto range = FindSection(contents_->doc, section);
-  return range && FindKey(contents_->doc, *range, key);
-}
+const std::string& TMemIniFile::ReadFailure() const { return contents_->readFailure; }
 
 TMemIniFile::~TMemIniFile() = default;
 
@@ -418,17 +429,16 @@ void TMemIniFile::WriteString(const std::string& section, const std::string& key
 }
 
 void TMemIniFile::UpdateFile() {
+  // Writing over a file that could not be read would lose what it holds; a
+  // FIFO or a device is never replaced by a file either.
+  if (!contents_->readFailure.empty())
+    throw EFOpenError(WithDetail(CannotOpenWords(FileName()), contents_->readFailure));
   std::string reason;
   if (auto target = WritableTarget(contents_->path, reason)) {
-    // Writing over a file that could not be read would lose what it holds.
-    if (contents_->unreadable) {
-      reason = "die vorhandene Datei kann nicht gelesen werden";
-    } else {
-      reason = ReplaceAtomically(*target, Serialise(contents_->doc));
-      if (reason.empty()) return;
-    }
+    reason = ReplaceAtomically(*target, Serialise(contents_->doc));
+    if (reason.empty()) return;
   }
-  throw EIniFileException("nach " + FileName() + " kann nicht geschrieben werden: " + reason);
+  throw EIniFileException(WithDetail(CannotWriteWords(FileName()), reason));
 }
 
 // The per-entry handle is a batch of one: the same reading, the same rules and

@@ -18,9 +18,8 @@ public:
 
   // Sets Key in Section to Value, keeping every other section, key and line.
   // A missing section or key is added. Each call reads the file and replaces it
-  // atomically, as TMemIniFile::UpdateFile does; several values at once are
-  // cheaper through a TMemIniFile. A failure raises EIniFileException
-  // "nach <file name> kann nicht geschrieben werden: <why>".
+  // atomically, as TMemIniFile::UpdateFile does, with its failures; several
+  // values at once are cheaper through a TMemIniFile.
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
 
   const std::string& FileName() const { return fileName_; }
@@ -39,8 +38,10 @@ public:
   // Reads the file now, the name resolved as ResolveGameName resolves it: in
   // the data folder, or in the first read folder that holds it; UpdateFile
   // writes back where it was read. A missing file reads as empty and is created
-  // by UpdateFile in the data folder; a file that exists but cannot be read
-  // reads as empty too, but UpdateFile then refuses to write over what it could not see.
+  // by UpdateFile in the data folder. Only a plain file (or a link to one) of
+  // at most 4 MiB is read: anything else there (a folder, a FIFO, a device), a
+  // file that cannot be read and a larger one read as empty too, with the
+  // reason in ReadFailure, and UpdateFile refuses to write over what it could not see.
   explicit TMemIniFile(std::string fileName);
   // The same with the name resolved in `folder` alone (the read folders play no part).
   TMemIniFile(std::string fileName, const std::filesystem::path& folder);
@@ -51,12 +52,13 @@ public:
   // Whether the file existed and could be read when the handle was made.
   bool Found() const;
 
+  // Why a file that is there was not read ("keine gewöhnliche Datei",
+  // "keine Leseberechtigung", ...); empty when it was read or is missing.
+  const std::string& ReadFailure() const;
+
   // The value of Key in Section of the copy in memory, or Default.
   std::string ReadString(const std::string& section, const std::string& key,
                          const std::string& defaultValue) const;
-
-  // Whether Section holds Key (an empty value counts).
-  bool ValueExists(const std::string& section, const std::string& key) const;
 
   // Sets Key in Section of the copy in memory, with the same rules as
   // TIniFile::WriteString: every other section, key, comment and line ending
@@ -65,10 +67,12 @@ public:
 
   // Replaces the file on disk by the copy in memory in one atomic step: a
   // temporary file in the file's folder, flushed to the disk, renamed over the
-  // old file. A failure (the file could not be read, may not be written, is a
-  // directory, its folder is missing or refuses new files) raises
-  // EIniFileException "nach <file name> kann nicht geschrieben werden: <why>"
-  // and leaves the file on disk as it was, byte for byte.
+  // old file. A file that was there but could not be read raises EFOpenError
+  // "Datei <file name> kann nicht geöffnet werden (<ReadFailure>)"; a write
+  // that fails (the file may not be written, its folder is missing or refuses
+  // new files, the disk is full) raises EIniFileException "nach <file name>
+  // kann nicht geschrieben werden (<why>)". Either leaves the file on disk as
+  // it was, byte for byte.
   //
   // A symbolic link is followed to the file at the end of its chain, which is
   // replaced (or created, for a dangling link) while the links stay links;

@@ -90,12 +90,14 @@ DigitRows RowsOf(const GameState& s) {
 
 // Lays a row out glyph by glyph from the cursor, drawing each on the canvas
 // when there is one; the cursor is 0 again after the row. A glyph that does
-// not convert raises its error with the cursor where it stood.
+// not convert raises its error with the cursor where it stood, so the next
+// frame's first row starts further right; the cursor saturates rather than
+// overflow, and a glyph that far out is simply off the surface.
 void LayRow(TCanvas* c, const Catalogue* p, const DigitRow& row, int32_t& cursor) {
   for (size_t position : *row.glyphs) {
     const int32_t digit = position ? DigitAt(*row.text, position) : 10;
-    if (c) c->Draw(row.x0 + cursor, row.y, Digit(*p, digit));
-    cursor += 10;
+    if (c) c->Draw(AddClamped(row.x0, cursor), row.y, Digit(*p, digit));
+    cursor = AddClamped(cursor, 10);
   }
   cursor = 0;
 }

@@ -12,5 +12,5 @@ std::string SettingsFileName(const std::string& trackName);
 inline const char* const kRecordFileName = "track\\last.ini";
 
 // Writes the player's checkpoint times (CpTimes) to the race record, all at
-// once: a failure raises its error and leaves the old file as it was.
+// once: a failure raises its error with its reason and leaves the old file as it was.
 void WriteRaceRecord(const GameState& s);

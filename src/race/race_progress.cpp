@@ -34,7 +34,7 @@ void UpdateRaceStanding(GameState& s) {
   } else {
     s.GapNegative = false;
   }
-  if (gap > 5990) gap = 5990;
+  if (gap > kGapCap) gap = kGapCap;
   s.Gap = int32_t(gap);
   s.GapText = GapDigits(s.Gap);
   s.RacePosition = player > rival ? 2 : 1;

@@ -30,13 +30,24 @@ constexpr std::array<int32_t, 14> kJumpProfile = {18, 28, 34, 42, 46, 48, 50, 48
 // The steps of a jump; the landing is judged in the step after the last.
 constexpr int32_t kJumpSteps = int32_t(kJumpProfile.size());
 
+// The highest lift of the jump profile.
+constexpr int32_t kJumpTop = [] {
+  int32_t top = 0;
+  for (int32_t lift : kJumpProfile) top = lift > top ? lift : top;
+  return top;
+}();
+
 // The steps a wreck burns before the title menu comes back.
 constexpr int32_t kCrashSteps = 40;
 
 // The laps a track may have: more than six would run the stamps of the race's
-// last crossing off the 8 x 8 tables.
+// last crossing off the 8 rows of the checkpoint tables.
 constexpr int32_t kMinLaps = 1;
 constexpr int32_t kMaxLaps = 6;
+
+// The gap to the rival shown at most, in hundredths of a second: "5990" is the
+// last the four digits of the display show as a sensible time.
+constexpr int32_t kGapCap = 5990;
 
 // The vehicle's speed rules: the throttle adds kThrottleStep while the speed is
 // below kThrottleLimit (and as much again while a boost runs, at any speed);

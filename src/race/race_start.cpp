@@ -14,7 +14,7 @@
 
 namespace {
 
-// Where a setting lives, as every message about it begins:
+// Where a setting lives, the detail of every message about it:
 // "Schlüssel EnerM in [Allg] von track\demo.ini".
 std::string Where(const std::string& section, const std::string& key, const std::string& file) {
   std::string where = "Schlüssel ";
@@ -26,20 +26,27 @@ std::string Where(const std::string& section, const std::string& key, const std:
   return where;
 }
 
-// The number a key holds. A missing key or a value that is no number is
-// reported with its place; a track author has to find it.
+// The number a key holds. A missing key reads as the INI service's default
+// text, which is no number; either failure is the conversion's, with the
+// key's place after it: a track author has to find it.
 int32_t ReadNumber(const TMemIniFile& ini, const std::string& section, const std::string& key) {
-  if (!ini.ValueExists(section, key)) throw EConvertError(Where(section, key, ini.FileName()) + " existiert nicht");
   try {
-    return StrToInt(ini.ReadString(section, key, ""));
+    return StrToInt(ini.ReadString(section, key, kMissingKeyText));
   } catch (const EConvertError& e) {
-    throw EConvertError(Where(section, key, ini.FileName()) + ": " + e.Message());
+    throw EConvertError(WithDetail(e.Message(), Where(section, key, ini.FileName())));
   }
+}
+
+// A settings file that is not there, or cannot be read, reads as the default
+// text at its first key; the detail says which file and why.
+[[noreturn]] void NoSettings(const TMemIniFile& ini) {
+  const std::string why = ini.ReadFailure().empty() ? "die Datei existiert nicht" : ini.ReadFailure();
+  throw EConvertError(WithDetail(NotAnIntegerWords(kMissingKeyText), ini.FileName() + ": " + why));
 }
 
 // A value that reads as a number but would break the race.
 [[noreturn]] void Refuse(const std::string& section, const std::string& key, int32_t value,
-                         const std::string& file, const char* rule) {
+                         const std::string& file, const std::string& rule) {
   throw EConvertError(Where(section, key, file) + ": " + IntToStr(value) + " ist ungültig, der Wert muss " + rule);
 }
 
@@ -68,7 +75,7 @@ TrackSettings SettingsOf(const GameState& s) {
 void ReadTrackSettings(const std::string& trackName, TrackSettings& settings) {
   const std::string file = SettingsFileName(trackName);
   TMemIniFile ini(file);  // read once: every key from the same file
-  if (!ini.Found()) throw EFOpenError("Datei " + file + " kann nicht geöffnet werden");
+  if (!ini.Found()) NoSettings(ini);
   auto read = [&](const char* section, const std::string& key) { return ReadNumber(ini, section, key); };
   const int32_t energyMax = read("Allg", "EnerM");
   // The energy bar divides by it.
@@ -79,7 +86,9 @@ void ReadTrackSettings(const std::string& trackName, TrackSettings& settings) {
   // The first step indexes the heading tables before a frame can reduce it.
   settings.angle = read("Allg", "angle") & 2047;
   const int32_t laps = read("Allg", "Lapanz");
-  if (laps < kMinLaps || laps > kMaxLaps) Refuse("Allg", "Lapanz", laps, file, "zwischen 1 und 6 liegen");
+  // More laps would run the stamps of the race's last crossing off the tables.
+  if (laps < kMinLaps || laps > kMaxLaps)
+    Refuse("Allg", "Lapanz", laps, file, "zwischen 1 und " + IntToStr(kMaxLaps) + " liegen");
   settings.lapCount = laps;
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 8; ++j) settings.rivalTimes[size_t(i)][size_t(j)] = read("Gegner", RivalKey(i, j));

@@ -62,15 +62,20 @@ private:
 };
 
 // The race record goes beside the track files when the player may write
-// there, else into the player's own folder (an installed game's data is read-only).
-std::filesystem::path ChooseWriteFolder() {
+// there, else into the player's own folder (an installed game's data is
+// read-only), which the game makes: now, and again when it writes the record,
+// where a folder that cannot be made is reported with its reason.
+void ChooseWriteFolder() {
   std::error_code ec;
   const std::filesystem::path track = ResolveGameNameIn(DataFolder(), "track");
   const std::filesystem::path probe = std::filesystem::is_directory(track, ec) ? track : DataFolder();
-  if (::access(probe.c_str(), W_OK) == 0) return DataFolder();
+  if (::access(probe.c_str(), W_OK) == 0) {
+    SetWriteFolder(DataFolder());
+    return;
+  }
   const std::filesystem::path player = PlayerDataFolder();
   std::filesystem::create_directories(player / "track", ec);
-  return player;
+  SetWriteFolder(player, true);
 }
 
 // The run's track and the folders it reads, put back as they were when the run
@@ -188,7 +193,7 @@ int RunGame(const ProgramOptions& options, std::unique_ptr<Backend> backend) {
     replayRecords.emplace();
     SetWriteFolder(replayRecords->Path());
   } else {
-    SetWriteFolder(ChooseWriteFolder());
+    ChooseWriteFolder();
   }
   if (options.stepMs > 0) SetTimerResolution(options.stepMs);
   std::unique_ptr<JournalWriter> journal;
@@ -244,6 +249,9 @@ int RunGame(const ProgramOptions& options, std::unique_ptr<Backend> backend) {
   } else if (status == 0) {
     Application.Run();
   }
+
+  // A handler may have set the status: a race record that could not be written.
+  if (status == 0) status = Application.ExitCode;
 
   if (status != 2 && !options.stateFile.empty() && Form1 != nullptr) WriteGameStateJson(*Form1, options.stateFile);
   if (status != 2 && !options.soundFile.empty()) WriteSoundFile(options);

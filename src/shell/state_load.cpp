@@ -18,6 +18,7 @@
 
 #include "platform/errors.h"
 #include "shell/form1.h"
+#include "shell/state_ranges.h"
 #include "shell/state_variables.h"
 
 namespace {
@@ -349,19 +350,28 @@ bool MatchesDib(const JsonValue& v, const std::unique_ptr<TDIB256>& dib) {
   return sizeIs("Width", dib->Width()) && sizeIs("Height", dib->Height());
 }
 
+// An integer of the state: 32 bits, and within what the game itself can give
+// the variable (the table of state_ranges.h).
+int32_t ToStateInt(const JsonValue& v, const std::string& where, const StateRange* range) {
+  const int32_t value = ToInt(v, where);
+  if (range != nullptr && (value < range->low || value > range->high)) Refuse(where, RangeText(*range), v);
+  return value;
+}
+
 // Checks one named value against its variable; returns the assignment, to be
 // done once the whole input has been checked.
 std::function<void()> Assignment(const std::string& name, const JsonValue& v, Slot slot) {
   struct Visitor {
     const std::string& name;
     const JsonValue& v;
+    const StateRange* range;
 
     std::function<void()> operator()(bool* target) const {
       const bool value = ToBool(v, name);
       return [target, value] { *target = value; };
     }
     std::function<void()> operator()(int32_t* target) const {
-      const int32_t value = ToInt(v, name);
+      const int32_t value = ToStateInt(v, name, range);
       return [target, value] { *target = value; };
     }
     std::function<void()> operator()(std::string* target) const {
@@ -376,7 +386,8 @@ std::function<void()> Assignment(const std::string& name, const JsonValue& v, Sl
         const JsonValue& row = v.items[i];
         const std::string rowName = name + "[" + std::to_string(i) + "]";
         if (row.kind != JsonValue::List || row.items.size() != 8) Refuse(rowName, "a list of 8 integers", row);
-        for (size_t j = 0; j < 8; ++j) value[i][j] = ToInt(row.items[j], rowName + "[" + std::to_string(j) + "]");
+        for (size_t j = 0; j < 8; ++j)
+          value[i][j] = ToStateInt(row.items[j], rowName + "[" + std::to_string(j) + "]", range);
       }
       return [target, value] { *target = value; };
     }
@@ -392,7 +403,7 @@ std::function<void()> Assignment(const std::string& name, const JsonValue& v, Sl
       return [] {};
     }
   };
-  return std::visit(Visitor{name, v}, slot);
+  return std::visit(Visitor{name, v, StateRangeOf(name)}, slot);
 }
 
 }  // namespace

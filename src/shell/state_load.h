@@ -18,8 +18,9 @@ class TForm1;
 //
 // Refuses the whole input, changing nothing, with an Exception whose message
 // begins with `source` and names the variable at fault (an unknown name, a
-// value of the wrong type or shape, an integer outside 32 bits, a name given
-// twice) or the line and column of a syntax error.
+// value of the wrong type or shape, an integer outside 32 bits or outside the
+// values the game can give the variable, with that range, a name given twice)
+// or the line and column of a syntax error.
 void LoadGameStateJson(TForm1& form, std::string_view json, const std::string& source);
 
 // The same from a file; a file that cannot be read is refused too.

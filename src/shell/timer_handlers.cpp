@@ -3,6 +3,7 @@
 // business: the caption, the title menu's timer, the "GAME OVER" box, the end
 // of the program, the sound, and the sky and maps of a race start.
 #include "platform/application.h"
+#include "platform/errors.h"
 #include "present/frame_composer.h"
 #include "present/title_menu.h"
 #include "race/race_clocks.h"
@@ -59,4 +60,15 @@ void TForm1::StartRace() {
   menu.SetEnabled(false);
 }
 
-void TForm1::FormCloseQuery(TObject*, bool&) { WriteRaceRecord(*this); }
+// A record that cannot be written is shown in the error box like every other
+// error, with its reason; the window then closes all the same and the program
+// ends with status 1, so that neither the player nor a script that runs the
+// game takes the record for written.
+void TForm1::FormCloseQuery(TObject*, bool&) {
+  try {
+    WriteRaceRecord(*this);
+  } catch (const Exception& error) {
+    Application.ShowException(error);
+    Application.ExitCode = 1;
+  }
+}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Rebuilding a situation from a state dump: a dump loads back unchanged, a
-# partial state runs single ticks on top of the start-up, and a state that
-# cannot be taken as it is stops the program with status 2 before anything runs.
+# partial state runs single ticks on top of the start-up, a state that cannot
+# be taken as it is (a value no game can reach among them) stops the program
+# with status 2 before anything runs, and every golden run's final state loads.
 set -euo pipefail
 plinor=$1
 build=$2
@@ -65,6 +66,16 @@ refused '{"Speed": 1,
   "Sped": 2}' "unknown variable 'Sped'"
 refused '{"Speed": 1
   "Lap": 2}' 'line 2, column 3'
+# Values no game can reach are refused with the variable's range.
+refused '{"JumpHeight": -2147483648}' 'JumpHeight must be from 0 to 50, not -2147483648'
+refused '{"Speed": 3, "AnimFrame": 41}' 'AnimFrame must be from 0 to 40, not 41'
+
+# Every state the game wrote at the end of a golden run loads back unchanged.
+for golden in "$(dirname "$0")"/../golden/*/state.json; do
+  "$plinor" --headless --run-ms 0 --data "$data" --load-state "$golden" --state "$tmp/golden.json" \
+    2>"$tmp/err.txt" || fail "the game's own state $golden was refused: $(cat "$tmp/err.txt")"
+  cmp "$golden" "$tmp/golden.json" || fail "$golden must be written back unchanged"
+done
 
 # A timer the window does not have is a usage error.
 set +e

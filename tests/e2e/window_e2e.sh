@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real SDL window under Xvfb: caption, client size and place; the error box
 # of a failed start-up closed with a key; the title screen once the data exists;
-# the end of the game when its display goes away.
+# the error box of a race record that cannot be written, and the end with
+# status 1 after it; the end of the game when its display goes away.
 set -euo pipefail
 plinor=$1
 build=$2
@@ -97,6 +98,31 @@ frame wait "$id" 10 "$gfx" "$tmp/larger.xwd" colour-at:390,290,212,208,200 "show
 kill -TERM "$game"
 wait "$game" || true
 [ ! -s "$tmp/err2.txt" ] || fail "unexpected error output: $(cat "$tmp/err2.txt")"
+
+# 2b. A race record that cannot be written: closing the window shows the error
+# box with the reason; once it is closed the program ends with status 1.
+rm -rf "$tmp/data/track/last.ini"
+mkdir "$tmp/data/track/last.ini"
+"$plinor" --data "$tmp/data" 2>"$tmp/err2b.txt" &
+game=$!
+pids+=($game)
+id=$(find_window "$game") || no_window "$game" "$tmp/err2b.txt"
+frame wait "$id" 10 "$gfx" "$tmp/title2b.xwd" "shows:Plinor.bmp@40,5" || fail "the title screen did not show"
+python3 "$here/xwin.py" close "$id"
+frame wait "$id" 10 "$tmp" "$tmp/record-box.xwd" colour:10,36,106 || fail "the record's error box did not show"
+kill -0 "$game" 2>/dev/null || fail "the program ended before the player closed the box"
+xdotool windowfocus --sync "$id"
+xdotool keydown Return
+for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+xdotool keyup Return
+kill -0 "$game" 2>/dev/null && fail "the program did not end after the record's error box was closed"
+set +e
+wait "$game"
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "a record that cannot be written must end with status 1, got $status"
+grep -qF 'Datei track\last.ini kann nicht geöffnet werden (der Name gehört einem Ordner).' "$tmp/err2b.txt" \
+  || fail "standard error lacks the record's message: $(cat "$tmp/err2b.txt")"
 
 # 3. The display goes away under the title screen: the game ends by itself, with
 # a non-zero status, rather than closing its window on a display that is gone.

@@ -136,6 +136,8 @@ const BrokenCase kBroken[] = {
     {"RLE8 without end marker", "Lauflängen-Daten enden vor ihrem Endezeichen", [] { return RunLengthFile(8, {5, 1, 0, 0, 5, 1}); }},
     {"RLE4 run past the end of its row", "Lauflängen-Daten reichen über das Bild hinaus", [] { return RunLengthFile(4, {7, 0x12, 0, 1}); }},
     {"RLE stored top-down", "komprimiertes Bild von oben nach unten gespeichert", [] { return RunLengthFile(8, {5, 1, 0, 0, 5, 2, 0, 1}, -2); }},
+    // Well-formed, but a pixel names colour 9 of a table of four: the decoder refuses it.
+    {"pixel beyond the colour table", "die Bildpunkte lassen sich nicht lesen", [] { return Broken8Bit([](BmpRecipe& s) { s.data = PackIndexes({1, 2, 9, 3, 2, 1}, 3, 2, 8, false); }); }},
 };
 
 TEST(BitmapInvalid, EveryMalformedFileIsInvalidAndLeavesThePictureEmpty) {
@@ -150,7 +152,8 @@ TEST(BitmapInvalid, EveryMalformedFileIsInvalidAndLeavesThePictureEmpty) {
       pic.LoadFromMemory(bytes.data(), bytes.size());
       ADD_FAILURE() << "accepted";
     } catch (const EInvalidGraphic& e) {
-      EXPECT_EQ(e.Message(), std::string("Bitmap ist ungültig: ") + c.why);
+      EXPECT_EQ(e.Message(), std::string("Bitmap ist ungültig (") + c.why + ")");
+      EXPECT_EQ(e.Detail(), c.why);
     }
     EXPECT_TRUE(pic.Empty());
     EXPECT_TRUE(pic.Pixels().empty());
@@ -166,8 +169,8 @@ TEST(BitmapInvalid, InvalidFileOnDiskRaisesInvalidGraphic) {
     pic.LoadFromFile("gfx\\Z3.bmp");
     ADD_FAILURE() << "accepted";
   } catch (const EInvalidGraphic& e) {
-    // The message names the picture as the game named it.
-    EXPECT_EQ(e.Message(), "Bitmap gfx\\Z3.bmp ist ungültig: keine BMP-Datei");
+    // The platform's words, then the picture as the game named it and what is wrong.
+    EXPECT_EQ(e.Message(), "Bitmap ist ungültig (gfx\\Z3.bmp: keine BMP-Datei)");
   }
   EXPECT_TRUE(pic.Empty());
 }

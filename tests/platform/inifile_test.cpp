@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -59,6 +60,8 @@ protected:
         what = "link to " + fs::read_symlink(entry.path()).string();
       } else if (entry.is_directory()) {
         what = "folder";
+      } else if (!entry.is_regular_file()) {
+        what = "special file";  // a FIFO: opening it to read would wait for a writer
       } else {
         std::ifstream in(entry.path(), std::ios::binary);
         what = "file " + std::to_string(InodeOf(entry.path())) + ": " +
@@ -121,6 +124,54 @@ TEST_F(IniFileTest, MissingOrUnreadableFileGivesTheDefault) {
   EXPECT_EQ(TIniFile("nofolder\\demo.ini").ReadString("Allg", "EnerM", kMissing), kMissing);
   fs::create_directory(TrackFile("dir.ini"));
   EXPECT_EQ(TIniFile("track\\dir.ini").ReadString("Allg", "EnerM", kMissing), kMissing);
+}
+
+// Only a plain file, or a link to one, is read, and at most 4 MiB of it: a FIFO
+// would hold the game until someone writes into it, /dev/zero would fill the
+// memory. What is not read reads as missing, and says why.
+TEST_F(IniFileTest, OnlyAPlainFileOfAtMostFourMiBIsRead) {
+  constexpr size_t kLimit = size_t(4) << 20;
+  const std::string entry = "[Allg]\nEnerM=1000\n";
+  const struct {
+    const char* what;
+    std::function<void(const fs::path& track)> arrange;
+    const char* why;  // empty: read
+  } cases[] = {
+      {"a plain file", [&](const fs::path&) { Put("demo.ini", entry); }, ""},
+      {"a link to a plain file", [&](const fs::path& track) {
+         Put("real.ini", entry);
+         fs::create_symlink("real.ini", track / "demo.ini");
+       }, ""},
+      {"a file of exactly 4 MiB", [&](const fs::path&) {
+         Put("demo.ini", std::string(kLimit - entry.size() - 1, ';') + "\n" + entry);
+       }, ""},
+      {"missing", [](const fs::path&) {}, ""},
+      {"a FIFO", [](const fs::path& track) { ASSERT_EQ(::mkfifo((track / "demo.ini").c_str(), 0600), 0); },
+       "keine gewöhnliche Datei"},
+      {"a link to /dev/zero", [](const fs::path& track) { fs::create_symlink("/dev/zero", track / "demo.ini"); },
+       "keine gewöhnliche Datei"},
+      {"a folder", [](const fs::path& track) { fs::create_directory(track / "demo.ini"); },
+       "der Name gehört einem Ordner"},
+      {"one byte more than 4 MiB", [&](const fs::path&) {
+         Put("demo.ini", std::string(kLimit - entry.size(), ';') + "\n" + entry);
+       }, "die Datei ist größer als 4 MiB"},
+      {"links in a loop", [](const fs::path& track) {
+         fs::create_symlink("hop.ini", track / "demo.ini");
+         fs::create_symlink("demo.ini", track / "hop.ini");
+       }, "zu viele symbolische Verweise"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root_ / "Track");
+    fs::create_directories(root_ / "Track");
+    c.arrange(root_ / "Track");
+    const TMemIniFile ini("track\\demo.ini");
+    EXPECT_EQ(ini.ReadFailure(), c.why);
+    const bool read = std::string(c.why).empty() && std::string(c.what) != "missing";
+    EXPECT_EQ(ini.Found(), read);
+    EXPECT_EQ(ini.ReadString("Allg", "EnerM", kMissing), read ? "1000" : kMissing);
+    EXPECT_EQ(TIniFile("track\\demo.ini").ReadString("Allg", "EnerM", kMissing), read ? "1000" : kMissing);
+  }
 }
 
 // The two ways to write one value: a TIniFile entry, or a TMemIniFile batch of
@@ -312,17 +363,25 @@ class IniFileFailureTest : public IniFileTest {
 protected:
   // A failed write raises the message with the name as the game wrote it and
   // changes nothing under the data folder: same entries, same inodes, same
-  // bytes, no temporary file left.
-  void ExpectWriteFails(Writer writer, const std::string& name, const std::string& what, const std::string& why) {
+  // bytes, no temporary file left. What is there but cannot be read is not
+  // opened: "Datei %s kann nicht geöffnet werden (<why>)"; what cannot be
+  // written: "nach %s kann nicht geschrieben werden (<why>)".
+  enum Refusal { kCannotOpen, kCannotWrite };
+  void ExpectWriteFails(Writer writer, const std::string& name, const std::string& what, Refusal refusal,
+                        const std::string& why) {
     const auto before = Snapshot();
+    const std::string context = what + ", " + NameOf(writer);
     try {
       WriteOne(writer, name, "lap0", "CP0", "0");
-      ADD_FAILURE() << "write to " << name << " succeeded: " << what << ", " << NameOf(writer);
+      ADD_FAILURE() << "write to " << name << " succeeded: " << context;
+    } catch (const EFOpenError& error) {
+      EXPECT_EQ(refusal, kCannotOpen) << context;
+      EXPECT_EQ(error.Message(), "Datei " + name + " kann nicht geöffnet werden (" + why + ")") << context;
     } catch (const EIniFileException& error) {
-      EXPECT_EQ(error.Message(), "nach " + name + " kann nicht geschrieben werden: " + why)
-          << what << ", " << NameOf(writer);
+      EXPECT_EQ(refusal, kCannotWrite) << context;
+      EXPECT_EQ(error.Message(), "nach " + name + " kann nicht geschrieben werden (" + why + ")") << context;
     }
-    EXPECT_EQ(Snapshot(), before) << what << ", " << NameOf(writer);
+    EXPECT_EQ(Snapshot(), before) << context;
   }
 
   // Empties the data folder down to an empty Track folder.
@@ -338,20 +397,36 @@ TEST_F(IniFileFailureTest, FailedWriteLeavesEverythingAsItWas) {
   const struct {
     const char* what;
     const char* name;
+    Refusal refusal;
     const char* why;  // what the message says
     void (*arrange)(const fs::path& track);
   } cases[] = {
-      {"folder missing", "nofolder\\last.ini", "der Ordner existiert nicht", [](const fs::path&) {}},
-      {"a directory at the file's name", "track\\last.ini", "der Name gehört einem Ordner",
+      {"folder missing", "nofolder\\last.ini", kCannotWrite, "der Ordner existiert nicht", [](const fs::path&) {}},
+      {"a file where a folder should be", "track\\other.ini\\last.ini", kCannotOpen,
+       "ein Teil des Pfades ist kein Ordner", [](const fs::path&) {}},
+      {"a directory at the file's name", "track\\last.ini", kCannotOpen, "der Name gehört einem Ordner",
        [](const fs::path& track) { fs::create_directory(track / "last.ini"); }},
-      {"a link to a directory", "track\\last.ini", "der Name gehört einem Ordner",
+      {"a link to a directory", "track\\last.ini", kCannotOpen, "der Name gehört einem Ordner",
        [](const fs::path& track) {
          fs::create_directory(track / "sub");
          fs::create_symlink("sub", track / "last.ini");
        }},
-      {"a link into a missing folder", "track\\last.ini", "der Ordner existiert nicht",
+      {"a FIFO", "track\\last.ini", kCannotOpen, "keine gewöhnliche Datei",
+       [](const fs::path& track) { ASSERT_EQ(::mkfifo((track / "last.ini").c_str(), 0600), 0); }},
+      {"a link to a FIFO", "track\\last.ini", kCannotOpen, "keine gewöhnliche Datei",
+       [](const fs::path& track) {
+         ASSERT_EQ(::mkfifo((track / "pipe").c_str(), 0600), 0);
+         fs::create_symlink("pipe", track / "last.ini");
+       }},
+      {"a link to /dev/zero", "track\\last.ini", kCannotOpen, "keine gewöhnliche Datei",
+       [](const fs::path& track) { fs::create_symlink("/dev/zero", track / "last.ini"); }},
+      {"a file larger than 4 MiB", "track\\last.ini", kCannotOpen, "die Datei ist größer als 4 MiB",
+       [](const fs::path& track) {
+         std::ofstream(track / "last.ini", std::ios::binary) << std::string((size_t(4) << 20) + 1, ';');
+       }},
+      {"a link into a missing folder", "track\\last.ini", kCannotWrite, "der Ordner existiert nicht",
        [](const fs::path& track) { fs::create_symlink("../gone/last.ini", track / "last.ini"); }},
-      {"links in a loop", "track\\last.ini", "die symbolischen Verweise führen zu keiner Datei",
+      {"links in a loop", "track\\last.ini", kCannotOpen, "zu viele symbolische Verweise",
        [](const fs::path& track) {
          fs::create_symlink("hop.ini", track / "last.ini");
          fs::create_symlink("last.ini", track / "hop.ini");
@@ -362,7 +437,7 @@ TEST_F(IniFileFailureTest, FailedWriteLeavesEverythingAsItWas) {
       Reset();
       Put("other.ini", kOldRecord);
       c.arrange(root_ / "Track");
-      ExpectWriteFails(writer, c.name, c.what, c.why);
+      ExpectWriteFails(writer, c.name, c.what, c.refusal, c.why);
     }
   }
   EXPECT_FALSE(fs::exists(root_ / "nofolder"));
@@ -376,12 +451,13 @@ TEST_F(IniFileFailureTest, FileOrFolderWithoutPermissionIsLeftAsItWas) {
     const char* what;
     const char* entry;  // relative to the data folder
     fs::perms perms;
+    Refusal refusal;
     const char* why;
   } cases[] = {
-      {"read-only file", "Track/last.ini", fs::perms::owner_read | fs::perms::group_read, "keine Schreibberechtigung"},
-      {"file that cannot be read", "Track/last.ini", fs::perms::owner_write,
-       "die vorhandene Datei kann nicht gelesen werden"},
-      {"folder that takes no new file", "Track", fs::perms::owner_read | fs::perms::owner_exec,
+      {"read-only file", "Track/last.ini", fs::perms::owner_read | fs::perms::group_read, kCannotWrite,
+       "keine Schreibberechtigung"},
+      {"file that cannot be read", "Track/last.ini", fs::perms::owner_write, kCannotOpen, "keine Leseberechtigung"},
+      {"folder that takes no new file", "Track", fs::perms::owner_read | fs::perms::owner_exec, kCannotWrite,
        "keine Schreibberechtigung"},
   };
   for (Writer writer : kWriters) {
@@ -389,7 +465,7 @@ TEST_F(IniFileFailureTest, FileOrFolderWithoutPermissionIsLeftAsItWas) {
       Reset();
       Put("last.ini", kOldRecord);
       fs::permissions(root_ / c.entry, c.perms);
-      ExpectWriteFails(writer, "track\\last.ini", c.what, c.why);
+      ExpectWriteFails(writer, "track\\last.ini", c.what, c.refusal, c.why);
       fs::permissions(root_ / c.entry, fs::perms::owner_all);
       EXPECT_EQ(Get("last.ini"), kOldRecord) << c.what;
     }
@@ -422,7 +498,7 @@ TEST_F(IniFileFailureTest, WriteThatFailsHalfWayLeavesTheOldFileByteForByte) {
     Reset();
     Put("last.ini", kOldRecord);
     FileSizeLimit limit(8);
-    ExpectWriteFails(writer, "track\\last.ini", "file size limit", "die Datei wäre größer als erlaubt");
+    ExpectWriteFails(writer, "track\\last.ini", "file size limit", kCannotWrite, "die Datei wäre größer als erlaubt");
   }
 }
 

@@ -139,7 +139,7 @@ TEST_F(Menu, TheChosenTrackShowsFromTheStartUpAndStartRacesIt) {
     EXPECT_EQ(g.TrackName, c.atStartUp);
     g.KeySelect = true;
     // No settings file: the race does not start, the name is set all the same.
-    EXPECT_THROW(g.menuTimer(&g), EFOpenError);
+    EXPECT_THROW(g.menuTimer(&g), EConvertError);
     EXPECT_EQ(g.TrackName, c.onStart);
     ChooseTrack("");
   }
@@ -154,7 +154,7 @@ TEST_F(Menu, StartRacesTheDemoTrackOrReportsWhyNot) {
   g.TrackName = "Other";
   g.KeySelect = true;
   // No settings file yet: the race does not start and the menu runs on.
-  EXPECT_THROW(g.menuTimer(&g), EFOpenError);
+  EXPECT_THROW(g.menuTimer(&g), EConvertError);
   EXPECT_FALSE(g.KeySelect);
   EXPECT_EQ(g.TrackName, "demo");
   EXPECT_FALSE(g.RaceActive);

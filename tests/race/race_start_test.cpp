@@ -2,7 +2,12 @@
 // message and what it leaves behind, and a race that always starts afresh.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
 #include <sstream>
+#include <string>
 
 #include "platform/errors.h"
 #include "shell/data_fixture.h"
@@ -94,12 +99,12 @@ struct Failure {
 TEST_F(RaceStart, EachBadSettingStopsTheStartAtItsKeyAndKeepsWhatCameBefore) {
   const Failure failures[] = {
       {"missing key", [](Settings& s) { s.allg.erase(s.allg.begin() + 4); },
-       "Schlüssel Lapanz in [Allg] von track\\demo.ini existiert nicht", 800, 51200, 99},
+       "'Schlüssel existiert nicht' ist kein gültiger Integerwert (Schlüssel Lapanz in [Allg] von track\\demo.ini)", 800, 51200, 99},
       {"letter after the digits", [](Settings& s) { s.allg[1].second = "51200x"; },
-       "Schlüssel starX in [Allg] von track\\demo.ini: '51200x' ist kein gültiger Integerwert", 800, 8000, 99},
-      {"empty value", [](Settings& s) { s.allg[0].second = ""; }, "Schlüssel EnerM in [Allg] von track\\demo.ini: '' ist kein gültiger Integerwert", 1000, 8000, 99},
+       "'51200x' ist kein gültiger Integerwert (Schlüssel starX in [Allg] von track\\demo.ini)", 800, 8000, 99},
+      {"empty value", [](Settings& s) { s.allg[0].second = ""; }, "'' ist kein gültiger Integerwert (Schlüssel EnerM in [Allg] von track\\demo.ini)", 1000, 8000, 99},
       {"beyond 32 bits", [](Settings& s) { s.allg[0].second = "2147483648"; },
-       "Schlüssel EnerM in [Allg] von track\\demo.ini: '2147483648' ist kein gültiger Integerwert", 1000, 8000, 99},
+       "'2147483648' ist kein gültiger Integerwert (Schlüssel EnerM in [Allg] von track\\demo.ini)", 1000, 8000, 99},
       {"no energy", [](Settings& s) { s.allg[0].second = "0"; },
        "Schlüssel EnerM in [Allg] von track\\demo.ini: 0 ist ungültig, der Wert muss größer als 0 sein", 1000, 8000, 99},
       {"negative energy", [](Settings& s) { s.allg[0].second = "-5"; },
@@ -109,7 +114,7 @@ TEST_F(RaceStart, EachBadSettingStopsTheStartAtItsKeyAndKeepsWhatCameBefore) {
       {"seven laps", [](Settings& s) { s.allg[4].second = "7"; },
        "Schlüssel Lapanz in [Allg] von track\\demo.ini: 7 ist ungültig, der Wert muss zwischen 1 und 6 liegen", 800, 51200, 99},
       {"missing rival key", [](Settings& s) { s.skipRival = "L3C5"; },
-       "Schlüssel L3C5 in [Gegner] von track\\demo.ini existiert nicht", 800, 51200, 3},
+       "'Schlüssel existiert nicht' ist kein gültiger Integerwert (Schlüssel L3C5 in [Gegner] von track\\demo.ini)", 800, 51200, 3},
   };
   for (const Failure& c : failures) {
     SCOPED_TRACE(c.what);
@@ -134,13 +139,31 @@ TEST_F(RaceStart, EachBadSettingStopsTheStartAtItsKeyAndKeepsWhatCameBefore) {
   }
 }
 
-TEST_F(RaceStart, AMissingSettingsFileChangesNothing) {
-  f.EnergyMax = 1000;
-  const int32_t x = f.PosX;
-  EXPECT_EQ(Start(), "Datei track\\demo.ini kann nicht geöffnet werden");
-  EXPECT_EQ(f.EnergyMax, 1000);
-  EXPECT_EQ(f.PosX, x);
-  EXPECT_FALSE(f.RaceActive);
+// A settings file that is not there, or is no plain file, fails at its first
+// key as a missing key does, and says which file and why.
+TEST_F(RaceStart, AMissingOrUnreadableSettingsFileChangesNothing) {
+  const std::filesystem::path file = data.PathOf("track\\demo.ini");
+  const struct {
+    const char* what;
+    std::function<void()> arrange;
+    const char* why;
+  } cases[] = {
+      {"missing", [] {}, "die Datei existiert nicht"},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "keine gewöhnliche Datei"},
+      {"a folder", [&] { std::filesystem::create_directory(file); }, "der Name gehört einem Ordner"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(file);
+    c.arrange();
+    f.EnergyMax = 1000;
+    const int32_t x = f.PosX;
+    EXPECT_EQ(Start(), std::string("'Schlüssel existiert nicht' ist kein gültiger Integerwert (track\\demo.ini: ") +
+                           c.why + ")");
+    EXPECT_EQ(f.EnergyMax, 1000);
+    EXPECT_EQ(f.PosX, x);
+    EXPECT_FALSE(f.RaceActive);
+  }
 }
 
 TEST_F(RaceStart, TheHeadingIsReducedWhenRead) {

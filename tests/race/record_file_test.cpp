@@ -1,12 +1,21 @@
 // The race record file: the 64 checkpoint times in their order, other lines
-// kept, and a failed write that leaves the window open and the old file as it was.
+// kept, and a failed write that leaves the old file as it was and is shown
+// with its reason before the program ends with status 1.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
+#include <string>
 
+#include "platform/application.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "shell/form1.h"
 #include "temp_folder.h"
 
@@ -56,24 +65,117 @@ TEST(RecordFile, AnExistingFileKeepsItsOtherLinesAndTakesTheNewValues) {
   EXPECT_FALSE(std::filesystem::exists(data.Root() / "track")) << "the existing folder is found whatever its case";
 }
 
-TEST(RecordFile, AFailedWriteRaisesItsMessageAndChangesNothing) {
-  TempFolder data("record", TempFolder::kAsDataFolder);
-  // No track folder: nothing can be written.
-  TForm1 f;
-  bool canClose = true;
-  try {
-    f.FormCloseQuery(&f, canClose);
-    FAIL() << "the write should have failed";
-  } catch (const EIniFileException& e) {
-    EXPECT_STREQ(e.what(), "nach track\\last.ini kann nicht geschrieben werden: der Ordner existiert nicht");
-  }
-  EXPECT_TRUE(std::filesystem::is_empty(data.Root()));
+// The game's own folder as the write folder for as long as it lives; then
+// the data folder again, as in the other tests.
+class OwnWriteFolder {
+public:
+  explicit OwnWriteFolder(const std::filesystem::path& folder) { SetWriteFolder(folder, true); }
+  ~OwnWriteFolder() { SetWriteFolder({}); }
+  OwnWriteFolder(const OwnWriteFolder&) = delete;
+  OwnWriteFolder& operator=(const OwnWriteFolder&) = delete;
+};
 
-  // A folder where the file should be: the folder stays as it was.
-  std::filesystem::create_directories(data.Root() / "track" / "last.ini");
-  data.Write("track/last.ini/inside.txt", "x");
-  EXPECT_THROW(f.FormCloseQuery(&f, canClose), EIniFileException);
-  EXPECT_EQ(ReadFile(data.Root() / "track" / "last.ini" / "inside.txt"), "x");
+// Closes the window as the loop does and returns what the error box said,
+// full stop and all (empty: no box), with the status the program then ends with.
+struct CloseReport {
+  std::string box;
+  int exitCode;
+};
+CloseReport CloseAndReport(TForm1& f) {
+  Application.Title = "Plinor";
+  Application.ExitCode = 0;
+  ::testing::internal::CaptureStderr();
+  Close(f);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  CloseReport report{said.rfind("Plinor: ", 0) == 0 ? said.substr(8) : said, Application.ExitCode};
+  Application.ExitCode = 0;
+  Application.Title.clear();
+  return report;
+}
+
+// A record that cannot be written: the old one stays byte for byte, the error
+// box says why, the window closes all the same (the close handler never
+// refuses), and the program ends with status 1.
+TEST(RecordFile, ARecordThatCannotBeWrittenIsShownWithItsReasonAndEndsWithOne) {
+  const struct {
+    const char* what;
+    std::function<void(const std::filesystem::path& root)> arrange;
+    std::string box;
+  } cases[] = {
+      {"no track folder in the data folder: none is made there", [](const std::filesystem::path&) {},
+       "nach track\\last.ini kann nicht geschrieben werden (der Ordner existiert nicht).\n"},
+      {"a folder at the record's name",
+       [](const std::filesystem::path& root) {
+         std::filesystem::create_directories(root / "track" / "last.ini");
+         std::ofstream(root / "track" / "last.ini" / "inside.txt") << "x";
+       },
+       "Datei track\\last.ini kann nicht geöffnet werden (der Name gehört einem Ordner).\n"},
+      {"a FIFO",
+       [](const std::filesystem::path& root) {
+         std::filesystem::create_directories(root / "track");
+         ASSERT_EQ(::mkfifo((root / "track" / "last.ini").c_str(), 0600), 0);
+       },
+       "Datei track\\last.ini kann nicht geöffnet werden (keine gewöhnliche Datei).\n"},
+      {"a link to /dev/zero",
+       [](const std::filesystem::path& root) {
+         std::filesystem::create_directories(root / "track");
+         std::filesystem::create_symlink("/dev/zero", root / "track" / "last.ini");
+       },
+       "Datei track\\last.ini kann nicht geöffnet werden (keine gewöhnliche Datei).\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder data("record", TempFolder::kAsDataFolder);
+    c.arrange(data.Root());
+    std::map<std::string, std::string> before;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data.Root()))
+      before[entry.path().string()] = entry.is_regular_file() && !entry.is_symlink() ? ReadFile(entry.path()) : "";
+    TForm1 f;
+    const CloseReport report = CloseAndReport(f);
+    EXPECT_EQ(report.box, c.box);
+    EXPECT_EQ(report.exitCode, 1);
+    std::map<std::string, std::string> after;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data.Root()))
+      after[entry.path().string()] = entry.is_regular_file() && !entry.is_symlink() ? ReadFile(entry.path()) : "";
+    EXPECT_EQ(after, before) << "nothing is changed, made or left behind";
+  }
+}
+
+// The player's folder is the game's own: made when the record is written, and
+// when it cannot be made, the reason is that of the call that failed.
+TEST(RecordFile, ThePlayersFolderIsMadeForTheRecordOrTheReasonItCannotBeIsGiven) {
+  TempFolder data("record", TempFolder::kAsDataFolder);
+  TempFolder xdg("record-xdg");
+  {
+    OwnWriteFolder own(xdg.Root() / "plinor");
+    TForm1 f;
+    f.CpTimes[1][2] = 4321;
+    const CloseReport report = CloseAndReport(f);
+    EXPECT_EQ(report.box, "");
+    EXPECT_EQ(report.exitCode, 0);
+    EXPECT_NE(ReadFile(xdg.Root() / "plinor" / "track" / "last.ini").find("[lap1]\nCP0=0\nCP1=0\nCP2=4321\n"),
+              std::string::npos);
+  }
+  {
+    // The player's folder would have to be made inside a file.
+    xdg.Write("blocked", "not a folder");
+    OwnWriteFolder own(xdg.Root() / "blocked" / "plinor");
+    TForm1 f;
+    const CloseReport report = CloseAndReport(f);
+    EXPECT_EQ(report.box, "nach track\\last.ini kann nicht geschrieben werden (ein Teil des Pfades ist kein Ordner).\n");
+    EXPECT_EQ(report.exitCode, 1);
+  }
+  if (::geteuid() != 0) {  // permission bits do not bind root
+    std::filesystem::create_directories(xdg.Root() / "locked");
+    std::filesystem::permissions(xdg.Root() / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    OwnWriteFolder own(xdg.Root() / "locked" / "plinor");
+    TForm1 f;
+    const CloseReport report = CloseAndReport(f);
+    std::filesystem::permissions(xdg.Root() / "locked", std::filesystem::perms::owner_all);
+    EXPECT_EQ(report.box, "nach track\\last.ini kann nicht geschrieben werden (keine Schreibberechtigung).\n");
+    EXPECT_EQ(report.exitCode, 1);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(data.Root())) << "the data folder is not the game's own";
 }
 
 TEST(RecordFile, ALinkedRecordIsUpdatedWhereItLives) {

@@ -179,7 +179,10 @@ TEST_F(Program, ThePlayersFolderIsReadOnlyForAChosenTrack) {
       EXPECT_NE(json.find("\"LapCount\": 2,"), std::string::npos) << c.track << json;
       EXPECT_EQ(errors, "") << c.track;
     } else {
-      EXPECT_NE(errors.find("track\\demo.ini kann nicht ge"), std::string::npos) << errors;
+      EXPECT_NE(errors.find(": 'Schlüssel existiert nicht' ist kein gültiger Integerwert "
+                            "(track\\demo.ini: die Datei existiert nicht).\n"),
+                std::string::npos)
+          << errors;
     }
   }
 }

@@ -187,7 +187,7 @@ TEST(StartUp, InvalidPictureStopsWithTheBitmapMessage) {
     out << "this is not a bitmap";
   }
   TForm1 form;
-  EXPECT_EQ(StartUp(form), "Bitmap gfx\\Tacho.bmp ist ungültig: keine BMP-Datei");
+  EXPECT_EQ(StartUp(form), "Bitmap ist ungültig (gfx\\Tacho.bmp: keine BMP-Datei)");
   EXPECT_TRUE(form.BmpTacho.Empty());
   EXPECT_TRUE(form.BmpBoom[0].Empty());
 }

@@ -3,6 +3,7 @@
 // with a message that names the culprit.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -13,6 +14,7 @@
 #include "shell/form1.h"
 #include "shell/state_json.h"
 #include "shell/state_load.h"
+#include "shell/state_ranges.h"
 #include "shell/state_variables.h"
 
 namespace {
@@ -34,6 +36,17 @@ std::string Load(TForm1& form, const std::string& json) {
   return "";
 }
 
+// A value inside the range that is not 0 (every start value the test avoids
+// is 0 here) and differs from one variable to the next: far out where the
+// whole 32 bits are the game's, else one of the range.
+int32_t ValueOfItsOwn(int n, const StateRange& range) {
+  const int64_t wide = n % 2 ? -1000 * int64_t(n) - 7 : 1000 * int64_t(n) + 3;
+  if (wide >= range.low && wide <= range.high) return int32_t(wide);
+  const int64_t span = int64_t(range.high) - range.low + 1;
+  const int64_t value = range.low + (n % span);
+  return int32_t(value != 0 ? value : range.high);
+}
+
 // Replaces the one occurrence of `from` in `text`.
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   const size_t at = text.find(from);
@@ -45,15 +58,16 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 TEST(StateLoad, WhatTheDumpWritesComesBackByteForByte) {
   TForm1 source;
   GiveFrameBuffer(source);
-  // Every variable the dump knows gets a value of its own, none the start value.
+  // Every variable the dump knows gets a value of its own, none the start
+  // value, within what the game can give it.
   int n = 0;
-  ForEachStateVariable(source, [&n](const char*, auto& variable) {
+  ForEachStateVariable(source, [&n](const char* name, auto& variable) {
     using T = std::decay_t<decltype(variable)>;
     ++n;
     if constexpr (std::is_same_v<T, bool>) {
       variable = true;
     } else if constexpr (std::is_same_v<T, int32_t>) {
-      variable = n % 2 ? -1000 * n - 7 : 1000 * n + 3;
+      variable = ValueOfItsOwn(n, *StateRangeOf(name));
     } else if constexpr (std::is_same_v<T, std::string>) {
       variable = "text " + std::to_string(n);
     } else if constexpr (std::is_same_v<T, std::array<std::array<int32_t, 8>, 8>>) {
@@ -193,6 +207,103 @@ TEST(StateLoad, RefusesWithAMessageNamingTheCulprit) {
     EXPECT_EQ(Load(form, json), message) << json;
     EXPECT_EQ(GameStateJson(form), before) << "changed by a refused state: " << json;
   }
+}
+
+// The ranges cover every integer the frame and the step read: each integer
+// and integer table of the state has its row, in the state's order, and each
+// row names one of them. Each range holds 0, the value of everything before
+// the start-up, so the state of a window just made is one the game can be in.
+TEST(StateRanges, EveryIntegerOfTheStateHasItsRowInOrder) {
+  TForm1 form;
+  std::vector<std::string> integers;
+  ForEachStateVariable(form, [&integers](const char* name, auto& variable) {
+    using T = std::decay_t<decltype(variable)>;
+    if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, std::array<std::array<int32_t, 8>, 8>>)
+      integers.push_back(name);
+  });
+  std::vector<std::string> rows;
+  for (const StateRange& range : StateRanges()) {
+    rows.push_back(range.name);
+    EXPECT_LE(range.low, 0) << range.name;
+    EXPECT_GE(range.high, 0) << range.name;
+    EXPECT_NE(std::string(range.why), "") << range.name;
+    EXPECT_EQ(StateRangeOf(range.name), &range);
+  }
+  EXPECT_EQ(rows, integers);
+  EXPECT_EQ(StateRangeOf("TrackName"), nullptr);
+  EXPECT_TRUE(StateOutsideRanges(form).empty());
+}
+
+// A state with `value` for the variable: in every cell of a table.
+std::string StateWith(const StateRange& range, int64_t value) {
+  std::string json = std::to_string(value);
+  if (range.name == std::string("CpTimes") || range.name == std::string("RivalTimes")) {
+    std::string row = "[" + json;
+    for (int j = 1; j < 8; ++j) row += ", " + json;
+    row += "]";
+    json = "[" + row;
+    for (int i = 1; i < 8; ++i) json += ", " + row;
+    json += "]";
+  }
+  return "{\"" + std::string(range.name) + "\": " + json + "}";
+}
+
+TEST(StateLoad, EachIntegerIsTakenAtTheEdgesOfItsRangeAndRefusedJustOutside) {
+  for (const StateRange& range : StateRanges()) {
+    SCOPED_TRACE(range.name);
+    const bool table = range.name == std::string("CpTimes") || range.name == std::string("RivalTimes");
+    const std::string where = std::string(range.name) + (table ? "[0][0]" : "");
+    for (int32_t edge : {range.low, range.high}) {
+      TForm1 form;
+      GiveFrameBuffer(form);
+      EXPECT_EQ(Load(form, StateWith(range, edge)), "") << edge;
+      EXPECT_TRUE(StateOutsideRanges(form).empty());
+    }
+    for (int64_t outside : {int64_t(range.low) - 1, int64_t(range.high) + 1}) {
+      if (outside < INT32_MIN || outside > INT32_MAX) continue;  // the 32-bit rule refuses those
+      TForm1 form;
+      GiveFrameBuffer(form);
+      EXPECT_EQ(Load(form, StateWith(range, outside)),
+                "s.json: " + where + " must be " + RangeText(range) + ", not " + std::to_string(outside));
+    }
+  }
+}
+
+// Values a hand-made state may hold but the game never gives: each refused by
+// name with its range, and nothing taken.
+TEST(StateLoad, ValuesTheGameCannotReachAreRefusedNamingTheRange) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"({"JumpHeight": -2147483648})", "s.json: JumpHeight must be from 0 to 50, not -2147483648"},
+      {R"({"JumpHeight": 51})", "s.json: JumpHeight must be from 0 to 50, not 51"},
+      {R"({"AnimFrame": 41})", "s.json: AnimFrame must be from 0 to 40, not 41"},
+      {R"({"BoostTicks": -1})", "s.json: BoostTicks must be from 0 to 20, not -1"},
+      {R"({"Speed": -5})", "s.json: Speed must be from -4 to 2147483647, not -5"},
+      {R"({"Stride": 463410})", "s.json: Stride must be from 0 to 463409, not 463410"},
+      {R"({"ProbeAhead": 266})", "s.json: ProbeAhead must be from 0 to 265, not 266"},
+      {R"({"Lap": 8})", "s.json: Lap must be from 0 to 7, not 8"},
+      {R"({"Checkpoint": 8})", "s.json: Checkpoint must be from 0 to 7, not 8"},
+      {R"({"LapCount": 7})", "s.json: LapCount must be from 0 to 6, not 7"},
+      {R"({"Gap": 5991})", "s.json: Gap must be from 0 to 5990, not 5991"},
+      {R"({"LapSeconds": 60})", "s.json: LapSeconds must be from 0 to 59, not 60"},
+      {R"({"RaceMinutes": 100})", "s.json: RaceMinutes must be from 0 to 99, not 100"},
+      {R"({"CheckpointClock": 995991})", "s.json: CheckpointClock must be from 0 to 995990, not 995991"},
+      {R"({"MenuTurn": 2})", "s.json: MenuTurn must be from 0 to 1, not 2"},
+      {R"({"Speed": 5, "JumpHeight": 100})", "s.json: JumpHeight must be from 0 to 50, not 100"},
+  };
+  for (const auto& [json, message] : cases) {
+    TForm1 form;
+    GiveFrameBuffer(form);
+    const std::string before = GameStateJson(form);
+    EXPECT_EQ(Load(form, json), message) << json;
+    EXPECT_EQ(GameStateJson(form), before) << "changed by a refused state: " << json;
+  }
+  // A table names the cell at fault.
+  TForm1 form;
+  GiveFrameBuffer(form);
+  std::string table = "[";
+  for (int i = 0; i < 8; ++i)
+    table += std::string(i ? ", " : "") + (i == 2 ? "[0, 0, 0, 0, 0, -1, 0, 0]" : "[0, 0, 0, 0, 0, 0, 0, 0]");
+  EXPECT_EQ(Load(form, "{\"CpTimes\": " + table + "]}"), "s.json: CpTimes[2][5] must be from 0 to 995990, not -1");
 }
 
 TEST(StateLoad, NestingIsBoundedInsteadOfRunningOffTheStack) {

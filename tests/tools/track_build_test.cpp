@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "datagen/racing_line.h"
 #include "datagen/track_build.h"
 #include "datagen/track_checks.h"
 #include "datagen_fixture.h"
+#include "platform/files.h"
 #include "race/race_rules.h"
+#include "scoped_env.h"
 #include "shell/form1.h"
 #include "shell/options.h"
 #include "shell/program.h"
@@ -88,18 +91,18 @@ struct Refusal {
 
 TEST(TrackBuild, RefusesTracksThatCannotBeRacedNamingTheLine) {
   const std::vector<Refusal> cases = {
-      {"a loop that does not close", Box({{9, "straight 10"}}), 9, "its pieces turn by 270 degrees"},
-      {"parallel closing straights", Box({{4, "straight 300"}, {6, "straight 400 close"}}), 6,
+      {"a loop that does not close", Box({{9, "straight 10"}}), 2, "its pieces turn by 270 degrees"},
+      {"parallel closing straights", Box({{4, "straight 300"}, {6, "straight 390 close"}}), 6,
        "runs parallel to the other closing straight (line 2)"},
-      {"no straights to close with", "name Box\nstraight 10\nright 100 180\nright 100 180\n", 4,
-       "it needs two straights that cross"},
+      {"no straights to close with", "name Box\nstraight 10\nright 100 180\nright 100 180\n", 2,
+       "it needs two straights that cross at 20 degrees or more (its pieces end 10 cells from where they begin)"},
       {"the first piece an arc",
        Box({{2, "right 100 90"}, {3, "straight 400 close"}, {4, "right 100 90"}, {5, "straight 300 close"}}), 2,
        "the first piece must be a straight"},
       {"the finish beyond the first piece", Box({}, {"finish 450"}), 10,
        "the finish line at 450 lies beyond the first piece, which is 400 cells long"},
       {"an arc tighter than its road", Box({{5, "right 20 90"}}), 5, "the arc's radius 20 is too tight"},
-      {"a track larger than the map", Box({{2, "straight 1000 close"}, {6, "straight 1000"}}), 9,
+      {"a track larger than the map", Box({{2, "straight 1000 close"}, {6, "straight 1000"}}), 2,
        "larger than the map's 1024 x 1024"},
       {"two pieces that overlap",
        Box({{3, "right 30 90"}, {4, "straight 2 close"}, {5, "right 30 90"}, {7, "right 30 90"}, {8, "straight 2"},
@@ -115,7 +118,7 @@ TEST(TrackBuild, RefusesTracksThatCannotBeRacedNamingTheLine) {
        "checkpoint 3 at 650 lies on the jump at 600..860 (line 10)"},
       {"the start behind the finish line", Box({}, {"start 0"}), 10, "the start lies behind the finish line"},
       {"the start before the last checkpoint", Box({}, {"start 400"}), 10, "lies before checkpoint 7's stripe"},
-      {"the start on a drain", Box({}, {"drain 1960 40 -20 20"}), 10, "is not on plain road"},
+      {"the start on a drain", Box({}, {"drain 1960 40 -20 2"}), 10, "is not on plain road"},
       {"walls a step crosses", Box({}, {"walls 8"}), 10, "walls of 8 cells are too thin"},
       {"stripes a step crosses", Box({}, {"stripes 10"}), 10, "stripes of 10 cells are too thin"},
       {"a jump pad a step crosses", Box({}, {kAwayFromTheJump, "jump 1000 8 100 140"}), 11,
@@ -136,6 +139,163 @@ TEST(TrackBuild, RefusesTracksThatCannotBeRacedNamingTheLine) {
       EXPECT_EQ(message.substr(0, where.size()), where) << c.what << ": " << message;
       EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
     }
+  }
+}
+
+// A message of the builder in full, or "built" when the track can be raced.
+std::string Outcome(const std::string& text) {
+  try {
+    Build(text);
+    return "built";
+  } catch (const TrackError& e) {
+    return e.what();
+  }
+}
+
+// The racing line keeps 6 cells inside the road, 3 inside a boost pad while on
+// it and 6 off a drain at the road's edge: a pad or drain that leaves it no
+// room is refused at its line (the racing line's clamp needs a room whose
+// bounds do not cross), and one at the edge of what is allowed builds.
+TEST(TrackBuild, RefusesPadsAndDrainsThatLeaveTheRacingLineNoRoom) {
+  const std::string road = "the road reaches 20 cells to either side and the racing line keeps 6 cells inside it and ";
+  const std::string drain = "6 cells off a drain at the road's edge (from 30 cells before it to 30 after it)";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"boost 550 24 30 50"},
+       "box.track:10: the boost pad's left edge 30 lies beside the road: at 551 " + road +
+           "3 cells inside a boost pad's edges, so a pad's left edge may be 11 at most"},
+      {{"boost 550 24 -50 -30"},
+       "box.track:10: the boost pad's right edge -30 lies beside the road: at 551 " + road +
+           "3 cells inside a boost pad's edges, so a pad's right edge must be -11 at least"},
+      {{"boost 550 24 -1 1"},
+       "box.track:10: the boost pad is 2 cells wide across the road (-1 to 1): the racing line keeps 3 cells inside a "
+       "boost pad's edges, so a pad must be 6 cells wide at least"},
+      {{"boost 550 24 -2.5 2.5"},
+       "box.track:10: the boost pad is 5 cells wide across the road (-2.5 to 2.5): the racing line keeps 3 cells "
+       "inside a boost pad's edges, so a pad must be 6 cells wide at least"},
+      {{"drain 1960 40 -20 20"},  // wider than the road
+       "box.track:10: the drain from the road's left edge to 20 leaves the racing line no room: at 1931 " + road + drain +
+           ", so a drain from the left edge may reach to 8 at most"},
+      {{"drain 550 40 -10 20"},
+       "box.track:10: the drain from -10 to the road's right edge leaves the racing line no room: at 521 " + road + drain +
+           ", so a drain to the right edge must begin at -8 at least"},
+      {{"drain 550 40 -20 0", "boost 610 24 -20 -4"},
+       "box.track:11: the boost pad at 610..634 and the drain at 550..590 (line 10) leave the racing line no room "
+       "across the road at 611: it keeps 3 cells inside a boost pad's edges and " + drain +
+           "; move them apart along the lap or across the road"},
+      {{"drain 550 40 -20 -2", "drain 600 40 2 20"},
+       "box.track:11: the drain at 600..640 and the drain at 550..590 (line 10) leave the racing line no room across "
+       "the road at 571: it keeps " + drain +
+           "; move them apart along the lap or across the road"},
+      // At the edge of what is allowed.
+      {{"boost 550 24 11 50"}, "built"},
+      {{"boost 550 24 -50 -11"}, "built"},
+      {{"boost 550 24 -3 3"}, "built"},
+      {{"drain 550 40 -20 8"}, "built"},
+      {{"drain 550 40 -8 20"}, "built"},
+      {{"drain 550 40 -20 0", "boost 625 24 -20 -4"}, "built"},
+  };
+  for (const auto& [added, message] : cases) EXPECT_EQ(Outcome(Box({}, added)), message) << added.front();
+}
+
+TEST(TrackBuild, TheRacingLineKeepsToTheMiddleWhereNothingLeavesItRoom) {
+  // Laid out but not checked: a pad too narrow to keep inside of. The line
+  // runs down the middle of what the pad asks (0) instead of clamping to a
+  // room whose bounds cross.
+  const TrackDescription d = ParseTrackDescription(Box({}, {"boost 550 24 -1 1"}), "box.track");
+  const TrackLayout layout = LayOut(d);
+  const std::vector<Vec2> line = RacingLine(layout);
+  ASSERT_EQ(line.size(), layout.centre.size());
+  int onPad = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (!layout.boostPads[0].along.Has(layout.along[i])) continue;
+    ++onPad;
+    EXPECT_NEAR(line[i].x, layout.centre[i].x, 1e-9) << i;
+    EXPECT_NEAR(line[i].y, layout.centre[i].y, 1e-9) << i;
+  }
+  EXPECT_GE(onPad, 10);
+  // On a pad it can keep to, the line stays inside the pad's edges less 3.
+  const BuiltTrack wide = Build(Box({}, {"boost 550 24 4 14"}));
+  for (size_t i = 0; i < wide.line.size(); ++i) {
+    if (!wide.layout.boostPads[0].along.Has(wide.layout.along[i])) continue;
+    const double h = wide.layout.heading[i];
+    const double offset = (wide.line[i].x - wide.layout.centre[i].x) * -std::sin(h) +
+                          (wide.line[i].y - wide.layout.centre[i].y) * std::cos(h);
+    EXPECT_GE(offset, 7 - 1e-9) << i;
+    EXPECT_LE(offset, 11 + 1e-9) << i;
+  }
+}
+
+// The simplest track there is: its pieces close by themselves, so no straight
+// needs to be closing and none is changed.
+const char* const kOval = "name Oval\nstraight 500\nright 150 180\nstraight 500\nright 150 180\n";
+
+TEST(TrackBuild, AnOvalWhosePiecesCloseBuildsAsWrittenAndIsRacedToTheEnd) {
+  const BuiltTrack oval = Build(kOval);
+  EXPECT_NEAR(oval.layout.length, 1000 + 2 * 3.14159265358979 * 150, 0.5) << "the straights keep their lengths";
+  const Vec2 first = oval.layout.centre.front(), last = oval.layout.centre.back();
+  EXPECT_NEAR(std::hypot(first.x - last.x, first.y - last.y), kSampleStep, 0.01);
+  // Straights marked `close` on pieces that close already are left as they are.
+  const BuiltTrack marked = Build("name Oval\nstraight 500 close\nright 150 180\nstraight 500 close\nright 150 180\n");
+  EXPECT_EQ(marked.maps.height, oval.maps.height);
+  EXPECT_EQ(marked.line.size(), oval.line.size());
+  // A cell short, the oval no longer closes, and its straights cannot close it.
+  EXPECT_EQ(Outcome("name Oval\nstraight 500\nright 150 180\nstraight 499\nright 150 180\n"),
+            "box.track:2: the loop cannot close: it needs two straights that cross at 20 degrees or more (its pieces "
+            "end 1 cells from where they begin)");
+
+  // Raced in the game by the autopilot, from the player's folder, to the finish.
+  const Generated& g = GeneratedData();
+  TempFolder xdg("oval_xdg");
+  const ScopedEnv env("XDG_DATA_HOME", xdg.Root().string());
+  const TrackReport report = WriteTrack(oval, PlayerDataFolder(), g.folder.Root(), false);
+  const RaceRun& run = report.drive;
+  ASSERT_EQ(run.error, "");
+  EXPECT_TRUE(run.finished);
+  EXPECT_FALSE(run.crashed);
+  EXPECT_EQ(run.lap, run.lapCount + 1);
+  EXPECT_EQ(run.lapEndSteps.size(), size_t(run.lapCount + 1)) << "the run-up lap and every counted lap";
+  EXPECT_GT(report.rival[size_t(run.lapCount + 1)][0], run.cpTimes[size_t(run.lapCount + 1)][0])
+      << "the rival is a little slower than the autopilot";
+}
+
+// How long and how large the track is comes from the pieces before a cell of
+// them is sampled; a fault of the loop names the piece at fault, or the first
+// piece when it is the whole loop's.
+TEST(TrackBuild, RefusesLoopsTooLongOrLargeAtTheirPieceBeforeSampling) {
+  // A thousand straights of 2000 cells and two closing straights 3 degrees
+  // apart: once the layout sampled 40 million cells for this, 1.8 GB.
+  std::string parallel = "name P\nstraight 10 close\nleft 8 90\n";
+  for (int i = 0; i < 1000; ++i) parallel += "straight 2000\n";
+  parallel += "left 8 93\nstraight 10 close\nleft 8 177\n";
+  // The same with forty: short enough as written, too long once closed.
+  std::string forty = "name P\nstraight 10 close\nleft 8 90\n";
+  for (int i = 0; i < 40; ++i) forty += "straight 2000\n";
+  forty += "left 8 93\nstraight 10 close\nleft 8 177\n";
+  const std::string lap = "the lap is longer than the map can hold: by the end of this piece it is ";
+  const std::string map = " cells with its walls, larger than the map's 1024 x 1024";
+  const std::pair<std::string, std::string> cases[] = {
+      {parallel, "box.track:53: " + lap + "100023 cells long, and no lap on the map is longer than 100000"},
+      {forty, "box.track:2: " + lap + "1526491 cells long, and no lap on the map is longer than 100000"},
+      {"name P\nstraight 10 close\nleft 30 90\nstraight 100\nstraight 100\nstraight 100\nstraight 100\nleft 30 93\n"
+       "straight 10 close\nleft 30 177\n",
+       "box.track:2: the track is 7782 x 550" + map},
+      // The straight that makes the track too tall, not the closing straights after it.
+      {"name L\nstraight 300\nright 100 90\nstraight 900\nright 100 90\nstraight 300 close\nright 100 90\n"
+       "straight 300 close\nright 100 90\n",
+       "box.track:4: the track is 590 x 1190" + map},
+      // Exactly as wide as the map with its walls and the margin for centring, and half a cell more.
+      {Box({{2, "straight 735 close"}, {6, "straight 735"}}), "built"},
+      {Box({{2, "straight 735.5 close"}, {6, "straight 735.5"}}), "box.track:7: the track is 1025 x 590" + map},
+      // The whole loop at fault: its first piece, after comments and blank lines.
+      {"# the loop\nname L\n\nstraight 300\nright 100 90\nstraight 300\nright 100 90\nstraight 300\nright 100 90\n",
+       "box.track:4: the loop cannot close: its pieces turn by 270 degrees in all, a loop turns by 360 (right) or "
+       "-360 (left)"},
+  };
+  for (const auto& [text, message] : cases) {
+    EXPECT_EQ(Outcome(text), message) << text.substr(0, 80);
+    if (message == "built") continue;
+    // Refused while laying out, before anything is sampled.
+    EXPECT_THROW(LayOut(ParseTrackDescription(text, "box.track")), TrackError) << message;
   }
 }
 

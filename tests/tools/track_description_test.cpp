@@ -235,7 +235,7 @@ TEST(TrackDescription, RefusesEachKindOfFaultAtItsLine) {
       {"heading 400\n", "hills.track:1: heading must be a number from -360 to 360, not '400'"},
       {"width 15\n", "hills.track:1: width must be a number from 16 to 120, not '15'"},
       {"stripes 0\n", "hills.track:1: stripes must be a number from 1 to 100, not '0'"},
-      {"finish -1\n", "hills.track:1: finish must be a number of 0 or more, not '-1'"},
+      {"finish -1\n", "hills.track:1: finish must be a number from 0 to 100000, not '-1'"},
       {"seed -1\n", "hills.track:1: seed must be a whole number from 0 to 4294967295, not '-1'"},
       {"seed 4294967296\n", "hills.track:1: seed must be a whole number from 0 to 4294967295, not '4294967296'"},
       {"lakes 7\n", "hills.track:1: lakes must be a whole number from 0 to 6, not '7'"},
@@ -261,19 +261,19 @@ TEST(TrackDescription, RefusesEachKindOfFaultAtItsLine) {
        "hills.track:5: a third straight is marked 'close'; mark two or none"},
       // Features.
       {"checkpoints 1 2 3 4 5 6\n", "hills.track:1: 'checkpoints' needs seven numbers, found 6"},
-      {"checkpoints 1 2 -5 4 5 6 7\n", "hills.track:1: checkpoint 3 must be a number of 0 or more, not '-5'"},
+      {"checkpoints 1 2 -5 4 5 6 7\n", "hills.track:1: checkpoint 3 must be a number from 0 to 100000, not '-5'"},
       {"boost 1 2 3\n",
        "hills.track:1: 'boost' needs 2 or 4 numbers: from, length [, left and right edge], found 3"},
-      {"boost 10 0\n", "hills.track:1: 'boost' length must be a number above 0, not '0'"},
-      {"boost -1 5\n", "hills.track:1: 'boost' from must be a number of 0 or more, not '-1'"},
+      {"boost 10 0\n", "hills.track:1: 'boost' length must be a number above 0 and up to 100000, not '0'"},
+      {"boost -1 5\n", "hills.track:1: 'boost' from must be a number from 0 to 100000, not '-1'"},
       {"boost 10 5 12 -12\n", "hills.track:1: 'boost' left edge '12' must be less than its right edge '-12'"},
       {"boost 10 5 4 4\n", "hills.track:1: 'boost' left edge '4' must be less than its right edge '4'"},
       {"boost 10 5 -1001 0\n", "hills.track:1: 'boost' left edge must be a number from -1000 to 1000, not '-1001'"},
       {"drain 10 5\n", "hills.track:1: 'drain' needs 4 numbers: from, length, left and right edge, found 2"},
       {"refill 1 2 3 4\n", "hills.track:1: 'refill' needs 2 or 3 numbers: from, length [, width], found 4"},
-      {"refill 1 2 0\n", "hills.track:1: 'refill' width must be a number above 0, not '0'"},
+      {"refill 1 2 0\n", "hills.track:1: 'refill' width must be a number above 0 and up to 100000, not '0'"},
       {"jump 1 2 3\n", "hills.track:1: 'jump' needs 4 numbers: at, pad, gap and landing, found 3"},
-      {"jump 1 2 0 4\n", "hills.track:1: 'jump' gap must be a number above 0, not '0'"},
+      {"jump 1 2 0 4\n", "hills.track:1: 'jump' gap must be a number above 0 and up to 100000, not '0'"},
       // The look.
       {"theme jungle\n", "hills.track:1: theme must be meadow, desert or snow, not 'jungle'"},
       {"theme Snow\n", "hills.track:1: theme must be meadow, desert or snow, not 'Snow'"},
@@ -288,6 +288,64 @@ TEST(TrackDescription, RefusesEachKindOfFaultAtItsLine) {
     } catch (const TrackError& e) {
       EXPECT_EQ(std::string(e.what()), c.message) << c.text;
     }
+  }
+}
+
+// Every number has a largest value, and one beyond it is refused at its line
+// with the field's whole range: a number with 401 digits (which no double
+// holds), its negative, and one just past the top; the top itself is read.
+TEST(TrackDescription, RefusesEveryNumberBeyondItsRangeAtItsLine) {
+  struct Field {
+    std::string statement;  // "X" stands for the number
+    std::string what;       // the message's name for it
+    std::string range;
+    std::string top, beyond;
+  };
+  const std::string lap = "a number from 0 to 100000", length = "a number above 0 and up to 100000";
+  const Field fields[] = {
+      {"finish X", "finish", lap, "100000", "100000.5"},
+      {"start X", "start", lap, "100000", "100001"},
+      {"checkpoints 1 2 3 4 5 6 X", "checkpoint 7", lap, "100000", "100000.01"},
+      {"boost X 24", "'boost' from", lap, "100000", "100001"},
+      {"boost 10 X", "'boost' length", length, "100000", "100001"},
+      {"boost 10 24 -4 X", "'boost' right edge", "a number from -1000 to 1000", "1000", "1000.5"},
+      {"drain X 24 -20 -8", "'drain' from", lap, "100000", "100001"},
+      {"drain 10 X -20 -8", "'drain' length", length, "100000", "100001"},
+      {"refill X 24", "'refill' from", lap, "100000", "100001"},
+      {"refill 10 X", "'refill' length", length, "100000", "100001"},
+      {"refill 10 24 X", "'refill' width", length, "100000", "100001"},
+      {"jump X 20 100 140", "'jump' at", lap, "100000", "100001"},
+      {"jump 1000 X 100 140", "'jump' pad", length, "100000", "100001"},
+      {"jump 1000 20 X 140", "'jump' gap", length, "100000", "100001"},
+      {"jump 1000 20 100 X", "'jump' landing", length, "100000", "100001"},
+      {"straight X", "'straight' length", "a number from 1 to 2000", "2000", "2001"},
+      {"straight 10\nright X 90", "'right' radius", "a number from 8 to 2000", "2000", "2000.1"},
+      {"heading X", "heading", "a number from -360 to 360", "360", "360.5"},
+      {"seed X", "seed", "a whole number from 0 to 4294967295", "4294967295", "4294967296"},
+  };
+  const std::string huge = "1" + std::string(400, '0');
+  const std::string hugeShown = "'1" + std::string(39, '0') + "...'";
+  for (const Field& f : fields) {
+    auto with = [&](const std::string& number) {
+      std::string statement = f.statement;
+      statement.replace(statement.find('X'), 1, number);
+      return "name A\n" + statement + "\n";
+    };
+    const int line = f.statement.find('\n') == std::string::npos ? 2 : 3;
+    const std::string refused = "hills.track:" + std::to_string(line) + ": " + f.what + " must be " + f.range + ", not ";
+    for (const auto& [number, shown] : {std::pair<std::string, std::string>{huge, hugeShown},
+                                        {"-" + huge, "'-1" + std::string(38, '0') + "...'"},
+                                        {f.beyond, "'" + f.beyond + "'"}}) {
+      try {
+        ParseTrackDescription(with(number), "hills.track");
+        ADD_FAILURE() << "accepted: " << with(number);
+      } catch (const TrackError& e) {
+        EXPECT_EQ(std::string(e.what()), refused + shown) << f.statement;
+      }
+    }
+    // The top of the range is read.
+    EXPECT_NO_THROW(ParseTrackDescription(with(f.top) + "straight 100\nright 50 180\n", "hills.track"))
+        << with(f.top);
   }
 }
 

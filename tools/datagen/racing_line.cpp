@@ -18,28 +18,34 @@ StartPose StartOf(const TrackLayout& layout) {
   return pose;
 }
 
-namespace {
-
-// Lateral room for the racing line at sample i: inside the road with a margin,
-// off the drains and onto the boost pads.
-std::pair<double, double> LineBounds(const TrackLayout& L, double s) {
-  const double margin = 6;
-  double hw = L.HalfWidthAt(s);
-  double lo = -hw + margin, hi = hw - margin;
-  for (const Patch& p : L.drains) {
-    if (!Span{p.along.from - 30, p.along.to + 30}.Has(s)) continue;
-    if (p.left <= -hw + 1) lo = std::max(lo, p.right + margin);
-    else if (p.right >= hw - 1) hi = std::min(hi, p.left - margin);
+LineRoom LineRoomAt(const TrackLayout& L, double s) {
+  LineRoom room;
+  const double hw = L.HalfWidthAt(s);
+  room.halfWidth = hw;
+  room.lo = -hw + kLineRoadMargin;
+  room.hi = hw - kLineRoadMargin;
+  auto raise = [&](double lo, LineRoom::By by, size_t i) {
+    if (lo > room.lo) room.lo = lo, room.loBy = by, room.loIndex = i;
+  };
+  auto lower = [&](double hi, LineRoom::By by, size_t i) {
+    if (hi < room.hi) room.hi = hi, room.hiBy = by, room.hiIndex = i;
+  };
+  // Off the drains at the road's edges, a little before and after them too.
+  for (size_t i = 0; i < L.drains.size(); ++i) {
+    const Patch& p = L.drains[i];
+    if (!Span{p.along.from - kLineDrainReach, p.along.to + kLineDrainReach}.Has(s)) continue;
+    if (p.left <= -hw + 1) raise(p.right + kLineDrainMargin, LineRoom::By::Drain, i);
+    else if (p.right >= hw - 1) lower(p.left - kLineDrainMargin, LineRoom::By::Drain, i);
   }
-  for (const Patch& p : L.boostPads)
-    if (p.along.Has(s)) {
-      lo = std::max(lo, p.left + 3);
-      hi = std::min(hi, p.right - 3);
-    }
-  return {lo, hi};
+  // Onto the boost pads.
+  for (size_t i = 0; i < L.boostPads.size(); ++i) {
+    const Patch& p = L.boostPads[i];
+    if (!p.along.Has(s)) continue;
+    raise(p.left + kLinePadMargin, LineRoom::By::Pad, i);
+    lower(p.right - kLinePadMargin, LineRoom::By::Pad, i);
+  }
+  return room;
 }
-
-}  // namespace
 
 std::vector<Vec2> RacingLine(const TrackLayout& L) {
   const size_t n = L.centre.size();
@@ -47,9 +53,11 @@ std::vector<Vec2> RacingLine(const TrackLayout& L) {
   std::vector<Vec2> normal(n);
   for (size_t i = 0; i < n; ++i) {
     normal[i] = {-std::sin(L.heading[i]), std::cos(L.heading[i])};
-    auto [a, b] = LineBounds(L, L.along[i]);
-    lo[i] = a;
-    hi[i] = b;
+    const LineRoom room = LineRoomAt(L, L.along[i]);
+    // Never a room whose bounds cross: the clamp below needs lo <= hi.
+    const double middle = (room.lo + room.hi) / 2;
+    lo[i] = room.Empty() ? middle : room.lo;
+    hi[i] = room.Empty() ? middle : room.hi;
   }
   std::vector<Vec2> pts = L.centre;
   // Smoothing that lowers the bending (fourth differences), clamped to the room.

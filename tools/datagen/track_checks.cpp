@@ -1,5 +1,6 @@
-// The raceability checks: geometry first (the map, overlaps, tight arcs),
-// then where things lie along the lap, then what the fastest vehicle does.
+// The raceability checks: geometry first (overlaps, tight arcs), then where
+// things lie along the lap and the racing line's room, then what the fastest
+// vehicle does.
 #include "datagen/track_checks.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "datagen/ground_palette.h"
+#include "datagen/racing_line.h"
 #include "datagen/track_field.h"
 #include "datagen/track_paint.h"
 #include "race/race_rules.h"
@@ -20,21 +22,6 @@ std::string Cells(double v) { return std::to_string(std::lround(v)); }
 
 [[noreturn]] void Refuse(const TrackDescription& d, int line, const std::string& what) {
   throw TrackError(TrackMessage(d, line, what));
-}
-
-// The whole circuit with its walls fits on the map.
-void CheckFits(const TrackDescription& d, const TrackLayout& L) {
-  double minX = 1e18, maxX = -1e18, minY = 1e18, maxY = -1e18;
-  for (const Vec2& p : L.centre) {
-    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-  }
-  const double reach = L.Reach() + 2;
-  if (minX - reach < 0 || maxX + reach > kMapSize || minY - reach < 0 || maxY + reach > kMapSize)
-    Refuse(d, d.lastLine,
-           "the track is " + Cells(maxX - minX + 2 * reach) + " x " + Cells(maxY - minY + 2 * reach) +
-               " cells with its walls, larger than the map's " + std::to_string(kMapSize) + " x " +
-               std::to_string(kMapSize));
 }
 
 // An arc must be wider than half its road, or the road folds on its inside.
@@ -49,27 +36,60 @@ void CheckArcs(const TrackDescription& d) {
 }
 
 // Two stretches of the lap that are not neighbours come closer than the road,
-// its strips and walls on both need. From each sample the walk goes forward
-// until the line has moved well away; anything close after that overlaps.
+// its strips and walls on both need. Neighbours are samples less than 1.6
+// times that apart along the lap, either way round: a bend tight enough to
+// bring its own ends that close overlaps itself. The samples are sorted into
+// square cells as wide as the need, so each is compared only with those in
+// its own and the eight cells around it: the check takes time in proportion
+// to the lap. The first sample in driving order that has such a stretch near
+// it is reported, with the first sample of that stretch after it.
 void CheckOverlaps(const TrackDescription& d, const TrackLayout& L) {
   const double need = 2 * L.Reach();
+  const double neighbours = need * 1.6;
   const size_t n = L.centre.size();
+  double minX = L.centre[0].x, minY = L.centre[0].y, maxX = minX, maxY = minY;
+  for (const Vec2& p : L.centre) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  const size_t cols = size_t((maxX - minX) / need) + 1, rows = size_t((maxY - minY) / need) + 1;
+  auto cellOf = [&](const Vec2& p) {
+    return std::pair<size_t, size_t>{size_t((p.x - minX) / need), size_t((p.y - minY) / need)};
+  };
+  // The samples by cell: cell c holds order[first[c] .. first[c + 1]).
+  std::vector<size_t> first(cols * rows + 1, 0), order(n);
+  for (const Vec2& p : L.centre) {
+    const auto [col, row] = cellOf(p);
+    ++first[row * cols + col + 1];
+  }
+  for (size_t c = 1; c < first.size(); ++c) first[c] += first[c - 1];
+  std::vector<size_t> filled(first.begin(), first.end() - 1);
   for (size_t i = 0; i < n; ++i) {
-    bool away = false;
-    for (size_t k = 1; k < n; ++k) {
-      const size_t j = (i + k) % n;
-      // Coming back towards sample i from behind is its own neighbourhood again.
-      const double behind = L.length - std::fmod(L.along[j] - L.along[i] + L.length, L.length);
-      if (behind < need * 1.6) break;
-      const double dist = std::hypot(L.centre[j].x - L.centre[i].x, L.centre[j].y - L.centre[i].y);
-      if (dist >= need) away = true;
-      else if (away) {
-        const int a = L.sampleLine[i], b = L.sampleLine[j];
-        Refuse(d, std::max(a, b),
-               "this piece overlaps the piece on line " + std::to_string(std::min(a, b)) + ": their centre lines come within " +
-                   Cells(dist) + " cells, and the road with its walls needs " + Cells(need));
-      }
-    }
+    const auto [col, row] = cellOf(L.centre[i]);
+    order[filled[row * cols + col]++] = i;
+  }
+
+  for (size_t i = 0; i < n; ++i) {
+    const auto [col, row] = cellOf(L.centre[i]);
+    size_t nearest = n, found = 0;  // the first stretch's sample after i: how far on, and which
+    double dist = 0;
+    for (size_t r = row > 0 ? row - 1 : 0; r <= std::min(row + 1, rows - 1); ++r)
+      for (size_t c = col > 0 ? col - 1 : 0; c <= std::min(col + 1, cols - 1); ++c)
+        for (size_t at = first[r * cols + c]; at < first[r * cols + c + 1]; ++at) {
+          const size_t j = order[at];
+          const double dx = L.centre[j].x - L.centre[i].x, dy = L.centre[j].y - L.centre[i].y;
+          if (dx * dx + dy * dy >= need * need) continue;
+          double ahead = L.along[j] - L.along[i];
+          if (ahead < 0) ahead += L.length;
+          if (ahead < neighbours || L.length - ahead < neighbours) continue;
+          const size_t on = (j + n - i) % n;
+          if (on < nearest) nearest = on, found = j, dist = std::hypot(dx, dy);
+        }
+    if (nearest == n) continue;
+    const int a = L.sampleLine[i], b = L.sampleLine[found];
+    Refuse(d, std::max(a, b),
+           "this piece overlaps the piece on line " + std::to_string(std::min(a, b)) + ": their centre lines come within " +
+               Cells(dist) + " cells, and the road with its walls needs " + Cells(need));
   }
 }
 
@@ -133,6 +153,82 @@ void CheckPlaces(const TrackDescription& d, const TrackLayout& L) {
   if (L.startAlong - 8 < previous)
     Refuse(d, startLine, "the start, " + Cells(d.start) + " cells before the finish line, lies before checkpoint 7's stripe (ending at " +
                              Cells(previous) + "): it must lie between the last checkpoint and the finish line");
+}
+
+// A width across the road as a message gives it: to a tenth of a cell where that shows.
+std::string Figure(double v) {
+  std::ostringstream o;
+  o << std::round(v * 10) / 10;
+  return o.str();
+}
+
+// A boost pad or a drain that bounds the racing line, as a message names it.
+struct Holder {
+  std::string what;
+  int line;
+};
+Holder HolderOf(const TrackDescription& d, const TrackLayout& L, LineRoom::By by, size_t i) {
+  if (by == LineRoom::By::Pad) return {"the boost pad at " + SpanText(L.boostPads[i].along), d.boosts[i].line};
+  return {"the drain at " + SpanText(L.drains[i].along), d.drains[i].line};
+}
+
+// Everywhere along the lap the racing line has room across the road: boost
+// pads wide enough to keep inside of and on the road, drains at the road's
+// edge narrow enough to pass, and no pad and drain (or two drains) that push
+// the line off both sides at once. Checked where the racing line is planned,
+// at every sample of the centre line.
+void CheckLineRoom(const TrackDescription& d, const TrackLayout& L) {
+  using By = LineRoom::By;
+  for (size_t i = 0; i < L.centre.size(); ++i) {
+    const double s = L.along[i];
+    const LineRoom room = LineRoomAt(L, s);
+    if (!room.Empty()) continue;
+    const double hw = room.halfWidth;
+    const std::string road = "at " + Cells(s) + " the road reaches " + Figure(hw) +
+                             " cells to either side and the racing line keeps " + Figure(kLineRoadMargin) +
+                             " cells inside it";
+    const std::string pad = Figure(kLinePadMargin) + " cells inside a boost pad's edges";
+    const std::string drain = Figure(kLineDrainMargin) + " cells off a drain at the road's edge (from " +
+                              Figure(kLineDrainReach) + " cells before it to " + Figure(kLineDrainReach) +
+                              " after it)";
+    if (room.loBy == By::Pad && room.hiBy == By::Pad && room.loIndex == room.hiIndex) {
+      const Patch& p = L.boostPads[room.loIndex];
+      Refuse(d, d.boosts[room.loIndex].line,
+             "the boost pad is " + Figure(p.right - p.left) + " cells wide across the road (" + Figure(p.left) + " to " +
+                 Figure(p.right) + "): the racing line keeps " + pad + ", so a pad must be " +
+                 Figure(2 * kLinePadMargin) + " cells wide at least");
+    }
+    if (room.loBy == By::Pad && room.hiBy == By::Road)
+      Refuse(d, d.boosts[room.loIndex].line,
+             "the boost pad's left edge " + Figure(L.boostPads[room.loIndex].left) + " lies beside the road: " + road +
+                 " and " + pad + ", so a pad's left edge may be " + Figure(hw - kLineRoadMargin - kLinePadMargin) +
+                 " at most");
+    if (room.loBy == By::Road && room.hiBy == By::Pad)
+      Refuse(d, d.boosts[room.hiIndex].line,
+             "the boost pad's right edge " + Figure(L.boostPads[room.hiIndex].right) + " lies beside the road: " + road +
+                 " and " + pad + ", so a pad's right edge must be " +
+                 Figure(-(hw - kLineRoadMargin - kLinePadMargin)) + " at least");
+    if (room.loBy == By::Drain && room.hiBy == By::Road)
+      Refuse(d, d.drains[room.loIndex].line,
+             "the drain from the road's left edge to " + Figure(L.drains[room.loIndex].right) +
+                 " leaves the racing line no room: " + road + " and " + drain +
+                 ", so a drain from the left edge may reach to " +
+                 Figure(hw - kLineRoadMargin - kLineDrainMargin) + " at most");
+    if (room.loBy == By::Road && room.hiBy == By::Drain)
+      Refuse(d, d.drains[room.hiIndex].line,
+             "the drain from " + Figure(L.drains[room.hiIndex].left) +
+                 " to the road's right edge leaves the racing line no room: " + road + " and " + drain +
+                 ", so a drain to the right edge must begin at " +
+                 Figure(-(hw - kLineRoadMargin - kLineDrainMargin)) + " at least");
+    // Two of them between them: a drain and a pad, or a drain on either side.
+    Holder a = HolderOf(d, L, room.loBy, room.loIndex), b = HolderOf(d, L, room.hiBy, room.hiIndex);
+    if (a.line < b.line) std::swap(a, b);
+    const bool padToo = room.loBy == By::Pad || room.hiBy == By::Pad;
+    Refuse(d, a.line,
+           a.what + " and " + b.what + " (line " + std::to_string(b.line) +
+               ") leave the racing line no room across the road at " + Cells(s) + ": it keeps " +
+               (padToo ? pad + " and " : "") + drain + "; move them apart along the lap or across the road");
+  }
 }
 
 // The vehicle's fastest going: what the checks of thickness and the jump use.
@@ -223,9 +319,9 @@ int32_t JumpCells(int32_t speed) {
 
 void CheckLayout(const TrackDescription& d, const TrackLayout& L) {
   CheckArcs(d);
-  CheckFits(d, L);
   CheckOverlaps(d, L);
   CheckPlaces(d, L);
+  CheckLineRoom(d, L);
   CheckSpeeds(d, L);
 }
 

@@ -35,10 +35,11 @@ int32_t CornerSpeed(const TrackLayout& layout, double s);
 int32_t JumpCells(int32_t speed);
 
 // Raises TrackError, naming the line at fault, for the first reason the
-// layout cannot be raced: the circuit leaves the map, two pieces overlap, an
-// arc is tighter than its road, a feature runs over the finish line or off the
-// lap or onto another, checkpoints out of order or on the jump, the start
-// behind the finish line or beyond a checkpoint, walls or stripes that a step
+// layout cannot be raced (that it fits the map LayOut has made sure): an arc
+// is tighter than its road, two pieces overlap, a feature runs over the finish
+// line or off the lap or onto another, checkpoints out of order or on the
+// jump, the start behind the finish line or beyond a checkpoint, boost pads
+// and drains that leave the racing line no room, walls or stripes that a step
 // at top speed crosses, a jump that cannot be landed at the speed its run-up
 // allows or that a boost keeps from taking off.
 void CheckLayout(const TrackDescription& description, const TrackLayout& layout);

@@ -89,9 +89,11 @@ std::optional<double> Decimal(std::string_view text, bool whole) {
 }
 
 // What a number may be: from `low` to `high` (both included), or above `low`
-// when `aboveLow`; whole numbers only when `whole`.
+// and up to `high` when `aboveLow`; whole numbers only when `whole`. Every
+// field has an upper bound, so that a number's message gives its whole range
+// and nothing huge reaches the builder's arithmetic.
 struct Limits {
-  double low = 0, high = kNoLimit;
+  double low = 0, high = 0;
   bool aboveLow = false;
   bool whole = false;
 
@@ -99,16 +101,15 @@ struct Limits {
 
   std::string Describe() const {
     const std::string kind = whole ? "a whole number" : "a number";
-    if (aboveLow) return kind + " above " + Shown(low);
-    if (high == kNoLimit) return kind + " of " + Shown(low) + " or more";
+    if (aboveLow) return kind + " above " + Shown(low) + " and up to " + Shown(high);
     return kind + " from " + Shown(low) + " to " + Shown(high);
   }
 };
 
 constexpr Limits Between(double low, double high) { return {low, high, false, false}; }
 constexpr Limits WholeBetween(double low, double high) { return {low, high, false, true}; }
-constexpr Limits kDistance{0, kNoLimit, false, false};  // along the lap, after the finish line
-constexpr Limits kLength{0, kNoLimit, true, false};     // of something that must have some
+constexpr Limits kDistance{0, kLongestLap, false, false};  // along the lap, after the finish line
+constexpr Limits kLength{0, kLongestLap, true, false};     // of something that must have some
 
 constexpr Limits kLaps = WholeBetween(kMinLaps, kMaxLaps);
 constexpr Limits kHeading = Between(-360, 360);

@@ -22,7 +22,8 @@
 //   A piece's `width` widens (or narrows) the road along that piece. Two
 //   straights marked `close` get the lengths that make the loop meet its
 //   beginning; without any, the builder picks the two straights itself.
-//   Exactly zero or two straights may be marked.
+//   Exactly zero or two straights may be marked. Pieces that meet their
+//   beginning by themselves (an oval) are laid as written.
 //
 //   finish   64              the finish line lies this far into the first piece,
 //                            which must be a straight                 (default 64)
@@ -62,10 +63,11 @@
 //     Only straights can be `close`.
 //   - The first piece must be a straight (refused at its line).
 //   - Ranges the table above leaves open: heading -360..360; finish, start, the
-//     checkpoints and every `from`/`at` 0 or more; every length, the refill
-//     width and the jump's pad, gap and landing above 0; band edges -1000..1000,
-//     the left one less than the right. Whether the distances are in order and
-//     fit the lap is the builder's to check against the laid-out lap.
+//     checkpoints and every `from`/`at` 0..100000; every length, the refill
+//     width and the jump's pad, gap and landing above 0 and up to 100000 (no
+//     lap on the map is longer); band edges -1000..1000, the left one less than
+//     the right. Whether the distances are in order and fit the lap is the
+//     builder's to check against the laid-out lap.
 //   - The first fault is reported, in the order of the lines. A third `close`
 //     is refused at its line; a lone one at its line once the file is read.
 //     Then, at the file's last line: no `name`, fewer than two pieces. An empty
@@ -78,6 +80,12 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+// No lap on the 1024 x 1024 map is longer than this many cells: the road with
+// its walls is 18 cells wide at the least, and the lap may not overlap itself,
+// so even a lap that fills the whole map stays below 60000. It bounds every
+// distance and length a description gives along the lap.
+inline constexpr double kLongestLap = 100000;
 
 // A fault in a description: "FILE:LINE: what is wrong". The line is the one at
 // fault, or the file's last line for something missing. A file that cannot be

@@ -61,6 +61,13 @@ std::string Cells(double v) {
   return o.str();
 }
 
+// A distance as a message gives it: to a tenth of a cell where that shows.
+std::string Figure(double v) {
+  std::ostringstream o;
+  o << std::round(v * 10) / 10;
+  return o.str();
+}
+
 std::vector<Piece> PiecesOf(const TrackDescription& d) {
   std::vector<Piece> pieces;
   for (const PieceSpec& p : d.pieces) {
@@ -84,7 +91,9 @@ double Cross(Vec2 u, Vec2 v) { return u.x * v.y - u.y * v.x; }
 
 // The two straights whose lengths close the loop: the ones marked `close`, or
 // else the pair that crosses at the widest angle (the longer pair on a tie).
-std::pair<size_t, size_t> ClosingStraights(const TrackDescription& d, const std::vector<Piece>& pieces, double h0) {
+// `gap` is how far the pieces as written end from where they begin.
+std::pair<size_t, size_t> ClosingStraights(const TrackDescription& d, const std::vector<Piece>& pieces, double h0,
+                                           double gap) {
   std::vector<size_t> marked;
   for (size_t i = 0; i < d.pieces.size(); ++i)
     if (d.pieces[i].close) marked.push_back(i);
@@ -95,12 +104,20 @@ std::pair<size_t, size_t> ClosingStraights(const TrackDescription& d, const std:
                                                              std::to_string(d.pieces[a].line) + ")"));
     return {a, b};
   }
+  // The straights and their directions, each found once: the pairs are many.
+  std::vector<size_t> straights;
+  std::vector<Vec2> direction;
+  double h = h0;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (!pieces[i].IsArc()) straights.push_back(i), direction.push_back({std::cos(h), std::sin(h)});
+    h += pieces[i].turnDeg * kPi / 180;
+  }
   double best = 0, bestLength = 0;
   std::pair<size_t, size_t> pick{0, 0};
-  for (size_t a = 0; a < pieces.size(); ++a)
-    for (size_t b = a + 1; b < pieces.size(); ++b) {
-      if (pieces[a].IsArc() || pieces[b].IsArc()) continue;
-      const double angle = std::abs(Cross(DirectionOf(pieces, a, h0), DirectionOf(pieces, b, h0)));
+  for (size_t i = 0; i < straights.size(); ++i)
+    for (size_t k = i + 1; k < straights.size(); ++k) {
+      const size_t a = straights[i], b = straights[k];
+      const double angle = std::abs(Cross(direction[i], direction[k]));
       const double length = pieces[a].length + pieces[b].length;
       if (angle > best + 1e-9 || (angle > best - 1e-9 && length > bestLength)) {
         best = angle;
@@ -109,23 +126,33 @@ std::pair<size_t, size_t> ClosingStraights(const TrackDescription& d, const std:
       }
     }
   if (best < 0.34)
-    throw TrackError(TrackMessage(d, d.lastLine,
-                                  "the loop cannot close: it needs two straights that cross at 20 degrees or more"));
+    throw TrackError(TrackMessage(d, pieces.front().line,
+                                  "the loop cannot close: it needs two straights that cross at 20 degrees or more "
+                                  "(its pieces end " + Figure(gap) + " cells from where they begin)"));
   return pick;
 }
 
+// Pieces whose end lies this close to their beginning close the loop by
+// themselves, far below what the maps can show.
+constexpr double kClosedWithin = 0.05;
+
 // Gives the closing straights the lengths that bring the end back to the
-// beginning. Their directions do not depend on any length, so one 2 x 2 solve does.
+// beginning. Their directions do not depend on any length, so one 2 x 2 solve
+// does. Pieces that close by themselves (an oval, say) are laid as written:
+// the loop then needs no straights to close it. A fault of the whole loop is
+// the first piece's.
 void CloseLoop(const TrackDescription& d, std::vector<Piece>& pieces, double h0) {
   double turn = 0;
   for (const Piece& p : pieces) turn += p.turnDeg;
   if (std::abs(std::abs(turn) - 360) > 1e-6) {
     std::ostringstream o;
     o << "the loop cannot close: its pieces turn by " << turn << " degrees in all, a loop turns by 360 (right) or -360 (left)";
-    throw TrackError(TrackMessage(d, d.lastLine, o.str()));
+    throw TrackError(TrackMessage(d, pieces.front().line, o.str()));
   }
-  const auto [ia, ib] = ClosingStraights(d, pieces, h0);
   const Vec2 end = Walk(pieces, {0, 0}, h0, nullptr);
+  const double gap = std::hypot(end.x, end.y);
+  if (gap <= kClosedWithin) return;
+  const auto [ia, ib] = ClosingStraights(d, pieces, h0, gap);
   const Vec2 u = DirectionOf(pieces, ia, h0), v = DirectionOf(pieces, ib, h0);
   const double det = Cross(u, v);
   const double a = (-end.x * v.y + end.y * v.x) / det, b = (u.x * -end.y - u.y * -end.x) / det;
@@ -137,12 +164,94 @@ void CloseLoop(const TrackDescription& d, std::vector<Piece>& pieces, double h0)
                                                            Cells(pieces[i].length) + " cells long"));
 }
 
+// A lap longer than any the map can hold is refused at the piece that makes
+// it so, before a cell of it is sampled.
+void CheckLapLength(const TrackDescription& d, const std::vector<Piece>& pieces) {
+  double length = 0;
+  for (const Piece& p : pieces) {
+    length += p.Along();
+    if (length > kLongestLap)
+      throw TrackError(TrackMessage(d, p.line, "the lap is longer than the map can hold: by the end of this piece it is " +
+                                                   Cells(length) + " cells long, and no lap on the map is longer than " +
+                                                   Cells(kLongestLap)));
+  }
+}
+
+// How far the track reaches beyond its centre line, as the laid-out track
+// will say (TrackLayout::Reach): that needs the widths, not where they lie.
+double ReachOf(const TrackDescription& d) {
+  TrackLayout widths;
+  widths.halfWidth = d.width / 2;
+  widths.wallDepth = d.walls;
+  for (const PieceSpec& p : d.pieces)
+    if (p.width > 0) widths.widths.push_back({{}, p.width / 2});
+  for (const StripSpec& r : d.refills) widths.refills.push_back({{}, r.width});
+  return widths.Reach();
+}
+
+// The extent of the pieces laid so far, from the first one's beginning at (0, 0).
+struct Box {
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  void Add(Vec2 p) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+};
+
+// Lays one piece exactly from p, heading h, and takes in all it covers: an
+// arc reaches farthest where it heads along an axis.
+void Extend(Box& box, const Piece& pc, Vec2& p, double& h) {
+  if (!pc.IsArc()) {
+    p = {p.x + std::cos(h) * pc.length, p.y + std::sin(h) * pc.length};
+    box.Add(p);
+    return;
+  }
+  const double side = pc.turnDeg > 0 ? 1 : -1, r = pc.length, turn = pc.turnDeg * kPi / 180;
+  const Vec2 centre{p.x - side * r * std::sin(h), p.y + side * r * std::cos(h)};
+  auto at = [&](double heading) {
+    return Vec2{centre.x + side * r * std::sin(heading), centre.y - side * r * std::cos(heading)};
+  };
+  const double quarter = kPi / 2, from = std::min(h, h + turn), to = std::max(h, h + turn);
+  for (double k = std::ceil(from / quarter); k * quarter < to; ++k) box.Add(at(k * quarter));
+  h += turn;
+  p = at(h);
+  box.Add(p);
+}
+
+// The whole circuit with its walls fits on the map: checked on the pieces
+// themselves, before a cell of them is sampled, and refused at the first piece
+// that takes the track beyond the map. Half a cell more on each side than the
+// road, strips and walls (and 2 cells to spare) leaves room to centre the
+// track on whole cells.
+void CheckFits(const TrackDescription& d, const std::vector<Piece>& pieces, double h0) {
+  const double margin = 2 * (ReachOf(d) + 2.5);
+  Box box;
+  Vec2 p;
+  double h = h0;
+  int fault = 0;
+  for (const Piece& pc : pieces) {
+    Extend(box, pc, p, h);
+    const bool beyond = box.maxX - box.minX + margin > kMapSize || box.maxY - box.minY + margin > kMapSize;
+    if (beyond && fault == 0) fault = pc.line;
+  }
+  if (fault != 0)
+    throw TrackError(TrackMessage(d, fault, "the track is " + Cells(std::ceil(box.maxX - box.minX + margin)) + " x " +
+                                                Cells(std::ceil(box.maxY - box.minY + margin)) +
+                                                " cells with its walls, larger than the map's " + std::to_string(kMapSize) +
+                                                " x " + std::to_string(kMapSize)));
+}
+
 }  // namespace
 
 TrackLayout LayOut(const TrackDescription& d) {
   const double h0 = d.heading * kPi / 180;
   std::vector<Piece> pieces = PiecesOf(d);
+  // The pieces as written bound the walk that closes the loop; the closed
+  // loop's length and size bound what is sampled.
+  CheckLapLength(d, pieces);
   CloseLoop(d, pieces, h0);
+  CheckLapLength(d, pieces);
+  CheckFits(d, pieces, h0);
 
   // The lap begins at the finish line, `finish` cells into the first piece.
   if (pieces.front().IsArc())

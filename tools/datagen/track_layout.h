@@ -87,10 +87,13 @@ constexpr double kSampleStep = 2.0;
 constexpr int kMapSize = 1024;  // the map's side, in cells
 
 // Lays the pieces end to end like a turtle drawing, from the finish line on,
-// closes the loop by giving the two closing straights their lengths, centres
-// the circuit on the map and places every feature along the lap. Raises
-// TrackError when the loop cannot close or the finish line is not on the first
-// piece; whether the result can be raced is CheckLayout's business.
+// closes the loop by giving the two closing straights their lengths (unless
+// the pieces close by themselves), centres the circuit on the map and places
+// every feature along the lap. Raises TrackError, naming the piece at fault
+// (the first piece for the whole loop), when the loop cannot close, when the
+// lap is longer or the track larger than the map can hold (both found from
+// the pieces, before anything is sampled), or when the finish line is not on
+// the first piece; whether the result can be raced is CheckLayout's business.
 TrackLayout LayOut(const TrackDescription& description);
 
 // The demo circuit, from its shipped description.

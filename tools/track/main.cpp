@@ -1,15 +1,16 @@
 // plinor_track FILE.track: builds a track from its description into the
 // game's data, races it with the autopilot for the rival's times, and says how
-// to race it. Exit status 2 for a description that cannot be read or raced or
-// whose name the track may not take (the message names the file and line), 1
-// when a file cannot be written or the autopilot cannot finish; the track's
-// old files are then as they were.
+// to race it. Exit status 2 for a description that cannot be read or raced,
+// whose name the track may not take (the message names the file and line) or
+// that takes more memory than there is, 1 when a file cannot be written or the
+// autopilot cannot finish; the track's old files are then as they were.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <system_error>
 
@@ -45,6 +46,12 @@ fs::path ChooseOut(const fs::path& data) {
   return writable ? data : PlayerDataFolder();
 }
 
+// Memory ran out while the track was built: said plainly, status 2.
+int OutOfMemory(const std::string& file) {
+  std::fprintf(stderr, "plinor_track: %s: not enough memory to build this track\n", file.c_str());
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,6 +72,8 @@ int main(int argc, char** argv) {
   } catch (const TrackError& e) {
     std::fprintf(stderr, "plinor_track: %s\n", e.what());
     return 2;
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory(file);
   }
   if (data.empty()) {
     const auto found = LocateDataFolder(DataFolderCandidates());
@@ -91,6 +100,8 @@ int main(int argc, char** argv) {
     for (const std::string& f : report.files) std::printf("  %s\n", OneLine(OutputPath(out, f).string()).c_str());
     std::fputs(TrackFigures(report).c_str(), stdout);
     std::printf("race it: plinor --track %s\n", track.Name().c_str());
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory(file);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "plinor_track: %s\nplinor_track: the track's files in %s are as they were\n", e.what(),
                  OneLine(out.string()).c_str());
