@@ -46,8 +46,11 @@ const TBitmap* Digit(const Catalogue& p, int64_t index) {
 
 // The digit of character `position` (counted from 1) of a text. One character
 // converts only when it is a decimal digit; anything else (or a text too
-// short) raises the conversion error, which ends the frame.
+// short) raises the conversion error, which ends the frame. A digit is read
+// directly: the rows are laid out twice a frame.
 int32_t DigitAt(const std::string& text, size_t position) {
+  if (position <= text.size() && text[position - 1] >= '0' && text[position - 1] <= '9')
+    return text[position - 1] - '0';
   return StrToInt(position <= text.size() ? text.substr(position - 1, 1) : std::string());
 }
 
