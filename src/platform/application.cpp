@@ -325,17 +325,27 @@ void TApplication::DispatchToBox(const BackendEvent& event) {
   if (!closes) return;
   boxes_.pop_back();
   repaint_ = true;
+  if (boxes_.empty() && closeAfterBoxes_) closed_ = true;
 }
 
 void TApplication::CloseQuery() {
   TForm* form = mainForm_.get();
   bool canClose = true;
   bool returned = true;
+  const size_t boxesBefore = boxes_.size();
   if (form && form->OnCloseQuery) {
     auto onCloseQuery = form->OnCloseQuery;
     returned = Guarded([&] { onCloseQuery(form, canClose); });
   }
-  if (returned && canClose) closed_ = true;
+  if (!returned || !canClose) return;
+  // A box the close handler opened (the record that could not be written) is
+  // read before the window goes: the close takes effect once it is closed, as
+  // it would if the handler had waited for the box.
+  if (boxes_.size() > boxesBefore) {
+    closeAfterBoxes_ = true;
+    return;
+  }
+  closed_ = true;
 }
 
 void TApplication::PresentIfChanged(bool force) {

@@ -146,6 +146,7 @@ private:
   std::unique_ptr<TForm> mainForm_;
   bool terminated_ = false;     // Terminate, or the end of a headless run
   bool closed_ = false;         // a close request was accepted
+  bool closeAfterBoxes_ = false;  // accepted, and takes effect once the boxes its handler opened are closed
   bool timersRunning_ = false;  // from the first Step on; never after a failed start
   bool startFailed_ = false;
   bool windowShown_ = false;

@@ -494,6 +494,37 @@ TEST_F(ModalBoxes, NestedBoxesCloseTopmostFirstAndACloseRequestClosesTheBox) {
                                                                "150 Plinor Test: eins", "200 none"}));
 }
 
+// A close handler that reports an error in a box (the record that cannot be
+// written) still lets the window go, but only once the player has closed the
+// box; the timers tick on under it meanwhile.
+TEST_F(ModalBoxes, ACloseWhoseHandlerOpensABoxTakesEffectWhenTheBoxIsClosed) {
+  auto backend = std::make_unique<ScriptedBackend>();
+  backend->endMs = 1000;
+  backend->Add(100, BackendEvent::Close);
+  backend->Add(150, BackendEvent::KeyDown, VK_LEFT);  // swallowed by the box
+  backend->Add(300, BackendEvent::KeyDown, VK_RETURN);
+  TestForm& form = Start(std::move(backend));
+  int closeQueries = 0;
+  form.OnCloseQuery = [&](TObject*, bool&) {
+    ++closeQueries;
+    ShowMessage("nach last.ini kann nicht geschrieben werden");
+  };
+  int keys = 0;
+  form.OnKeyDown = [&](TObject*, TKey&, TShiftState) { ++keys; };
+  int ticks = 0;
+  form.AddTimer(50, [&](TObject*) { ++ticks; });
+  CaptureStderr();
+  Application.Run();
+  GetCapturedStderr();
+  EXPECT_EQ(closeQueries, 1);
+  EXPECT_EQ(keys, 0);
+  EXPECT_EQ(Application.NowMs(), 300);  // ended by the box's closing, not by the end of the script
+  EXPECT_EQ(ticks, 5);                  // 50 .. 250 ticked, the one due at 300 comes after the key
+  // The box shows from the close request on; the window goes with it.
+  EXPECT_EQ(Scripted().BoxChanges(),
+            (std::vector<std::string>{"0 none", "100 Plinor Test: nach last.ini kann nicht geschrieben werden"}));
+}
+
 // The pad reaches the window as its own events, and while a box is open only
 // A and Start do anything: they close it, as Enter does.
 TEST_F(ModalBoxes, PadEventsReachTheWindowAndOnlyAOrStartCloseABox) {
