@@ -85,6 +85,11 @@ public:
   // Desktop fullscreen on or off (F11, Alt+Enter). Nothing without a window.
   virtual void ToggleFullscreen() {}
 
+  // False where the window can go without a close request the game could
+  // answer (a browser's tab): the game then keeps as it goes what its close
+  // would write.
+  virtual bool AsksBeforeClosing() const { return true; }
+
   // A replay says when each timer ticks (Tick events): the application then
   // runs no timer on its own clock.
   virtual bool DeliversTicks() const { return false; }

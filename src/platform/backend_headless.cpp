@@ -19,6 +19,7 @@
 
 #include "platform/backend.h"
 #include "platform/errors.h"
+#include "platform/frames_file.h"
 #include "platform/image_out.h"
 #include "platform/locked_mixer.h"
 
@@ -115,37 +116,6 @@ std::vector<InputEvent> ParseInputScript(std::string_view text, const std::strin
 }
 
 namespace {
-
-// ---- the frames file ----
-
-// One line per presented frame, written as the frames come, so that a run that
-// stops early still shows how far it got.
-class FramesFile {
-public:
-  explicit FramesFile(const std::filesystem::path& file) : name_(file) {
-    if (file.empty()) return;
-    file_ = std::fopen(file.c_str(), "w");
-    if (!file_)
-      throw EFOpenError("cannot write the frames file " + file.string() + ": " + std::strerror(errno));
-  }
-  FramesFile(const FramesFile&) = delete;
-  FramesFile& operator=(const FramesFile&) = delete;
-  ~FramesFile() {
-    if (!file_) return;
-    const bool failed = std::ferror(file_) != 0;
-    if (std::fclose(file_) != 0 || failed)
-      std::fprintf(stderr, "frames file %s not completely written\n", name_.string().c_str());
-  }
-
-  void Add(int64_t ms, const std::vector<Pixel>& pixels) {
-    if (!file_) return;
-    std::fprintf(file_, "%" PRId64 " %016" PRIx64 "\n", ms, PixelChecksum(pixels.data(), pixels.size()));
-  }
-
-private:
-  std::filesystem::path name_;
-  std::FILE* file_ = nullptr;
-};
 
 // ---- the back-end ----
 

@@ -2,7 +2,9 @@
 // SDL, and settles the transparent colour and the opaque mask once.
 #include "platform/bitmap.h"
 
+#ifndef PLINOR_WITHOUT_SDL
 #include <SDL.h>
+#endif
 
 #include <algorithm>
 #include <fstream>
@@ -10,11 +12,13 @@
 #include <new>
 
 #include "platform/bmp_check.h"
+#include "platform/bmp_plain.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 
 namespace {
 
+#ifndef PLINOR_WITHOUT_SDL
 // A file the checks passed that SDL still could not decode as they said.
 [[noreturn]] void Undecodable() { throw EInvalidGraphic("die Bildpunkte lassen sich nicht lesen"); }
 
@@ -94,6 +98,12 @@ std::vector<Pixel> Decode(const uint8_t* data, size_t size, const BmpFacts& fact
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   return pixels;
 }
+#else
+// A build without SDL (the web page) reads the uncompressed kinds itself.
+std::vector<Pixel> Decode(const uint8_t* data, size_t size, const BmpFacts& facts) {
+  return DecodePlainBitmap(data, size, facts);
+}
+#endif
 
 }  // namespace
 

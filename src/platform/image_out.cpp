@@ -1,7 +1,9 @@
 // Writes pictures to disk: uncompressed Windows bitmaps (24, 8 and 1 bit) and PNG.
 #include "platform/image_out.h"
 
+#ifndef PLINOR_WITHOUT_PNG
 #include <png.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -127,6 +129,12 @@ void WriteBmp1(const std::filesystem::path& file, const uint8_t* bits, int width
   WriteBytes(file, out);
 }
 
+#ifdef PLINOR_WITHOUT_PNG
+// A build without libpng (the web page, whose screenshots the page encodes) writes no PNG.
+void WritePng(const std::filesystem::path& file, const Pixel*, int, int) {
+  throw Exception("cannot write " + file.string() + ": this build writes no PNG files");
+}
+#else
 void WritePng(const std::filesystem::path& file, const Pixel* pixels, int width, int height) {
   CheckSize(file, width, height);
   std::vector<uint8_t> rgb;
@@ -157,6 +165,7 @@ void WritePng(const std::filesystem::path& file, const Pixel* pixels, int width,
   encoded.resize(size);
   WriteBytes(file, encoded);
 }
+#endif
 
 void WriteScreenshot(const std::filesystem::path& file, const Pixel* pixels, int width, int height) {
   std::string ext = file.extension().string();

@@ -1,4 +1,5 @@
-// Key names of recorded input, turned into the game's key codes.
+// Key names of recorded input and a page's physical key codes, turned into the
+// game's key codes.
 #include "platform/keys.h"
 
 #include <array>
@@ -72,4 +73,32 @@ std::string KeyName(TKey key) {
   for (const NamedKey& named : kWritten)
     if (named.code == key) return std::string(named.name);
   return {};
+}
+
+namespace {
+
+// A page's names of the keys that have no letter, digit or function number.
+constexpr std::array<NamedKey, 22> kDomCodes = {{
+    {"Enter", VK_RETURN},        {"NumpadEnter", VK_RETURN}, {"Space", VK_SPACE},
+    {"PageUp", VK_PRIOR},        {"PageDown", VK_NEXT},      {"ArrowLeft", VK_LEFT},
+    {"ArrowUp", VK_UP},          {"ArrowRight", VK_RIGHT},   {"ArrowDown", VK_DOWN},
+    {"Escape", VK_ESCAPE},       {"ShiftLeft", VK_SHIFT},    {"ShiftRight", VK_SHIFT},
+    {"ControlLeft", VK_CONTROL}, {"ControlRight", VK_CONTROL}, {"AltLeft", VK_MENU},
+    {"AltRight", VK_MENU},       {"Tab", VK_TAB},            {"Backspace", VK_BACK},
+    {"Home", VK_HOME},           {"End", VK_END},            {"Insert", VK_INSERT},
+    {"Delete", VK_DELETE},
+}};
+
+}  // namespace
+
+TKey KeyFromDomCode(std::string_view code) {
+  if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') return TKey(code[3]);
+  if (code.size() == 6 && code.substr(0, 5) == "Digit" && code[5] >= '0' && code[5] <= '9') return TKey(code[5]);
+  if (code.size() >= 2 && code[0] == 'F') {
+    const TKey function = FunctionKey(Lower(code));
+    if (function != 0) return function;
+  }
+  for (const NamedKey& key : kDomCodes)
+    if (key.name == code) return key.code;
+  return 0;
 }

@@ -48,6 +48,12 @@ constexpr int kKeyRepeatIntervalMs = 40;
 // the code, or 0 for an unknown name. Names match without regard to case.
 TKey KeyFromName(std::string_view name);
 
+// The game's code for a key a page reports by its place on the keyboard
+// (KeyboardEvent.code: "KeyY", "Digit7", "ArrowUp", "NumpadEnter", "F5"), so
+// that Y and X are the same two keys on every layout; 0 for a key the game has
+// no code for. Exactly as the page writes it, letter case included.
+TKey KeyFromDomCode(std::string_view code);
+
 // The name recorded input uses for a key code, the way a person writes it
 // ("Enter", "PageUp", "Left", "X", "7", "F5"), so that KeyFromName gives the
 // code back; empty for a code that has no name.

@@ -39,6 +39,9 @@ public:
   void FormKeyDown(TObject* Sender, TKey& Key, TShiftState Shift);
   void FormKeyUp(TObject* Sender, TKey& Key, TShiftState Shift);
   void FormCloseQuery(TObject* Sender, bool& CanClose);
+  // The race record written now, a failure told in the error box: for a
+  // window that goes without asking, at the end of every race.
+  void KeepRaceRecord();
 
   // Timer handlers.
   void PaintingTimer(TObject* Sender);

@@ -39,7 +39,9 @@ TTimer& TimerNamed(TForm1& form, const std::string& name) {
 
 // A folder of its own under the system's temporary folder, with a track
 // folder in it, removed with everything in it at the end.
-class ScratchFolder {
+}  // namespace
+
+class GameRun::ScratchFolder {
 public:
   ScratchFolder() {
     std::error_code ec;
@@ -61,6 +63,8 @@ private:
   std::filesystem::path path_;
 };
 
+namespace {
+
 // The race record goes beside the track files when the player may write
 // there, else into the player's own folder (an installed game's data is
 // read-only), which the game makes: now, and again when it writes the record,
@@ -78,12 +82,14 @@ void ChooseWriteFolder() {
   SetWriteFolder(player, true);
 }
 
+}  // namespace
+
 // The run's track and the folders it reads, put back as they were when the run
 // ends: the autopilot and the tests run the game many times in one process.
 // The player's folder is read only for a track the command line chose, so a
 // run of the demo track, and above all its replay, depends on the data folder
 // alone, as it always did.
-class TrackSettings {
+class GameRun::TrackSettings {
 public:
   explicit TrackSettings(const std::string& track) : savedTrack_(ChosenTrack()), savedFolders_(ReadFolders()) {
     ChooseTrack(track);
@@ -102,6 +108,8 @@ private:
   std::string savedTrack_;
   std::vector<std::filesystem::path> savedFolders_;
 };
+
+namespace {
 
 // The headless run's sound; a file that cannot be written costs only itself.
 void WriteSoundFile(const ProgramOptions& options) {
@@ -164,7 +172,10 @@ std::shared_ptr<const Journal> LoadReplay(const std::filesystem::path& file) {
   return journal;
 }
 
-int RunGame(const ProgramOptions& options, std::unique_ptr<Backend> backend) {
+// The start-up: everything before the message loop. A run that ends before
+// its loop (no data, no such track, a refused state, the named ticks) leaves
+// loops_ false with its status set.
+GameRun::GameRun(const ProgramOptions& options, std::unique_ptr<Backend> backend) : options_(options) {
   // The byte cosine table exists before anything of the window.
   BuildByteCosTab();
 
@@ -175,56 +186,61 @@ int RunGame(const ProgramOptions& options, std::unique_ptr<Backend> backend) {
     const std::optional<std::filesystem::path> found = LocateDataFolder(candidates);
     if (!found) {
       ShowMessageWithoutWindow(kApplicationTitle, MissingDataMessage(candidates), !options.platform.headless);
-      return 1;
+      status_ = 1;
+      return;
     }
     SetDataFolder(*found);
   }
-  const TrackSettings trackSettings(options.track);
+  trackSettings_ = std::make_unique<TrackSettings>(options.track);
   // A chosen track that is nowhere ends the program before its window opens.
   if (!options.track.empty() && !FindGameFile(ColorMapFileName(options.track))) {
     ShowMessageWithoutWindow(kApplicationTitle, MissingTrackMessage(options.track, SearchedFolders()),
                              !options.platform.headless);
-    return 2;
+    status_ = 2;
+    return;
   }
   // A replay closes the window as the recorded run did, and with it writes a
   // race record: that goes to a folder of its own, not over the player's.
-  std::optional<ScratchFolder> replayRecords;
   if (options.platform.replay) {
-    replayRecords.emplace();
-    SetWriteFolder(replayRecords->Path());
+    replayRecords_ = std::make_unique<ScratchFolder>();
+    SetWriteFolder(replayRecords_->Path());
   } else {
     ChooseWriteFolder();
   }
   if (options.stepMs > 0) SetTimerResolution(options.stepMs);
-  std::unique_ptr<JournalWriter> journal;
   if (!options.recordFile.empty()) {
     try {
-      journal = std::make_unique<JournalWriter>(options.recordFile, ProgramVersion(), backend->KeepsBoxesOpen());
+      journal_ = std::make_unique<JournalWriter>(options.recordFile, ProgramVersion(), backend->KeepsBoxesOpen());
     } catch (const Exception& e) {
       std::fprintf(stderr, "plinor: %s\n", e.what());
-      return 2;
+      status_ = 2;
+      return;
     }
   }
   Application.SetBackend(std::move(backend));
   Application.Initialize();
   Application.Title = kApplicationTitle;
-  Application.SetJournal(journal.get());
+  Application.SetJournal(journal_.get());
+  applicationSet_ = true;
 
   // A failed start-up has been reported in the error box by now; nothing of the
   // game runs on what it did not create. The box stays in the window until the
-  // player closes it, and then the program ends.
-  const bool started = Application.CreateForm(Form1);
-  if (!started) Application.Run();
-  int status = started ? 0 : 1;
+  // player closes it (the loop shows it), and then the program ends.
+  if (!Application.CreateForm(Form1)) {
+    status_ = 1;
+    loops_ = true;
+    return;
+  }
 
   // A saved state replaces what the start-up gave, before anything runs on it;
   // a state that cannot be taken as it is ends the program without running.
-  if (started && !options.loadStateFile.empty()) {
+  if (!options.loadStateFile.empty()) {
     try {
       LoadGameStateFile(*Form1, options.loadStateFile);
     } catch (const Exception& e) {
       std::fprintf(stderr, "plinor: %s\n", e.what());
-      status = 2;
+      status_ = 2;
+      return;
     }
   }
 
@@ -232,30 +248,50 @@ int RunGame(const ProgramOptions& options, std::unique_ptr<Backend> backend) {
   // observer's first step sees the state the game really starts from. A sound
   // device opens only once the first frame is on the screen: the player sees
   // the game sooner, and the first sound comes later than that anyway.
-  if (status == 0) {
-    Backend* backend = Application.GetBackend();
-    if (backend->OpensAudioLate()) {
-      StartGameSoundUnconnected(*Form1, options.mute);
-      Application.AfterFirstFrame([backend] { ConnectGameSound(*Form1, backend->Audio()); });
-    } else {
-      StartGameSound(*Form1, backend->Audio(), options.mute);
-    }
+  Backend* shown = Application.GetBackend();
+  if (shown->OpensAudioLate()) {
+    StartGameSoundUnconnected(*Form1, options.mute);
+    Application.AfterFirstFrame([shown] { ConnectGameSound(*Form1, shown->Audio()); });
+  } else {
+    StartGameSound(*Form1, shown->Audio(), options.mute);
   }
 
-  if (status == 0 && !options.ticks.empty()) {
+  if (!options.ticks.empty()) {
     // Exactly the named ticks and nothing else: no clock runs, and an error in
     // one tick is reported and the next tick still comes.
     for (const std::string& name : options.ticks) Application.TickOnce(TimerNamed(*Form1, name));
-  } else if (status == 0) {
-    Application.Run();
+    return;
   }
+  loops_ = true;
+}
 
+GameRun::~GameRun() {
+  if (applicationSet_) Finish();
+}
+
+bool GameRun::Step() { return loops_ && Application.Step(); }
+
+void GameRun::WaitForNext() {
+  if (loops_) Application.WaitForNext();
+}
+
+int GameRun::Finish() {
+  if (!applicationSet_) return status_;
+  applicationSet_ = false;
+  loops_ = false;
   // A handler may have set the status: a race record that could not be written.
-  if (status == 0) status = Application.ExitCode;
+  if (status_ == 0) status_ = Application.ExitCode;
 
-  if (status != 2 && !options.stateFile.empty() && Form1 != nullptr) WriteGameStateJson(*Form1, options.stateFile);
-  if (status != 2 && !options.soundFile.empty()) WriteSoundFile(options);
+  if (status_ != 2 && !options_.stateFile.empty() && Form1 != nullptr) WriteGameStateJson(*Form1, options_.stateFile);
+  if (status_ != 2 && !options_.soundFile.empty()) WriteSoundFile(options_);
   Application.Reset();
   Form1 = nullptr;
-  return status;  // the journal closes after the application, with everything in it
+  journal_.reset();  // the journal closes after the application, with everything in it
+  return status_;
+}
+
+int RunGame(const ProgramOptions& options, std::unique_ptr<Backend> backend) {
+  GameRun run(options, std::move(backend));
+  while (run.Step()) run.WaitForNext();
+  return run.Finish();
 }

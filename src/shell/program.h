@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/journal.h"
 #include "shell/options.h"
 
 // The application title: the game's name and a credit to its makers.
 extern const char* const kApplicationTitle;
 
-// Runs the game on the given back-end; returns the exit status: 1 when the
-// start-up failed, after its error box was closed; 2 when the state to load
+// Runs the game on the given back-end to its end (a GameRun stepped until it
+// ends); returns the exit status: 1 when the start-up failed, after its error box was closed; 2 when the state to load
 // was refused or the --record file cannot be written (the message on standard
 // error, nothing run, no state written), or when the chosen track's colour map
 // is in none of the folders searched (MissingTrackMessage, before the window opens).
@@ -25,6 +26,35 @@ extern const char* const kApplicationTitle;
 // for this run only.
 // With ticks named, their handlers run once each instead of the message loop.
 int RunGame(const ProgramOptions& options, std::unique_ptr<Backend> backend);
+
+// One run of the game, for a host that steps the message loop itself (a page
+// that calls back once an animation frame) instead of RunGame's loop. The
+// constructor does the start-up; Step and WaitForNext are the application's;
+// Finish writes the files the options name, ends the application and gives
+// the exit status (as RunGame returns it). One run at a time.
+class GameRun {
+public:
+  GameRun(const ProgramOptions& options, std::unique_ptr<Backend> backend);
+  ~GameRun();
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
+
+  // False once the run is over (at once for a run that ended in its start-up).
+  bool Step();
+  void WaitForNext();
+  int Finish();
+
+private:
+  class ScratchFolder;
+  class TrackSettings;
+  ProgramOptions options_;
+  std::unique_ptr<TrackSettings> trackSettings_;
+  std::unique_ptr<ScratchFolder> replayRecords_;
+  std::unique_ptr<JournalWriter> journal_;
+  int status_ = 0;
+  bool applicationSet_ = false;  // the application holds the back-end: Finish ends it
+  bool loops_ = false;           // the message loop runs (a start-up that failed shows its box)
+};
 
 // Where the game looks for its data when the command line names no folder, in
 // this order: the working directory, the installed data beside the program

@@ -23,6 +23,8 @@ void TForm1::PaintingTimer(TObject*) {
 void TForm1::Timer1Timer(TObject*) {
   const StepEvents events = SimulationStep(*this, ControlsOf(*this), ProbesOf(*this));
   if (events.raceEnded) menu.SetEnabled(true);
+  // A window that goes without asking keeps the record of every race that ends.
+  if (events.raceEnded && !Application.GetBackend()->AsksBeforeClosing()) KeepRaceRecord();
   if (Sound) Sound->AfterStep(events, *this);
   // Once over the returning menu, as the step's very last action.
   if (events.finished) ShowMessage("GAME OVER");
@@ -64,6 +66,14 @@ void TForm1::StartRace() {
 // error, with its reason; the window then closes all the same and the program
 // ends with status 1, so that neither the player nor a script that runs the
 // game takes the record for written.
+void TForm1::KeepRaceRecord() {
+  try {
+    WriteRaceRecord(*this);
+  } catch (const Exception& error) {
+    Application.ShowException(error);
+  }
+}
+
 void TForm1::FormCloseQuery(TObject*, bool&) {
   try {
     WriteRaceRecord(*this);

@@ -61,10 +61,13 @@ void RowSteps(int32_t Horizon, int32_t steps[kRows]) {
 // The map cell of every column's ray point at step j. Pure arithmetic on
 // whole rows, which the compiler does eight columns at a time where the
 // processor has AVX2 (the program picks the version when it starts).
-__attribute__((target_clones("avx2", "default"))) void RowCells(uint32_t* __restrict cells, int32_t j,
-                                                                uint32_t posX, uint32_t posY,
-                                                                const int32_t* __restrict dx,
-                                                                const int32_t* __restrict dy) {
+#if defined(__x86_64__)
+#define PLINOR_ROW_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define PLINOR_ROW_CLONES
+#endif
+PLINOR_ROW_CLONES void RowCells(uint32_t* __restrict cells, int32_t j, uint32_t posX, uint32_t posY,
+                                const int32_t* __restrict dx, const int32_t* __restrict dy) {
   for (int c = 0; c < kColumns; ++c) {
     const uint32_t x = posX + uint32_t(j * dx[c]);
     const uint32_t y = posY + uint32_t(j * dy[c]);

@@ -1,5 +1,9 @@
-// Key names of recorded input.
+// Key names of recorded input and a page's key places.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/keys.h"
 
@@ -54,6 +58,48 @@ TEST(KeyName, EveryNamedCodeComesBackThroughKeyFromNameAndEveryKnownCodeHasAName
   for (const char* name : {"return", "esc", "control", "pgup", "pgdn", "ins", "del", "alt", "tab", "backspace",
                            "home", "end", "insert", "delete", "shift"})
     EXPECT_NE(KeyName(KeyFromName(name)), "") << name;
+}
+
+// A page names keys by their place on the keyboard: a German keyboard's Z key
+// sits where Y is and still reports "KeyY", which must slide left as Y does.
+TEST(KeyFromDomCode, PlacesOfTheKeyboardGiveTheGamesCodes) {
+  const struct {
+    const char* code;
+    TKey key;
+  } cases[] = {
+      {"KeyY", VK_Y},          {"KeyX", VK_X},        {"KeyA", 'A'},          {"KeyM", 'M'},
+      {"KeyP", 'P'},           {"Digit0", '0'},       {"Digit9", '9'},        {"F1", VK_F1},
+      {"F12", VK_F1 + 11},     {"Enter", VK_RETURN},  {"NumpadEnter", VK_RETURN}, {"Space", VK_SPACE},
+      {"ArrowUp", VK_UP},      {"ArrowDown", VK_DOWN}, {"ArrowLeft", VK_LEFT}, {"ArrowRight", VK_RIGHT},
+      {"PageUp", VK_PRIOR},    {"PageDown", VK_NEXT}, {"Escape", VK_ESCAPE},  {"ShiftRight", VK_SHIFT},
+      {"ControlLeft", VK_CONTROL}, {"AltRight", VK_MENU},
+      // Keys the game has no code for, and near misses of the ones it has.
+      {"KeyZZ", 0},            {"Keyy", 0},           {"keyY", 0},            {"Key", 0},
+      {"Digit", 0},            {"Digit10", 0},        {"F0", 0},              {"F13", 0},
+      {"F01", 0},              {"Numpad5", 0},        {"MetaLeft", 0},        {"Up", 0},
+      {"enter", 0},            {"", 0},               {"Fn", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KeyFromDomCode(c.code), c.key) << "'" << c.code << "'";
+}
+
+// Every key that recorded input can name is reachable from a page, and as the same code.
+TEST(KeyFromDomCode, ReachesEveryKeyThatRecordedInputNames) {
+  std::vector<std::string> codes;
+  for (char c = 'A'; c <= 'Z'; ++c) codes.push_back(std::string("Key") + c);
+  for (char c = '0'; c <= '9'; ++c) codes.push_back(std::string("Digit") + c);
+  for (int f = 1; f <= 12; ++f) codes.push_back("F" + std::to_string(f));
+  for (const char* code : {"Enter", "Space", "PageUp", "PageDown", "ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown",
+                           "Escape", "ShiftLeft", "ControlLeft", "AltLeft", "Tab", "Backspace", "Home", "End",
+                           "Insert", "Delete"})
+    codes.push_back(code);
+  std::vector<TKey> reached;
+  for (const std::string& code : codes) {
+    const TKey key = KeyFromDomCode(code);
+    EXPECT_NE(KeyName(key), "") << code;
+    reached.push_back(key);
+  }
+  std::sort(reached.begin(), reached.end());
+  EXPECT_EQ(std::unique(reached.begin(), reached.end()) - reached.begin(), 66) << "each place its own key";
 }
 
 }  // namespace

@@ -1,0 +1,367 @@
+// The page back-end: the frame goes into the page's canvas as ImageData, keys
+// come from the page's key events by their place on the keyboard, the pads
+// from the Gamepad API, and the sound from the game's own mixer into Web
+// Audio, a few frames ahead. The browser calls the message loop once each
+// animation frame (RunInAnimationFrames); nothing here ever waits. The page
+// (web/index.html) keeps what JavaScript must keep in `plinorPage`.
+#include "platform/backend_web.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/color.h"
+#include "platform/errors.h"
+#include "platform/frames_file.h"
+#include "platform/locked_mixer.h"
+#include "platform/msgbox_view.h"
+
+// ---- what the page does for us ----
+
+EM_JS(double, PagePerformanceNow, (), { return performance.now(); });
+
+EM_JS(double, PageTimeOfDayMs, (), {
+  const d = new Date();
+  return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1000 + d.getMilliseconds();
+});
+
+// The next key event the page has collected: its kind (0 down, 1 up, 2 the
+// canvas must be drawn again; -1 none), its code and its modifiers.
+EM_JS(int, PageNextInput, (char* code, int size, int* shift), {
+  const queue = plinorPage.input;
+  if (!queue.length) return -1;
+  const e = queue.shift();
+  stringToUTF8(e.code || "", code, size);
+  HEAP32[shift >> 2] = e.shift || 0;
+  return e.kind;
+});
+
+EM_JS(void, PagePresent, (const unsigned char* rgba, int width, int height), {
+  plinorPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+
+EM_JS(void, PageSay, (const char* text), { plinorPage.say(UTF8ToString(text)); });
+
+EM_JS(void, PageSetTitle, (const char* text), { document.title = UTF8ToString(text); });
+
+EM_JS(void, PageToggleFullscreen, (), { plinorPage.toggleFullscreen(); });
+
+EM_JS(int, PageParameterInto, (const char* name, char* out, int size), {
+  const value = new URLSearchParams(location.search).get(UTF8ToString(name));
+  if (value === null) return 0;
+  stringToUTF8(value, out, size);
+  return lengthBytesUTF8(value);
+});
+
+EM_JS(int, PageHidden, (), { return document.hidden ? 1 : 0; });
+
+// How far ahead of the speakers the queued sound reaches, in ms; -1 before
+// the player's first key or click has let the page make sound.
+EM_JS(double, PageSoundAheadMs, (), { return plinorPage.soundAheadMs(); });
+
+EM_JS(void, PageQueueSound, (const short* samples, int count, int rate), {
+  plinorPage.queueSound(HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate);
+});
+
+// The first pad's standard buttons (a bit each, pressed) and its axes in
+// thousandths; -1 when no pad is there.
+EM_JS(int, PageReadPad, (int* buttons, int* axes), {
+  const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+  let pad = null;
+  for (const p of pads) if (p && p.connected && p.mapping === "standard") { pad = p; break; }
+  if (!pad) return -1;
+  let bits = 0;
+  pad.buttons.forEach((b, i) => { if (i < 31 && b.pressed) bits |= 1 << i; });
+  HEAP32[buttons >> 2] = bits;
+  const value = i => Math.round(1000 * ((i === 6 || i === 7) ? (pad.buttons[i] ? pad.buttons[i].value : 0)
+                                                          : (pad.axes[i] || 0)));
+  HEAP32[(axes >> 2) + 0] = value(0);
+  HEAP32[(axes >> 2) + 1] = value(1);
+  HEAP32[(axes >> 2) + 2] = value(6);
+  HEAP32[(axes >> 2) + 3] = value(7);
+  return 0;
+});
+
+EM_JS(void, PageNoteStep, (double ms, int framesShown), { plinorPage.noteStep(ms, framesShown); });
+
+namespace {
+
+// The pad's controls in the standard mapping of the Gamepad API, as the
+// desktop maps SDL's: a button is pressed or not; an axis direction (sign +1
+// or -1) is pressed from kPadPressAt on and released below kPadReleaseBelow,
+// counted on the desktop's scale of kPadAxisMax. Axis 0 and 1 are the left
+// stick (Y grows downwards), 2 and 3 stand for the triggers' analog buttons.
+struct PadSource {
+  bool axis;
+  int index;
+  int sign;
+  PadControl control;
+};
+constexpr std::array<PadSource, kPadControlCount> kPadTable = {{
+    {false, 0, 0, PadControl::A},
+    {false, 1, 0, PadControl::B},
+    {false, 9, 0, PadControl::Start},
+    {false, 12, 0, PadControl::DpadUp},
+    {false, 13, 0, PadControl::DpadDown},
+    {false, 14, 0, PadControl::DpadLeft},
+    {false, 15, 0, PadControl::DpadRight},
+    {false, 4, 0, PadControl::ShoulderLeft},
+    {false, 5, 0, PadControl::ShoulderRight},
+    {true, 0, -1, PadControl::StickLeft},
+    {true, 0, +1, PadControl::StickRight},
+    {true, 1, -1, PadControl::StickUp},
+    {true, 1, +1, PadControl::StickDown},
+    {true, 2, +1, PadControl::TriggerLeft},
+    {true, 3, +1, PadControl::TriggerRight},
+}};
+
+// Sound kept queued ahead of the speakers: two frames of the game at 20 a
+// second, so a frame that comes late finds sound still playing.
+constexpr double kSoundAheadMs = 100;
+
+class WebBackend;
+WebBackend* current = nullptr;  // the one page back-end, for the animation frames
+
+class WebBackend : public Backend {
+public:
+  explicit WebBackend(const PlatformOptions& options) : frames_(options.framesFile) {
+    realMs_ = PagePerformanceNow();
+    if (!current) current = this;
+  }
+  ~WebBackend() override {
+    if (current == this) current = nullptr;
+  }
+
+  int64_t NowMs() override { return clockMs_; }
+  int64_t TimeOfDayMs() override { return int64_t(PageTimeOfDayMs()); }
+
+  void CreateWindow(const std::string& caption, int, int, int clientWidth, int clientHeight) override {
+    clientWidth_ = std::max(clientWidth, 1);
+    clientHeight_ = std::max(clientHeight, 1);
+    PageSetTitle(caption.c_str());
+  }
+  void ShowWindow() override {}
+  void SetCaption(const std::string& caption) override { PageSetTitle(caption.c_str()); }
+  void SetClientSize(int width, int height) override {
+    if (width > 0) clientWidth_ = width;
+    if (height > 0) clientHeight_ = height;
+  }
+  bool KeepsBoxesOpen() const override { return true; }
+  void ToggleFullscreen() override { PageToggleFullscreen(); }
+
+  // The mixer exists from the first call; the page plays what it renders once
+  // the player's first key or click has allowed sound.
+  AudioOut* Audio() override {
+    if (!mixer_) mixer_ = std::make_unique<LockedMixer>();
+    return mixer_.get();
+  }
+  bool OpensAudioLate() const override { return true; }
+
+  bool WaitEvent(int64_t, BackendEvent& event) override {
+    for (;;) {
+      if (!pending_.empty()) {
+        event = pending_.front();
+        pending_.pop_front();
+        return true;
+      }
+      char code[32] = {};
+      int shift = 0;
+      const int kind = PageNextInput(code, int(sizeof code), &shift);
+      if (kind < 0) return false;
+      event = BackendEvent{};
+      if (kind == 2) {
+        event.kind = BackendEvent::Expose;
+        return true;
+      }
+      event.kind = kind == 0 ? BackendEvent::KeyDown : BackendEvent::KeyUp;
+      event.key = KeyFromDomCode(code);
+      event.shift = TShiftState(shift);
+      if (event.key != 0) return true;
+    }
+  }
+
+  void Present(const TCanvas* surface, const MessageBoxView* box) override {
+    const Pixel* frame = nullptr;
+    int width = clientWidth_, height = clientHeight_;
+    // An open box is also said in words under the canvas; its close brings the key help back.
+    const std::string said = box ? box->text : std::string();
+    if (said != said_) PageSay(said.c_str());
+    said_ = said;
+    if (box) {
+      PrepareBoxFrame(surface, *box);
+      frame = boxFrame_.data();
+      width = boxWidth_;
+      height = boxHeight_;
+    } else if (surface) {
+      frame = surface->Pixels().data();
+      width = surface->Width();
+      height = surface->Height();
+      frames_.Add(clockMs_, surface->Pixels());
+      frames_.Flush();
+      ++framesShown_;
+    }
+    ShowPixels(frame, width, height, PixelFromColor(clBtnFace));
+  }
+
+  // ---- once each animation frame ----
+
+  // The clock moves on by the page's time since the last frame, at most
+  // kMaxCatchUpMs; it stands still while the tab is hidden.
+  void BeginFrame() {
+    const double real = PagePerformanceNow();
+    const double passed = std::clamp(real - realMs_, 0.0, double(kMaxCatchUpMs));
+    realMs_ = real;
+    if (PageHidden()) return;
+    carryMs_ += passed;
+    const int64_t whole = int64_t(carryMs_);
+    clockMs_ += whole;
+    carryMs_ -= double(whole);
+    ReadPad();
+  }
+
+  // After the step: the sound queued ahead far enough, the step's cost told.
+  void EndFrame(double stepMs) {
+    FeedSound();
+    PageNoteStep(stepMs, framesShown_);
+  }
+
+  // A box with no window behind it: on the client area's grey.
+  void ShowBoxAlone(const MessageBoxView& box) {
+    PrepareBoxFrame(nullptr, box);
+    ShowPixels(boxFrame_.data(), boxWidth_, boxHeight_, 0);
+  }
+
+private:
+  void ShowPixels(const Pixel* frame, int width, int height, Pixel background) {
+    rgba_.resize(size_t(width) * size_t(height) * 4);
+    for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
+      const Pixel p = frame ? frame[i] : background;
+      rgba_[4 * i + 0] = uint8_t(p >> 16);
+      rgba_[4 * i + 1] = uint8_t(p >> 8);
+      rgba_[4 * i + 2] = uint8_t(p);
+      rgba_[4 * i + 3] = 255;
+    }
+    PagePresent(rgba_.data(), width, height);
+  }
+
+  // The box is drawn on a copy of the frame, never on the game's own surface;
+  // before the first frame, on the bare grey of the client area.
+  void PrepareBoxFrame(const TCanvas* surface, const MessageBoxView& box) {
+    if (surface) {
+      boxWidth_ = surface->Width();
+      boxHeight_ = surface->Height();
+      boxFrame_ = surface->Pixels();
+    } else {
+      boxWidth_ = clientWidth_;
+      boxHeight_ = clientHeight_;
+      boxFrame_.assign(size_t(boxWidth_) * size_t(boxHeight_), PixelFromColor(clBtnFace));
+    }
+    DrawMessageBox(TDeviceContext{boxFrame_.data(), boxWidth_, boxHeight_, boxWidth_}, box);
+  }
+
+  void FeedSound() {
+    if (!mixer_) return;
+    const double ahead = PageSoundAheadMs();
+    if (ahead < 0) return;
+    const double missing = kSoundAheadMs - ahead;
+    if (missing <= 0) return;
+    samples_.resize(size_t(missing * kSoundRate / 1000) + 1);
+    mixer_->Render(samples_.data(), samples_.size());
+    PageQueueSound(samples_.data(), int(samples_.size()), kSoundRate);
+  }
+
+  void ReadPad() {
+    int buttons = 0;
+    std::array<int, 4> axes{};
+    const bool there = PageReadPad(&buttons, axes.data()) == 0;
+    for (const PadSource& source : kPadTable) {
+      bool& held = padHeld_[size_t(source.control)];
+      bool now = false;
+      if (there && !source.axis) {
+        now = (buttons >> source.index & 1) != 0;
+      } else if (there) {
+        const int towards = int(int64_t(axes[size_t(source.index)]) * kPadAxisMax / 1000) * source.sign;
+        now = held ? towards >= kPadReleaseBelow : towards >= kPadPressAt;
+      }
+      if (now == held) continue;
+      held = now;
+      BackendEvent event;
+      event.kind = now ? BackendEvent::PadDown : BackendEvent::PadUp;
+      event.pad = source.control;
+      pending_.push_back(event);
+    }
+  }
+
+  int64_t clockMs_ = 0;
+  double realMs_ = 0;
+  double carryMs_ = 0;  // the part of a millisecond the clock has still to move
+  int clientWidth_ = 320;
+  int clientHeight_ = 240;
+  FramesFile frames_;
+  int framesShown_ = 0;
+  std::string said_;  // the words under the canvas (empty: the key help)
+  std::deque<BackendEvent> pending_;  // pad events not yet handed out
+  std::array<bool, kPadControlCount> padHeld_{};
+  std::unique_ptr<LockedMixer> mixer_;
+  std::vector<int16_t> samples_;
+  std::vector<uint8_t> rgba_;
+  std::vector<Pixel> boxFrame_;
+  int boxWidth_ = 0;
+  int boxHeight_ = 0;
+};
+
+// What the animation frames call: the step, and what comes after the last.
+struct FrameLoop {
+  std::function<bool()> step;
+  std::function<void()> atEnd;
+};
+
+void OnAnimationFrame(void* argument) {
+  auto* loop = static_cast<FrameLoop*>(argument);
+  if (current) current->BeginFrame();
+  const double before = PagePerformanceNow();
+  const bool goesOn = loop->step();
+  const double stepMs = PagePerformanceNow() - before;
+  if (current) current->EndFrame(stepMs);
+  if (goesOn) return;
+  emscripten_cancel_main_loop();
+  if (loop->atEnd) loop->atEnd();
+  delete loop;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWebBackend(const PlatformOptions& options) {
+  return std::make_unique<WebBackend>(options);
+}
+
+void RunInAnimationFrames(std::function<bool()> step, std::function<void()> atEnd) {
+  auto* loop = new FrameLoop{std::move(step), std::move(atEnd)};
+  emscripten_set_main_loop_arg(OnAnimationFrame, loop, 0, 0);
+}
+
+std::string PageParameter(const char* name) {
+  std::vector<char> value(4096);
+  int length = PageParameterInto(name, value.data(), int(value.size()));
+  if (length >= int(value.size())) {
+    value.resize(size_t(length) + 1);
+    length = PageParameterInto(name, value.data(), int(value.size()));
+  }
+  return std::string(value.data(), size_t(std::max(length, 0)));
+}
+
+// The game's own box in the canvas, and its words under it, so the page is
+// never blank: a start-up that ends before the window (no data, no such track).
+void ShowMessageWithoutWindow(const std::string& title, const std::string& text, bool) {
+  std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+  PageSetTitle(title.c_str());
+  PageSay(text.c_str());
+  WebBackend shown{PlatformOptions{}};
+  shown.ShowBoxAlone({title, text});
+}

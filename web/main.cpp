@@ -1,0 +1,61 @@
+// The game's entry in a page: the page's address says what the command line
+// would (?track=Mesa, ?mute, ?state=<saved state as JSON>, ?frames), and the
+// browser steps the message loop once each animation frame.
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/backend_web.h"
+#include "platform/errors.h"
+#include "shell/options.h"
+#include "shell/program.h"
+
+namespace {
+
+// Where the page's data is preloaded (scripts/build-web.sh), and where the
+// address's state and the frames of the run go in the page's own file system.
+constexpr const char* kDataFolder = "/plinor";
+constexpr const char* kStateFile = "/tmp/state.json";
+constexpr const char* kFramesFile = "/tmp/frames.txt";
+
+// The options the address gives; a bad one is told as the command line's are.
+ProgramOptions OptionsOfTheAddress() {
+  std::vector<std::string> args = {"--data", kDataFolder};
+  if (const std::string track = PageParameter("track"); !track.empty()) args.insert(args.end(), {"--track", track});
+  if (!PageParameter("mute").empty()) args.push_back("--mute");
+  ProgramOptions options = ParseOptions(args);
+  // A saved state is taken as --load-state takes it, here in a window.
+  if (const std::string state = PageParameter("state"); !state.empty()) {
+    std::ofstream(kStateFile, std::ios::binary) << state;
+    options.loadStateFile = kStateFile;
+  }
+  if (!PageParameter("frames").empty()) options.platform.framesFile = kFramesFile;
+  return options;
+}
+
+}  // namespace
+
+int main() {
+  ProgramOptions options;
+  try {
+    options = OptionsOfTheAddress();
+  } catch (const Exception& e) {
+    ShowMessageWithoutWindow(kApplicationTitle, e.what(), true);
+    return 2;
+  }
+  GameRun* run = nullptr;
+  try {
+    run = new GameRun(options, MakeWebBackend(options.platform));
+  } catch (const std::exception& e) {
+    ShowMessageWithoutWindow(kApplicationTitle, e.what(), true);
+    return 1;
+  }
+  RunInAnimationFrames([run] { return run->Step(); },
+                       [run] {
+                         const int status = run->Finish();
+                         delete run;
+                         std::fprintf(stderr, "plinor: the game has ended (status %d)\n", status);
+                       });
+  return 0;
+}
