@@ -27,7 +27,7 @@ target_link_options(plinor PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
-  -sEXPORTED_RUNTIME_METHODS=[FS]
+  -sEXPORTED_RUNTIME_METHODS=[FS,ccall]
   -lidbfs.js
   "SHELL:--preload-file ${PLINOR_WEB_DATA}@/plinor"
   "SHELL:--exclude-file ${PLINOR_WEB_DATA}/preview"

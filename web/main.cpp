@@ -8,8 +8,12 @@
 
 #include "platform/backend_web.h"
 #include "platform/errors.h"
+#include "shell/form1.h"
 #include "shell/options.h"
 #include "shell/program.h"
+#include "shell/state_json.h"
+
+#include <emscripten.h>
 
 namespace {
 
@@ -35,6 +39,16 @@ ProgramOptions OptionsOfTheAddress() {
 }
 
 }  // namespace
+
+// The game state as --state writes it, now, into the page's file system: for
+// a test that reads the race from the page. The file's name, or empty
+// without a game.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* plinor_state_file() {
+  static const char* const kNow = "/tmp/now.json";
+  if (Form1 == nullptr) return "";
+  WriteGameStateJson(*Form1, kNow);
+  return kNow;
+}
 
 int main() {
   ProgramOptions options;
