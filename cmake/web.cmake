@@ -9,10 +9,12 @@ if(NOT PLINOR_WEB_DATA OR NOT EXISTS ${PLINOR_WEB_DATA}/.generated)
   message(FATAL_ERROR "PLINOR_WEB_DATA must name a generated data folder (build/data after the plinor_data target)")
 endif()
 
-# The game reports its errors as exceptions. The ground's rows go four
+# The game reports its errors as exceptions, thrown by WebAssembly itself
+# (its JavaScript-made exceptions cost a call into JavaScript at each call that
+# may throw: twenty times slower frames). The ground's rows go four
 # columns at a time where the browser has WebAssembly's vector instructions.
-add_compile_options(-fexceptions -msimd128)
-add_link_options(-fexceptions)
+add_compile_options(-fwasm-exceptions -msimd128)
+add_link_options(-fwasm-exceptions)
 
 plinor_add_layers("src/platform/(backend_sdl|sdl_audio)\\.cpp$")
 target_compile_definitions(plinor_platform PRIVATE PLINOR_WITHOUT_SDL PLINOR_WITHOUT_PNG)

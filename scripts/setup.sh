@@ -12,6 +12,7 @@ packages=(
   libx11-6 libxtst6  # the end-to-end tests call them through Python's ctypes
   openbox  # a window manager for the fullscreen test: fullscreen is the window manager's part
   clang libclang-rt-14-dev llvm
+  emscripten chromium  # the web build and its test in headless Chromium
 )
 
 missing=()

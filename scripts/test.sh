@@ -53,5 +53,9 @@ PLINOR_FUZZ_BUILD=$san FUZZ_SEEDS_ONLY=1 bash "$root/scripts/fuzz.sh" "${PLINOR_
 lap "fuzz smokes"
 
 # The end-to-end runs mostly wait for the program and the X server, so they share the cores.
+# The web build once before the end-to-end runs, whose web test then finds it built.
+bash "$root/scripts/build-web.sh" >/dev/null
+lap "web build"
+
 cd "$release" && ctest --output-on-failure -j "$((jobs * 2))" -L e2e
 lap "Release end-to-end runs"

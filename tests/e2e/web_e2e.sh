@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# The web build in headless Chromium against the desktop game (tests/e2e/web_page.py):
+# the title's canvas, a race on Enter and Up, a loaded state, a missing track.
+# Screenshots of the page and the figures go to <build>/web-e2e/.
+set -euo pipefail
+plinor=$1
+build=$2
+root=$(cd "$(dirname "$0")/../.." && pwd)
+PLINOR_BUILD=$build bash "$root/scripts/build-web.sh" >/dev/null
+python3 "$root/tests/e2e/web_page.py" "$plinor" "$build/data" "${PLINOR_WEB_BUILD:-$root/build-web}" "$build/web-e2e"
