@@ -213,8 +213,14 @@ public:
 
   // The clock moves on by the page's time since the last frame, at most
   // kMaxCatchUpMs; it stands still while the tab is hidden.
+  // The start-up before the first frame takes no game time, as on a headless
+  // run's virtual clock, so the first ticks come on their beat and not bunched.
   void BeginFrame() {
     const double real = PagePerformanceNow();
+    if (!framing_) {
+      framing_ = true;
+      realMs_ = real;
+    }
     const double passed = std::clamp(real - realMs_, 0.0, double(kMaxCatchUpMs));
     realMs_ = real;
     if (PageHidden()) return;
@@ -300,7 +306,8 @@ private:
 
   int64_t clockMs_ = 0;
   double realMs_ = 0;
-  double carryMs_ = 0;  // the part of a millisecond the clock has still to move
+  double carryMs_ = 0;
+  bool framing_ = false;  // the animation frames have begun  // the part of a millisecond the clock has still to move
   int clientWidth_ = 320;
   int clientHeight_ = 240;
   FramesFile frames_;
