@@ -1,6 +1,7 @@
 // The uncompressed bitmap kinds decoded without SDL, for the web build.
 #include "platform/bmp_plain.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "platform/errors.h"
@@ -29,14 +30,17 @@ std::vector<Pixel> DecodePlainBitmap(const uint8_t* data, size_t size, const Bmp
   const bool core = infoSize == 12;
   const int bits = facts.bitCount;
 
-  // The colour table of an indexed picture; entries the file leaves out are black.
+  // The colour table of an indexed picture. A pixel beyond the table's
+  // entries is refused, as SDL refuses it.
   std::vector<Pixel> table;
+  size_t tableSize = 256;
   if (bits <= 8) {
     table.assign(256, 0);
     const uint32_t used = core ? 0 : U32(info + 32);
     const size_t entries = used != 0 ? used : size_t(1) << bits;
     const uint8_t* entry = info + infoSize;
     const size_t step = core ? 3 : 4;
+    tableSize = std::min<size_t>(entries, 256);
     for (size_t i = 0; i < entries && i < 256 && entry + step <= data + size; ++i, entry += step)
       table[i] = MakePixel(entry[2], entry[1], entry[0]);
   }
@@ -68,6 +72,17 @@ std::vector<Pixel> DecodePlainBitmap(const uint8_t* data, size_t size, const Bmp
           const uint32_t raw = bits == 16 ? U16(row + 2 * x) : U32(row + 4 * x);
           out[x] = MakePixel(Channel(raw, masks[0]), Channel(raw, masks[1]), Channel(raw, masks[2]));
         }
+      }
+    }
+  }
+  if (bits <= 8 && tableSize < 256) {
+    for (int y = 0; y < facts.height; ++y) {
+      const int stored = facts.topDown ? y : facts.height - 1 - y;
+      const uint8_t* row = pixelData + size_t(stored) * rowBytes;
+      for (int x = 0; x < facts.width; ++x) {
+        const size_t bit = size_t(x) * size_t(bits);
+        const size_t index = (row[bit / 8] >> (8 - bits - int(bit % 8))) & ((1u << bits) - 1);
+        if (index >= tableSize) throw EInvalidGraphic("die Bildpunkte lassen sich nicht lesen");
       }
     }
   }

@@ -12,5 +12,6 @@
 // Top-down 0x00RRGGBB pixels of a file CheckBitmapFile admitted with these
 // facts, as SDL gives them: indexed pictures through their colour table, 16-,
 // 24- and 32-bit ones through their masks (the default ones unless the file
-// gives bit fields). A run-length file raises EInvalidGraphic.
+// gives bit fields). A run-length file, and a pixel whose index lies beyond
+// the colour table, raise EInvalidGraphic.
 std::vector<Pixel> DecodePlainBitmap(const uint8_t* data, size_t size, const BmpFacts& facts);

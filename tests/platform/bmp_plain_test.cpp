@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace bmpfix;
+
 // A picture of every colour of a small spread, so that a channel swapped,
 // rounded wrongly or a row taken from the wrong end shows.
 std::vector<Pixel> Spread(int w, int h) {
@@ -57,7 +59,7 @@ std::vector<Kind> Kinds() {
   shortTable.height = 3;
   shortTable.bits = 8;
   shortTable.palette = Palette(5);
-  shortTable.data = PackIndexes(Indexes(7, 3, 3), 7, 3, 8, false);
+  shortTable.data = PackIndexes(Indexes(7, 3, 2), 7, 3, 8, false);
   kinds.push_back({"8-bit with a short table", shortTable});
   BmpRecipe core;
   core.width = 9;
@@ -104,13 +106,49 @@ TEST(DecodePlainBitmap, GivesSdlsPixelsForEveryUncompressedKind) {
   for (const Kind& kind : Kinds()) {
     const std::vector<uint8_t> file = MakeBmp(kind.recipe);
     TBitmap bySdl;
-    bySdl.LoadFromMemory(file.data(), file.size());
+    try {
+      bySdl.LoadFromMemory(file.data(), file.size());
+    } catch (const EInvalidGraphic& e) {
+      ADD_FAILURE() << kind.name << ": SDL refuses it: " << e.what();
+      continue;
+    }
     const BmpFacts facts = CheckBitmapFile(file.data(), file.size());
     const std::vector<Pixel> ours = DecodePlainBitmap(file.data(), file.size(), facts);
     ASSERT_EQ(ours.size(), bySdl.Pixels().size()) << kind.name;
     size_t differ = 0;
     for (size_t i = 0; i < ours.size(); ++i) differ += ours[i] != bySdl.Pixels()[i] ? 1 : 0;
     EXPECT_EQ(differ, 0u) << kind.name << ": first pixel " << std::hex << ours[0] << " against " << bySdl.Pixels()[0];
+  }
+}
+
+// A pixel past the table's last colour: SDL refuses the picture, and so do we.
+TEST(DecodePlainBitmap, RefusesAnIndexBeyondTheColourTableAsSdlDoes) {
+  BmpRecipe r;
+  r.width = 4;
+  r.height = 2;
+  r.bits = 4;
+  r.palette = Palette(5);
+  std::vector<uint8_t> idx = {0, 1, 2, 3, 4, 4, 1, 0};
+  for (uint8_t beyond : {uint8_t(4), uint8_t(5), uint8_t(15)}) {
+    idx[4] = beyond;
+    r.data = PackIndexes(idx, 4, 2, 4, false);
+    const std::vector<uint8_t> file = MakeBmp(r);
+    TBitmap bySdl;
+    bool sdlRefuses = false;
+    try {
+      bySdl.LoadFromMemory(file.data(), file.size());
+    } catch (const EInvalidGraphic&) {
+      sdlRefuses = true;
+    }
+    const BmpFacts facts = CheckBitmapFile(file.data(), file.size());
+    bool weRefuse = false;
+    try {
+      DecodePlainBitmap(file.data(), file.size(), facts);
+    } catch (const EInvalidGraphic&) {
+      weRefuse = true;
+    }
+    EXPECT_EQ(weRefuse, sdlRefuses) << "index " << int(beyond);
+    EXPECT_EQ(weRefuse, beyond >= 5) << "index " << int(beyond);
   }
 }
 
