@@ -11,7 +11,7 @@ endif()
 
 # The game reports its errors as exceptions, thrown by WebAssembly itself
 # (its JavaScript-made exceptions cost a call into JavaScript at each call that
-# may throw: twenty times slower frames). The ground's rows go four
+# may throw: frames four times slower). The ground's rows go four
 # columns at a time where the browser has WebAssembly's vector instructions.
 add_compile_options(-fwasm-exceptions -msimd128)
 add_link_options(-fwasm-exceptions)
