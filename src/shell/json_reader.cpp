@@ -68,7 +68,7 @@ size_t OverflowingNumberLength(std::string_view rest) {
 
 // The input as the parser reads it: each byte from 0x80 up as its private-use
 // character, and a number beyond a double as a zero of the same length
-// ("0.000", "-0.000"), which it takes; the tree gets the number as written.
+// ("0e000", "-0e000"), which it takes; the tree gets the number as written.
 // Follows where the parser stands in the original bytes, and marks for each
 // character of U+F780..U+F7FF in a text whether it stood there as a raw byte
 // or was written as a \u escape.
@@ -124,12 +124,14 @@ private:
     }
   }
 
-  // The character at `at` of "0.000..." or "-0.000..." as long as the number.
+  // The character at `at` of "0e000..." or "-0e000..." as long as the
+  // number. An exponent at its end, so that no character after it can
+  // continue it where none could continue the number as written.
   char ZeroDigit(size_t at) const {
     const bool negative = in_[zeroStart_] == '-';
     const size_t k = at - zeroStart_;
     if (negative && k == 0) return '-';
-    return k - (negative ? 1 : 0) == 1 ? '.' : '0';
+    return k - (negative ? 1 : 0) == 1 ? 'e' : '0';
   }
 
   // Where the byte leaves the reader: outside a text, in one, after a
