@@ -61,6 +61,12 @@ struct NumberProbe : nlohmann::json_sax<Json> {
 // The length of the number that `rest` begins with when it is one a double
 // cannot hold (1e999, 400 nines), which nlohmann refuses; else 0.
 size_t OverflowingNumberLength(std::string_view rest) {
+  // Without an exponent a number needs 309 digits to pass 1.8e308; the
+  // parser is asked about the few that might.
+  size_t run = 0;
+  bool exponent = false;
+  for (; run < rest.size() && InNumber(rest[run]); ++run) exponent = exponent || rest[run] == 'e' || rest[run] == 'E';
+  if (!exponent && run < 309) return 0;
   NumberProbe probe;
   Json::sax_parse(rest.begin(), rest.end(), &probe, Json::input_format_t::json, false);
   return probe.overflowing;
