@@ -436,9 +436,11 @@ private:
     }
   }
 
-  // A text beginning at `at` that the parser refused, by its words for why.
+  // A text beginning at `at` that the parser refused, by its words for why
+  // (not by the text it quotes after them).
   void TextFault(size_t at, std::string_view what) {
     const size_t bad = Offending();
+    what = what.substr(0, what.find("; last read:"));
     auto says = [what](const char* words) { return what.find(words) != std::string_view::npos; };
     if (says("missing closing quote")) {
       Fail(at, "the text is never closed");

@@ -247,6 +247,7 @@ TEST(StateLoad, RefusesWithAMessageNamingTheCulprit) {
       {R"({"a\q": 1})", "s.json: line 1, column 4: unknown escape in a text"},
       {"{\"a\x01\": 1}", "s.json: line 1, column 4: a control character in a text must be written as \\u00XX"},
       {R"({"a)", "s.json: line 1, column 2: the text is never closed"},
+      {"{\"missing closing quote\x01\"", "s.json: line 1, column 24: a control character in a text must be written as \\u00XX"},
       {R"({"GapText": "\)", "s.json: line 1, column 14: unknown escape in a text"},
       {R"({"GapText": "\u12G4"})", "s.json: line 1, column 18: expected four hex digits after \\u"},
       {R"({"GapText": "\u12)", "s.json: line 1, column 18: expected four hex digits after \\u"},
