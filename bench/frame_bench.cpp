@@ -1,6 +1,7 @@
 // One whole composed frame in a race on the generated demo track (ground,
 // palette conversion, sky, vehicle and shadow, head-up display), beside the
-// ground alone, both through the game window's own handlers.
+// ground alone, and one simulation step, all through the game window's own
+// handlers.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -66,7 +67,30 @@ void BM_RaceGroundOnly(benchmark::State& state) {
   }
 }
 
+// One simulation step with Up held from the start: the first 200 steps of a
+// race (run-up, the first corner, a boost pad), begun again from the same state.
+void BM_RaceStep(benchmark::State& state) {
+  TForm1* f = RacingWindow();
+  if (!f) {
+    state.SkipWithError("no generated data");
+    return;
+  }
+  GameState start = *f;
+  start.KeyUp = true;
+  int steps = 0;
+  for (auto _ : state) {
+    if (steps++ % 200 == 0) {
+      state.PauseTiming();
+      static_cast<GameState&>(*f) = start;
+      state.ResumeTiming();
+    }
+    f->Timer1Timer(f);
+    benchmark::DoNotOptimize(f->PosX);
+  }
+}
+
 BENCHMARK(BM_RaceGroundOnly)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RaceStep)->Unit(benchmark::kNanosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -1,12 +1,18 @@
 // Cost of the picture work in one frame (sky, sprites and head-up lines on the
-// 320 x 240 surface) and of decoding a sky panorama from its file.
+// 320 x 240 surface), of decoding a sky panorama from its file, and of loading
+// the whole catalogue of generated pictures as start-up does.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/bmp_fixture.h"
+#include "platform/files.h"
+#include "shell/catalogue.h"
 
 namespace {
 
@@ -71,5 +77,23 @@ void BM_LoadSky(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadSky)->Unit(benchmark::kMicrosecond);
+
+// The 49 pictures of start-up, read and decoded from the generated data folder
+// (PLINOR_DATA overrides it); the files stay in the system's cache after the first round.
+void BM_LoadCatalogue(benchmark::State& state) {
+  const char* folder = std::getenv("PLINOR_DATA");
+  SetDataFolder(folder ? folder : PLINOR_DATA_DIR);
+  Catalogue pictures;
+  for (auto _ : state) {
+    try {
+      LoadCatalogue(pictures, "Demo");
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      return;
+    }
+    benchmark::DoNotOptimize(pictures.BmpSky.Pixels().data());
+  }
+}
+BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,8 +13,6 @@
 
 # The files that may include SDL: the SDL back-end and its sound output.
 set(sdl_allowed platform/backend_sdl.cpp platform/sdl_audio.cpp)
-# The one exception still to remove: the picture reader decodes through SDL.
-list(APPEND sdl_allowed platform/bitmap.cpp)
 
 string(REPLACE "," ";" below "${BELOW}")
 set(allowed ${below} ${LAYER})

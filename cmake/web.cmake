@@ -17,7 +17,22 @@ add_compile_options(-fwasm-exceptions -msimd128)
 add_link_options(-fwasm-exceptions)
 
 plinor_add_layers("src/platform/(backend_sdl|sdl_audio)\\.cpp$")
-target_compile_definitions(plinor_platform PRIVATE PLINOR_WITHOUT_SDL PLINOR_WITHOUT_PNG)
+
+# The JSON parser is header only and the host's copy serves: only its own
+# folder is put on the include path (through a link in the build tree), never
+# the host's /usr/include, whose C library headers are not the browser's.
+find_path(PLINOR_NLOHMANN_INCLUDE nlohmann/json.hpp PATHS /usr/include /usr/local/include
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT PLINOR_NLOHMANN_INCLUDE)
+  message(FATAL_ERROR "nlohmann/json.hpp not found: install nlohmann-json3-dev (scripts/setup.sh)")
+endif()
+set(json_include ${CMAKE_BINARY_DIR}/json-include)
+file(MAKE_DIRECTORY ${json_include})
+file(CREATE_LINK ${PLINOR_NLOHMANN_INCLUDE}/nlohmann ${json_include}/nlohmann SYMBOLIC)
+add_library(plinor_json INTERFACE)
+target_include_directories(plinor_json SYSTEM INTERFACE ${json_include})
+target_link_libraries(plinor_shell PRIVATE plinor_json)
+target_compile_definitions(plinor_platform PRIVATE PLINOR_WITHOUT_PNG)
 set_source_files_properties(src/shell/options.cpp PROPERTIES COMPILE_DEFINITIONS PLINOR_VERSION="${PROJECT_VERSION}")
 
 add_executable(plinor web/main.cpp)

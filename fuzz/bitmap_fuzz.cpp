@@ -1,18 +1,22 @@
-// Picture files: any bytes go through the bitmap loader; a picture that loads
-// is drawn onto a small canvas at places inside, partly outside, far outside
-// and at negative positions, opaque and transparent, and the canvas must hold
-// exactly the pixels a plain per-pixel copy gives.
+// Picture files: any bytes go through the bitmap loader; a file the checks
+// admit must give SDL's picture pixel for pixel, or be refused by SDL too; a
+// picture that loads is drawn onto a small canvas at places inside, partly
+// outside, far outside and at negative positions, opaque and transparent, and
+// the canvas must hold exactly the pixels a plain per-pixel copy gives.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fuzz_support.h"
 #include "platform/bitmap.h"
+#include "platform/bmp_check.h"
 #include "platform/canvas.h"
 #include "platform/errors.h"
+#include "platform/sdl_bmp_oracle.h"
 
 namespace {
 
@@ -78,6 +82,29 @@ void ModelDraw(std::vector<Pixel>& canvas, const TBitmap& pic, int x, int y) {
   }
 }
 
+// Whether the structural checks admit the file (its pixels may still be unreadable).
+bool Admitted(const uint8_t* data, size_t size) {
+  try {
+    CheckBitmapFile(data, size);
+    return true;
+  } catch (const EInvalidGraphic&) {
+    return false;
+  }
+}
+
+// Our loader against SDL's on a file the checks admit: the same picture, or
+// (pic empty) both refuse it.
+void CompareWithSdl(const uint8_t* data, size_t size, const TBitmap& pic) {
+  const std::optional<sdlbmp::Picture> sdl = sdlbmp::Decode(data, size);
+  if (pic.Empty()) {
+    FUZZ_CHECK(!sdl.has_value(), "SDL reads a picture our loader refuses");
+    return;
+  }
+  FUZZ_CHECK(sdl.has_value(), "SDL refuses a picture our loader reads");
+  FUZZ_CHECK(sdl->width == pic.Width() && sdl->height == pic.Height(), "SDL's picture has another size");
+  FUZZ_CHECK(sdl->pixels == pic.Pixels(), "SDL's picture has other pixels");
+}
+
 uint32_t U32At(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 // A run-length picture that claims more than 1024 x 1024 pixels but stays
@@ -106,6 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(!e.Detail().empty() && e.Message() == "Bitmap ist ungültig (" + e.Detail() + ")", e.what());
     FUZZ_CHECK(pic.Empty() && pic.Pixels().empty() && pic.OpaqueMask().empty(),
                "a refused file leaves no picture");
+    if (Admitted(data, size)) CompareWithSdl(data, size, pic);
     return 0;
   } catch (const EOutOfMemory&) {
     return 0;
@@ -115,6 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   CheckPicture(pic, BitCount(data));
+  CompareWithSdl(data, size, pic);
 
   // One canvas for all inputs: what earlier draws left must survive later ones
   // wherever they do not reach, which the model follows.

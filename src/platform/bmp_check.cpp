@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/little_endian.h"
 
 namespace {
 
@@ -31,11 +32,9 @@ constexpr uint32_t kBitFields = 3;
 const char* const kRunsOutside = "Lauflängen-Daten reichen über das Bild hinaus";
 const char* const kRunsCut = "Lauflängen-Daten enden vor ihrem Endezeichen";
 
-// Little-endian reads; callers have checked that the bytes exist.
-uint32_t U16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
-uint32_t U32(const uint8_t* p) { return U16(p) | U16(p + 2) << 16; }
+// A signed 32-bit field; the caller has checked that the bytes exist.
 int64_t S32(const uint8_t* p) {
-  const uint32_t u = U32(p);
+  const uint32_t u = Get32(p);
   return u < 0x80000000u ? int64_t(u) : int64_t(u) - (int64_t(1) << 32);
 }
 
@@ -111,9 +110,9 @@ uint64_t PaletteEntries(uint32_t used, int bits) {
 
 BmpFacts CheckBitmapFile(const uint8_t* data, size_t size) {
   if (size < kFileHeaderSize + 12 || data[0] != 'B' || data[1] != 'M') Invalid("keine BMP-Datei");
-  const uint32_t declaredSize = U32(data + 2);  // 0 from some writers: unknown
-  const uint64_t pixelOffset = U32(data + 10);
-  const uint32_t infoSize = U32(data + 14);
+  const uint32_t declaredSize = Get32(data + 2);  // 0 from some writers: unknown
+  const uint64_t pixelOffset = Get32(data + 10);
+  const uint32_t infoSize = Get32(data + 14);
   if (declaredSize > size) Invalid("die Datei ist kürzer als ihr Kopf angibt");
   if (!KnownInfoSize(infoSize)) Invalid("unbekannter Bildkopf");
   const uint64_t infoEnd = kFileHeaderSize + infoSize;
@@ -121,12 +120,12 @@ BmpFacts CheckBitmapFile(const uint8_t* data, size_t size) {
 
   const uint8_t* info = data + kFileHeaderSize;
   const bool core = infoSize == 12;
-  const int64_t width = core ? int64_t(U16(info + 4)) : S32(info + 4);
-  const int64_t signedHeight = core ? int64_t(U16(info + 6)) : S32(info + 8);
-  const uint32_t planes = U16(info + (core ? 8 : 12));
-  const int bits = int(U16(info + (core ? 10 : 14)));
-  const uint32_t compression = core ? kPlain : U32(info + 16);
-  const uint32_t used = core ? 0 : U32(info + 32);
+  const int64_t width = core ? int64_t(Get16(info + 4)) : S32(info + 4);
+  const int64_t signedHeight = core ? int64_t(Get16(info + 6)) : S32(info + 8);
+  const uint32_t planes = Get16(info + (core ? 8 : 12));
+  const int bits = int(Get16(info + (core ? 10 : 14)));
+  const uint32_t compression = core ? kPlain : Get32(info + 16);
+  const uint32_t used = core ? 0 : Get32(info + 32);
 
   const int64_t height = signedHeight < 0 ? -signedHeight : signedHeight;
   if (width <= 0 || height == 0 || width > kMaxSide || height > kMaxSide) Invalid("Breite oder Höhe ungültig");
@@ -153,6 +152,9 @@ BmpFacts CheckBitmapFile(const uint8_t* data, size_t size) {
   facts.topDown = signedHeight < 0;
   facts.bitCount = bits;
   facts.compression = compression;
+  facts.infoSize = infoSize;
+  facts.pixelOffset = uint32_t(pixelOffset);
+  facts.colorsUsed = used;
   if (runLength) {
     WalkRunLengths(data, size, pixelOffset, facts);
   } else {

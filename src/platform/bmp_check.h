@@ -11,6 +11,9 @@ struct BmpFacts {
   bool topDown = false; // rows stored from the top (negative height in the file)
   int bitCount = 0;
   uint32_t compression = 0;  // 0 plain, 1 RLE8, 2 RLE4, 3 bit fields
+  uint32_t infoSize = 0;     // 12 for the old core header, else 40 and up
+  uint32_t pixelOffset = 0;  // where the pixel data starts in the file
+  uint32_t colorsUsed = 0;   // colour-table entries the header names; 0 for a full table
 };
 
 // Returns the picture's facts, or raises EInvalidGraphic "Bitmap ist ungültig

@@ -44,6 +44,9 @@ check(world "platform" "src/world/ground.cpp:1: #include <SDL.h> (only the SDL b
 check(platform "" pass platform/backend_sdl.cpp "#include <SDL.h>\n" platform/sdl_audio.cpp "#include <SDL.h>\n")
 check(platform "" "src/platform/files.cpp:1: #include \"SDL.h\""
       platform/files.cpp "#include \"SDL.h\"\n")
+# The picture reader is a platform file like any other: no SDL.
+check(platform "" "src/platform/bitmap.cpp:2: #include <SDL2/SDL.h> (only the SDL back-end includes SDL)"
+      platform/backend_sdl.cpp "#include <SDL.h>\n" platform/bitmap.cpp "// pictures\n#include <SDL2/SDL.h>\n")
 check(platform "" "may include only platform:"
       platform/files.cpp "#include \"world/tables.h\"\n")
 message(STATUS "the include check keeps the layers' direction")

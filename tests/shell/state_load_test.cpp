@@ -134,6 +134,10 @@ TEST(StateLoad, ReadsEveryFormOfTextAndBlankThatJsonAllows) {
       {R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},
       {"\"\xE4\"", "\xE4"},  // not UTF-8: the byte as written
       {"\"\\u0000\"", std::string(1, '\0')},
+      // Raw bytes and escapes of the same characters side by side: each comes
+      // back as written, the escapes as UTF-8.
+      {"\"\xE4\\uf7e4\xC3\xBC\"", "\xE4\xEF\x9F\xA4\xC3\xBC"},
+      {"\"\xEF\x9F\xA4\\uF7E4\\u00e4\xFF\"", "\xEF\x9F\xA4\xEF\x9F\xA4\xC3\xA4\xFF"},
   };
   for (const auto& [literal, text] : cases) {
     TForm1 form;
@@ -199,6 +203,67 @@ TEST(StateLoad, RefusesWithAMessageNamingTheCulprit) {
       {R"({"Speed": tru})", "s.json: line 1, column 11: expected a value"},
       {"", "s.json: line 1, column 1: the state ends where a value belongs"},
       {"[1]", R"(s.json: the state must be an object of variables, {"Name": value, ...}, not a list)"},
+      // Where JSON readers differ, judged as ever: no comments, no trailing
+      // commas, integers only as integers, bytes from 0x80 up only in texts,
+      // a NUL byte no end of the state.
+      {R"({"Speed": 1 /* x */})", "s.json: line 1, column 13: expected ',' or '}'"},
+      {"// x\n{}", "s.json: line 1, column 1: expected a value"},
+      {R"({/**/})", "s.json: line 1, column 2: expected a name in quotes"},
+      {R"({"LapTimes": ["", ]})", "s.json: line 1, column 19: expected a value"},
+      {R"({"Speed": 1.0})", "s.json: Speed must be an integer, not 1.0"},
+      {R"({"Speed": 1E2})", "s.json: Speed must be an integer, not 1E2"},
+      {R"({"RaceActive": -0})", "s.json: RaceActive must be true or false, not -0"},
+      {"{\"Speed\": \xE4}", "s.json: line 1, column 11: expected a value"},
+      {"{\"Speed\": 1\xE4}", "s.json: line 1, column 12: expected ',' or '}'"},
+      {"\xE4{}", "s.json: line 1, column 1: expected a value"},
+      {"{\"Sp\xE4" "ed\": 1}", "s.json: unknown variable 'Sp\xE4" "ed'"},
+      {std::string("{\"Speed\": 1}\0", 13), "s.json: line 1, column 13: unexpected text after the end of the state"},
+      {std::string("{\"Speed\": \0}", 12), "s.json: line 1, column 11: expected a value"},
+      {std::string("{\"Speed\": 1\0}", 12), "s.json: line 1, column 12: expected ',' or '}'"},
+      // Numbers beyond a double are numbers as written all the same; a fault
+      // later in the text still comes first.
+      {R"({"Speed": 1e999})", "s.json: Speed must be an integer, not 1e999"},
+      {R"({"Speed": -1e999})", "s.json: Speed must be an integer, not -1e999"},
+      {"{\"Angle\": " + std::string(400, '9') + "}", "s.json: Angle must be " + range + ", not " + std::string(400, '9')},
+      {"{\"Angle\": -" + std::string(400, '9') + "}", "s.json: Angle must be " + range + ", not -" + std::string(400, '9')},
+      {R"({"Sped": 1e999})", "s.json: unknown variable 'Sped'"},
+      {R"({"Speed": 1e999, "Lap": })", "s.json: line 1, column 25: expected a value"},
+      {R"({"Speed": 1e999-5})", "s.json: line 1, column 16: expected ',' or '}'"},
+      {R"({"Speed": 1e999e})", "s.json: line 1, column 16: expected ',' or '}'"},
+      // Names twice however they are written.
+      {"{\"\xE4\": 1, \"\xE4\": 2}", "s.json: line 1, column 10: '\xE4' is given twice"},
+      {"{\"\\u00e4\": 1, \"\xC3\xA4\": 2}", "s.json: line 1, column 15: '\xC3\xA4' is given twice"},
+      // Each fault at the byte where it lies, in names as in values.
+      {R"({"LapTimes": [01]})", "s.json: line 1, column 16: a number must not start with 0"},
+      {R"({"Speed": -01})", "s.json: line 1, column 13: a number must not start with 0"},
+      {"01", "s.json: line 1, column 2: a number must not start with 0"},
+      {R"({"Speed": 0 1})", "s.json: line 1, column 13: expected ',' or '}'"},
+      {R"({"Speed": 1.})", "s.json: line 1, column 13: expected a digit"},
+      {R"({"Speed": 1e})", "s.json: line 1, column 13: expected a digit"},
+      {R"({"Speed": 1e+)", "s.json: line 1, column 14: expected a digit"},
+      {R"({"Speed": nul})", "s.json: line 1, column 11: expected a value"},
+      {R"({"Speed": t)", "s.json: line 1, column 11: expected a value"},
+      {R"({"Speed": truex})", "s.json: line 1, column 15: expected ',' or '}'"},
+      {R"({"a\q": 1})", "s.json: line 1, column 4: unknown escape in a text"},
+      {"{\"a\x01\": 1}", "s.json: line 1, column 4: a control character in a text must be written as \\u00XX"},
+      {R"({"a)", "s.json: line 1, column 2: the text is never closed"},
+      {"{\"missing closing quote\x01\"", "s.json: line 1, column 24: a control character in a text must be written as \\u00XX"},
+      {R"({"GapText": "\)", "s.json: line 1, column 14: unknown escape in a text"},
+      {R"({"GapText": "\u12G4"})", "s.json: line 1, column 18: expected four hex digits after \\u"},
+      {R"({"GapText": "\u12)", "s.json: line 1, column 18: expected four hex digits after \\u"},
+      {R"({"GapText": "\udc00"})", "s.json: line 1, column 14: a lone low surrogate"},
+      {R"({"GapText": "\ud83d\ud83d"})", "s.json: line 1, column 14: a high surrogate without its low one"},
+      {R"({"GapText": "\ud83d\n"})", "s.json: line 1, column 14: a high surrogate without its low one"},
+      {R"({"GapText": "x\ud83dx"})", "s.json: line 1, column 15: a high surrogate without its low one"},
+      {R"({"GapText": "\ud83d)", "s.json: line 1, column 14: a high surrogate without its low one"},
+      {R"({"GapText": "\ud83d\u00e4"})", "s.json: line 1, column 14: a high surrogate without its low one"},
+      {"{", "s.json: line 1, column 2: expected a name in quotes"},
+      {R"({"Speed")", "s.json: line 1, column 9: expected ':' after the name"},
+      {R"({"Speed":)", "s.json: line 1, column 10: the state ends where a value belongs"},
+      {R"({"Speed": 1)", "s.json: line 1, column 12: expected ',' or '}'"},
+      {R"({"LapTimes": ["" "")", "s.json: line 1, column 18: expected ',' or ']'"},
+      {R"("x")", R"(s.json: the state must be an object of variables, {"Name": value, ...}, not a text)"},
+      {"{}\n\t\"x\"", "s.json: line 2, column 2: unexpected text after the end of the state"},
   };
   for (const auto& [json, message] : cases) {
     TForm1 form;
@@ -310,6 +375,25 @@ TEST(StateLoad, NestingIsBoundedInsteadOfRunningOffTheStack) {
   TForm1 form;
   const std::string deep = "{\"GapText\": " + std::string(100000, '[');
   EXPECT_EQ(Load(form, deep), "s.json: line 1, column 45: nested too deep");
+  // 32 levels inside the state are the most: whatever stands on the 33rd,
+  // even the end of the text, is too deep; an empty list on the 32nd is not.
+  const std::string levels32 = "{\"GapText\": " + std::string(32, '[');
+  for (const std::string& innermost : {"1", "\"x\"", "null", "{", "", "?"})
+    EXPECT_EQ(Load(form, levels32 + innermost), "s.json: line 1, column 45: nested too deep") << innermost;
+  EXPECT_EQ(Load(form, "{\"GapText\": " + std::string(31, '[') + "[]" + std::string(31, ']') + "}"),
+            "s.json: GapText must be a text, not a list");
+}
+
+// A UTF-8 byte order mark, as some editors put in front, is no part of the
+// state: it is skipped and the columns count from after it.
+TEST(StateLoad, AByteOrderMarkInFrontIsSkipped) {
+  const std::string mark = "\xEF\xBB\xBF";
+  TForm1 form;
+  ASSERT_EQ(Load(form, mark + "{\"Speed\": 5}"), "");
+  EXPECT_EQ(form.Speed, 5);
+  EXPECT_EQ(Load(form, mark + "{\"Speed\" 1}"), "s.json: line 1, column 10: expected ':' after the name");
+  EXPECT_EQ(Load(form, mark + mark + "{}"), "s.json: line 1, column 1: expected a value") << "only one mark";
+  EXPECT_EQ(Load(form, "{}" + mark), "s.json: line 1, column 3: unexpected text after the end of the state");
 }
 
 }  // namespace
