@@ -1,7 +1,9 @@
 // The game's entry in a page: the page's address says what the command line
-// would (?track=Mesa, ?mute, ?state=<saved state as JSON>, ?frames), and the
+// would (?track=Mesa, ?mute, ?state=<saved state as JSON>, ?frames, and for
+// tests ?steady=<game ms per animation frame>), and the
 // browser steps the message loop once each animation frame.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -60,12 +62,13 @@ int main() {
   }
   GameRun* run = nullptr;
   try {
-    run = new GameRun(options, MakeWebBackend(options.platform));
+    const int steadyFrameMs = std::atoi(PageParameter("steady").c_str());
+    run = new GameRun(options, MakeWebBackend(options.platform, steadyFrameMs));
   } catch (const std::exception& e) {
     ShowMessageWithoutWindow(kApplicationTitle, e.what(), true);
     return 1;
   }
-  RunInAnimationFrames([run] { return run->Step(); },
+  RunInAnimationFrames([run] { return run->Step(); }, [run] { run->WaitForNext(); },
                        [run] {
                          const int status = run->Finish();
                          delete run;

@@ -130,7 +130,10 @@ WebBackend* current = nullptr;  // the one page back-end, for the animation fram
 
 class WebBackend : public Backend {
 public:
-  explicit WebBackend(const PlatformOptions& options) : frames_(options.framesFile) {
+  WebBackend(const PlatformOptions& options, int steadyFrameMs)
+      : steadyFrameMs_(std::max(steadyFrameMs, 0)),
+        startTimeOfDayMs_(options.startTimeOfDayMs),
+        frames_(options.framesFile) {
     realMs_ = PagePerformanceNow();
     if (!current) current = this;
   }
@@ -139,7 +142,13 @@ public:
   }
 
   int64_t NowMs() override { return clockMs_; }
-  int64_t TimeOfDayMs() override { return int64_t(PageTimeOfDayMs()); }
+  // The steady clock's time of day is as virtual as the headless one's: the
+  // same start and the same run give the same random numbers.
+  int64_t TimeOfDayMs() override {
+    if (steadyFrameMs_ <= 0) return int64_t(PageTimeOfDayMs());
+    constexpr int64_t kDayMs = 24 * 3600 * 1000;
+    return (startTimeOfDayMs_ + clockMs_) % kDayMs;
+  }
 
   void CreateWindow(const std::string& caption, int, int, int clientWidth, int clientHeight) override {
     clientWidth_ = std::max(clientWidth, 1);
@@ -153,6 +162,9 @@ public:
     if (height > 0) clientHeight_ = height;
   }
   bool KeepsBoxesOpen() const override { return true; }
+  // A tab goes without a close request the game could answer: the race
+  // record is written as each race ends.
+  bool AsksBeforeClosing() const override { return false; }
   void ToggleFullscreen() override { PageToggleFullscreen(); }
 
   // The mixer exists from the first call; the page plays what it renders once
@@ -163,7 +175,7 @@ public:
   }
   bool OpensAudioLate() const override { return true; }
 
-  bool WaitEvent(int64_t, BackendEvent& event) override {
+  bool WaitEvent(int64_t untilMs, BackendEvent& event) override {
     for (;;) {
       if (!pending_.empty()) {
         event = pending_.front();
@@ -173,7 +185,12 @@ public:
       char code[32] = {};
       int shift = 0;
       const int kind = PageNextInput(code, int(sizeof code), &shift);
-      if (kind < 0) return false;
+      if (kind < 0) {
+        // The steady clock waits as the headless one does: it jumps to the
+        // moment waited for, though never past the end of this frame's time.
+        if (steadyFrameMs_ > 0 && untilMs > clockMs_) clockMs_ = std::min(untilMs, frameEndMs_);
+        return false;
+      }
       event = BackendEvent{};
       if (kind == 2) {
         event.kind = BackendEvent::Expose;
@@ -216,6 +233,11 @@ public:
   // The start-up before the first frame takes no game time, as on a headless
   // run's virtual clock, so the first ticks come on their beat and not bunched.
   void BeginFrame() {
+    if (steadyFrameMs_ > 0) {
+      if (!PageHidden()) frameEndMs_ = clockMs_ + steadyFrameMs_;
+      ReadPad();
+      return;
+    }
     const double real = PagePerformanceNow();
     if (!framing_) {
       framing_ = true;
@@ -230,6 +252,9 @@ public:
     carryMs_ -= double(whole);
     ReadPad();
   }
+
+  // On a steady clock: whether this frame's game time is not used up yet.
+  bool FrameGoesOn() const { return steadyFrameMs_ > 0 && clockMs_ < frameEndMs_; }
 
   // After the step: the sound queued ahead far enough, the step's cost told.
   void EndFrame(double stepMs) {
@@ -306,8 +331,11 @@ private:
 
   int64_t clockMs_ = 0;
   double realMs_ = 0;
-  double carryMs_ = 0;
-  bool framing_ = false;  // the animation frames have begun  // the part of a millisecond the clock has still to move
+  double carryMs_ = 0;  // the part of a millisecond the clock has still to move
+  bool framing_ = false;  // the animation frames have begun
+  const int steadyFrameMs_;  // the steady clock's time per animation frame; 0: the page's clock
+  int64_t frameEndMs_ = 0;   // where the steady clock stops in this frame
+  const int64_t startTimeOfDayMs_;  // the steady clock's time of day at its start
   int clientWidth_ = 320;
   int clientHeight_ = 240;
   FramesFile frames_;
@@ -326,6 +354,7 @@ private:
 // What the animation frames call: the step, and what comes after the last.
 struct FrameLoop {
   std::function<bool()> step;
+  std::function<void()> waitForNext;
   std::function<void()> atEnd;
 };
 
@@ -333,7 +362,11 @@ void OnAnimationFrame(void* argument) {
   auto* loop = static_cast<FrameLoop*>(argument);
   if (current) current->BeginFrame();
   const double before = PagePerformanceNow();
-  const bool goesOn = loop->step();
+  bool goesOn = loop->step();
+  while (goesOn && current && current->FrameGoesOn()) {
+    loop->waitForNext();
+    goesOn = loop->step();
+  }
   const double stepMs = PagePerformanceNow() - before;
   if (current) current->EndFrame(stepMs);
   if (goesOn) return;
@@ -344,12 +377,13 @@ void OnAnimationFrame(void* argument) {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeWebBackend(const PlatformOptions& options) {
-  return std::make_unique<WebBackend>(options);
+std::unique_ptr<Backend> MakeWebBackend(const PlatformOptions& options, int steadyFrameMs) {
+  return std::make_unique<WebBackend>(options, steadyFrameMs);
 }
 
-void RunInAnimationFrames(std::function<bool()> step, std::function<void()> atEnd) {
-  auto* loop = new FrameLoop{std::move(step), std::move(atEnd)};
+void RunInAnimationFrames(std::function<bool()> step, std::function<void()> waitForNext,
+                          std::function<void()> atEnd) {
+  auto* loop = new FrameLoop{std::move(step), std::move(waitForNext), std::move(atEnd)};
   emscripten_set_main_loop_arg(OnAnimationFrame, loop, 0, 0);
 }
 
@@ -369,6 +403,6 @@ void ShowMessageWithoutWindow(const std::string& title, const std::string& text,
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
   PageSetTitle(title.c_str());
   PageSay(text.c_str());
-  WebBackend shown{PlatformOptions{}};
+  WebBackend shown{PlatformOptions{}, 0};
   shown.ShowBoxAlone({title, text});
 }

@@ -29,10 +29,12 @@ import urllib.request
 
 PLINOR, DATA, WEB, OUT = sys.argv[1:5]
 faults = []
+checks = []
 
 
 def check(ok, what):
     print(("ok    " if ok else "FAULT ") + what, flush=True)
+    checks.append(what)
     if not ok:
         faults.append(what)
 
@@ -201,6 +203,33 @@ STATE = "(() => { const p = Module.ccall('plinor_state_file', 'string', [], []);
         "return JSON.parse(new TextDecoder().decode(FS.readFile(p))); })()"
 
 
+# The game's clock in the tests' pages: a steady 20 ms of game time per
+# animation frame, through every timer's due moment as on the desktop's
+# headless clock, so that the pages' frames do not hang on how late the
+# browser's animation frames come on a loaded machine.
+STEADY = "steady=20"
+
+
+def page_state(dev):
+    return dev.js(STATE)
+
+
+def olive_needle(rgb):
+    """The pixels of the speedometer's needle (olive) in the dial's corner, as (x, y)."""
+    return {(x, y) for y in range(60) for x in range(60)
+            if rgb[3 * (y * 320 + x):3 * (y * 320 + x) + 3] == bytes([128, 128, 0])}
+
+
+def race_record(dev):
+    """The race record the page wrote into the player's folder: its path and text, or None."""
+    return dev.js("""(() => {
+      const walk = dir => { for (const n of FS.readdir(dir)) { if (n === '.' || n === '..') continue;
+        const p = dir + '/' + n; if (FS.isDir(FS.stat(p).mode)) { const f = walk(p); if (f) return f; }
+        else if (n === 'last.ini') return p; } return null; };
+      try { const p = walk(playerFolder); return p && [p, new TextDecoder().decode(FS.readFile(p))]; }
+      catch (e) { return null; } })()""")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     tmp = tempfile.mkdtemp(prefix="plinor-web.")
@@ -210,49 +239,69 @@ def main():
         dev.call("Runtime.enable")
         figures = {}
 
-        # The title: the canvas holds the desktop's frame of the same moment.
+        # The title: every frame the page showed, and the one on the canvas,
+        # are the desktop's frames of the same moments, bit for bit.
         navigated = time.time()
-        dev.open("?frames=1")
+        dev.open("?frames=1&" + STEADY)
         dev.wait("plinorPage.firstFrameMs >= 0", 20, "a first frame")
         figures["first_frame_ms"] = dev.js("plinorPage.firstFrameMs")
-        dev.wait("plinorPage.stepFrames >= 40", 20, "40 title frames")
+        dev.wait("plinorPage.stepFrames >= 40", 60, "40 title frames")
         canvas = dev.js(READ_CANVAS)
         shown = [line.split() for line in canvas["shown"].splitlines()]
-        native = native_frames(tmp, "title.txt", "--run-ms", "10000")
+        native = native_frames(tmp, "title.txt", "--run-ms", "20000")
         n = len(shown)
         seen = fnv64(base64.b64decode(canvas["rgb"]))
         check(canvas["width"] == 320 and canvas["height"] == 240, "the canvas is 320 x 240")
-        check(n > 0 and shown[n - 1][1] == seen, "the canvas shows the page's last frame (%d)" % n)
+        check(n >= 40 and shown[n - 1][1] == seen, "the canvas shows the page's last frame (%d)" % n)
         check(n <= len(native) and native[n - 1][1] == seen,
               "title frame %d on the canvas is the desktop's frame %d (%s)" % (n, n, seen))
-        # The page shows a frame at the first animation frame after its tick: never before.
-        check(n <= len(native) and int(shown[n - 1][0]) >= int(native[n - 1][0]),
-              "... not before its moment in the game (page %s ms, desktop %s ms)"
-              % (shown[n - 1][0], native[n - 1][0] if n <= len(native) else "?"))
+        first_wrong = next((k for k in range(n) if k >= len(native) or shown[k] != native[k]), None)
+        check(first_wrong is None, "the page's %d title frames are the desktop's, moment and pixels%s"
+              % (n, "" if first_wrong is None else ": first differs at %d, page %s, desktop %s"
+                 % (first_wrong, shown[first_wrong], native[first_wrong] if first_wrong < len(native) else "-")))
         dev.shot("web-title.png")
 
-        # Enter starts a race; Up held moves the race clock and the vehicle.
+        # On the page's own clock, the one a player gets, the title runs too: its
+        # moments go forward, never by more than a frame's bounded catch-up and
+        # an interval (how far each frame goes is the browser's).
+        dev.open("?frames=1")
+        dev.wait("plinorPage.stepFrames >= 10", 60, "10 title frames on the page's clock")
+        own = page_frames(dev)
+        moments = [int(ms) for ms, _ in own]
+        steps = [b - a for a, b in zip(moments, moments[1:])]
+        check(len(own) >= 10 and all(0 < d <= 250 for d in steps),
+              "on the page's clock the title runs, each frame a little later than the last: %s ..." % steps[:8])
+        dev.open("?frames=1&" + STEADY)
+        dev.wait("plinorPage.stepFrames >= 1", 60, "the title again")
+
+        # Enter starts a race; Up held moves the vehicle, the race clock and the needle.
         dev.call("Runtime.evaluate", expression="document.getElementById('screen').focus()")
-        # Held for a few of the menu's ticks, as a person presses it.
         dev.key("Enter", True)
-        time.sleep(0.3)
+        dev.wait("Module.ccall && (" + STATE + ").RaceActive === true", 20, "a race after Enter")
         dev.key("Enter", False)
-        dev.wait("Module.ccall && (" + STATE + ").RaceActive === true", 10, "a race after Enter")
-        before = dev.js(STATE)
+        # The race's first frame on the canvas: the dial with its needle at rest.
+        end = time.time() + 20
+        needle_before = set()
+        while not needle_before and time.time() < end:
+            needle_before = olive_needle(base64.b64decode(dev.js(READ_CANVAS)["rgb"]))
+        before = page_state(dev)
         dev.key("ArrowUp", True)
-        time.sleep(2.5)
         dev.js("plinorPage.stepMs = 0; plinorPage.steps = 0; plinorPage.firstCounted = plinorPage.stepFrames")
-        time.sleep(3)
+        raced = "(() => { const s = %s; return s.Speed >= 40 && s.RaceSeconds >= 2; })()" % STATE
+        dev.wait(raced, 60, "speed 40 and two seconds of race with Up held")
         cost = dev.js("({ms: plinorPage.stepMs, frames: plinorPage.stepFrames - plinorPage.firstCounted})")
-        after = dev.js(STATE)
+        after = page_state(dev)
+        needle_after = olive_needle(base64.b64decode(dev.js(READ_CANVAS)["rgb"]))
         dev.key("ArrowUp", False)
-        clock = [k for k in after if re.fullmatch(r"(?i)racetime|racems|timems|time", k)]
-        moved = {k: (before[k], after[k]) for k in ("Speed", "PosX", "PosY") if k in after}
-        check(after.get("Speed", 0) > 0 and any(b != a for b, a in moved.values()),
-              "held Up drives: %s" % moved)
-        changed = sorted(k for k in after if isinstance(after[k], int) and k in before and after[k] > before[k]
-                         and re.search(r"(?i)time|clock|zeit|hund|sek|min", k))
-        check(bool(changed), "the race clock runs: %s" % changed)
+        check(after["Speed"] > before["Speed"] and after["PosX"] != before["PosX"],
+              "held Up drives: speed %d -> %d, x %d -> %d" % (before["Speed"], after["Speed"], before["PosX"], after["PosX"]))
+        race_time = lambda s: (s["RaceMinutes"] * 60 + s["RaceSeconds"]) * 100 + s["RaceHundredths"]
+        check(race_time(after) >= race_time(before) + 200,
+              "the race clock runs: %s -> %s" % (before["RaceTimeText"], after["RaceTimeText"]))
+        check(after["Stride"] != before["Stride"] and bool(needle_before) and bool(needle_after)
+              and needle_before != needle_after,
+              "the needle moves on the canvas (stride %d -> %d, %d -> %d olive pixels)"
+              % (before["Stride"], after["Stride"], len(needle_before), len(needle_after)))
         figures["page_ms_per_frame"] = cost["ms"] / max(cost["frames"], 1)
         dev.shot("web-race.png")
         with open(os.path.join(tmp, "race.json"), "w") as f:
@@ -261,13 +310,40 @@ def main():
         # A saved state: the page's first frames are the desktop's, bit for bit.
         state = json.dumps(after)
         native = native_frames(tmp, "state.txt", "--run-ms", "3000", "--load-state", os.path.join(tmp, "race.json"))
-        dev.open("?frames=1&state=" + urllib.parse.quote(state))
-        dev.wait("plinorPage.stepFrames >= 12", 20, "12 frames of the loaded state")
-        shown = page_frames(dev)[:12]
+        dev.open("?frames=1&%s&state=%s" % (STEADY, urllib.parse.quote(state)))
+        dev.wait("plinorPage.stepFrames >= 30", 60, "30 frames of the loaded state")
+        shown = page_frames(dev)[:30]
         print("page   ", " ".join(c[:6] for _, c in shown))
-        print("desktop", " ".join(c[:6] for _, c in native[:12]))
-        check([c for _, c in shown] == [c for _, c in native[:12]],
-              "the first 12 frames after ?state= are the desktop's after --load-state")
+        print("desktop", " ".join(c[:6] for _, c in native[:30]))
+        check(len(shown) == 30 and shown == native[:30],
+              "the first 30 frames after ?state= are the desktop's after --load-state, moment and pixels")
+
+        # The last lap done: "GAME OVER" in the game's box, closed by Enter;
+        # the race's record is written, kept in the browser, and there after a reload.
+        finishing = dict(after, Lap=after["LapCount"] + 1)
+        dev.open("?%s&state=%s" % (STEADY, urllib.parse.quote(json.dumps(finishing))))
+        check(race_record(dev) is None, "no race record before the race ends")
+        boxed = dev.wait("document.getElementById('line').textContent === 'GAME OVER'", 30,
+                         "the GAME OVER box")
+        boxed_rgb = base64.b64decode(dev.js(READ_CANVAS)["rgb"])
+        dev.shot("web-game-over.png")
+        dev.call("Runtime.evaluate", expression="document.getElementById('screen').focus()")
+        dev.key("Enter", True)
+        dev.key("Enter", False)
+        closed = dev.wait("document.getElementById('line').textContent !== 'GAME OVER'", 30,
+                          "the box closing on Enter")
+        dev.wait("plinorPage.framesShown > 0 && (%s).RaceActive === false" % STATE, 10, "the menu after the race")
+        later_rgb = base64.b64decode(dev.js(READ_CANVAS)["rgb"])
+        check(boxed and closed and boxed_rgb != later_rgb, "GAME OVER shows in a box and Enter closes it")
+        record = race_record(dev)
+        check(record is not None and "[" in record[1], "the race's record is written: %s" % (record and record[0]))
+        # Kept: a copy to IndexedDB that began after the record was there has ended.
+        kept = dev.js("plinorPage.kept")
+        dev.wait("plinorPage.kept >= %d" % (kept + 2), 20, "the player's folder kept in IndexedDB")
+        dev.open("?" + STEADY)
+        dev.wait("plinorPage.framesShown > 0", 30, "the reloaded page's first frame")
+        again = race_record(dev)
+        check(record is not None and again == record, "the race record is there after a reload")
 
         # No such track: the game's own box and its words, never a blank page.
         dev.open("?track=Nope")
@@ -298,7 +374,7 @@ def main():
         proc.wait()
         server.shutdown()
         shutil.rmtree(tmp, ignore_errors=True)
-    print("%d passed, %d failed" % (0 if faults else 1, 1 if faults else 0))
+    print("%d checks, %d failed" % (len(checks), len(faults)))
     return 1 if faults else 0
 
 
