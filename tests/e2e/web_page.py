@@ -210,6 +210,11 @@ STATE = "(() => { const p = Module.ccall('plinor_state_file', 'string', [], []);
 STEADY = "steady=20"
 
 
+def race_time(state):
+    """The race clock in hundredths."""
+    return (state["RaceMinutes"] * 60 + state["RaceSeconds"]) * 100 + state["RaceHundredths"]
+
+
 def page_state(dev):
     return dev.js(STATE)
 
@@ -287,15 +292,18 @@ def main():
         before = page_state(dev)
         dev.key("ArrowUp", True)
         dev.js("plinorPage.stepMs = 0; plinorPage.steps = 0; plinorPage.firstCounted = plinorPage.stepFrames")
-        raced = "(() => { const s = %s; return s.Speed >= 40 && s.RaceSeconds >= 2; })()" % STATE
-        dev.wait(raced, 60, "speed 40 and two seconds of race with Up held")
+        # Read as soon as it holds: held much longer, the car runs over the boost
+        # pads into the wall at the straight's end and is slow again.
+        raced = ("(() => { const s = %s; return s.Speed >= 40 && "
+                 "(s.RaceMinutes * 60 + s.RaceSeconds) * 100 + s.RaceHundredths >= %d; })()"
+                 % (STATE, race_time(before) + 200))
+        dev.wait(raced, 60, "speed 40 and two more seconds of race with Up held")
         cost = dev.js("({ms: plinorPage.stepMs, frames: plinorPage.stepFrames - plinorPage.firstCounted})")
         after = page_state(dev)
         needle_after = olive_needle(base64.b64decode(dev.js(READ_CANVAS)["rgb"]))
         dev.key("ArrowUp", False)
         check(after["Speed"] > before["Speed"] and after["PosX"] != before["PosX"],
               "held Up drives: speed %d -> %d, x %d -> %d" % (before["Speed"], after["Speed"], before["PosX"], after["PosX"]))
-        race_time = lambda s: (s["RaceMinutes"] * 60 + s["RaceSeconds"]) * 100 + s["RaceHundredths"]
         check(race_time(after) >= race_time(before) + 200,
               "the race clock runs: %s -> %s" % (before["RaceTimeText"], after["RaceTimeText"]))
         check(after["Stride"] != before["Stride"] and bool(needle_before) and bool(needle_after)
