@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The web build in headless Chromium against the desktop game (tests/e2e/web_page.py):
-# the title's frames, a race on Enter and Up, a loaded state, GAME OVER and the race
-# record across a reload, a missing track.
+# the title's frames, fullscreen and the screenshot button, a race on Enter and Up, a
+# loaded state, GAME OVER and the race record across a reload, a missing track.
 # Screenshots of the page and the figures go to <build>/web-e2e/.
 set -euo pipefail
 plinor=$1

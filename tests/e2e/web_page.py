@@ -26,6 +26,7 @@ import threading
 import time
 import urllib.parse
 import urllib.request
+import zlib
 
 PLINOR, DATA, WEB, OUT = sys.argv[1:5]
 faults = []
@@ -142,7 +143,7 @@ class DevTools:
         return False
 
     def key(self, code, down):
-        keys = {"Enter": ("Enter", 13), "ArrowUp": ("ArrowUp", 38), "Escape": ("Escape", 27)}
+        keys = {"Enter": ("Enter", 13), "ArrowUp": ("ArrowUp", 38), "Escape": ("Escape", 27), "KeyF": ("f", 70)}
         name, vk = keys[code]
         self.call("Input.dispatchKeyEvent", type="rawKeyDown" if down else "keyUp", code=code, key=name,
                   windowsVirtualKeyCode=vk)
@@ -235,6 +236,52 @@ def race_record(dev):
       catch (e) { return null; } })()""")
 
 
+def png_rgb(data):
+    """Width, height and the red, green, blue bytes of an 8-bit RGB or RGBA PNG without interlace."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    pos, idat, head = 8, b"", None
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            head = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    width, height, depth, colour, _, _, interlace = head
+    assert depth == 8 and colour in (2, 6) and interlace == 0, "an unexpected PNG: %s" % (head,)
+    bpp = 3 if colour == 2 else 4
+    raw, stride, rows, prior = zlib.decompress(idat), width * bpp, [], bytearray(width * bpp)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b, c = prior[i], prior[i - bpp] if i >= bpp else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p_ = a + b - c
+                pa, pb, pc = abs(p_ - a), abs(p_ - b), abs(p_ - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prior = line
+    pixels = b"".join(rows)
+    rgb = b"".join(pixels[i:i + 3] for i in range(0, len(pixels), bpp)) if bpp == 4 else pixels
+    return width, height, rgb
+
+
+def click(dev, element_id):
+    """A press of the left button on the middle of a page element, as a person's."""
+    box = dev.js("(() => { const r = document.getElementById('%s').getBoundingClientRect(); "
+                 "return [r.x + r.width / 2, r.y + r.height / 2]; })()" % element_id)
+    for kind in ("mousePressed", "mouseReleased"):
+        dev.call("Input.dispatchMouseEvent", type=kind, x=box[0], y=box[1], button="left", clickCount=1)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     tmp = tempfile.mkdtemp(prefix="plinor-web.")
@@ -265,6 +312,39 @@ def main():
               % (n, "" if first_wrong is None else ": first differs at %d, page %s, desktop %s"
                  % (first_wrong, shown[first_wrong], native[first_wrong] if first_wrong < len(native) else "-")))
         dev.shot("web-title.png")
+
+        # F makes the canvas fill the screen and F again brings the page back;
+        # the Screenshot button downloads the canvas's frame as a PNG.
+        dev.call("Runtime.evaluate", expression="document.getElementById('screen').focus()")
+        dev.key("KeyF", True)
+        dev.key("KeyF", False)
+        full = dev.wait("document.fullscreenElement === document.getElementById('screen')", 10,
+                        "the canvas fullscreen on F")
+        dev.key("KeyF", True)
+        dev.key("KeyF", False)
+        back = dev.wait("document.fullscreenElement === null", 10, "the page back from fullscreen on F")
+        check(full and back, "F switches the canvas to fullscreen and back")
+        downloads = os.path.join(tmp, "downloads")
+        os.makedirs(downloads)
+        dev.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+        # The canvas held still while the shot is taken, so that it is the frame to compare.
+        frozen = dev.js("(() => { plinorPage.frozen = plinorPage.present; "
+                        "plinorPage.present = () => {}; return true; })()")
+        canvas = dev.js(READ_CANVAS)
+        click(dev, "shot")
+        end = time.time() + 20
+        names, shot = [], None
+        while time.time() < end and shot is None:
+            names = [n for n in os.listdir(downloads) if n.endswith(".png")]
+            try:
+                with open(os.path.join(downloads, names[0]), "rb") as f:
+                    shot = png_rgb(f.read())
+            except (IndexError, OSError, AssertionError, struct.error, zlib.error, TypeError):
+                time.sleep(0.1)  # not there, or not all written yet
+        dev.js("plinorPage.present = plinorPage.frozen; true")
+        check(frozen and shot is not None and re.fullmatch(r"plinor-\d{8}-\d{6}\.png", names[0]) is not None
+              and shot == (320, 240, base64.b64decode(canvas["rgb"])),
+              "the Screenshot button downloads the canvas as a PNG: %s" % (names or "nothing"))
 
         # On the page's own clock, the one a player gets, the title runs too: its
         # moments go forward, never by more than a frame's bounded catch-up and
@@ -321,8 +401,8 @@ def main():
         dev.open("?frames=1&%s&state=%s" % (STEADY, urllib.parse.quote(state)))
         dev.wait("plinorPage.stepFrames >= 30", 60, "30 frames of the loaded state")
         shown = page_frames(dev)[:30]
-        print("page   ", " ".join(c[:6] for _, c in shown))
-        print("desktop", " ".join(c[:6] for _, c in native[:30]))
+        print("page   ", " ".join(m + ":" + c[:6] for m, c in shown[:8]))
+        print("desktop", " ".join(m + ":" + c[:6] for m, c in native[:8]))
         check(len(shown) == 30 and shown == native[:30],
               "the first 30 frames after ?state= are the desktop's after --load-state, moment and pixels")
 
