@@ -29,7 +29,7 @@ std::string Settings(const std::string& energy = "800", const std::string& start
   if (!laps.empty()) text += "Lapanz=" + laps + "\n";
   text += "[Gegner]\n";
   for (int i = 0; i < 8; ++i)
-    for (int j = 0; j < 8; ++j) text += "L" + std::to_string(i) + "C" + std::to_string(j) + "=500\n";
+    for (int j = 0; j < 8; ++j) text += 'L' + std::to_string(i) + 'C' + std::to_string(j) + "=500\n";
   return text;
 }
 
