@@ -78,7 +78,7 @@ std::string HelpText() {
       "                      track/NAME.ini, looked for in the data folder, then in the player's\n"
       "                      folder ($XDG_DATA_HOME/plinor, by default ~/.local/share/plinor);\n"
       "                      a replay needs the --track its run was recorded with\n"
-      "  --scale N           window N times larger (1 to 16), square pixels\n"
+      "  --scale N           the window's starting size, N times the frame (1 to 16)\n"
       "  --fullscreen        start in desktop fullscreen (F11 or Alt+Enter toggles it)\n"
       "  --mute              start with the sound off (M turns it on)\n"
       "  --step-ms N         the timer resolution and so the simulation step, 1 to 1000 (default 50)\n"
