@@ -102,6 +102,21 @@ TEST(SoundEffectsTest, EverySoundIsKeptAtOneLoudnessAndNeverClipped) {
   }
 }
 
+// A track author's replacement, far louder or quieter than the game's own and
+// at another rate, is brought to the same loudness as it is loaded.
+TEST(SoundEffectsTest, AReplacementIsLoadedAtTheSameLoudness) {
+  TempFolder folder("sound_replacement");
+  for (double gain : {0.05, 3.0}) {
+    SoundClip own = MakeSound(Sfx::Checkpoint);
+    own.sampleRate = 44100;
+    for (int16_t& s : own.samples) s = int16_t(std::clamp(std::lround(s * gain), -32767L, 32767L));
+    const std::filesystem::path file = folder.Root() / "checkpoint.wav";
+    WriteWav(file, own);
+    ASSERT_GT(std::abs(SoundLoudness(own) - kSoundFileLufs), 5) << gain;
+    EXPECT_NEAR(SoundLoudness(LoadSound(Sfx::Checkpoint, file, "sfx\\checkpoint.wav")), kSoundFileLufs, 0.1) << gain;
+  }
+}
+
 // The data folder's files loaded as the game loads them and played through the
 // mixer at the observer's gains: every sound's loudness against the engine at
 // full speed is its row of the mixing table, and none alone nears full scale.
