@@ -23,7 +23,7 @@ namespace {
 
 using namespace datagen_fixture;
 
-// The share of a clip's energy between two frequencies, from the spectra of
+// The share of a clip's energy between two frequencies, from the Fourier transforms of
 // its 1024-sample blocks.
 double BandShare(const SoundClip& clip, double lowHz, double highHz) {
   constexpr size_t kBlock = 1024;
