@@ -43,12 +43,21 @@ Wave Drain() {
   return w;
 }
 
+// A thud driven into saturation, then rid of the edges the saturation gave it:
+// dense and loud for its peak, still a thud and not a click.
+void DriveThud(Wave& w) {
+  Drive(w, 4);
+  LowPass(w, [](double) { return 2500.0; });
+  LowPass(w, [](double) { return 2500.0; });
+}
+
 // The knock of a thud: a short burst of noise between 250 Hz and 1.5 kHz, what
 // small speakers give of an impact whose body they cannot play.
 Wave Knock(int count, uint64_t seed) {
   Wave w = Noise(count, seed);
   HighPass(w, 250);
   LowPass(w, [](double) { return 1500.0; });
+  LowPass(w, [](double) { return 1500.0; });  // two poles: a knock, not a click
   ApplyLevel(w, Strike(0.002, 0.09));
   return w;
 }
@@ -61,8 +70,8 @@ Wave WallSoft() {
   Wave body = Tone(Shape::Sine, [](double t) { return 120 - 160 * t; }, n);
   Wave w = Mix(thud, body, 0.8);
   ApplyLevel(w, Strike(0.004, 0.22));
-  w = Mix(w, Knock(n, 31), 3.5);
-  Drive(w, 4);
+  w = Mix(w, Knock(n, 31), 4.2);
+  DriveThud(w);
   return w;
 }
 
@@ -123,8 +132,8 @@ Wave Landing() {
   LowPass(grit, [](double) { return 800.0; });
   Wave w = Mix(body, grit, 0.5);
   ApplyLevel(w, Strike(0.003, 0.18));
-  w = Mix(w, Knock(n, 32), 4.5);
-  Drive(w, 4);
+  w = Mix(w, Knock(n, 32), 5);
+  DriveThud(w);
   return w;
 }
 
