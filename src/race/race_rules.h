@@ -93,6 +93,8 @@ constexpr int32_t kLookAheadCells = kProbeAheadCells;
 // The travel factor at a speed, trunc(kStrideScale * sqrt(speed)); a step
 // travels a kStrideCellsDivisor-th of it in whole cells.
 int32_t StrideOf(int32_t speed);
+// The same rule at a speed between whole ones, for a driver's plans.
+int32_t StrideAt(double speed);
 constexpr int32_t kStrideScale = 10;
 constexpr int32_t kStrideCellsDivisor = 12;
 // Whole map cells a step travels at a speed.

@@ -88,7 +88,7 @@ void ReadTrackSettings(const std::string& trackName, TrackSettings& settings) {
   const int32_t laps = read("Allg", "Lapanz");
   // More laps would run the stamps of the race's last crossing off the tables.
   if (laps < kMinLaps || laps > kMaxLaps)
-    Refuse("Allg", "Lapanz", laps, file, "zwischen 1 und " + IntToStr(kMaxLaps) + " liegen");
+    Refuse("Allg", "Lapanz", laps, file, "zwischen " + IntToStr(kMinLaps) + " und " + IntToStr(kMaxLaps) + " liegen");
   settings.lapCount = laps;
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 8; ++j) settings.rivalTimes[size_t(i)][size_t(j)] = read("Gegner", RivalKey(i, j));
