@@ -156,8 +156,11 @@ TEST(SoakChecks, ProbesAndLapsAreCheckedFromWhenTheGameSetsThem) {
   GameState racing = Racing();
   EXPECT_EQ(Broken(checker, racing, false), std::set<std::string>{});
   // Once a race has run, the menu keeps the track's lap count.
-  s.LapCount = 0;
+  s.LapCount = -1;
   EXPECT_EQ(Broken(checker, s, true), (std::set<std::string>{"LapCount", "HudLapTotal"}));
+  s.LapCount = 0;  // a single lap raced
+  s.HudLapTotal = 1;
+  EXPECT_EQ(Broken(checker, s, true), std::set<std::string>{});
 }
 
 }  // namespace
