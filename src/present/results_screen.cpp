@@ -85,3 +85,16 @@ void DrawCrashLine(TCanvas& canvas, CrashCause cause) { TextBox(canvas, {CrashTe
 void DrawLeaveQuestion(TCanvas& canvas) {
   TextBox(canvas, {"leave the race?", "", "Enter: leave", "Esc: go on"}, -1);
 }
+
+void DrawMenuTrackName(TCanvas& canvas, const std::string& name) {
+  // In the ten rows between Start (84 .. 113) and Options (from 124), with a
+  // dark outline so it reads over any ground.
+  const std::string text = "< " + name + " >";
+  const int x = (canvas.Width() - TextWidth(text)) / 2;
+  const int y = 115;
+  const TDeviceContext dc = canvas.Handle();
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if (dx || dy) DrawText(dc, x + dx, y + dy, text, kBoxColour);
+  DrawText(dc, x, y, text, kTextColour);
+}

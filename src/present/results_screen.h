@@ -1,6 +1,7 @@
-// The words the game puts over a frame around the end of a race, in the pixel
-// font: the results of a finished race, the line that says why the vehicle was
-// wrecked, and the question whether to leave the race.
+// The words the game puts over a frame beside the game's own pictures, in the
+// pixel font: the results of a finished race, the line that says why the
+// vehicle was wrecked, the question whether to leave the race, and the track
+// the title menu's Start races.
 #pragma once
 
 #include <cstdint>
@@ -29,3 +30,6 @@ void DrawCrashLine(TCanvas& canvas, CrashCause cause);
 
 // "leave the race?" with the keys that answer it, in the middle of the frame.
 void DrawLeaveQuestion(TCanvas& canvas);
+
+// The track's name between the Start and Options buttons of the title menu.
+void DrawMenuTrackName(TCanvas& canvas, const std::string& name);

@@ -92,7 +92,15 @@ public:
   bool AsksToLeave() const { return leaveAsked_; }
   const BestTimes& Best() const { return best_.times; }
 
+  // The track in the title menu (menu_track.cpp): Left and Right choose the
+  // track Start races among the shipped tracks and the player's own, and the
+  // attract camera glides over it; its name shows once the player has chosen.
+  void MenuTrackKeyDown(TKey Key);
+  void ChooseMenuTrack(int Step);
+  void DrawMenuTrack();
+
 private:
+  bool menuTrackShown_ = false;
   enum class RaceEnd { None, Box, Results };
   void BeginRaceEnd();
   void AskToLeave();

@@ -87,7 +87,9 @@ bool TForm1::KeyHeld(TKey Key) const {
 // a key either takes never reaches the game.
 void TForm1::PressKey(TKey Key, TShiftState Shift) {
   if (RaceEndKeyDown(Key)) return;
-  if (!ComfortKeyDown(Key, Shift)) FormKeyDown(this, Key, Shift);
+  if (ComfortKeyDown(Key, Shift)) return;
+  MenuTrackKeyDown(Key);
+  FormKeyDown(this, Key, Shift);
 }
 
 void TForm1::ReleaseKey(TKey Key, TShiftState Shift) {

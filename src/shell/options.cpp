@@ -107,7 +107,7 @@ std::string HelpText() {
       "  --version           print the version and exit\n"
       "\nKeys:\n"
       "  Up / Down           title menu: move the highlight; race: throttle / brake\n"
-      "  Left / Right        race: steer\n"
+      "  Left / Right        title menu: choose the track Start races; race: steer\n"
       "  Enter or Space      title menu: choose; race: Enter adds energy, Space toggles solid walls\n"
       "  Y / X               race: slide left / right\n"
       "  Page Up / Page Down race: tilt the view\n"

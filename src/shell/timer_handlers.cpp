@@ -22,6 +22,7 @@ void TForm1::PaintingTimer(TObject*) {
   if (HoldsFrame()) return;
   ComposeFrame(Image1.Canvas(), *Dib, *this, *this, Maps, prep);
   DrawCrashCause();
+  DrawMenuTrack();
 }
 
 void TForm1::Timer1Timer(TObject*) {
