@@ -178,7 +178,10 @@ TEST(BestTimesFile, ADamagedOrForeignFileReadsAsEmptyAndSaysWhy) {
     std::string text;
     for (int lap = 0; lap < 8; ++lap)
       for (int cp = 0; cp < 8; ++cp) {
-        const std::string key = "L" + std::to_string(lap) + "C" + std::to_string(cp);
+        std::string key = "L";
+        key += char('0' + lap);
+        key += 'C';
+        key += char('0' + cp);
         if (key == last) {
           if (!value.empty()) text.append(key).append("=").append(value).append("\n");
           return text;
