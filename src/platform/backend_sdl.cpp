@@ -83,6 +83,7 @@ constexpr std::array<PadSource, kPadControlCount> kPadTable = {{
     {true, SDL_CONTROLLER_AXIS_LEFTY, +1, PadControl::StickDown},
     {true, SDL_CONTROLLER_AXIS_TRIGGERLEFT, +1, PadControl::TriggerLeft},
     {true, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, +1, PadControl::TriggerRight},
+    {false, SDL_CONTROLLER_BUTTON_BACK, 0, PadControl::Back},
 }};
 
 TShiftState TranslateShift(Uint16 mod) {

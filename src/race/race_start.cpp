@@ -127,7 +127,7 @@ void BeginRace(GameState& s) {
   // race clock keeps ticking in the menu; it simply starts again here, so the
   // gap to the rival never includes the time spent in the menu.
   ResetRaceProgress(s);
-  s.HudLapTotal = s.LapCount;
+  s.HudLapTotal = LapsRaced(s.LapCount);
 }
 
 void ShowMenuButtons(GameState& s) {

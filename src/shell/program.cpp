@@ -214,6 +214,10 @@ int RunGame(const ProgramOptions& options, std::unique_ptr<Backend> backend) {
   // game runs on what it did not create. The box stays in the window until the
   // player closes it, and then the program ends.
   const bool started = Application.CreateForm(Form1);
+  // A player's best times live in the player's folder; a headless run keeps
+  // none unless told where, so that no test or tool touches the player's.
+  if (Form1 != nullptr)
+    Form1->BestTimesFolder = options.platform.headless ? options.bestTimesFolder : PlayerDataFolder();
   if (!started) Application.Run();
   int status = started ? 0 : 1;
 

@@ -287,7 +287,9 @@ std::array<std::array<int32_t, 8>, 8> RivalTimesFrom(const RaceRun& run, int sla
       if (stamp <= 0 && !(lap == 0 && cp == 0)) throw std::logic_error("the race missed a checkpoint");
       h[size_t(lap)][size_t(cp)] = slower(stamp);
     }
-  const int64_t flying = (h[size_t(last)][0] - h[1][0]) / laps / 10 * 10;
+  // A flying lap from line to line; a race of lap count 0 has none, and its
+  // one lap with the run-up stands in for it.
+  const int64_t flying = laps > 0 ? (h[size_t(last)][0] - h[1][0]) / laps / 10 * 10 : h[1][0] / 10 * 10;
   for (int lap = last; lap < 8; ++lap)
     for (int cp = lap == last ? 1 : 0; cp < 8; ++cp)
       h[size_t(lap)][size_t(cp)] = h[size_t(lap - 1)][size_t(cp)] + flying;

@@ -116,8 +116,9 @@ int StateChecker::Check(const StateView& view, std::vector<Violation>& found) {
   r.Range("Lap", s.Lap, 0, raceSeen_ ? int64_t(s.LapCount) + 1 : 0);
   if (raceSeen_) {
     r.Range("LapCount", s.LapCount, kMinLaps, kMaxLaps);
-    if (s.HudLapTotal != s.LapCount)
-      r.Fail("HudLapTotal", std::to_string(s.HudLapTotal), "equal to LapCount (" + std::to_string(s.LapCount) + ")");
+    if (s.HudLapTotal != LapsRaced(s.LapCount))
+      r.Fail("HudLapTotal", std::to_string(s.HudLapTotal),
+             "the laps raced, LapCount + 1 (" + std::to_string(LapsRaced(s.LapCount)) + ")");
   }
 
   // The title menu runs exactly while no race does, and shows one highlight.
