@@ -41,7 +41,7 @@ void CheckRanges(const TrackDescription& d, int lines) {
     FUZZ_CHECK(ok, "the name holds only letters, digits, '-' and '_'");
   }
   CheckLine(d.nameLine, lines, true);
-  FUZZ_CHECK(d.laps >= 1 && d.laps <= 6, "laps 1..6");
+  FUZZ_CHECK(d.laps >= 1 && d.laps <= 7, "laps 1..7");
   FUZZ_CHECK(In(d.heading, -360, 360), "heading -360..360");
   FUZZ_CHECK(In(d.width, 16, 120), "width 16..120");
   FUZZ_CHECK(In(d.walls, 1, 100), "walls 1..100");

@@ -8,6 +8,7 @@ packages=(
   g++ cmake make pkg-config
   libsdl2-dev libpng-dev
   nlohmann-json3-dev  # the JSON parser of the state loader
+  libebur128-dev  # loudness by the EBU R 128 method: the sounds' levels and the mix's
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-apps x11-utils python3
   libx11-6 libxtst6  # the end-to-end tests call them through Python's ctypes

@@ -4,7 +4,6 @@
 #include "platform/application.h"
 
 #include <algorithm>
-
 #include <cstdio>
 #include <limits>
 
@@ -267,6 +266,11 @@ void TApplication::Dispatch(const BackendEvent& event) {
     DispatchToBox(event);
     return;
   }
+  // The key that closed a box stays the box's until it comes up: its repeats
+  // never reach the window behind, where a held Enter would choose again.
+  if (event.kind == BackendEvent::KeyDown && std::find(boxKeys_.begin(), boxKeys_.end(), event.key) != boxKeys_.end())
+    return;
+  if (event.kind == BackendEvent::KeyUp) std::erase(boxKeys_, event.key);
   if (event.kind == BackendEvent::Close) {
     CloseQuery();
     return;
@@ -323,6 +327,7 @@ void TApplication::DispatchToBox(const BackendEvent& event) {
                       (event.kind == BackendEvent::KeyDown && ClosesBox(event.key)) ||
                       (event.kind == BackendEvent::PadDown && PadClosesBox(event.pad));
   if (!closes) return;
+  if (event.kind == BackendEvent::KeyDown) boxKeys_.push_back(event.key);
   boxes_.pop_back();
   repaint_ = true;
   if (boxes_.empty() && closeAfterBoxes_) closed_ = true;

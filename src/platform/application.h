@@ -87,7 +87,8 @@ public:
   // standard error. It opens over the window and the call returns at once:
   // from then on, until the box is closed, the timers go on ticking and key
   // and pad events go to the topmost box (Enter, Space or Escape close it, and
-  // so do the pad's A and Start; a close request closes it too). A headless
+  // so do the pad's A and Start; a close request closes it too). The key that
+  // closed it repeats into nothing until it comes up. A headless
   // back-end that keeps no boxes open only writes it out.
   void ShowModalMessage(const std::string& text);
 
@@ -159,6 +160,7 @@ private:
   JournalWriter* journal_ = nullptr;
   bool replayLeftTheRun_ = false;  // a replayed tick came for a stopped timer (told once)
   std::vector<MessageBoxView> boxes_;  // the open boxes, the topmost last
+  std::vector<TKey> boxKeys_;          // keys that closed a box and have not come up since
   const TCanvas* presentedSurface_ = nullptr;
   uint64_t presentedVersion_ = ~uint64_t(0);
   std::function<void()> afterFirstFrame_;  // cleared once it has run

@@ -27,6 +27,8 @@ struct SoundCommand {
     Steer,    // `channel` moves to rate and gain over rampMs, sample by sample; it starts the sound
               // (from silence) when the channel plays another one or nothing
     Silence,  // every voice stops at once
+    Fade,     // every voice sounding now fades to silence over rampMs and stops
+    Master,   // the whole mix moves to `gain` over rampMs (0: silent, and exactly so once there)
   };
   Kind kind = Play;
   int sound = -1;      // index among the sounds given to SetSounds
@@ -34,7 +36,9 @@ struct SoundCommand {
   bool loop = false;   // the sound starts again at its end
   float rate = 1;      // playback speed: 2 plays an octave higher and twice as fast
   float gain = 1;      // 1 leaves the sound's own level
-  int rampMs = 0;      // Steer: time to reach rate and gain
+  int rampMs = 0;      // Steer, Fade, Master: time to reach rate and gain
+  float duck = 1;      // Play: while this sound sounds, the voices that yield are lowered to this gain
+  bool yields = false; // Play, Steer: this voice is lowered while a ducking sound sounds
 };
 
 class AudioOut {

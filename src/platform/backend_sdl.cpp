@@ -1,6 +1,6 @@
-// The window back-end on SDL2: one resizable window whose client area shows the
-// frame surface at the top-left, scaled by whole pixels, on the button-face
-// grey, or in desktop fullscreen centred at the largest whole scale on black;
+// The window back-end on SDL2: one resizable window whose client area, like
+// the whole display in desktop fullscreen, shows the frame surface centred at
+// the largest whole scale that fits, on black (frame_placement.h);
 // keys translated to the game's key codes, and every game controller attached,
 // at the start or later, translated to the game's pad controls; a wait that
 // sleeps until the next event or timer. Frames go through SDL's renderer and
@@ -25,6 +25,7 @@
 #include "platform/backend.h"
 #include "platform/color.h"
 #include "platform/errors.h"
+#include "platform/frame_placement.h"
 #include "platform/msgbox_view.h"
 #include "platform/sdl_audio.h"
 
@@ -82,6 +83,7 @@ constexpr std::array<PadSource, kPadControlCount> kPadTable = {{
     {true, SDL_CONTROLLER_AXIS_LEFTY, +1, PadControl::StickDown},
     {true, SDL_CONTROLLER_AXIS_TRIGGERLEFT, +1, PadControl::TriggerLeft},
     {true, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, +1, PadControl::TriggerRight},
+    {false, SDL_CONTROLLER_BUTTON_BACK, 0, PadControl::Back},
 }};
 
 TShiftState TranslateShift(Uint16 mod) {
@@ -176,12 +178,15 @@ public:
                     int clientHeight) override {
     left_ = left;
     top_ = top;
+    clientW_ = std::max(clientWidth, 1);
+    clientH_ = std::max(clientHeight, 1);
     StartPads();
     StartVideo();
     window_ = SDL_CreateWindow(caption.c_str(), left, top, std::max(clientWidth * scale_, 1),
                                std::max(clientHeight * scale_, 1),
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window_) throw Exception(SdlError("Fenster kann nicht erzeugt werden"));
+    SDL_SetWindowMinimumSize(window_, clientW_, clientH_);  // never smaller than the frame itself
     // No renderer (no driver takes the window): the software path below.
     // OpenGL drawn by the processor (llvmpipe on a machine without a graphics
     // card) costs five times what SDL's own software renderer does, and merely
@@ -211,6 +216,9 @@ public:
   // a stale resize event back.
   void SetClientSize(int width, int height) override {
     if (!window_ || width <= 0 || height <= 0) return;
+    clientW_ = width;
+    clientH_ = height;
+    SDL_SetWindowMinimumSize(window_, width, height);
     if (fullscreen_) {
       windowedW_ = width * scale_;  // the size to come back to
       windowedH_ = height * scale_;
@@ -255,17 +263,11 @@ public:
 
   void Present(const TCanvas* surface, const MessageBoxView* box) override {
     if (!window_) return;
-    int w = 0, h = 0;
-    if (renderer_) {
-      if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
-    } else {
-      SDL_GetWindowSize(window_, &w, &h);
-    }
     // What is shown: the frame, or a copy of it with the open box.
     const Pixel* frame = nullptr;
     int frameW = 0, frameH = 0;
     if (box) {
-      PrepareBoxFrame(surface, *box, w / scale_, h / scale_);
+      PrepareBoxFrame(surface, *box);
       frame = boxFrame_.data();
       frameW = boxWidth_;
       frameH = boxHeight_;
@@ -274,10 +276,8 @@ public:
       frameW = surface->Width();
       frameH = surface->Height();
     }
-    const Placement place = PlaceFrame(frameW, frameH, w, h);
-    const Pixel background = fullscreen_ ? Pixel(0) : PixelFromColor(clBtnFace);
-    if (renderer_ && PresentRendered(frame, frameW, frameH, place, background)) return;
-    PresentInSoftware(frame, frameW, frameH, place, background, w, h);
+    if (renderer_ && PresentRendered(frame, frameW, frameH)) return;
+    PresentInSoftware(frame, frameW, frameH);
   }
 
 private:
@@ -443,16 +443,8 @@ private:
       case SDL_WINDOWEVENT_CLOSE:
         event.kind = BackendEvent::Close;
         return true;
-      case SDL_WINDOWEVENT_SIZE_CHANGED:
-        // The game's client area keeps its size in fullscreen; only the picture grows.
-        if (fullscreen_) {
-          event.kind = BackendEvent::Expose;
-          return true;
-        }
-        event.kind = BackendEvent::Resize;
-        event.width = raw.data1 / scale_;
-        event.height = raw.data2 / scale_;
-        return true;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:  // resized, maximised or restored
+        // The game's client area keeps its size; only the picture grows or shrinks.
       case SDL_WINDOWEVENT_EXPOSED:
         event.kind = BackendEvent::Expose;
         return true;
@@ -462,29 +454,18 @@ private:
   }
 
   // The box is drawn on a copy of the frame, never on the game's own surface;
-  // before the first frame, on the bare grey of the client area.
-  void PrepareBoxFrame(const TCanvas* surface, const MessageBoxView& box, int clientW, int clientH) {
+  // before the first frame, on the bare grey of a client area of the frame's size.
+  void PrepareBoxFrame(const TCanvas* surface, const MessageBoxView& box) {
     if (surface) {
       boxWidth_ = surface->Width();
       boxHeight_ = surface->Height();
       boxFrame_ = surface->Pixels();
     } else {
-      boxWidth_ = std::max(clientW, 1);
-      boxHeight_ = std::max(clientH, 1);
+      boxWidth_ = clientW_;
+      boxHeight_ = clientH_;
       boxFrame_.assign(size_t(boxWidth_) * size_t(boxHeight_), PixelFromColor(clBtnFace));
     }
     DrawMessageBox(TDeviceContext{boxFrame_.data(), boxWidth_, boxHeight_, boxWidth_}, box);
-  }
-
-  // Where the frame goes on a screen of w x h: in a window at the top-left at
-  // the window's scale; in fullscreen centred at the largest whole scale that fits.
-  struct Placement {
-    int x = 0, y = 0, scale = 1;
-  };
-  Placement PlaceFrame(int frameW, int frameH, int w, int h) const {
-    if (!fullscreen_ || frameW <= 0 || frameH <= 0) return {0, 0, scale_};
-    const int scale = std::max(1, std::min(w / frameW, h / frameH));
-    return {(w - frameW * scale) / 2, (h - frameH * scale) / 2, scale};
   }
 
 public:
@@ -508,8 +489,11 @@ private:
 
   // Through the renderer: the frame into the streaming texture, then drawn
   // scaled by the card. False when the renderer fails (the software path then).
-  bool PresentRendered(const Pixel* frame, int frameW, int frameH, const Placement& place, Pixel background) {
-    SDL_SetRenderDrawColor(renderer_, Uint8(background >> 16), Uint8(background >> 8), Uint8(background), 255);
+  bool PresentRendered(const Pixel* frame, int frameW, int frameH) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
+    const FramePlace place = PlaceFrame(frameW, frameH, w, h);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     if (SDL_RenderClear(renderer_) != 0) return false;
     if (frame) {
       if (!texture_ || textureW_ != frameW || textureH_ != frameH) {
@@ -520,38 +504,23 @@ private:
         if (!texture_) return false;
       }
       if (SDL_UpdateTexture(texture_, nullptr, frame, frameW * 4) != 0) return false;
-      const SDL_Rect target{place.x, place.y, frameW * place.scale, frameH * place.scale};
+      const SDL_Rect target{place.x, place.y, place.width, place.height};
       if (SDL_RenderCopy(renderer_, texture_, nullptr, &target) != 0) return false;
     }
     SDL_RenderPresent(renderer_);
     return true;
   }
 
-  void PresentInSoftware(const Pixel* frame, int frameW, int frameH, const Placement& place, Pixel background,
-                         int w, int h) {
+  void PresentInSoftware(const Pixel* frame, int frameW, int frameH) {
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (!target) return;
-    w = target->w;
-    h = target->h;
-    screen_.assign(size_t(w) * size_t(h), background);
-    if (frame) CopyScaled(frame, frameW, frameH, place, w, h);
+    const int w = target->w, h = target->h;
+    ComposeScreen(frame, frameW, frameH, PlaceFrame(frameW, frameH, w, h), screen_, w, h);
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
     SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, screen_.data(), w * 4, target->format->format,
                       target->pixels, target->pitch);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     SDL_UpdateWindowSurface(window_);
-  }
-
-  // Nearest-neighbour copy of a frame into the screen buffer at its place,
-  // cut off where the screen is smaller.
-  void CopyScaled(const Pixel* frame, int frameW, int frameH, const Placement& place, int screenW, int screenH) {
-    const int w = std::min(frameW * place.scale, screenW - place.x);
-    const int h = std::min(frameH * place.scale, screenH - place.y);
-    for (int y = 0; y < h; ++y) {
-      const Pixel* srcRow = frame + size_t(y / place.scale) * size_t(frameW);
-      Pixel* dstRow = screen_.data() + size_t(y + place.y) * size_t(screenW) + size_t(place.x);
-      for (int x = 0; x < w; ++x) dstRow[x] = srcRow[x / place.scale];
-    }
   }
 
   const int scale_;
@@ -564,6 +533,7 @@ private:
   SDL_Window* window_ = nullptr;
   int left_ = 0;
   int top_ = 0;
+  int clientW_ = 1, clientH_ = 1;  // the game's client area, in frame pixels
   bool videoReady_ = false;        // the video subsystem started (CreateWindow)
   bool padsTried_ = false;         // StartPads has run
   bool padsReady_ = false;         // the game-controller subsystem started

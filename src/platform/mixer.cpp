@@ -1,5 +1,5 @@
 // Mixing: linear interpolation between a clip's samples at any rate, rate and
-// gain ramped per output sample, and a soft limiter on the sum.
+// gain ramped per output sample, ducking, a master level, and a soft limiter on the sum.
 #include "platform/mixer.h"
 
 #include <algorithm>
@@ -35,6 +35,8 @@ void Mixer::Apply(const SoundCommand& c) {
     for (Voice& v : oneShots_) v.clip = nullptr;
     return;
   }
+  if (c.kind == SoundCommand::Fade) return FadeAll(c.rampMs);
+  if (c.kind == SoundCommand::Master) return SetMaster(c);
   if (c.sound < 0 || size_t(c.sound) >= sounds_.size() || sounds_[size_t(c.sound)].samples.empty()) return;
   if (c.channel < -1 || c.channel >= kSteeredChannels) return;
   const SoundClip* clip = &sounds_[size_t(c.sound)];
@@ -62,14 +64,60 @@ void Mixer::Start(Voice& v, const SoundClip* clip, const SoundCommand& c, float 
   v.rate = std::max(c.rate, 0.0f);
   v.gain = std::max(gain, 0.0f);
   v.started = ++starts_;
+  v.duck = std::clamp(c.duck, 0.0f, 1.0f);
+  v.yields = c.yields;
 }
 
 void Mixer::Steer(Voice& v, const SoundCommand& c) {
+  v.yields = c.yields;
   v.rampLeft = RampSamples(c.rampMs, outputRate_);
   v.rateStep = (std::max(c.rate, 0.0f) - v.rate) / float(v.rampLeft);
   v.gainStep = (std::max(c.gain, 0.0f) - v.gain) / float(v.rampLeft);
   v.rateTarget = std::max(c.rate, 0.0f);
   v.gainTarget = std::max(c.gain, 0.0f);
+}
+
+void Mixer::FadeAll(int rampMs) {
+  auto fade = [&](Voice& v) {
+    if (!v.clip) return;
+    v.rampLeft = RampSamples(rampMs, outputRate_);
+    v.rateStep = 0;
+    v.rateTarget = v.rate;
+    v.gainStep = -v.gain / float(v.rampLeft);
+    v.gainTarget = 0;
+  };
+  for (Voice& v : channels_) fade(v);
+  for (Voice& v : oneShots_) fade(v);
+}
+
+void Mixer::SetMaster(const SoundCommand& c) {
+  masterTarget_ = std::max(c.gain, 0.0f);
+  if (c.rampMs <= 0) {
+    master_ = masterTarget_;
+    masterLeft_ = 0;
+    return;
+  }
+  masterLeft_ = RampSamples(c.rampMs, outputRate_);
+  masterStep_ = (masterTarget_ - master_) / float(masterLeft_);
+}
+
+float Mixer::NextMaster() {
+  const float now = master_;
+  if (masterLeft_ > 0) master_ = --masterLeft_ == 0 ? masterTarget_ : master_ + masterStep_;
+  return now;
+}
+
+float Mixer::NextDuck() {
+  float target = 1;
+  for (const Voice& v : channels_)
+    if (v.clip) target = std::min(target, v.duck);
+  for (const Voice& v : oneShots_)
+    if (v.clip) target = std::min(target, v.duck);
+  const float attack = 1.0f / float(RampSamples(kDuckAttackMs, outputRate_));
+  const float release = 1.0f / float(RampSamples(kDuckReleaseMs, outputRate_));
+  if (ducked_ > target) ducked_ = std::max(target, ducked_ - attack);
+  else if (ducked_ < target) ducked_ = std::min(target, ducked_ + release);
+  return ducked_;
 }
 
 Mixer::Voice& Mixer::FreeVoice() {
@@ -107,16 +155,18 @@ bool Mixer::Next(Voice& v, float& sample) const {
 
 void Mixer::Render(int16_t* out, size_t count) {
   for (size_t k = 0; k < count; ++k) {
+    const float duck = NextDuck();
     float sum = 0;
     auto add = [&](Voice& v) {
       if (!v.clip) return;
       float sample = 0;
+      const float lowered = v.yields ? duck : 1.0f;
       if (!Next(v, sample)) v.clip = nullptr;
-      sum += sample;
+      sum += sample * lowered;
     };
     for (Voice& v : channels_) add(v);
     for (Voice& v : oneShots_) add(v);
-    out[k] = int16_t(std::lround(Limit(sum) * 32768.0f));
+    out[k] = int16_t(std::lround(Limit(sum * NextMaster()) * 32768.0f));
   }
 }
 

@@ -1,5 +1,6 @@
 // The mixer: voices playing sound clips at variable rate and gain, summed into
-// 16-bit samples without clipping. Plain C++ with no device and no clock: the
+// 16-bit samples without clipping; sounds that duck others while they sound,
+// fades of everything at once, and a master level. Plain C++ with no device and no clock: the
 // back-ends call Render with as many samples as their output needs.
 #pragma once
 
@@ -32,6 +33,11 @@ public:
   static float Limit(float x);
   static constexpr float kKnee = 0.75f;
 
+  // Ducking moves in over this long as a ducking sound starts, and back out
+  // over the release after the last one ended: a dip, not a cut.
+  static constexpr int kDuckAttackMs = 10;
+  static constexpr int kDuckReleaseMs = 150;
+
 private:
   struct Voice {
     const SoundClip* clip = nullptr;  // null: silent
@@ -42,6 +48,8 @@ private:
     float rateTarget = 1, gainTarget = 1;  // where the ramp ends, exactly
     int rampLeft = 0;
     uint64_t started = 0;              // order of starting, for giving way
+    float duck = 1;                    // while it sounds, yielding voices are lowered to this
+    bool yields = false;               // lowered while a ducking voice sounds
   };
 
   void Start(Voice& v, const SoundClip* clip, const SoundCommand& c, float gain);
@@ -49,10 +57,19 @@ private:
   Voice& FreeVoice();
   // The voice's next sample, advancing it; false when it ended.
   bool Next(Voice& v, float& sample) const;
+  void FadeAll(int rampMs);
+  void SetMaster(const SoundCommand& c);
+  // The gain of yielding voices for the next sample, moved toward the deepest duck now asked for.
+  float NextDuck();
+  // The master level for the next sample.
+  float NextMaster();
 
   int outputRate_;
   std::vector<SoundClip> sounds_;
   std::array<Voice, kSteeredChannels> channels_{};
   std::array<Voice, kOneShotVoices> oneShots_{};
   uint64_t starts_ = 0;
+  float ducked_ = 1;
+  float master_ = 1, masterTarget_ = 1, masterStep_ = 0;
+  int masterLeft_ = 0;
 };

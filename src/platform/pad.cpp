@@ -8,6 +8,7 @@ namespace {
 constexpr std::array<std::string_view, kPadControlCount> kNames = {
     "A",           "B",           "Start",     "DpadUp",     "DpadDown", "DpadLeft",    "DpadRight",    "ShoulderLeft",
     "ShoulderRight", "StickLeft", "StickRight", "StickUp",    "StickDown", "TriggerLeft", "TriggerRight",
+    "Back",
 };
 
 }  // namespace

@@ -24,9 +24,10 @@ enum class PadControl : uint8_t {
   StickDown,
   TriggerLeft,   // the left trigger pulled past its threshold
   TriggerRight,
+  Back,          // Back, also called Select or View
 };
 
-constexpr int kPadControlCount = int(PadControl::TriggerRight) + 1;
+constexpr int kPadControlCount = int(PadControl::Back) + 1;
 
 // Full deflection of a stick or trigger as the back-end measures it.
 constexpr int kPadAxisMax = 32767;

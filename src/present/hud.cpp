@@ -111,8 +111,10 @@ void FillIfEmpty(std::string& text, const char* zeros) {
 
 }  // namespace
 
+int32_t NeedleStepFor(int32_t stride) { return int32_t(uint32_t(stride / 3) & 255u); }
+
 NeedleTip NeedleTipFor(int32_t stride) {
-  const int32_t k = int32_t(uint32_t(stride / 3) & 255u);
+  const int32_t k = NeedleStepFor(stride);
   return {int(std::trunc(SinByte(k) * 50)), int(std::trunc(CosByte(k) * 50))};
 }
 

@@ -20,6 +20,10 @@ int32_t SettleHud(GameState& state);
 // a shown text that is not a decimal digit.
 void DrawHud(TCanvas& canvas, const GameState& state, const Catalogue& pictures, int32_t cursor);
 
+// The needle's direction for a travel factor, in 1/256 turns from straight
+// down (0) towards the right: a quarter turn (64) points along the top edge.
+int32_t NeedleStepFor(int32_t stride);
+
 // The needle's tip for a travel factor: 50 pixels from the corner at 1/256 turns.
 struct NeedleTip {
   int x, y;

@@ -15,7 +15,8 @@
 // which stops with the boost.
 enum SoundChannel { kEngineChannel = 0, kRefillChannel = 1, kDrainChannel = 2, kBoostChannel = 3 };
 
-// The engine's playback rate (1 is the recorded pitch) and level at a speed.
+// The engine's playback rate (1 is the recorded pitch) and level at a speed,
+// as a share of its row in the mix: 1 at full speed under load.
 float EngineRate(int32_t speed);
 float EngineGain(const GameState& s);
 
@@ -35,7 +36,7 @@ public:
 
 private:
   SoundCommand EngineCommand(const GameState& after) const;
-  void Contacts(const StepEvents& events, std::vector<SoundCommand>& out);
+  void Contacts(const StepEvents& events, const GameState& after, std::vector<SoundCommand>& out);
   void Pads(const StepEvents& events, std::vector<SoundCommand>& out) const;
   void Strips(const StepEvents& events, const GameState& after, std::vector<SoundCommand>& out) const;
   void Progress(const StepEvents& events, std::vector<SoundCommand>& out) const;
@@ -43,4 +44,5 @@ private:
   int stepMs_;
   bool wallContact_ = false;  // the step before was against a wall
   bool pushed_ = false;       // and was pushed sideways by it
+  int32_t speed_ = 0;         // the speed the step before left
 };

@@ -46,8 +46,8 @@ struct GameState {
   int32_t Lap = 0;           // highest lap reached, 0 for the first
   int32_t LapCrossings = 0;  // net count of finish-line crossings
   int32_t Checkpoint = 0;    // last checkpoint met, 0 is the finish line
-  int32_t LapCount = 0;      // laps of the track
-  int32_t HudLapTotal = 0;   // lap total the head-up display shows: the track's, from each race start
+  int32_t LapCount = 0;      // the track's lap count ("Lapanz"): the race runs LapCount + 1 laps
+  int32_t HudLapTotal = 0;   // lap total the head-up display shows: the laps raced, from each race start
   std::array<std::array<int32_t, 8>, 8> CpTimes{};     // [lap][checkpoint], the player's stamps
   std::array<std::array<int32_t, 8>, 8> RivalTimes{};  // [lap][checkpoint], from the track
   int32_t Gap = 0;

@@ -37,7 +37,7 @@ void UpdateRaceStanding(GameState& s) {
   if (gap > kGapCap) gap = kGapCap;
   s.Gap = int32_t(gap);
   s.GapText = GapDigits(s.Gap);
-  s.RacePosition = player > rival ? 2 : 1;
+  s.RacePosition = PlaceAgainst(player, rival);
 }
 
 void CheckpointTests(GameState& s, int32_t probeAhead) {

@@ -2,6 +2,9 @@
 // lap count, and the game-over test. Pieces of the simulation step.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "race/game_state.h"
 
 // Gap, GapNegative, GapText and RacePosition from the stamps of the current lap
@@ -12,6 +15,9 @@ void UpdateRaceStanding(GameState& s);
 // The checkpoint and finish-line tests for the code ahead; at most one matches.
 // A stamp for a lap beyond the tables is dropped.
 void CheckpointTests(GameState& s, int32_t probeAhead);
+
+// The place against the rival at one stamp: second only when slower.
+inline int32_t PlaceAgainst(int64_t player, int64_t rival) { return player > rival ? 2 : 1; }
 
 // "0000" .. "5990": a gap as four digits.
 std::string GapDigits(int32_t gap);

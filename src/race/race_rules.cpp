@@ -11,7 +11,9 @@ int32_t BoostCurve(int32_t n) {
   return TruncToInt32(25.0 * std::sqrt(double(n)));
 }
 
-int32_t StrideOf(int32_t speed) { return TruncToInt32(std::sqrt(double(speed)) * kStrideScale); }
+int32_t StrideOf(int32_t speed) { return StrideAt(double(speed)); }
+
+int32_t StrideAt(double speed) { return TruncToInt32(std::sqrt(speed) * kStrideScale); }
 
 int32_t TruncToInt32(double x) {
   if (std::isnan(x)) return 0;

@@ -40,10 +40,19 @@ constexpr int32_t kJumpTop = [] {
 // The steps a wreck burns before the title menu comes back.
 constexpr int32_t kCrashSteps = 40;
 
-// The laps a track may have: more than six would run the stamps of the race's
-// last crossing off the 8 rows of the checkpoint tables.
-constexpr int32_t kMinLaps = 1;
+// A track's lap count (LapCount, "Lapanz" in its settings): a lap counts at
+// the finish line only after checkpoint 7, so the first pass of the line after
+// the start counts nothing, and a race of lap count N is N + 1 laps raced,
+// ending at the crossing that makes Lap N + 1. More than six would run the
+// stamps of that last crossing off the 8 rows of the checkpoint tables.
+constexpr int32_t kMinLaps = 0;
 constexpr int32_t kMaxLaps = 6;
+
+// The laps a race really runs for a lap count, which a track author writes and
+// the display shows as its total.
+constexpr int32_t LapsRaced(int32_t lapCount) { return lapCount + 1; }
+constexpr int32_t kMinLapsRaced = LapsRaced(kMinLaps);
+constexpr int32_t kMaxLapsRaced = LapsRaced(kMaxLaps);
 
 // The gap to the rival shown at most, in hundredths of a second: "5990" is the
 // last the four digits of the display show as a sensible time.
@@ -93,6 +102,8 @@ constexpr int32_t kLookAheadCells = kProbeAheadCells;
 // The travel factor at a speed, trunc(kStrideScale * sqrt(speed)); a step
 // travels a kStrideCellsDivisor-th of it in whole cells.
 int32_t StrideOf(int32_t speed);
+// The same rule at a speed between whole ones, for a driver's plans.
+int32_t StrideAt(double speed);
 constexpr int32_t kStrideScale = 10;
 constexpr int32_t kStrideCellsDivisor = 12;
 // Whole map cells a step travels at a speed.

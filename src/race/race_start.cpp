@@ -88,7 +88,7 @@ void ReadTrackSettings(const std::string& trackName, TrackSettings& settings) {
   const int32_t laps = read("Allg", "Lapanz");
   // More laps would run the stamps of the race's last crossing off the tables.
   if (laps < kMinLaps || laps > kMaxLaps)
-    Refuse("Allg", "Lapanz", laps, file, "zwischen 1 und " + IntToStr(kMaxLaps) + " liegen");
+    Refuse("Allg", "Lapanz", laps, file, "zwischen " + IntToStr(kMinLaps) + " und " + IntToStr(kMaxLaps) + " liegen");
   settings.lapCount = laps;
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 8; ++j) settings.rivalTimes[size_t(i)][size_t(j)] = read("Gegner", RivalKey(i, j));
@@ -127,7 +127,7 @@ void BeginRace(GameState& s) {
   // race clock keeps ticking in the menu; it simply starts again here, so the
   // gap to the rival never includes the time spent in the menu.
   ResetRaceProgress(s);
-  s.HudLapTotal = s.LapCount;
+  s.HudLapTotal = LapsRaced(s.LapCount);
 }
 
 void ShowMenuButtons(GameState& s) {

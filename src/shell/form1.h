@@ -10,8 +10,11 @@
 
 #include "platform/forms.h"
 #include "shell/catalogue.h"
-#include "shell/game_sound.h"
+#include "present/results_screen.h"
 #include "race/game_state.h"
+#include "race/race_results.h"
+#include "race/vehicle_step.h"
+#include "shell/game_sound.h"
 #include "world/dib256.h"
 #include "world/track_maps.h"
 
@@ -77,7 +80,45 @@ public:
   void FormPadUp(TObject* Sender, PadControl Control);
   TKey PadKey(PadControl Control) const;  // the key a control presses now; 0: none
 
+  // The end of a race and the way out (race_end.cpp), extras beside the game's
+  // own state. A finish holds its last frame under the "GAME OVER" box and
+  // shows the results once the box is closed, until Enter or Space; a crash
+  // says why over the drifting view; Escape in a race pauses it and asks
+  // whether to leave, and Enter then ends it without a record or best times.
+  // The best times are kept in BestTimesFolder; empty: none are kept.
+  std::filesystem::path BestTimesFolder;
+  bool RaceEndKeyDown(TKey Key);                // true: taken
+  void AfterRaceStep(const StepEvents& Events);  // before the step's box
+  bool HoldsFrame();                             // the frame stays as it is, with what is over it
+  void DrawCrashCause();                         // over a race frame while the wreck drifts
+  bool ShowsResults() const { return raceEnd_ == RaceEnd::Results; }
+  bool AsksToLeave() const { return leaveAsked_; }
+  const BestTimes& Best() const { return best_.times; }
+
+  // The track in the title menu (menu_track.cpp): Left and Right choose the
+  // track Start races among the shipped tracks and the player's own, and the
+  // attract camera glides over it; its name shows once the player has chosen.
+  void MenuTrackKeyDown(TKey Key);
+  void ChooseMenuTrack(int Step);
+  void DrawMenuTrack();
+
 private:
+  bool menuTrackShown_ = false;
+  enum class RaceEnd { None, Box, Results };
+  void BeginRaceEnd();
+  void AskToLeave();
+  void LeaveRace();
+  void GoOn();
+  RaceEnd raceEnd_ = RaceEnd::None;
+  RaceResult result_;
+  NewBests newBests_;
+  BestTimesLoad best_;
+  std::array<std::array<int32_t, 8>, 8> stampsBefore_{};  // the record as the race found it
+  CrashCause crashCause_ = CrashCause::EnergyGone;
+  bool leaveAsked_ = false;
+  bool pausedBeforeLeave_ = false;  // P had paused the race already
+  std::vector<Pixel> underQuestion_;  // the frame the question covers
+
   void PressKey(TKey Key, TShiftState Shift);
   void ReleaseKey(TKey Key, TShiftState Shift);
   bool KeyHeld(TKey Key) const;

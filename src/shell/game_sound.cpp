@@ -6,13 +6,26 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/loudness.h"
+#include "present/sound_mix.h"
 #include "shell/form1.h"
+
+namespace {
+
+// Mute, unmute, pause and going on fade the whole mix over this long: no tick.
+constexpr int kSwitchFadeMs = 10;
+
+}  // namespace
+
+SoundClip LoadSound(Sfx sound, const std::filesystem::path& file, const std::string& name) {
+  return NormaliseLoudness(ReadWav(file, name), kSoundFileLufs, MixRate(sound));
+}
 
 std::vector<SoundClip> LoadSounds() {
   std::vector<SoundClip> sounds(kSfxCount);
   for (size_t i = 0; i < kSfxCount; ++i) {
     try {
-      sounds[i] = ReadWav(ResolveGameName(kSfxFiles[i]), kSfxFiles[i]);
+      sounds[i] = LoadSound(Sfx(i), ResolveGameName(kSfxFiles[i]), kSfxFiles[i]);
     } catch (const Exception& e) {
       std::fprintf(stderr, "plinor: %s; the game goes on without this sound\n", e.what());
     }
@@ -25,6 +38,7 @@ GameSound::GameSound(bool muted, int stepMs) : observer_(stepMs), muted_(muted) 
 void GameSound::Connect(AudioOut& out) {
   out.SetSounds(LoadSounds());
   out_ = &out;
+  if (!Audible()) SetMaster(0);  // silent from the first sample
 }
 
 void GameSound::AfterStep(const StepEvents& events, const GameState& after) {
@@ -35,26 +49,30 @@ void GameSound::AfterMenuTick(const MenuTickResult& tick, const GameState& after
   Send(observer_.AfterMenuTick(tick, after));
 }
 
+// The mix follows the game muted or not, so that turning the sound on again
+// brings back what sounds now, where it is.
 void GameSound::Send(const std::vector<SoundCommand>& commands) {
-  if (!out_ || muted_ || paused_) return;
-  out_->Submit(commands);
+  if (out_) out_->Submit(commands);
 }
 
-void GameSound::Silence() {
+void GameSound::SetMaster(int rampMs) {
   if (!out_) return;
-  SoundCommand silence;
-  silence.kind = SoundCommand::Silence;
-  out_->Submit({silence});
+  SoundCommand master;
+  master.kind = SoundCommand::Master;
+  master.gain = Audible() ? 1 : 0;
+  master.rampMs = rampMs;
+  out_->Submit({master});
 }
 
 void GameSound::ToggleMute() {
   muted_ = !muted_;
-  if (muted_) Silence();
+  SetMaster(kSwitchFadeMs);
 }
 
 void GameSound::SetPaused(bool paused) {
+  if (paused == paused_) return;
   paused_ = paused;
-  if (paused_) Silence();
+  SetMaster(kSwitchFadeMs);
 }
 
 void StartGameSound(TForm1& form, AudioOut* out, bool muted) {

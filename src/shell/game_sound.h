@@ -3,6 +3,8 @@
 // tick, and keeps the mute switch (M, --mute).
 #pragma once
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/audio.h"
@@ -11,9 +13,15 @@
 
 class TForm1;
 
+// One sound file as the game plays it: read (ReadWav raises its errors) and
+// brought to the loudness every sound is kept at (at the rate its row of the
+// mix is heard at), a track author's own too.
+SoundClip LoadSound(Sfx sound, const std::filesystem::path& file, const std::string& name);
+
 // The sounds of kSfxFiles from the data folder, in the order of Sfx. A missing
 // or broken file is reported on standard error, once, here; its place holds an
-// empty clip, which the mixer leaves silent, and the game goes on.
+// empty clip, which the mixer leaves silent, and the game goes on. Each sound
+// is brought to the one loudness the mix starts from, whoever made its file.
 std::vector<SoundClip> LoadSounds();
 
 class GameSound {
@@ -31,12 +39,14 @@ public:
 
   void ToggleMute();
   bool Muted() const { return muted_; }
-  // A paused race falls silent; its next step after the pause brings the engine back.
+  // A paused race falls silent, and sounds again where it stopped as it goes on.
   void SetPaused(bool paused);
 
 private:
+  bool Audible() const { return !muted_ && !paused_; }
   void Send(const std::vector<SoundCommand>& commands);
-  void Silence();
+  // The whole mix to the level the mute switch and the pause give, over rampMs.
+  void SetMaster(int rampMs);
 
   AudioOut* out_ = nullptr;
   SoundObserver observer_;

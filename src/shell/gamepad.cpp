@@ -30,6 +30,7 @@ constexpr PadKeys kPadKeys[kPadControlCount] = {
     {PadControl::StickDown, VK_DOWN, 0},
     {PadControl::TriggerLeft, 0, VK_DOWN},
     {PadControl::TriggerRight, 0, VK_UP},
+    {PadControl::Back, VK_ESCAPE, VK_ESCAPE},  // the way out of a race; nothing in the menu
 };
 
 constexpr bool TableInControlOrder() {
@@ -43,7 +44,8 @@ static_assert(TableInControlOrder(), "kPadKeys lists every control in the order 
 
 TKey TForm1::PadKey(PadControl Control) const {
   const PadKeys& keys = kPadKeys[int(Control)];
-  return RaceActive ? keys.race : keys.menu;
+  // The question whether to leave is answered as the menu is: A is Enter.
+  return RaceActive && !AsksToLeave() ? keys.race : keys.menu;
 }
 
 void TForm1::KeyboardKeyDown(TKey Key, TShiftState Shift) {
@@ -81,9 +83,13 @@ bool TForm1::KeyHeld(TKey Key) const {
          (Key != 0 && std::find(padHeld_.begin(), padHeld_.end(), Key) != padHeld_.end());
 }
 
-// The comforts see every key first; a key they take never reaches the game.
+// The end of a race and the way out see every key first, then the comforts;
+// a key either takes never reaches the game.
 void TForm1::PressKey(TKey Key, TShiftState Shift) {
-  if (!ComfortKeyDown(Key, Shift)) FormKeyDown(this, Key, Shift);
+  if (RaceEndKeyDown(Key)) return;
+  if (ComfortKeyDown(Key, Shift)) return;
+  MenuTrackKeyDown(Key);
+  FormKeyDown(this, Key, Shift);
 }
 
 void TForm1::ReleaseKey(TKey Key, TShiftState Shift) {

@@ -51,6 +51,7 @@ const char* UsageText() {
          "              [--record FILE] [--state FILE]\n"
          "       plinor --headless --run-ms N [--input FILE] [--shot MS:FILE]... [--frames FILE] [--sound FILE]\n"
          "              [--state FILE] [--load-state FILE] [--record FILE] [--data DIR] [--track NAME] [--step-ms N]\n"
+         "              [--best-times DIR]\n"
          "       plinor --headless --replay FILE [--run-ms N] [--shot MS:FILE]... [--frames FILE]\n"
          "              [--state FILE] [--data DIR] [--track NAME] [--step-ms N]\n"
          "       plinor --headless --tick NAME [--tick NAME]... [--load-state FILE] [--state FILE]\n"
@@ -78,11 +79,13 @@ std::string HelpText() {
       "                      track/NAME.ini, looked for in the data folder, then in the player's\n"
       "                      folder ($XDG_DATA_HOME/plinor, by default ~/.local/share/plinor);\n"
       "                      a replay needs the --track its run was recorded with\n"
-      "  --scale N           window N times larger (1 to 16), square pixels\n"
+      "  --scale N           the window's starting size, N times the frame (1 to 16)\n"
       "  --fullscreen        start in desktop fullscreen (F11 or Alt+Enter toggles it)\n"
       "  --mute              start with the sound off (M turns it on)\n"
       "  --step-ms N         the timer resolution and so the simulation step, 1 to 1000 (default 50)\n"
       "  --headless          run without a window on a virtual clock\n"
+      "  --best-times DIR    headless: read and write the best times in DIR/best (a window\n"
+      "                      keeps them in the player's folder; headless, none are kept)\n"
       "  --run-ms N          headless: run N ms of game time, then exit 0\n"
       "  --input FILE        headless: key events, one a line: '<ms> down <KEY>', '<ms> up <KEY>'\n"
       "                      or '<ms> close'; the key pressed last repeats as on X\n"
@@ -104,11 +107,13 @@ std::string HelpText() {
       "  --version           print the version and exit\n"
       "\nKeys:\n"
       "  Up / Down           title menu: move the highlight; race: throttle / brake\n"
-      "  Left / Right        race: steer\n"
+      "  Left / Right        title menu: choose the track Start races; race: steer\n"
       "  Enter or Space      title menu: choose; race: Enter adds energy, Space toggles solid walls\n"
       "  Y / X               race: slide left / right\n"
       "  Page Up / Page Down race: tilt the view\n"
       "  P                   race: pause, and go on exactly where it stopped\n"
+      "  Escape              race: pause and ask \"leave the race?\": Enter leaves, Escape goes on\n"
+      "  Enter or Space      results after the finish: back to the title menu\n"
       "  F12                 save the frame as a PNG in the working directory\n"
       "  M                   sound off and on\n"
       "  F11 or Alt+Enter    fullscreen on and off\n"
@@ -119,7 +124,8 @@ std::string HelpText() {
       "  A or right trigger  race: throttle\n"
       "  B or left trigger   race: brake\n"
       "  Shoulders L / R     race: slide left / right\n"
-      "  Start               race: pause and go on\n";
+      "  Start               race: pause and go on\n"
+      "  Back or Select      race: as Escape; A answers the question as Enter\n";
   return text;
 }
 
@@ -146,6 +152,8 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
       o.platform.fullscreen = true;
     } else if (a == "--mute") {
       o.mute = true;
+    } else if (a == "--best-times") {
+      o.bestTimesFolder = value();
     } else if (a == "--headless") {
       o.platform.headless = true;
     } else if (a == "--data") {

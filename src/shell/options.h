@@ -24,6 +24,8 @@ struct ProgramOptions {
   std::filesystem::path replayFile;      // headless: a journal to dispatch again
   std::filesystem::path soundFile;       // headless: the run's mixed sound as a WAV file
   bool mute = false;                     // start with the sound off (M turns it on)
+  std::filesystem::path bestTimesFolder; // headless: keep best times in this folder (a window
+                                         // keeps them in the player's folder)
   bool help = false;                     // print the help and end
   bool version = false;                  // print the version and end
 };

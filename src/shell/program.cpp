@@ -226,7 +226,12 @@ GameRun::GameRun(const ProgramOptions& options, std::unique_ptr<Backend> backend
   // A failed start-up has been reported in the error box by now; nothing of the
   // game runs on what it did not create. The box stays in the window until the
   // player closes it (the loop shows it), and then the program ends.
-  if (!Application.CreateForm(Form1)) {
+  const bool started = Application.CreateForm(Form1);
+  // A player's best times live in the player's folder; a headless run keeps
+  // none unless told where, so that no test or tool touches the player's.
+  if (Form1 != nullptr)
+    Form1->BestTimesFolder = options.platform.headless ? options.bestTimesFolder : PlayerDataFolder();
+  if (!started) {
     status_ = 1;
     loops_ = true;
     return;

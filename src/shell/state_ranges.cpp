@@ -45,7 +45,7 @@ std::vector<StateRange> MakeRanges() {
        "never above Lap; driving backwards over the line takes it down without bound"},
       {"Checkpoint", 0, 7, "the finish line and checkpoints 1 to 7"},
       {"LapCount", 0, kMaxLaps, "a track's laps; 0 before the first race"},
-      {"HudLapTotal", 0, 8, "8 at the start-up, then the track's laps"},
+      {"HudLapTotal", 0, 8, "8 at the start-up, then the laps raced: LapCount + 1"},
       {"CpTimes", 0, lastClock, "stamps of the race clock"},
       {"RivalTimes", kMin, kMax, "any number a track's settings give"},
       {"Gap", 0, kGapCap, "the gap's size, capped for its four digits"},

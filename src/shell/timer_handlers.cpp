@@ -15,13 +15,19 @@
 #include "shell/track_choice.h"
 
 // The frame's own writes to the state first, then the picture from the state.
+// After a finish the frame is held for the results, but the frame's writes to
+// the state go on as they always have.
 void TForm1::PaintingTimer(TObject*) {
   const FramePrep prep = PrepareFrame(*this, Maps);
+  if (HoldsFrame()) return;
   ComposeFrame(Image1.Canvas(), *Dib, *this, *this, Maps, prep);
+  DrawCrashCause();
+  DrawMenuTrack();
 }
 
 void TForm1::Timer1Timer(TObject*) {
   const StepEvents events = SimulationStep(*this, ControlsOf(*this), ProbesOf(*this));
+  AfterRaceStep(events);
   if (events.raceEnded) menu.SetEnabled(true);
   // A window that goes without asking keeps the record of every race that ends.
   if (events.raceEnded && !Application.GetBackend()->AsksBeforeClosing()) KeepRaceRecord();
@@ -36,7 +42,8 @@ void TForm1::menuTimer(TObject*) {
   const MenuTickResult tick = MenuTick(*this);
   SetCaption(tick.caption);
   if (tick.endProgram) Application.Terminate();
-  if (tick.startRace) {
+  // Over the results nothing starts: an Enter held from the race chose Start.
+  if (tick.startRace && raceEnd_ == RaceEnd::None) {
     TrackName = RaceTrackName();
     StartRace();
   }
@@ -58,6 +65,8 @@ void TForm1::StartRace() {
   StoreSettings(*this, settings);
   BmpSky.LoadFromFile(SkyFileName(TrackName));
   LoadTrackMaps();
+  stampsBefore_ = CpTimes;
+  best_ = BestTimesFolder.empty() ? BestTimesLoad{} : LoadBestTimes(BestTimesFolder, TrackName);
   BeginRace(*this);
   menu.SetEnabled(false);
 }

@@ -15,6 +15,11 @@ them: the colour of the bottom-left pixel is left out.
       CAPTURE is the whole screen with the frame at (X, Y), every frame pixel a
       SCALE x SCALE block, black all around (fullscreen); exit 0 when that holds
       and every check holds on the frame, else 1 with a line per fault.
+  frame.py centred CAPTURE GFX CHECK...
+      CAPTURE is a window or the whole screen, which must show the frame at the
+      largest whole scale that fits it, centred (an odd pixel over goes right
+      and down), black around; exit 0 when that holds and every check holds on
+      the frame, else 1 with a line per fault. Prints the place it looked at.
   frame.py clock CAPTURE GFX
       Prints the race clock read from the digit pictures at (80, 37), as
       hundredths of a second.
@@ -265,6 +270,17 @@ def main(args):
         # larger, black around it, and the checks on the frame it shows.
         frame = ScaledFrame(Capture(open(args[1], "rb").read()), int(args[2]), int(args[3]), int(args[4]))
         failed = frame.faults() or failures(frame, Pictures(args[5]), args[6:])
+    elif args[0:1] == ["centred"] and len(args) >= 3:
+        # centred CAPTURE GFX CHECK...: the frame as large as fits, in the middle.
+        capture = Capture(open(args[1], "rb").read())
+        scale = min(capture.width // 320, capture.height // 240)
+        x, y = (capture.width - 320 * scale) // 2, (capture.height - 240 * scale) // 2
+        print(f"{capture.width} x {capture.height}: the frame at ({x},{y}) x{scale}")
+        if scale < 1:
+            failed = [f"a {capture.width} x {capture.height} capture is smaller than the frame"]
+        else:
+            frame = ScaledFrame(capture, x, y, scale)
+            failed = frame.faults() or failures(frame, Pictures(args[2]), args[3:])
     elif len(args) == 3 and args[0] == "clock":
         print(read_clock(Capture(open(args[1], "rb").read()), Pictures(args[2])))
         return 0

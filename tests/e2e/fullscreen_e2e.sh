@@ -3,7 +3,8 @@
 # F11 shows the frame at the largest whole scale that fits, 3, as 960 x 720 at
 # (32, 24) with black around it; Alt+Enter brings the window back at its size
 # and place, and toggles again without its Enter reaching the title menu (which
-# would start a race); --fullscreen starts in it.
+# would start a race); --fullscreen starts in it. The window manager's maximise
+# shows the frame the same way in the larger window.
 set -euo pipefail
 plinor=$1
 build=$2
@@ -62,8 +63,19 @@ wait_until 10 fullscreen_shown ||
   fail "Alt+Enter: no fullscreen title menu (did its Enter start a race?): $(cat "$tmp/faults.txt")"
 xdotool key F11
 wait_until 10 same_geometry "$windowed" || fail "F11 did not bring back '$windowed': now '$(geometry)'"
+
+# Maximised by the window manager: the client area grows to what the screen
+# leaves it beside the title bar, and the frame to 3 times, centred on black.
+maximised_shown() {
+  xwd -silent -id "$window" >"$tmp/maximised.xwd" &&
+    frame centred "$tmp/maximised.xwd" "$gfx" "${title[@]}" >"$tmp/faults.txt" 2>&1 &&
+    grep -q ' x3$' "$tmp/faults.txt"
+}
+xwin maximise "$window"
+wait_until 10 maximised_shown || fail "maximised: $(cat "$tmp/faults.txt"), window '$(geometry)'"
+maximised=$(head -n1 "$tmp/faults.txt")
 stop_processes "$game"
 
 start_game --fullscreen
 wait_until 10 fullscreen_shown || fail "--fullscreen: no frame at (32, 24) x3: $(cat "$tmp/faults.txt")"
-echo "fullscreen at 1024 x 768: the frame at (32, 24), 960 x 720; back at $windowed"
+echo "fullscreen at 1024 x 768: the frame at (32, 24), 960 x 720; back at $windowed; maximised $maximised"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real program's sound on the virtual clock: a race on the generated data
 # sounds, the same run gives the same sound byte for byte, --mute gives silence,
-# and with the sound kept, muted or neither every frame and the state are the same.
+# M fades without a tick, and with the sound kept, muted or neither every frame
+# and the state are the same; the autopilot's race on the demo track is mixed
+# to the master level (plinor_loudness measures it).
 set -euo pipefail
 plinor=$1
 build=$2
@@ -45,4 +47,23 @@ peak() {  # peak FILE FROM_MS TO_MS
 [ "$(peak "$tmp/muted.wav" 0 5000)" -eq 0 ] || fail "--mute is not silent"
 [ "$(peak "$tmp/m.wav" 1000 3000)" -gt 1000 ] || fail "the race before M is silent"
 [ "$(peak "$tmp/m.wav" 4100 5000)" -eq 0 ] || fail "the sound goes on after M"
-echo "sound: the race sounds, the same each time; muted and M silent; frames and state unchanged"
+step() {  # step FILE FROM_MS TO_MS: the largest step between neighbouring samples
+  local from=$((44 + 2 * ($2 * 22050 / 1000))) count=$((2 * (($3 - $2) * 22050 / 1000)))
+  od -An -t d2 -v -j "$from" -N "$count" "$1" | tr -s ' ' '\n' | sed '/^$/d' |
+    awk 'NR > 1 { d = $1 - last; if (d < 0) d = -d; if (d > most) most = d } { last = $1 } END { print most + 0 }'
+}
+mute_step=$(step "$tmp/m.wav" 3995 4100)
+race_step=$(step "$tmp/m.wav" 3000 3995)
+[ "$mute_step" -le "$race_step" ] || fail "M ticks: a step of $mute_step against the race's $race_step"
+
+# The autopilot's race on the demo track, mixed: -18 LUFS within 1 LU, the true
+# peak at -1 dBTP or under, and the limiter bending under 0.1 % of the samples.
+golden=$(dirname "$0")/../golden/autopilot_race
+"$plinor" --headless --run-ms "$(cat "$golden/run-ms.txt")" --data "$data" --input "$golden/input.txt" \
+  --sound "$tmp/race.wav" 2>"$tmp/race.err" || fail "the autopilot race failed: $(cat "$tmp/race.err")"
+"$build/plinor_loudness" "$tmp/race.wav" >"$tmp/race.txt" || fail "plinor_loudness failed"
+figure() { awk -v name="$1" '$1 == name { print $2 }' "$tmp/race.txt"; }
+awk -v i="$(figure integrated)" -v p="$(figure true-peak)" -v l="$(figure limited)" \
+  'BEGIN { exit !(i >= -19 && i <= -17 && p <= -1 && l < 0.1) }' ||
+  fail "the race's mix is off: $(tr '\n' ' ' <"$tmp/race.txt")"
+echo "sound: the race sounds, the same each time; muted and M silent, M without a tick; frames and state unchanged; race mixed at $(figure integrated) LUFS, $(figure true-peak) dBTP"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real SDL window under Xvfb: caption, client size and place; the error box
-# of a failed start-up closed with a key; the title screen once the data exists;
+# of a failed start-up closed with a key; the title screen once the data exists,
+# and in a resized window at the largest whole scale that fits, centred on black;
 # the error box of a race record that cannot be written, and the end with
 # status 1 after it; the end of the game when its display goes away.
 set -euo pipefail
@@ -79,9 +80,10 @@ set -e
 grep -qF 'Datei gfx\Player.bmp kann nicht geöffnet werden.' "$tmp/err.txt" \
   || fail "standard error lacks the message: $(cat "$tmp/err.txt")"
 
-# 2. With the generated data: the title screen, the frame at the top-left and
-# button-face grey around it once the window is enlarged. On a copy of the data
-# folder: the end below is a close request, which writes the record file into it.
+# 2. With the generated data: the title screen; once the window is resized, the
+# frame at the largest whole scale that fits, centred, with black around it
+# (never cut off, never on grey). On a copy of the data folder: the end below
+# is a close request, which writes the record file into it.
 [ -f "$build/data/gfx/Player.bmp" ] || fail "generated data missing in $build/data"
 cp -r "$build/data" "$tmp/data"
 gfx=$tmp/data/gfx
@@ -92,9 +94,21 @@ id=$(find_window "$game") || no_window "$game" "$tmp/err2.txt"
 check_geometry "$id"
 frame wait "$id" 10 "$gfx" "$tmp/title.xwd" "shows:Plinor.bmp@40,5" || fail "the title screen did not show"
 kill -0 "$game" 2>/dev/null || fail "the game ended by itself: $(cat "$tmp/err2.txt")"
-xdotool windowsize "$id" 400 300
-frame wait "$id" 10 "$gfx" "$tmp/larger.xwd" colour-at:390,290,212,208,200 "shows:Plinor.bmp@40,5" \
-  || fail "outside the frame the client area should be grey, with the frame at the top-left"
+# resized_to W H: the window resized, its client area that large and showing the title frame centred.
+sized() { xdotool getwindowgeometry "$id" | grep -q "Geometry: $1x$2\$"; }
+centred_title() {
+  xwd -silent -id "$id" >"$tmp/resized.xwd" &&
+    frame centred "$tmp/resized.xwd" "$gfx" "shows:Plinor.bmp@40,5" >"$tmp/faults.txt" 2>&1
+}
+resized_to() {
+  xdotool windowsize "$id" "$1" "$2"
+  wait_until 10 sized "$1" "$2" || fail "the window did not take the size $1 x $2: $(xdotool getwindowgeometry "$id")"
+  wait_until 10 centred_title || fail "resized to $1 x $2: $(cat "$tmp/faults.txt")"
+}
+resized_to 400 300   # once, at (40, 30)
+resized_to 700 500   # twice, at (30, 10)
+resized_to 700 300   # once, limited by the height, at (190, 30)
+resized_to 320 240   # back to the start: the frame fills it
 kill -TERM "$game"
 wait "$game" || true
 [ ! -s "$tmp/err2.txt" ] || fail "unexpected error output: $(cat "$tmp/err2.txt")"

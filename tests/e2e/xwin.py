@@ -11,6 +11,9 @@ libX11 and libXtst themselves (ctypes; the libraries SDL and xdotool use):
                           its windows is missed. Runs until killed.
   xwin.py close ID        Asks the window to close as a window manager's close
                           button does: a WM_PROTOCOLS / WM_DELETE_WINDOW message.
+  xwin.py maximise ID     Asks the window manager to maximise the window, as its
+                          title bar's button or a task bar does: a _NET_WM_STATE
+                          message to the root window (needs a window manager).
   xwin.py autorepeat on|off
                           The server's key repeat. Tests that hold a key down
                           until they see its effect turn it off, so a slow look
@@ -28,6 +31,7 @@ Atom = ctypes.c_ulong
 # Event types and masks of X.h.
 MAP_NOTIFY, CLIENT_MESSAGE = 19, 33
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+SUBSTRUCTURE_REDIRECT_MASK = 1 << 20
 KB_AUTO_REPEAT_MODE = 1 << 7
 
 
@@ -177,6 +181,25 @@ def close(window):
     x.XSync(display, 0)
 
 
+def maximise(window):
+    x = load_xlib()
+    display = open_display(x)
+    event = Event()
+    event.client.type = CLIENT_MESSAGE
+    event.client.window = window
+    event.client.message_type = x.XInternAtom(display, b"_NET_WM_STATE", 0)
+    event.client.format = 32
+    event.client.data[0] = 1  # _NET_WM_STATE_ADD
+    event.client.data[1] = x.XInternAtom(display, b"_NET_WM_STATE_MAXIMIZED_VERT", 0)
+    event.client.data[2] = x.XInternAtom(display, b"_NET_WM_STATE_MAXIMIZED_HORZ", 0)
+    event.client.data[3] = 1  # asked for by an application, as a task bar does
+    root = x.XDefaultRootWindow(display)
+    if not x.XSendEvent(display, root, 0, SUBSTRUCTURE_NOTIFY_MASK | SUBSTRUCTURE_REDIRECT_MASK,
+                        ctypes.byref(event)):
+        sys.exit("xwin: the maximise message could not be sent")
+    x.XSync(display, 0)
+
+
 def autorepeat(on):
     x = load_xlib()
     display = open_display(x)
@@ -190,6 +213,8 @@ def main(args):
         watch(args[1])
     elif len(args) == 2 and args[0] == "close":
         close(int(args[1]))
+    elif len(args) == 2 and args[0] == "maximise":
+        maximise(int(args[1]))
     elif len(args) == 2 and args[0] == "autorepeat" and args[1] in ("on", "off"):
         autorepeat(args[1] == "on")
     else:

@@ -425,7 +425,11 @@ TEST_F(ModalBoxes, TimersTickInsideTheBoxAndKeysGoToTheBox) {
   backend->Add(120, BackendEvent::KeyDown, 'A');
   backend->Add(130, BackendEvent::KeyUp, VK_LEFT);
   backend->Add(260, BackendEvent::KeyDown, VK_RETURN);
+  backend->Add(263, BackendEvent::KeyDown, VK_RETURN);  // its repeats while held
+  backend->Add(266, BackendEvent::KeyDown, VK_RETURN);
   backend->Add(270, BackendEvent::KeyUp, VK_RETURN);
+  backend->Add(280, BackendEvent::KeyDown, VK_RETURN);  // a new press
+  backend->Add(290, BackendEvent::KeyUp, VK_RETURN);
   TestForm& form = Start(std::move(backend));
   std::vector<std::string> log;
   auto stamp = [&](const std::string& what) { log.push_back(std::to_string(Application.NowMs()) + " " + what); };
@@ -444,9 +448,12 @@ TEST_F(ModalBoxes, TimersTickInsideTheBoxAndKeysGoToTheBox) {
   CaptureStderr();
   Application.Run();
   EXPECT_EQ(GetCapturedStderr(), "Plinor Test: GAME OVER\n");
-  // The key-up of Enter after the box closed reaches the window; nothing typed into the box does.
+  // The key-up of Enter after the box closed reaches the window; nothing typed
+  // into the box does, nor do the repeats of the Enter that closed it. The
+  // next press is the window's again.
   const std::vector<std::string> expected = {"50 A",  "50 A returned with the box open", "100 A", "100 B",
-                                             "150 A", "200 A",     "200 B", "250 A", "270 up 13", "300 A", "300 B"};
+                                             "150 A", "200 A",     "200 B", "250 A", "270 up 13", "280 down 13",
+                                             "290 up 13", "300 A", "300 B"};
   EXPECT_EQ(log, expected);
   EXPECT_EQ(boxesAtTicks, (std::vector<size_t>{1, 1, 1, 1, 1, 0})) << "ticks at 50 to 250 came with the box open";
 

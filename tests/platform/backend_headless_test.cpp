@@ -241,7 +241,9 @@ void Replay(Backend& backend, const std::vector<Call>& calls, const int& asked) 
     BackendEvent event;
     const bool got = backend.WaitEvent(c.untilMs, event);
     EXPECT_EQ(got, c.got) << "call " << i;
-    if (got && c.got) EXPECT_EQ(event.kind, c.kind) << "call " << i;
+    if (got && c.got) {
+      EXPECT_EQ(event.kind, c.kind) << "call " << i;
+    }
     EXPECT_EQ(backend.NowMs(), c.clockAfter) << "call " << i;
     EXPECT_EQ(asked, c.asked) << "call " << i;
   }

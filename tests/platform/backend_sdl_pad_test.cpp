@@ -14,7 +14,7 @@ namespace {
 std::string Describe(const BackendEvent& event) {
   static const char* const kNames[kPadControlCount] = {
       "A",         "B",          "Start",      "DpadUp",       "DpadDown",      "DpadLeft",   "DpadRight", "ShoulderLeft",
-      "ShoulderRight", "StickLeft", "StickRight", "StickUp", "StickDown", "TriggerLeft", "TriggerRight"};
+      "ShoulderRight", "StickLeft", "StickRight", "StickUp", "StickDown", "TriggerLeft", "TriggerRight", "Back"};
   return std::string(event.kind == BackendEvent::PadDown ? "down " : "up ") + kNames[int(event.pad)];
 }
 
@@ -66,7 +66,7 @@ TEST_F(SdlPads, EveryButtonOfTheGamePressesAndReleasesItsControlOnce) {
       {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "ShoulderRight"},
       {SDL_CONTROLLER_BUTTON_X, nullptr},
       {SDL_CONTROLLER_BUTTON_Y, nullptr},
-      {SDL_CONTROLLER_BUTTON_BACK, nullptr},
+      {SDL_CONTROLLER_BUTTON_BACK, "Back"},
       {SDL_CONTROLLER_BUTTON_LEFTSTICK, nullptr},
   };
   for (const Case& c : cases) {

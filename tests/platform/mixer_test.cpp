@@ -1,6 +1,8 @@
 // The mixer: a voice plays its clip sample for sample at rate 1 and resampled
 // at other rates, steered rate and gain move per sample without steps, loops
-// run on, the sum never clips, and commands it cannot follow do nothing.
+// run on, the sum never clips, and commands it cannot follow do nothing; a
+// ducking sound lowers the yielding voices for as long as it sounds, a fade
+// and the master level move without a step, and a master at 0 is exact silence.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -160,6 +162,85 @@ TEST(MixerTest, SilenceStopsEverythingAndCommandsItCannotFollowDoNothing) {
   EXPECT_EQ(m.ActiveVoices(), 0);
   const std::vector<int16_t> out = Render(m, 100);
   EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](int16_t s) { return s == 0; }));
+}
+
+SoundCommand Kind(SoundCommand::Kind kind, float gain, int rampMs) {
+  SoundCommand c;
+  c.kind = kind;
+  c.gain = gain;
+  c.rampMs = rampMs;
+  return c;
+}
+
+// The largest step between neighbouring samples.
+int LargestStep(const std::vector<int16_t>& out) {
+  int step = 0;
+  for (size_t k = 1; k < out.size(); ++k) step = std::max(step, std::abs(out[k] - out[k - 1]));
+  return step;
+}
+
+TEST(MixerTest, ADuckingSoundLowersTheYieldingVoicesWhileItSounds) {
+  Mixer m;
+  m.SetSounds({Level(kSoundRate, 8000), Level(kSoundRate / 10, 1000)});
+  SoundCommand engine = Steer(0, 0, 1, 1, 0);
+  engine.loop = true;
+  engine.yields = true;
+  m.Apply(engine);
+  Render(m, 200);  // past its fade-in
+  SoundCommand hit = Play(1);
+  hit.duck = 0.5f;
+  m.Apply(hit);
+  const std::vector<int16_t> during = Render(m, kSoundRate / 10);
+  const size_t attack = size_t(kSoundRate * Mixer::kDuckAttackMs / 1000);
+  EXPECT_NEAR(during[attack + 10], 4000 + 1000, 1) << "lowered to half while the hit sounds";
+  EXPECT_LE(LargestStep(during), 8000 / int(attack) + 2) << "the dip moves in without a step";
+  const std::vector<int16_t> after = Render(m, kSoundRate * Mixer::kDuckReleaseMs / 1000 + 10);
+  EXPECT_NEAR(after.back(), 8000, 1) << "back once the hit ended and the release passed";
+  EXPECT_LT(after.front(), 5000);
+  // A voice that does not yield is not lowered.
+  m.SetSounds({Level(kSoundRate, 8000), Level(kSoundRate / 10, 1000)});
+  m.Apply(Steer(0, 0, 1, 1, 0));
+  Render(m, 200);
+  m.Apply(hit);
+  EXPECT_NEAR(Render(m, kSoundRate / 20).back(), 9000, 1);
+}
+
+TEST(MixerTest, FadesAndTheMasterLevelMoveWithoutAStepAndZeroIsExactSilence) {
+  struct Case {
+    const char* what;
+    SoundCommand command;
+    int ms;         // how long the move takes
+    bool voicesEnd; // the voices stop once it is done
+  };
+  const Case cases[] = {
+      {"a fade of every voice", Kind(SoundCommand::Fade, 0, 50), 50, true},
+      {"the master to silence", Kind(SoundCommand::Master, 0, 10), 10, false},
+  };
+  for (const Case& c : cases) {
+    Mixer m;
+    m.SetSounds({Level(kSoundRate, 6000)});
+    m.Apply(Play(0));
+    m.Apply(Play(0));
+    Render(m, 10);
+    m.Apply(c.command);
+    const size_t ramp = size_t(kSoundRate * c.ms / 1000);
+    const std::vector<int16_t> out = Render(m, ramp + 200);
+    EXPECT_GT(out.front(), 11000) << c.what;
+    EXPECT_LE(LargestStep(out), 12000 / int(ramp) + 2) << c.what;
+    EXPECT_TRUE(std::all_of(out.begin() + long(ramp), out.end(), [](int16_t s) { return s == 0; })) << c.what;
+    EXPECT_EQ(m.ActiveVoices(), c.voicesEnd ? 0 : 2) << c.what;
+  }
+  // The master back up goes on with the voices where they are, as smoothly.
+  Mixer m;
+  m.SetSounds({Level(kSoundRate, 6000)});
+  m.Apply(Kind(SoundCommand::Master, 0, 0));
+  m.Apply(Play(0));
+  const std::vector<int16_t> muted = Render(m, 500);
+  EXPECT_TRUE(std::all_of(muted.begin(), muted.end(), [](int16_t s) { return s == 0; }));
+  m.Apply(Kind(SoundCommand::Master, 1, 10));
+  const std::vector<int16_t> back = Render(m, 400);
+  EXPECT_LE(LargestStep(back), 6000 / (kSoundRate / 100) + 2);
+  EXPECT_EQ(back.back(), 6000);
 }
 
 }  // namespace

@@ -153,6 +153,13 @@ TEST_F(Hud, AStoppedRowLeavesTheGlyphCursorWhereItStoppedForTheNextFrame) {
   EXPECT_EQ(At(160, 52), DigitColour(0)) << "the gap row starts at its own place";
 }
 
+TEST(Needle, StepByTravelFactor) {
+  // A third of the travel factor, in 1/256 turns from straight down, wrapping at a full turn.
+  const std::pair<int32_t, int32_t> cases[] = {{0, 0}, {2, 0}, {3, 1}, {158, 52}, {191, 63},
+                                               {192, 64}, {194, 64}, {195, 65}, {767, 255}, {768, 0}};
+  for (auto [stride, step] : cases) EXPECT_EQ(NeedleStepFor(stride), step) << stride;
+}
+
 TEST(Needle, TipByTravelFactor) {
   BuildByteCosTab();
   const std::tuple<int32_t, int, int> cases[] = {{0, 0, 50}, {96, 35, 35}, {194, 50, 0}, {195, 49, -1}, {768, 0, 50}};

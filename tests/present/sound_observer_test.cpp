@@ -1,12 +1,16 @@
 // The sound observer on the real race step's events and menu tick: every event
-// sounds in the very step that makes it, once and not again while it lasts; the
-// engine follows Speed and is silent outside a race.
+// sounds in the very step that makes it, once and not again while it lasts, at
+// its level in the mix; the engine follows Speed and is silent outside a race;
+// and, mixed, the end of a race leaves only what the end itself sounds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
+#include "platform/mixer.h"
+#include "present/sound_mix.h"
 #include "present/sound_observer.h"
 #include "race/race_fixture.h"
 #include "race/race_rules.h"
@@ -78,14 +82,14 @@ TEST_F(SoundObserverTest, EachEventSoundsInTheStepThatMakesIt) {
          Ahead(f, surface::kFinishLine);
        },
        {Sfx::Lap}},
-      {"the last lap",
+      {"the last lap: the end alone, no fanfare under it",
        [](TForm1& f) {
          f.LapCount = 1;
          f.Lap = f.LapCrossings = 1;
          f.Checkpoint = 7;
          Ahead(f, surface::kFinishLine);
        },
-       {Sfx::Lap, Sfx::GameOver}},
+       {Sfx::GameOver}},
       {"out of energy", [](TForm1& f) { f.Energy = 5; }, {Sfx::Explosion}},
   };
   const GameState start = f;
@@ -159,7 +163,8 @@ TEST_F(SoundObserverTest, StripsSoundWhileTheVehicleIsOnThem) {
     int32_t ahead;
     float refill, drain;
   };
-  for (const Case& c : {Case{surface::kRefill, 0.6f, 0}, Case{surface::kDrain, 0, 0.6f}, Case{surface::kRoad, 0, 0}}) {
+  const float refill = MixGain(Sfx::Refill), drain = MixGain(Sfx::Drain);
+  for (const Case& c : {Case{surface::kRefill, refill, 0}, Case{surface::kDrain, 0, drain}, Case{surface::kRoad, 0, 0}}) {
     Probes(c.ahead);
     for (int i = 0; i < 3; ++i) {
       const std::vector<SoundCommand> commands = ObservedStep();
@@ -197,6 +202,110 @@ TEST_F(SoundObserverTest, TheEngineRisesWithSpeedAndIsSilentInTheMenuAndTheWreck
   GameState menu = f;
   menu.RaceActive = false;
   EXPECT_EQ(EngineGain(menu), 0);
+}
+
+// A wall hit is as loud as the speed it takes: a solid wall at full speed is
+// heard at its row, a slower hit lower, down to a floor; a soft wall by the
+// speed it hits with. The impacts, checkpoints and laps duck the engine and the
+// boost, which yield; the others duck nothing.
+TEST_F(SoundObserverTest, WallHitsFollowTheSpeedTheyTakeAndSignalsDuckTheEngine) {
+  struct Case {
+    bool solid;
+    int32_t speed;
+    float least, most;  // the hit's gain as a share of its row's
+  };
+  const Case cases[] = {
+      {true, 250, 0.95f, 1.0f}, {true, 120, 0.4f, 0.55f}, {true, 10, 0.15f, 0.15f},
+      {false, 250, 0.95f, 1.0f}, {false, 100, 0.35f, 0.45f},
+  };
+  for (const Case& c : cases) {
+    observer = SoundObserver(kStepMs);
+    f.WallsSolid = c.solid;
+    f.Speed = c.speed;
+    Probes(surface::kRoad);
+    ObservedStep();  // the speed before the hit
+    f.Speed = c.speed;
+    Probes(surface::kWall);
+    const std::vector<SoundCommand> commands = ObservedStep();
+    const Sfx wall = c.solid ? Sfx::WallSolid : Sfx::WallSoft;
+    auto hit = std::find_if(commands.begin(), commands.end(), [&](auto& k) { return k.sound == int(wall); });
+    ASSERT_NE(hit, commands.end()) << c.solid << " " << c.speed;
+    EXPECT_GE(hit->gain / MixGain(wall), c.least) << c.solid << " " << c.speed;
+    EXPECT_LE(hit->gain / MixGain(wall), c.most) << c.solid << " " << c.speed;
+    EXPECT_LT(hit->duck, 1);
+  }
+  for (size_t i = 0; i < kSfxCount; ++i) {
+    const Sfx s = Sfx(i);
+    const bool ducks = s == Sfx::WallSoft || s == Sfx::WallSolid || s == Sfx::Landing || s == Sfx::Splash ||
+                       s == Sfx::Explosion || s == Sfx::Checkpoint || s == Sfx::Lap;
+    EXPECT_EQ(DuckGain(s) < 1, ducks) << SfxFile(s);
+  }
+  Probes(surface::kBoostPad);
+  const std::vector<SoundCommand> commands = ObservedStep();
+  for (const SoundCommand& c : commands)
+    EXPECT_EQ(c.yields, c.channel == kEngineChannel || c.channel == kBoostChannel) << c.channel;
+}
+
+// The observer's commands mixed step by step, every sound a steady level that
+// lasts longer than any step here, so that the sum tells who sounds.
+class MixedRaceTest : public SoundObserverTest {
+protected:
+  static constexpr int16_t kLevel = 4000;
+  static constexpr size_t kStepSamples = kSoundRate * kStepMs / 1000;
+
+  MixedRaceTest() {
+    std::vector<SoundClip> sounds(kSfxCount);
+    for (SoundClip& clip : sounds) clip.samples.assign(size_t(kSoundRate * 3), kLevel);
+    mixer.SetSounds(sounds);
+  }
+  std::vector<int16_t> Render(size_t count) {
+    std::vector<int16_t> out(count);
+    mixer.Render(out.data(), count);
+    return out;
+  }
+  // One step mixed: its commands, then its time of sound.
+  std::vector<int16_t> MixedStep() {
+    for (const SoundCommand& c : ObservedStep()) mixer.Apply(c);
+    return Render(kStepSamples);
+  }
+
+  Mixer mixer;
+};
+
+TEST_F(MixedRaceTest, TheFinishSoundsGameOverAloneAndWhatStillSoundedFadesOut) {
+  f.LapCount = 1;
+  f.Lap = f.LapCrossings = 1;
+  f.Checkpoint = 6;
+  f.Speed = 200;
+  MixedStep();
+  Probes(surface::kBoostPad);  // a boost and a checkpoint still sounding at the line
+  MixedStep();
+  Probes(surface::kCheckpoints[6]);
+  MixedStep();
+  Probes(surface::kFinishLine);
+  ::testing::internal::CaptureStderr();  // "GAME OVER" is written there
+  const std::vector<int16_t> finish = MixedStep();
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(f.RaceActive);
+  ASSERT_TRUE(f.Boosting);
+  // After the 50 ms fade, "GAME OVER" alone at its level: no fanfare, no boost, no engine.
+  const int gameOver = int(std::lround(kLevel * MixGain(Sfx::GameOver)));
+  for (int16_t s : Render(kStepSamples)) ASSERT_NEAR(s, gameOver, 1);
+  EXPECT_GT(finish.front(), gameOver) << "the race's sounds before their fade";
+}
+
+TEST_F(MixedRaceTest, AWreckThatEndsTheRaceInABoostLeavesTheTitleSilent) {
+  f.Speed = 200;
+  f.Crashed = true;
+  f.AnimFrame = kCrashSteps - 4;
+  Probes(surface::kBoostPad);
+  MixedStep();
+  ASSERT_TRUE(f.Boosting);
+  Probes(surface::kRoad);
+  while (f.RaceActive) MixedStep();
+  ASSERT_TRUE(f.Boosting) << "the race ended within the boost";
+  // 100 ms into the title: nothing of the race sounds.
+  for (int16_t s : Render(kStepSamples * 2)) ASSERT_EQ(s, 0);
 }
 
 TEST_F(SoundObserverTest, TheMenuSoundsItsHighlightMovesAndItsChoices) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "race/vehicle_step.h"
 #include "shell/data_fixture.h"
 #include "shell/form1.h"
 
@@ -80,13 +81,36 @@ TEST_F(RaceStart, ReadsTheSettingsAndHandsOverFromTheMenu) {
   EXPECT_EQ(f.SafeX, 51200);
   EXPECT_EQ(f.SafeY, 76800);
   EXPECT_EQ(f.LapCount, 3);
-  EXPECT_EQ(f.HudLapTotal, 3) << "the display shows the track's laps";
+  EXPECT_EQ(f.HudLapTotal, 4) << "the display shows the laps raced: the first pass of the line counts none";
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 8; ++j) EXPECT_EQ(f.RivalTimes[size_t(i)][size_t(j)], s.rival(i, j));
   EXPECT_TRUE(f.RaceActive);
   EXPECT_FALSE(f.menu.Enabled());
   EXPECT_FALSE(f.ShowTitle || f.ShowStart || f.ShowStartSel || f.ShowOptions || f.ShowOptionsSel ||
                f.ShowExit || f.ShowExitSel);
+}
+
+// The settings count the laps after the first pass of the line: every lap
+// count from 0 to 6 races one lap more, and the display's total says so.
+TEST_F(RaceStart, EveryLapCountRacesOneLapMoreAndTheDisplayShowsTheLapsRaced) {
+  const struct {
+    const char* lapanz;
+    int32_t lapCount, shownTotal;
+  } cases[] = {{"0", 0, 1}, {"3", 3, 4}, {"6", 6, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lapanz);
+    Settings s;
+    s.allg[4].second = c.lapanz;
+    WriteSettings(s);
+    ASSERT_EQ(Start(), "");
+    EXPECT_EQ(f.LapCount, c.lapCount);
+    EXPECT_EQ(f.HudLapTotal, c.shownTotal);
+    // The race is over at the crossing that completes the laps shown, not before.
+    f.Lap = c.shownTotal - 1;
+    EXPECT_FALSE(RaceFinished(f));
+    f.Lap = c.shownTotal;
+    EXPECT_TRUE(RaceFinished(f));
+  }
 }
 
 struct Failure {
@@ -109,10 +133,10 @@ TEST_F(RaceStart, EachBadSettingStopsTheStartAtItsKeyAndKeepsWhatCameBefore) {
        "Schlüssel EnerM in [Allg] von track\\demo.ini: 0 ist ungültig, der Wert muss größer als 0 sein", 1000, 8000, 99},
       {"negative energy", [](Settings& s) { s.allg[0].second = "-5"; },
        "Schlüssel EnerM in [Allg] von track\\demo.ini: -5 ist ungültig, der Wert muss größer als 0 sein", 1000, 8000, 99},
-      {"no laps", [](Settings& s) { s.allg[4].second = "0"; },
-       "Schlüssel Lapanz in [Allg] von track\\demo.ini: 0 ist ungültig, der Wert muss zwischen 1 und 6 liegen", 800, 51200, 99},
+      {"negative laps", [](Settings& s) { s.allg[4].second = "-1"; },
+       "Schlüssel Lapanz in [Allg] von track\\demo.ini: -1 ist ungültig, der Wert muss zwischen 0 und 6 liegen", 800, 51200, 99},
       {"seven laps", [](Settings& s) { s.allg[4].second = "7"; },
-       "Schlüssel Lapanz in [Allg] von track\\demo.ini: 7 ist ungültig, der Wert muss zwischen 1 und 6 liegen", 800, 51200, 99},
+       "Schlüssel Lapanz in [Allg] von track\\demo.ini: 7 ist ungültig, der Wert muss zwischen 0 und 6 liegen", 800, 51200, 99},
       {"missing rival key", [](Settings& s) { s.skipRival = "L3C5"; },
        "'Schlüssel existiert nicht' ist kein gültiger Integerwert (Schlüssel L3C5 in [Gegner] von track\\demo.ini)", 800, 51200, 3},
   };

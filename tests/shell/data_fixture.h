@@ -16,7 +16,7 @@ inline std::string RaceSettings(int laps) {
   std::string settings =
       "[Allg]\nEnerM=800\nstarX=51200\nstarY=76800\nangle=512\nLapanz=" + std::to_string(laps) + "\n[Gegner]\n";
   for (int i = 0; i < 8; ++i)
-    for (int j = 0; j < 8; ++j) settings += "L" + std::to_string(i) + "C" + std::to_string(j) + "=500\n";
+    for (int j = 0; j < 8; ++j) settings += 'L' + std::to_string(i) + 'C' + std::to_string(j) + "=500\n";
   return settings;
 }
 

@@ -25,10 +25,12 @@ using GameSoundRun = AppTest;
 
 constexpr double kEngineTestHz = 220;
 
-// A steady level for `ms`: where it sounds, the mix holds exactly that value.
-SoundClip Marker(int16_t level, int ms = 100) {
+// A sine at `hz` for `ms`: where it sounds, its zero crossings tell which it is
+// (the game brings every sound to one loudness, so a level would not).
+SoundClip Marker(double hz, int ms = 100) {
   SoundClip clip;
-  clip.samples.assign(size_t(kSoundRate * ms / 1000), level);
+  for (int k = 0; k < kSoundRate * ms / 1000; ++k)
+    clip.samples.push_back(int16_t(std::lround(8000 * std::sin(2 * std::numbers::pi * hz * k / kSoundRate))));
   return clip;
 }
 
@@ -164,26 +166,26 @@ const char* const kMenuKeys = "1000 down Down\n1010 up Down\n2000 down Enter\n20
 
 TEST_F(GameSoundRun, MenuSoundsComeWithinOneTickOfTheirKey) {
   SoundData data;
-  data.WriteSound(Sfx::MenuMove, Marker(1000));
-  data.WriteSound(Sfx::MenuChoose, Marker(3000));
+  data.WriteSound(Sfx::MenuMove, Marker(500));
+  data.WriteSound(Sfx::MenuChoose, Marker(1500));
   const SoundRun run = RunGameFor(data, 3000, kMenuKeys);
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(FirstSoundMs(run.sound, 0), FirstSoundMs(run.sound, 1000)) << "nothing before the first key";
   const double move = FirstSoundMs(run.sound, 1000);
   EXPECT_GE(move, 1000);
   EXPECT_LE(move, 1050);
-  EXPECT_EQ(run.sound[SampleAt(int64_t(move) + 50)], 1000);
+  EXPECT_NEAR(CrossingsPerSecond(run.sound, int64_t(move) + 5, int64_t(move) + 55), 2 * 500, 60) << "the move's sound";
   const double choose = FirstSoundMs(run.sound, 1200);
   EXPECT_GE(choose, 2000);
   EXPECT_LE(choose, 2050);
-  EXPECT_EQ(run.sound[SampleAt(int64_t(choose) + 50)], 3000);
+  EXPECT_NEAR(CrossingsPerSecond(run.sound, int64_t(choose) + 5, int64_t(choose) + 55), 2 * 1500, 60) << "the choice's";
 }
 
 TEST_F(GameSoundRun, NothingSoundsWhileMutedAndMTurnsTheSoundOffAndOn) {
   SoundData data;
   data.WriteSound(Sfx::Engine, EngineTone());
-  data.WriteSound(Sfx::MenuMove, Marker(1000));
-  data.WriteSound(Sfx::MenuChoose, Marker(3000));
+  data.WriteSound(Sfx::MenuMove, Marker(500));
+  data.WriteSound(Sfx::MenuChoose, Marker(1500));
   // Options highlighted at 500 ms, Start again at 1000, the race from 1500 with the throttle from 2000.
   const std::string move = "500 down Down\n510 up Down\n";
   const std::string rest = "1000 down Up\n1010 up Up\n1500 down Enter\n1510 up Enter\n2000 down Up\n";
@@ -264,7 +266,7 @@ private:
 // counts, and from then on it sounds as ever.
 TEST_F(GameSoundRun, AnOutputThatOpensLateIsAskedForAfterTheFirstFrameAndMCountsBeforeIt) {
   SoundData data;
-  data.WriteSound(Sfx::MenuMove, Marker(1000));
+  data.WriteSound(Sfx::MenuMove, Marker(500));
   struct Case {
     const char* keys;
     bool mute;

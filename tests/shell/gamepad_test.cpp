@@ -63,6 +63,7 @@ TEST(Gamepad, EachControlSetsItsFlagInTheMenuAndInARace) {
       {PadControl::StickDown, "KeyDown", nullptr},
       {PadControl::TriggerLeft, nullptr, "KeyDown"},
       {PadControl::TriggerRight, nullptr, "KeyUp"},
+      {PadControl::Back, nullptr, nullptr},  // in a race it asks to leave: see the way out's tests
   };
   ASSERT_EQ(std::size(cases), size_t(kPadControlCount)) << "every control";
   for (const MapCase& c : cases) {
@@ -81,7 +82,7 @@ TEST(Gamepad, EachControlSetsItsFlagInTheMenuAndInARace) {
       if (!flag && !(race && c.control == PadControl::Start)) {
         EXPECT_EQ(GameStateJson(form), before) << "control " << int(c.control) << " race " << race;
       }
-      EXPECT_FALSE(form.Paused() && c.control != PadControl::Start);
+      EXPECT_EQ(form.Paused(), race && (c.control == PadControl::Start || c.control == PadControl::Back));
     }
   }
 }

@@ -29,7 +29,7 @@ std::string Settings(const std::string& energy = "800", const std::string& start
   if (!laps.empty()) text += "Lapanz=" + laps + "\n";
   text += "[Gegner]\n";
   for (int i = 0; i < 8; ++i)
-    for (int j = 0; j < 8; ++j) text += "L" + std::to_string(i) + "C" + std::to_string(j) + "=500\n";
+    for (int j = 0; j < 8; ++j) text += 'L' + std::to_string(i) + 'C' + std::to_string(j) + "=500\n";
   return text;
 }
 
@@ -98,7 +98,7 @@ const MessageCase kMessages[] = {
      "Schlüssel EnerM in [Allg] von track\\demo.ini: 0 ist ungültig, der Wert muss größer als 0 sein.", 0},
     {"laps out of range: the game's own message", Moment::kRaceStart,
      [](DataFixture& d) { d.Write("track/demo.ini", Settings("800", "51200", "7")); },
-     "Schlüssel Lapanz in [Allg] von track\\demo.ini: 7 ist ungültig, der Wert muss zwischen 1 und 6 liegen.", 0},
+     "Schlüssel Lapanz in [Allg] von track\\demo.ini: 7 ist ungültig, der Wert muss zwischen 0 und 6 liegen.", 0},
     {"sky missing", Moment::kStartUp,
      [](DataFixture& d) { fs::remove(d.PathOf("Track\\Demoz.bmp")); },
      "Datei Track\\Demoz.bmp kann nicht geöffnet werden.", 1},

@@ -141,6 +141,12 @@ TEST(Options, MuteStartsSilentAndSoundKeepsTheHeadlessRunsMix) {
   EXPECT_TRUE(kept.mute);
 }
 
+TEST(Options, BestTimesNamesTheFolderOfAHeadlessRunsBestTimes) {
+  EXPECT_EQ(ParseOptions({"--headless", "--run-ms", "9"}).bestTimesFolder, "") << "none kept unless asked for";
+  EXPECT_EQ(ParseOptions({"--headless", "--run-ms", "9", "--best-times", "/tmp/b"}).bestTimesFolder, "/tmp/b");
+  EXPECT_THROW(ParseOptions({"--headless", "--run-ms", "9", "--best-times"}), Exception);
+}
+
 TEST(Options, HelpAndVersionEndTheProgramWhateverElseIsGiven) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--help"}, {"-h"}, {"--scale", "2", "--help", "--bogus"}}) {
@@ -157,18 +163,18 @@ TEST(Options, TheHelpNamesEveryOptionAndEveryKey) {
   // Each option at the start of its own line of explanation.
   for (const char* option : {"--data", "--scale", "--fullscreen", "--step-ms", "--headless", "--run-ms", "--input", "--shot",
                              "--frames", "--state", "--load-state", "--tick", "--record", "--replay", "--view", "--help",
-                             "--version", "--mute", "--sound", "--track"}) {
+                             "--version", "--mute", "--sound", "--track", "--best-times"}) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
   for (const char* key : {"Up / Down", "Left / Right", "Enter or Space", "Y / X", "Page Up / Page Down", "P", "F12",
-                          "F11 or Alt+Enter", "M  "}) {
+                          "F11 or Alt+Enter", "M  ", "Escape"}) {
     EXPECT_NE(help.find(std::string("\n  ") + key), std::string::npos) << key;
   }
   // The gamepad's controls after the keys.
   const size_t pad = help.find("\nGamepad");
   ASSERT_NE(pad, std::string::npos);
   for (const char* control : {"D-pad or stick", "A or Start", "A or right trigger", "B or left trigger", "Shoulders L / R",
-                              "Start"}) {
+                              "Start", "Back or Select"}) {
     EXPECT_NE(help.find(std::string("\n  ") + control, pad), std::string::npos) << control;
   }
 }

@@ -147,7 +147,9 @@ TEST_F(Program, AChosenTrackFromThePlayersFolderShowsAtTheStartAndIsRacedOnStart
     EXPECT_NE(json.find("\"ProbeAhead\": 19,"), std::string::npos) << "Copy's maps (byte 9 + 10): " << json;
     EXPECT_NE(json.find(ms < 100 ? "\"RaceActive\": false," : "\"RaceActive\": true,"), std::string::npos)
         << ms << json;
-    if (ms > 100) EXPECT_NE(json.find("\"LapCount\": 3,"), std::string::npos) << json;
+    if (ms > 100) {
+      EXPECT_NE(json.find("\"LapCount\": 3,"), std::string::npos) << json;
+    }
   }
   EXPECT_EQ(ChosenTrack(), "") << "the choice holds for its run only";
   EXPECT_EQ(ReadFolders(), std::vector<std::filesystem::path>{}) << "so do the read folders";

@@ -378,7 +378,7 @@ TEST(StateLoad, NestingIsBoundedInsteadOfRunningOffTheStack) {
   // 32 levels inside the state are the most: whatever stands on the 33rd,
   // even the end of the text, is too deep; an empty list on the 32nd is not.
   const std::string levels32 = "{\"GapText\": " + std::string(32, '[');
-  for (const std::string& innermost : {"1", "\"x\"", "null", "{", "", "?"})
+  for (const char* innermost : {"1", "\"x\"", "null", "{", "", "?"})
     EXPECT_EQ(Load(form, levels32 + innermost), "s.json: line 1, column 45: nested too deep") << innermost;
   EXPECT_EQ(Load(form, "{\"GapText\": " + std::string(31, '[') + "[]" + std::string(31, ']') + "}"),
             "s.json: GapText must be a text, not a list");

@@ -1,7 +1,7 @@
 // The game driven one step at a time, as a host that calls back once a frame
 // drives it: a race starts from the title menu, ends in the GAME OVER box with
 // every timer ticking under it, and the menu takes the keys again once the box
-// is closed. No thread, no nested loop, and no step ever waits.
+// and the results after it are closed. No thread, no nested loop, and no step ever waits.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -32,6 +32,8 @@ TEST_F(GameStep, ARaceEndsInTheGameOverBoxWhileTheTimersTickAndEnterBringsBackTh
   backend->Add(1250, BackendEvent::KeyUp, VK_DOWN);
   backend->Add(1500, BackendEvent::KeyDown, VK_RETURN);  // closes the box
   backend->Add(1560, BackendEvent::KeyUp, VK_RETURN);
+  backend->Add(1800, BackendEvent::KeyDown, VK_SPACE);  // leaves the results the box gave way to
+  backend->Add(1820, BackendEvent::KeyUp, VK_SPACE);
   backend->Add(2000, BackendEvent::KeyDown, VK_RETURN);  // Start again
   backend->Add(2060, BackendEvent::KeyUp, VK_RETURN);
   ScriptedBackend& window = *backend;

@@ -196,4 +196,19 @@ TEST(Autopilot, RacesTheTrackItIsToldAsTheGameFindsIt) {
   EXPECT_EQ(run.lapEndSteps.size(), 2u) << "the run-up to the line, then the one lap";
 }
 
+// A race of lap count 0 is one lap raced: with no flying lap from line to
+// line, the one lap with its run-up is what the laps it did not reach repeat.
+TEST(Autopilot, TheRivalOfASingleLapRepeatsThatLap) {
+  RaceRun run;
+  run.finished = true;
+  run.lapCount = 0;
+  for (int cp = 0; cp < 8; ++cp) run.cpTimes[0][size_t(cp)] = ClockValue(0, 2 + 3 * cp, 0);
+  run.cpTimes[1][0] = ClockValue(0, 30, 0);
+  const auto rival = RivalTimesFrom(run, 50);  // 5 % slower
+  EXPECT_EQ(rival[0][1], ClockValue(0, 5, 30)) << "rounded up to the tenth";
+  EXPECT_EQ(rival[1][0], ClockValue(0, 31, 50)) << "the finish of the race";
+  EXPECT_EQ(rival[1][1], ClockValue(0, 36, 80)) << "lap 1 repeats lap 0 one lap later";
+  EXPECT_EQ(rival[2][0], ClockValue(1, 3, 0));
+}
+
 }  // namespace

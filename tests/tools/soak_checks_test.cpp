@@ -28,7 +28,7 @@ GameState Racing() {
   s.LapCrossings = 2;
   s.Checkpoint = 7;
   s.LapCount = 3;
-  s.HudLapTotal = 3;
+  s.HudLapTotal = 4;
   s.Gap = 5990;
   s.GapText = GapDigits(s.Gap);
   s.RacePosition = 2;
@@ -109,8 +109,8 @@ TEST(SoakChecks, AVariableOutsideItsRangeIsNamed) {
       {"CheckpointClock", [](GameState& s) { s.CheckpointClock = 0; }},
       {"LapTimes[8]", [](GameState& s) { s.LapTimes[8] = "0.00.00"; }},
       {"Lap", [](GameState& s) { s.Lap = 5; }},
-      {"LapCount", [](GameState& s) { s.LapCount = 7, s.HudLapTotal = 7; }},
-      {"HudLapTotal", [](GameState& s) { s.HudLapTotal = 8; }},
+      {"LapCount", [](GameState& s) { s.LapCount = 7, s.HudLapTotal = 8; }},
+      {"HudLapTotal", [](GameState& s) { s.HudLapTotal = 3; }},  // the lap count, not the laps raced
       {"menu.Enabled", [](GameState&) {}, true},
       {"ShowStartSel/ShowOptionsSel/ShowExitSel",
        [](GameState& s) { s.RaceActive = false, s.ShowStartSel = true, s.ShowOptionsSel = true; }, true},
@@ -156,8 +156,11 @@ TEST(SoakChecks, ProbesAndLapsAreCheckedFromWhenTheGameSetsThem) {
   GameState racing = Racing();
   EXPECT_EQ(Broken(checker, racing, false), std::set<std::string>{});
   // Once a race has run, the menu keeps the track's lap count.
-  s.LapCount = 0;
+  s.LapCount = -1;
   EXPECT_EQ(Broken(checker, s, true), (std::set<std::string>{"LapCount", "HudLapTotal"}));
+  s.LapCount = 0;  // a single lap raced
+  s.HudLapTotal = 1;
+  EXPECT_EQ(Broken(checker, s, true), std::set<std::string>{});
 }
 
 }  // namespace

@@ -1,19 +1,56 @@
 // The generator's sounds: the same bytes on every run, the lengths the game
-// relies on, never clipped, loops that join without a click, and written into
-// the data folder as 16-bit mono WAV files.
+// relies on, all at one loudness and never clipped, each at its row of the mix
+// as the game plays it, their energy where it is heard, loops that join
+// without a click, and written into the data folder as 16-bit mono WAV files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <complex>
 #include <cstdlib>
 
 #include "datagen/track_build.h"
 #include "datagen/sound_effects.h"
 #include "datagen/synth.h"
 #include "datagen_fixture.h"
+#include "platform/loudness.h"
+#include "platform/mixer.h"
+#include "present/sound_mix.h"
+#include "present/sound_observer.h"
+#include "shell/game_sound.h"
 
 namespace {
 
 using namespace datagen_fixture;
+
+// The share of a clip's energy between two frequencies, from the Fourier transforms of
+// its 1024-sample blocks.
+double BandShare(const SoundClip& clip, double lowHz, double highHz) {
+  constexpr size_t kBlock = 1024;
+  const double pi = std::acos(-1.0);
+  double band = 0, all = 0;
+  for (size_t at = 0; at + kBlock <= clip.samples.size(); at += kBlock)
+    for (size_t bin = 1; bin < kBlock / 2; ++bin) {
+      std::complex<double> sum = 0;
+      for (size_t k = 0; k < kBlock; ++k)
+        sum += double(clip.samples[at + k]) * std::polar(1.0, -2 * pi * double(bin * k) / kBlock);
+      const double energy = std::norm(sum), hz = double(bin) * clip.sampleRate / kBlock;
+      all += energy;
+      if (hz >= lowHz && hz < highHz) band += energy;
+    }
+  return all > 0 ? band / all : 0;
+}
+
+// What the mixer makes of commands given at its start, over that many seconds.
+SoundClip Mixed(const std::vector<SoundClip>& sounds, const SoundCommand& command, double seconds) {
+  Mixer mixer;
+  mixer.SetSounds(sounds);
+  mixer.Apply(command);
+  SoundClip out;
+  out.samples.resize(size_t(seconds * kSoundRate));
+  mixer.Render(out.samples.data(), out.samples.size());
+  return out;
+}
 
 int Peak(const SoundClip& clip) {
   int peak = 0;
@@ -55,11 +92,77 @@ TEST(SoundEffectsTest, EverySoundIsTheSameBytesOnEveryRun) {
   for (size_t i = 0; i < kSfxCount; ++i) EXPECT_EQ(WavBytes(MakeSound(Sfx(i))), WavBytes(MakeSound(Sfx(i)))) << kSfxFiles[i];
 }
 
-TEST(SoundEffectsTest, EverySoundIsAudibleAndNeverClipped) {
+// Each sound at the one loudness, reached without a sample at full scale.
+TEST(SoundEffectsTest, EverySoundIsKeptAtOneLoudnessAndNeverClipped) {
   for (size_t i = 0; i < kSfxCount; ++i) {
     const SoundClip clip = MakeSound(Sfx(i));
     EXPECT_EQ(clip.sampleRate, kSoundRate) << kSfxFiles[i];
-    EXPECT_NEAR(Peak(clip), kSoundPeak * 32767, 1) << kSfxFiles[i];
+    EXPECT_NEAR(SoundLoudness(clip, MixRate(Sfx(i))), kSoundFileLufs, 0.1) << kSfxFiles[i];
+    EXPECT_LT(Peak(clip), 32767) << kSfxFiles[i];
+  }
+}
+
+// A track author's replacement, far louder or quieter than the game's own and
+// at another rate, is brought to the same loudness as it is loaded.
+TEST(SoundEffectsTest, AReplacementIsLoadedAtTheSameLoudness) {
+  TempFolder folder("sound_replacement");
+  for (double gain : {0.05, 3.0}) {
+    SoundClip own = MakeSound(Sfx::Checkpoint);
+    own.sampleRate = 44100;
+    for (int16_t& s : own.samples) s = int16_t(std::clamp(std::lround(s * gain), -32767L, 32767L));
+    const std::filesystem::path file = folder.Root() / "checkpoint.wav";
+    WriteWav(file, own);
+    ASSERT_GT(std::abs(SoundLoudness(own) - kSoundFileLufs), 5) << gain;
+    EXPECT_NEAR(SoundLoudness(LoadSound(Sfx::Checkpoint, file, "sfx\\checkpoint.wav")), kSoundFileLufs, 0.1) << gain;
+  }
+}
+
+// The data folder's files loaded as the game loads them and played through the
+// mixer at the observer's gains: every sound's loudness against the engine at
+// full speed is its row of the mixing table, and none alone nears full scale.
+TEST(SoundEffectsTest, EachSoundIsHeardAtItsRowOfTheMix) {
+  std::vector<SoundClip> sounds;
+  for (size_t i = 0; i < kSfxCount; ++i)
+    sounds.push_back(LoadSound(Sfx(i), OutputPath(GeneratedData().folder.Root(), kSfxFiles[i]), kSfxFiles[i]));
+  GameState full;
+  full.RaceActive = true;
+  full.Speed = 250;
+  full.KeyUp = true;
+  SoundObserver observer(50);
+  const SoundCommand engine = observer.AfterStep(StepEvents{}, full).front();
+  ASSERT_EQ(engine.channel, kEngineChannel);
+  SoundClip engineMix = Mixed(sounds, engine, 3.5);
+  engineMix.samples.erase(engineMix.samples.begin(), engineMix.samples.begin() + kSoundRate / 2);  // its fade-in
+  const double engineLufs = SoundLoudness(engineMix);
+  EXPECT_NEAR(engineLufs, kEngineFullLufs, 1) << "the engine at full speed";
+  for (size_t i = 0; i < kSfxCount; ++i) {
+    if (Sfx(i) == Sfx::Engine) continue;
+    SoundCommand play;
+    play.sound = int(i);
+    play.gain = MixGain(Sfx(i));
+    const SoundClip mixed = Mixed(sounds, play, double(sounds[i].samples.size()) / kSoundRate);
+    EXPECT_NEAR(SoundLoudness(mixed) - engineLufs, MixOf(Sfx(i)).lu, 1) << kSfxFiles[i];
+    EXPECT_LE(MeasureLoudness(mixed).truePeak, -1) << kSfxFiles[i];
+  }
+}
+
+// The boost's noise is dark enough to leave the signals audible, and the thuds
+// reach into the band that small speakers play.
+TEST(SoundEffectsTest, EnergyLiesWhereEachSoundIsHeard) {
+  struct Case {
+    Sfx sound;
+    double lowHz, highHz, least, most;  // the share of the energy in the band
+  };
+  const Case cases[] = {
+      {Sfx::Boost, 4000, 11025, 0, 0.05},  // most of it under 4 kHz
+      {Sfx::Boost, 0, 4000, 0.9, 1},
+      {Sfx::WallSoft, 250, 2000, 0.2, 1},
+      {Sfx::Landing, 250, 2000, 0.2, 1},
+  };
+  for (const Case& c : cases) {
+    const double share = BandShare(MakeSound(c.sound), c.lowHz, c.highHz);
+    EXPECT_GE(share, c.least) << SfxFile(c.sound) << " " << c.lowHz << "-" << c.highHz << " Hz";
+    EXPECT_LE(share, c.most) << SfxFile(c.sound) << " " << c.lowHz << "-" << c.highHz << " Hz";
   }
 }
 

@@ -145,7 +145,7 @@ TEST(TrackDescription, WhatIsLeftOutKeepsItsDefault) {
   EXPECT_EQ(d.lastLine, 3);
   EXPECT_EQ(d.name, "D");
   EXPECT_EQ(d.nameLine, 1);
-  EXPECT_EQ(d.laps, 3);
+  EXPECT_EQ(d.laps, 4) << "the laps the shipped tracks race";
   EXPECT_EQ(d.heading, 0);
   EXPECT_EQ(d.width, 40);
   EXPECT_EQ(d.walls, 22);
@@ -229,9 +229,9 @@ TEST(TrackDescription, RefusesEachKindOfFaultAtItsLine) {
       {"straight 2000.5\n", "hills.track:1: 'straight' length must be a number from 1 to 2000, not '2000.5'"},
       {"straight 1" + std::string(400, '0') + "\n",
        "hills.track:1: 'straight' length must be a number from 1 to 2000, not '1" + std::string(39, '0') + "...'"},
-      {"laps 9\n", "hills.track:1: laps must be a whole number from 1 to 6, not '9'"},
-      {"laps 2.0\n", "hills.track:1: laps must be a whole number from 1 to 6, not '2.0'"},
-      {"laps 3\r\r\n", "hills.track:1: laps must be a whole number from 1 to 6, not '3\\x0D'"},
+      {"laps 9\n", "hills.track:1: laps must be a whole number from 1 to 7, not '9'"},
+      {"laps 2.0\n", "hills.track:1: laps must be a whole number from 1 to 7, not '2.0'"},
+      {"laps 3\r\r\n", "hills.track:1: laps must be a whole number from 1 to 7, not '3\\x0D'"},
       {"heading 400\n", "hills.track:1: heading must be a number from -360 to 360, not '400'"},
       {"width 15\n", "hills.track:1: width must be a number from 16 to 120, not '15'"},
       {"stripes 0\n", "hills.track:1: stripes must be a number from 1 to 100, not '0'"},
@@ -377,7 +377,7 @@ TEST(TrackDescription, LoadsAFileAndNamesItAsGiven) {
     LoadTrackDescription(path);
     ADD_FAILURE() << "accepted laps 0";
   } catch (const TrackError& e) {
-    EXPECT_EQ(std::string(e.what()), path + ":2: laps must be a whole number from 1 to 6, not '0'");
+    EXPECT_EQ(std::string(e.what()), path + ":2: laps must be a whole number from 1 to 7, not '0'");
   }
   std::filesystem::remove_all(folder);
 }

@@ -113,7 +113,7 @@ TEST(StagedFiles, ASetThatGoesWithoutBeingPutInPlaceLeavesNoTemporary) {
 
 // The README's box with a jump: raceable by the autopilot.
 std::string BoxText(const std::string& extra = "") {
-  return "name Box\nlaps 3\nstraight 400 close\nright 100 90\nstraight 300 close\nright 100 90\n"
+  return "name Box\nlaps 4\nstraight 400 close\nright 100 90\nstraight 300 close\nright 100 90\n"
          "straight 400\nright 100 90\nstraight 300\nright 100 90\nfinish 64\nstart 40\n"
          "checkpoints 100 300 600 900 1300 1500 1700\nboost 550 24\njump 1000 20 100 140\n" +
          extra;

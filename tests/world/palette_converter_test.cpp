@@ -102,8 +102,9 @@ TEST(PaletteConverterTest, TheWideWayIsAvailableExactlyWhereItSaysSo) {
   const PaletteConverter converter = RandomColours(9);
   Scene scene({64, 1, false}, 9);
   EXPECT_EQ(converter.ConvertWide(scene.picture), PaletteConverter::HasWide());
-  if (!PaletteConverter::HasWide())
+  if (!PaletteConverter::HasWide()) {
     EXPECT_EQ(scene.pixels, std::vector<Pixel>(scene.pixels.size(), kUntouched)) << "nothing written";
+  }
 }
 
 TEST(PaletteConverterTest, NewColoursAreUsedFromTheNextConversionOn) {

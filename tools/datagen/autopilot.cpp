@@ -22,12 +22,10 @@ constexpr double kPi = 3.14159265358979323846;
 
 // Cells per step at a speed the profile plans with, which lies between the
 // game's whole speeds: the race's own rule (CellsPerStep) on a fraction.
-double PlannedCellsPerStep(double speed) {
-  return std::floor(std::floor(std::sqrt(std::max(0.0, speed)) * kStrideScale) / kStrideCellsDivisor);
-}
+double PlannedCellsPerStep(double speed) { return StrideAt(std::max(0.0, speed)) / kStrideCellsDivisor; }
 
 // The fastest speed for every point of the line: the turn rate allows a radius
-// of about 6.5 steps of travel; braking and friction take about 6 per step.
+// of about 6.5 steps of travel; braking and friction take kBrakeStep + kFriction per step.
 std::vector<double> SpeedProfile(const std::vector<Vec2>& line, double cap) {
   const size_t n = line.size();
   std::vector<double> v(n);
@@ -44,7 +42,7 @@ std::vector<double> SpeedProfile(const std::vector<Vec2>& line, double cap) {
     for (size_t k = n; k-- > 0;) {
       size_t next = (k + 1) % n;
       double step = std::hypot(line[next].x - line[k].x, line[next].y - line[k].y);
-      v[k] = std::min(v[k], v[next] + 6 * step / std::max(1.0, PlannedCellsPerStep(v[next])));
+      v[k] = std::min(v[k], v[next] + (kBrakeStep + kFriction) * step / std::max(1.0, PlannedCellsPerStep(v[next])));
     }
   return v;
 }
@@ -289,7 +287,9 @@ std::array<std::array<int32_t, 8>, 8> RivalTimesFrom(const RaceRun& run, int sla
       if (stamp <= 0 && !(lap == 0 && cp == 0)) throw std::logic_error("the race missed a checkpoint");
       h[size_t(lap)][size_t(cp)] = slower(stamp);
     }
-  const int64_t flying = (h[size_t(last)][0] - h[1][0]) / laps / 10 * 10;
+  // A flying lap from line to line; a race of lap count 0 has none, and its
+  // one lap with the run-up stands in for it.
+  const int64_t flying = laps > 0 ? (h[size_t(last)][0] - h[1][0]) / laps / 10 * 10 : h[1][0] / 10 * 10;
   for (int lap = last; lap < 8; ++lap)
     for (int cp = lap == last ? 1 : 0; cp < 8; ++cp)
       h[size_t(lap)][size_t(cp)] = h[size_t(lap - 1)][size_t(cp)] + flying;

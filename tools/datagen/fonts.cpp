@@ -87,6 +87,20 @@ PixelFont MakeFigureFont() {
   return f;
 }
 
+PixelFont MakeDialFont() {
+  PixelFont f;
+  f.height = 5;
+  f.spacing = 1;
+  f.glyphs = {
+      {'0', {"###", "#.#", "#.#", "#.#", "###"}}, {'1', {".#.", "##.", ".#.", ".#.", "###"}},
+      {'2', {"##.", "..#", ".#.", "#..", "###"}}, {'3', {"##.", "..#", ".#.", "..#", "##."}},
+      {'4', {"#.#", "#.#", "###", "..#", "..#"}}, {'5', {"###", "#..", "##.", "..#", "##."}},
+      {'6', {".##", "#..", "###", "#.#", "###"}}, {'7', {"###", "..#", ".#.", ".#.", ".#."}},
+      {'8', {"###", "#.#", "###", "#.#", "###"}}, {'9', {"###", "#.#", "###", "..#", "##."}},
+  };
+  return f;
+}
+
 PixelFont MakeTitleFont() {
   PixelFont f;
   f.height = 14;
@@ -120,6 +134,10 @@ const PixelFont& LabelFont() {
 }
 const PixelFont& FigureFont() {
   static const PixelFont f = MakeFigureFont();
+  return f;
+}
+const PixelFont& DialFont() {
+  static const PixelFont f = MakeDialFont();
   return f;
 }
 const PixelFont& TitleFont() {

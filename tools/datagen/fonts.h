@@ -1,8 +1,8 @@
 // Text for the generated pictures as coverage masks that the picture makers
 // shade. Words are in the platform's pixel font; the artwork has fonts of its
 // own that the platform's has no match for: a compact 6-row font for the
-// head-up labels, 7x11 figures for the digit pictures and the road, and the big
-// letters of the title.
+// head-up labels, 7x11 figures for the digit pictures and the road, 3x5 figures
+// for the speedometer's scale, and the big letters of the title.
 #pragma once
 
 #include <map>
@@ -20,6 +20,7 @@ struct PixelFont {
 const PixelFont& LabelFont();  // capitals; 6 rows, so a label with outline is 8 rows high
 const PixelFont& FigureFont(); // digits and . : / + - ; 11 rows, 7 columns
 const PixelFont& TitleFont();  // the letters of "Plinor"; 14 rows
+const PixelFont& DialFont();   // digits for the speedometer's scale; 5 rows, 3 columns
 
 // Width in font pixels of the text (before scaling).
 int TextWidth(const PixelFont& font, const std::string& text);

@@ -1,9 +1,14 @@
 // Head-up display pictures: figures on a 10-pixel pitch, the labels and the
-// speedometer dial for a needle pivoting in the screen's top-left corner.
+// speedometer, a corner gauge for a needle pivoting in the screen's top-left corner.
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <string>
 
 #include "datagen/fonts.h"
 #include "datagen/pictures.h"
+#include "present/hud.h"
+#include "race/race_rules.h"
 
 namespace {
 
@@ -33,36 +38,86 @@ Image LabelPicture(const std::string& text) {
   return Lettering(m, m.w + 2, m.h + 2, MakePixel(255, 240, 150), MakePixel(255, 140, 30));
 }
 
+// The speedometer: a round gauge whose centre sits in the screen's top-left
+// corner, so that a quarter of it shows. A metal bezel runs along the quarter
+// circle and down both screen edges; on the face the scale runs from 0 at the
+// bottom, along the left edge, to the top edge, each mark where the needle
+// points at that speed (the needle's rule in the display, the travel factor's
+// in the race rules), so the scale reads as the needle does. The throttle takes
+// the vehicle to kThrottleLimit; the red band beyond it, up to the top edge, is
+// the range only a boost reaches. Figures give the speed in hundreds.
 Image TachoPicture() {
-  const int size = 57;  // radius 55 plus a clear last row and column
+  const int size = 57;           // radius 55 plus a clear last row and column
+  const double outer = 55.5;     // the bezel's outer rim
+  const double faceEdge = 51.5;  // where the face meets the bezel along the circle
+  const double edgeBezel = 3;    // the bezel's width along the screen edges
   Image img(size, size);
-  const Pixel face = MakePixel(246, 241, 224), faceEdge = MakePixel(214, 206, 182);
+
+  // The needle's direction at a speed, in 1/256 turns from straight down.
+  auto stepAt = [](int speed) { return double(NeedleStepFor(StrideOf(speed))); };
+  // The direction of a pixel's centre in the same measure.
+  auto stepOf = [](int x, int y) { return std::atan2(x + 0.5, y + 0.5) * 256 / (2 * kPi); };
+  // Distance of a pixel's centre from a ray from the corner, in pixels.
+  auto across = [](int x, int y, double step) {
+    const double a = step * 2 * kPi / 256;
+    return std::abs((x + 0.5) * std::cos(a) - (y + 0.5) * std::sin(a));
+  };
+
+  const Pixel metalLight = MakePixel(196, 198, 210), metalDark = MakePixel(52, 54, 66);
+  const Pixel rimLine = MakePixel(20, 20, 28);
+  const Pixel face = MakePixel(246, 241, 224), faceShade = MakePixel(210, 202, 178);
+  const Pixel ink = MakePixel(28, 28, 40);
+  const double boostFrom = stepAt(kThrottleLimit);
+
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
-      double r = std::hypot(x + 0.5, y + 0.5);
-      if (r > 55.5) continue;
-      double theta = std::atan2(x + 0.5, y + 0.5);  // 0 straight down, growing to the right
-      double k = theta * 256 / (2 * kPi);           // the needle's step count
+      const double r = std::hypot(x + 0.5, y + 0.5);
+      if (r > outer) continue;
+      const double k = stepOf(x, y);
+      // How far into the bezel a pixel lies: 0 at the face, 1 at its outer side.
+      const double intoArc = (r - faceEdge) / (outer - faceEdge);
+      const double intoEdge = (edgeBezel - std::min(x, y) - 0.5) / edgeBezel;
+      const double into = std::max(intoArc, intoEdge);
       Pixel p;
-      if (r > 52) p = Mix(MakePixel(120, 122, 134), MakePixel(36, 36, 46), (r - 52) / 3.5);
-      else if (r > 51) p = MakePixel(20, 20, 28);
-      else if (r > 40 && r < 48 && k >= 52) p = Mix(MakePixel(240, 60, 40), MakePixel(190, 20, 20), (r - 40) / 8);
-      else if (r > 40 && r < 48 && k >= 42) p = MakePixel(250, 200, 60);
-      else p = Mix(face, faceEdge, std::pow(r / 51, 3));
-      if (r < 8) p = Mix(MakePixel(110, 110, 120), MakePixel(40, 40, 50), r / 8);
+      if (into > 0) {
+        p = Mix(metalLight, metalDark, into);
+      } else if (r > faceEdge - 1 || std::min(x, y) == int(edgeBezel)) {
+        p = rimLine;  // a dark line between bezel and face
+      } else if (r > 44 && k >= boostFrom) {
+        p = Mix(MakePixel(250, 90, 50), MakePixel(196, 24, 20), (r - 44) / 6.5);
+      } else {
+        p = Mix(face, faceShade, std::pow(r / faceEdge, 3));
+      }
       img.Ref(x, y) = Safe(p);
     }
-  // Ticks every 8 steps of the needle, long and bold every 16: a pixel is ink
-  // when it lies within half the tick's width of the tick's ray.
+
+  // The scale: a mark every 50, long and twice as wide every 100, each drawn
+  // as a line out along the needle's ray to the rim.
+  for (int speed = 50; stepAt(speed) < 64; speed += 50) {
+    const bool major = speed % 100 == 0;
+    const double a = stepAt(speed) * 2 * kPi / 256;
+    for (double r = major ? 41 : 45; r < faceEdge - 1; r += 0.25)
+      for (double side : major ? std::initializer_list<double>{-0.5, 0.5} : std::initializer_list<double>{0}) {
+        const int x = int(std::floor(r * std::sin(a) + side * std::cos(a)));
+        const int y = int(std::floor(r * std::cos(a) - side * std::sin(a)));
+        if (std::min(x, y) > int(edgeBezel)) img.Set(x, y, ink);  // on the face, never on a bezel
+      }
+  }
+
+  // The figures inside the long marks, kept off the bezels.
+  for (int hundreds = 0; stepAt(hundreds * 100) < 64; ++hundreds) {
+    const Mask m = TextMask(DialFont(), std::to_string(hundreds), 1, false);
+    const double a = stepAt(hundreds * 100) * 2 * kPi / 256;
+    const int left = std::max(int(edgeBezel) + 2, int(std::lround(35 * std::sin(a) - m.w / 2.0)));
+    const int top = std::max(int(edgeBezel) + 2, int(std::lround(35 * std::cos(a) - m.h / 2.0)));
+    PaintMask(img, m, left, top, [&](int, int) { return ink; });
+  }
+
+  // The hub the needle turns on.
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
-      double r = std::hypot(x + 0.5, y + 0.5);
-      double k = std::atan2(x + 0.5, y + 0.5) * 256 / (2 * kPi);
-      for (int tick = 0; tick <= 64; tick += 8) {
-        bool major = tick % 16 == 0;
-        double across = r * std::abs(k - tick) * 2 * kPi / 256;
-        if (r >= (major ? 37 : 43) && r <= 50 && across < (major ? 1.1 : 0.6)) img.Ref(x, y) = MakePixel(28, 28, 40);
-      }
+      const double r = std::hypot(x + 0.5, y + 0.5);
+      if (r < 8) img.Ref(x, y) = Safe(Mix(MakePixel(150, 150, 162), MakePixel(40, 40, 50), r / 8));
     }
   return img;
 }

@@ -6,6 +6,8 @@
 
 #include "datagen/track_build.h"
 #include "datagen/synth.h"
+#include "platform/loudness.h"
+#include "present/sound_mix.h"
 
 namespace {
 
@@ -41,7 +43,26 @@ Wave Drain() {
   return w;
 }
 
-// A soft wall: a dull thud, low noise and a falling low tone.
+// A thud driven into saturation, then rid of the edges the saturation gave it:
+// dense and loud for its peak, still a thud and not a click.
+void DriveThud(Wave& w) {
+  Drive(w, 4);
+  LowPass(w, [](double) { return 2500.0; });
+  LowPass(w, [](double) { return 2500.0; });
+}
+
+// The knock of a thud: a short burst of noise between 250 Hz and 1.5 kHz, what
+// small speakers give of an impact whose body they cannot play.
+Wave Knock(int count, uint64_t seed) {
+  Wave w = Noise(count, seed);
+  HighPass(w, 250);
+  LowPass(w, [](double) { return 1500.0; });
+  LowPass(w, [](double) { return 1500.0; });  // two poles: a knock, not a click
+  ApplyLevel(w, Strike(0.002, 0.09));
+  return w;
+}
+
+// A soft wall: a dull thud, low noise and a falling low tone, with its knock.
 Wave WallSoft() {
   const int n = SampleCount(0.25);
   Wave thud = Noise(n, 21);
@@ -49,6 +70,8 @@ Wave WallSoft() {
   Wave body = Tone(Shape::Sine, [](double t) { return 120 - 160 * t; }, n);
   Wave w = Mix(thud, body, 0.8);
   ApplyLevel(w, Strike(0.004, 0.22));
+  w = Mix(w, Knock(n, 31), 4.2);
+  DriveThud(w);
   return w;
 }
 
@@ -61,7 +84,9 @@ Wave WallSolid() {
   Wave ring(size_t(n), 0.0);
   for (double hz : {310.0, 687.0, 1123.0, 1871.0}) ring = Mix(ring, Sine(hz, n), 300 / hz);
   ApplyLevel(ring, Strike(0.002, 0.4));
-  return Mix(crack, ring, 0.7);
+  Wave w = Mix(crack, ring, 0.7);
+  Drive(w, 4);
+  return w;
 }
 
 // A side push: a short scrape of band-limited noise.
@@ -75,15 +100,18 @@ Wave Push() {
 }
 
 // A boost pad: noise whose brightness and a tone under it rise for the whole
-// boost, 21 steps of the race.
+// boost, 21 steps of the race. The noise stays dark (two poles, up to 2 kHz) so
+// that it leaves the checkpoints and the walls audible, and its tail is short.
 Wave Boost() {
   const double length = 21 * kStepMs / 1000.0;
   const int n = SampleCount(length);
   Wave w = Noise(n, 24);
-  LowPass(w, [length](double t) { return 300 + 5000 * t / length; });
+  const Curve cutoff = [length](double t) { return 250 + 1750 * t / length; };
+  LowPass(w, cutoff);
+  LowPass(w, cutoff);
   Wave tone = Tone(Shape::Triangle, [length](double t) { return 200 + 600 * t / length; }, n);
-  w = Mix(w, tone, 0.25);
-  ApplyLevel(w, Gate(0.05, 0.15, length));
+  w = Mix(w, tone, 0.15);
+  ApplyLevel(w, Gate(0.05, 0.06, length));
   return w;
 }
 
@@ -104,6 +132,8 @@ Wave Landing() {
   LowPass(grit, [](double) { return 800.0; });
   Wave w = Mix(body, grit, 0.5);
   ApplyLevel(w, Strike(0.003, 0.18));
+  w = Mix(w, Knock(n, 32), 5);
+  DriveThud(w);
   return w;
 }
 
@@ -119,6 +149,7 @@ Wave Splash() {
     ApplyLevel(bubble, Strike(0.005, 0.06));
     Place(w, bubble, 0.12 + 0.1 * b, 0.35);
   }
+  Drive(w, 2);
   return w;
 }
 
@@ -157,6 +188,7 @@ Wave Explosion() {
   Wave rumble = Tone(Shape::Sine, [](double t) { return 60 - 20 * t; }, n);
   w = Mix(w, rumble, 0.5);
   ApplyLevel(w, Strike(0.005, 1.5));
+  Drive(w, 4);
   return w;
 }
 
@@ -223,7 +255,9 @@ Wave Recipe(Sfx sound) {
 
 }  // namespace
 
-SoundClip MakeSound(Sfx sound) { return ToClip(Recipe(sound), kSoundPeak); }
+SoundClip MakeSound(Sfx sound) {
+  return NormaliseLoudness(ToClip(Recipe(sound), kRecipePeak), kSoundFileLufs, MixRate(sound));
+}
 
 std::map<std::string, SoundClip> AllSounds() {
   std::map<std::string, SoundClip> sounds;

@@ -7,14 +7,14 @@
 #include "platform/wav_file.h"
 #include "present/sound_set.h"
 
-// The loudest sample of every sound, as a share of full scale: room left for
-// the mixer, and no sound ever clipped.
-constexpr double kSoundPeak = 0.7;
+// The loudest sample of a recipe before its loudness is set: full scale less
+// a hair, the most precision the 16 bits give.
+constexpr double kRecipePeak = 0.999;
 
 // The engine loop's pitch at rate 1, in Hz (the mixer raises it with Speed).
 constexpr double kEngineHz = 110;
 
-// The sound of one kind.
+// The sound of one kind, at the loudness every sound is kept at (kSoundFileLufs).
 SoundClip MakeSound(Sfx sound);
 
 // Every sound by its game name ("sfx\\engine.wav").

@@ -85,6 +85,13 @@ void LowPassLooped(Wave& w, double cutoffHz) {
   }
 }
 
+void Drive(Wave& w, double drive) {
+  double loudest = 0;
+  for (double s : w) loudest = std::max(loudest, std::abs(s));
+  if (loudest <= 0 || drive <= 0) return;
+  for (double& s : w) s = loudest * std::tanh(drive * s / loudest) / std::tanh(drive);
+}
+
 void ApplyLevel(Wave& w, const Curve& level) {
   for (size_t i = 0; i < w.size(); ++i) w[i] *= level(Time(i));
 }

@@ -32,6 +32,11 @@ void HighPass(Wave& w, double cutoffHz);
 // The low pass of a loop: filtered twice round, so its end runs into its start.
 void LowPassLooped(Wave& w, double cutoffHz);
 
+// A soft saturation with `drive` (1: hardly any, 4: strong), the peak kept: the
+// quieter part of a struck sound comes closer to its peak, as in a body that
+// rings on, so it is heard as loud with less of a spike.
+void Drive(Wave& w, double drive);
+
 // Multiplies each sample by the curve at its time.
 void ApplyLevel(Wave& w, const Curve& level);
 // Attack, then exponential decay to -60 dB over `decay` seconds.

@@ -22,7 +22,8 @@ BuiltTrack BuildTrack(const TrackDescription& d) {
   t.sky = SkyPicture(LookOf(d));
   t.line = RacingLine(t.layout);
   t.start = StartOf(t.layout);
-  t.lapCount = d.laps;
+  // The settings count the laps after the first pass of the line.
+  t.lapCount = d.laps - 1;
   return t;
 }
 

@@ -27,7 +27,7 @@ struct BuiltTrack {
   std::vector<Vec2> line;  // the racing line
   StartPose start;
   int32_t energyMax = 1000;
-  int32_t lapCount = 3;
+  int32_t lapCount = 3;  // the settings' "Lapanz": the laps raced less one
 
   const std::string& Name() const { return description.name; }
 };

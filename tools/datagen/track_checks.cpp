@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,7 +15,10 @@
 #include "datagen/racing_line.h"
 #include "datagen/track_field.h"
 #include "datagen/track_paint.h"
+#include "race/game_state.h"
 #include "race/race_rules.h"
+#include "race/vehicle_step.h"
+#include "world/tables.h"
 
 namespace {
 
@@ -257,24 +261,153 @@ void CheckSpeeds(const TrackDescription& d, const TrackLayout& L) {
 
 }  // namespace
 
+namespace {
+
+// The fastest vehicle is the race's own: each figure below comes from running
+// the race's step on a vehicle alone, heading along +X from the map's corner,
+// with the probes given as the lap has them. The step reads the ground only
+// through its probes, so no map is needed.
+
+constexpr int32_t kNoSpeedLimit = std::numeric_limits<int32_t>::max();
+constexpr double kSubUnitsPerCell = double(kMapSide) / kMapSize;
+
+// A race under way with full energy, no lap to finish, at the given speed.
+GameState VehicleOnStraight(int32_t speed = 0) {
+  // The step's headings come from the game's tables, which its start-up fills.
+  static const bool tablesBuilt = (BuildTables(), true);
+  (void)tablesBuilt;
+  GameState car;
+  car.RaceActive = true;
+  car.EnergyMax = car.Energy = 1000;
+  car.LapCount = kMaxLaps;
+  car.Speed = speed;
+  return car;
+}
+
+// The probes of a vehicle on the road: `ahead` under the look-ahead point, road beside it.
+ProbeCodes RoadAhead(int32_t ahead) { return {ahead, surface::kRoad, surface::kRoad}; }
+
+// Whole cells from a's place to b's along +X, the heading every straight here has.
+int64_t CellsBetween(const GameState& a, const GameState& b) {
+  return int64_t(int32_t(uint32_t(b.PosX) - uint32_t(a.PosX))) / int64_t(kSubUnitsPerCell);
+}
+
+// One step with the keys given; the cells it travelled.
+int64_t StepCells(GameState& car, const Controls& keys, const ProbeCodes& probes) {
+  const GameState before = car;
+  SimulationStep(car, keys, probes);
+  return CellsBetween(before, car);
+}
+
+// The speed the vehicle's next step travels at: with no key held nothing
+// changes the speed after the travel, so a trial step ends at it.
+int32_t TravelSpeed(const GameState& car, const ProbeCodes& probes) {
+  GameState trial = car;
+  SimulationStep(trial, Controls{}, probes);
+  return trial.Speed;
+}
+
+// The radius, in cells, of the circle a vehicle drives with a steering key
+// held in every step at a speed it keeps (the driver's pedals put it back
+// before each step): half the widest distance between two of its places over
+// a full turn, the wider of a left and a right turn. The step's slide to the
+// outside of the turn makes it wider than the turn alone would.
+double SteeredRadius(int32_t speed) {
+  double widest = 0;
+  for (const bool left : {true, false}) {
+    Controls keys;
+    keys.left = left;
+    keys.right = !left;
+    GameState car = VehicleOnStraight(speed);
+    std::vector<Vec2> places{{car.PosX / kSubUnitsPerCell, car.PosY / kSubUnitsPerCell}};
+    int32_t turned = 0;
+    while (turned < 4 * kQuarterTurn && places.size() <= size_t(4 * kQuarterTurn)) {
+      const int32_t heading = car.Angle;
+      car.Speed = speed;
+      SimulationStep(car, keys, RoadAhead(surface::kRoad));
+      turned += (left ? heading - car.Angle : car.Angle - heading) & (4 * kQuarterTurn - 1);
+      places.push_back({car.PosX / kSubUnitsPerCell, car.PosY / kSubUnitsPerCell});
+    }
+    for (size_t i = 0; i < places.size(); ++i)
+      for (size_t j = i + 1; j < places.size(); ++j)
+        widest = std::max(widest, std::hypot(places[j].x - places[i].x, places[j].y - places[i].y));
+  }
+  return widest / 2;
+}
+
+// No vehicle reaches this many cells a step (a speed of some 377,000) in the
+// four laps the checks drive: an arc whose line is wider than the circle at
+// this step limits no one.
+constexpr int32_t kMostCornerCells = 512;
+
+// The circles the steered vehicle drives, by the cells of its step, measured
+// once as far as the arcs asked for need them; each no narrower than the one
+// before, so that a wider arc never allows less.
+class SteeredCircles {
+public:
+  // The most cells a step may cover on a line of this radius; -1 for no limit.
+  int32_t MostCells(double radius) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    while (radii_.empty() || (radii_.back() <= radius && int32_t(radii_.size()) <= kMostCornerCells)) Measure();
+    if (radii_.back() <= radius) return -1;
+    const auto wider = std::upper_bound(radii_.begin(), radii_.end(), radius);
+    return std::max<int32_t>(0, int32_t(wider - radii_.begin()) - 1);
+  }
+
+private:
+  // The next number of cells: the lowest speed whose straight step covers
+  // them, and the circle at that speed.
+  void Measure() {
+    const int32_t cells = int32_t(radii_.size());
+    int32_t low = speed_, high = kNoSpeedLimit;
+    while (low < high) {
+      const int32_t mid = low + (high - low) / 2;
+      GameState car = VehicleOnStraight(mid);
+      if (StepCells(car, Controls{}, RoadAhead(surface::kRoad)) >= cells) high = mid;
+      else low = mid + 1;
+    }
+    speed_ = low;
+    const double radius = SteeredRadius(speed_);
+    radii_.push_back(radii_.empty() ? radius : std::max(radius, radii_.back()));
+  }
+
+  std::mutex mutex_;
+  std::vector<double> radii_;  // [cells]
+  int32_t speed_ = 0;
+};
+
+// The most cells a step may cover and keep to a line of this radius: -1 for no limit.
+int32_t CornerCells(double radius) {
+  static SteeredCircles circles;
+  return circles.MostCells(radius);
+}
+
+}  // namespace
+
 int32_t CornerSpeed(const TrackLayout& L, double s) {
   const double k = std::abs(L.curvature[L.SampleAt(s)]);
-  if (k == 0) return std::numeric_limits<int32_t>::max();
-  // The widest line through an arc runs at about its radius plus half the road;
-  // a step may turn the vehicle by at most kTurnPerStep.
-  const double radius = 1 / k + L.HalfWidthAt(s);
-  const double cells = radius * kTurnPerStep;
-  int32_t speed = 0;
-  while (CellsPerStep(speed + 1) <= cells) ++speed;
-  return speed;
+  if (k == 0) return kNoSpeedLimit;
+  // The widest line through an arc runs at about its radius plus half the road.
+  const int32_t cells = CornerCells(1 / k + L.HalfWidthAt(s));
+  if (cells < 0) return kNoSpeedLimit;
+  // The highest speed whose step covers no more cells than that.
+  int32_t low = 0, high = kNoSpeedLimit;
+  while (low < high) {
+    const int32_t mid = int32_t(low + (int64_t(high) - low + 1) / 2);
+    if (CellsPerStep(mid) <= cells) low = mid;
+    else high = mid - 1;
+  }
+  return low;
 }
 
 LapSpeeds FullThrottle(const TrackLayout& L) {
   LapSpeeds v;
   auto on = [&](const Span& s, double x) { return s.Has(L.Wrap(x)); };
+  Controls throttle;
+  throttle.up = true;
+  GameState car = VehicleOnStraight();
   double x = L.startAlong;
-  int32_t speed = 0, boostTicks = 0, jumpSteps = 0;
-  bool boosting = false, jumping = false, wasOnJump = false;
+  bool wasOnJump = false;
   // Four laps: long enough for every pad to be met at the speed the lap before left.
   while (x < L.startAlong + 4 * L.length) {
     const double ahead = x + kLookAheadCells;  // where the game probes the ground
@@ -282,39 +415,43 @@ LapSpeeds FullThrottle(const TrackLayout& L) {
     for (const Patch& p : L.boostPads) onBoost = onBoost || on(p.along, ahead);
     const bool onJump = L.HasJump() && on(L.jumpPad, ahead);
     if (onJump && !wasOnJump) {
-      if (boosting) v.boostAtJump = true;
-      else v.jumpSpeed = v.jumpSpeed < 0 ? speed : std::min(v.jumpSpeed, speed);
+      if (car.Boosting) v.boostAtJump = true;
+      else v.jumpSpeed = v.jumpSpeed < 0 ? car.Speed : std::min(v.jumpSpeed, car.Speed);
     }
     wasOnJump = onJump;
-    if (onJump && !boosting) jumping = true;
-    if (onBoost && !jumping) boosting = true;
-    if (jumping && ++jumpSteps > kJumpSteps) jumping = false, jumpSteps = 0;
-    if (boosting) {
-      speed += BoostCurve(boostTicks + 1) - BoostCurve(boostTicks);
-      if (++boostTicks >= kBoostSteps) boosting = false, boostTicks = 0;
+    // Pads never overlap one another (CheckPlaces), so one code is what the probe sees.
+    const ProbeCodes probes = RoadAhead(onJump ? surface::kJumpPad : onBoost ? surface::kBoostPad : surface::kRoad);
+    // On an arc the driver eases off just enough that the step travels at
+    // the arc's speed; a straight takes any speed.
+    const int32_t limit = CornerSpeed(L, x);
+    if (limit != kNoSpeedLimit) {
+      const int32_t travelled = TravelSpeed(car, probes);
+      if (travelled > limit) car.Speed -= travelled - limit;
     }
-    speed = std::max(0, speed - kFriction);
-    speed = std::min(speed, CornerSpeed(L, x));
-    const int32_t cells = CellsPerStep(speed);
-    x += cells;
-    if (speed < kThrottleLimit) speed += kThrottleStep;
-    if (boosting) speed += kThrottleStep;
-    v.topSpeed = std::max(v.topSpeed, speed);
+    x += double(StepCells(car, throttle, probes));
+    v.topSpeed = std::max(v.topSpeed, car.Speed);
     v.topCells = std::max(v.topCells, CellsPerStep(v.topSpeed));
   }
   return v;
 }
 
 int32_t JumpCells(int32_t speed) {
-  // The landing is judged from the probe of the frame after the 14th step of
-  // flight, so the vehicle travels 14 steps, throttle held.
-  int32_t cells = 0;
-  for (size_t i = 0; i < kJumpProfile.size(); ++i) {
-    speed = std::max(0, speed - kFriction);
-    cells += CellsPerStep(speed);
-    if (speed < kThrottleLimit) speed += kThrottleStep;
+  // From the take-off over the pad to the step that judges the landing from
+  // the probe of the frame before it, throttle held.
+  GameState car = VehicleOnStraight(speed);
+  Controls throttle;
+  throttle.up = true;
+  int64_t cells = 0;
+  bool tookOff = false;
+  for (int32_t step = 0; step <= 2 * kJumpSteps; ++step) {
+    GameState next = car;
+    const StepEvents e = SimulationStep(next, throttle, RoadAhead(tookOff ? surface::kRoad : surface::kJumpPad));
+    tookOff = tookOff || e.tookOff;
+    if (e.landed) break;
+    cells += CellsBetween(car, next);
+    car = next;
   }
-  return cells;
+  return int32_t(cells);
 }
 
 void CheckLayout(const TrackDescription& d, const TrackLayout& L) {

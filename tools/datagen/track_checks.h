@@ -10,10 +10,11 @@
 
 struct GroundMaps;
 
-// How fast a vehicle can be along the lap: full throttle from the start for a
-// few laps, every boost pad taken, slowed only where an arc is too tight to
-// follow faster, by no wall and by no steering's cost. No driver who stays on
-// the road can be faster, so what is safe at these speeds is safe for everyone.
+// How fast a vehicle can be along the lap: the race's own step, full throttle
+// from the start for a few laps, every boost pad taken, slowed only where an
+// arc is too tight to follow faster, by no wall and by no steering's cost. No
+// driver who stays on the road can be faster, so what is safe at these speeds
+// is safe for everyone.
 struct LapSpeeds {
   int32_t topSpeed = 0;        // the highest speed anywhere
   int32_t topCells = 0;        // the longest step, in cells
@@ -23,15 +24,13 @@ struct LapSpeeds {
 };
 LapSpeeds FullThrottle(const TrackLayout& layout);
 
-// The turn a steering key gives in one step, in radians.
-constexpr double kTurnPerStep = kSteerTurn * 2 * 3.14159265358979323846 / 2048;
 // The highest speed at which a vehicle can still follow the lap at s: on an
-// arc, a step may cover no more than the turn per step allows at the arc's
-// widest line; unlimited on a straight.
+// arc, the speed whose step, with a steering key held in every step, drives a
+// circle no wider than the arc's widest line; unlimited on a straight.
 int32_t CornerSpeed(const TrackLayout& layout, double s);
 
 // Cells a jump covers from where it takes off to where its landing is judged,
-// at a take-off speed: the vehicle's steps while it flies.
+// at a take-off speed: the race's steps while the vehicle flies, throttle held.
 int32_t JumpCells(int32_t speed);
 
 // Raises TrackError, naming the line at fault, for the first reason the

@@ -111,7 +111,7 @@ constexpr Limits WholeBetween(double low, double high) { return {low, high, fals
 constexpr Limits kDistance{0, kLongestLap, false, false};  // along the lap, after the finish line
 constexpr Limits kLength{0, kLongestLap, true, false};     // of something that must have some
 
-constexpr Limits kLaps = WholeBetween(kMinLaps, kMaxLaps);
+constexpr Limits kLaps = WholeBetween(kMinLapsRaced, kMaxLapsRaced);
 constexpr Limits kHeading = Between(-360, 360);
 constexpr Limits kRoadWidth = Between(16, 120);
 constexpr Limits kWalls = Between(1, 100);

@@ -7,7 +7,8 @@
 //   name     Demo            the track's name: 1..32 letters, digits, '-' or '_';
 //                            its files are Track\<name>G.bmp, Track\<name>H.bmp,
 //                            Track\<name>z.bmp and track\<name>.ini
-//   laps     3               laps to race, 1..6                       (default 3)
+//   laps     4               laps raced from the start to the end, 1..7: the
+//                            settings' "Lapanz" is one fewer (default 4)
 //   heading  0               direction of the first piece in degrees, clockwise
 //                            from east (90 is south on the map)       (default 0)
 //   width    40              road width in cells, 16..120             (default 40)
@@ -137,7 +138,7 @@ struct TrackDescription {
 
   std::string name;
   int nameLine = 0;
-  int laps = 3;
+  int laps = 4;  // laps raced: the settings' lap count is one fewer
   double heading = 0;
   int lapsLine = 0, headingLine = 0;
   double width = 40, walls = 22, stripes = 24;

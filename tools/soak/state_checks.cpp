@@ -67,22 +67,23 @@ int StateChecker::Check(const StateView& view, std::vector<Violation>& found) {
   Rules r(found);
 
   // The crash sequence counts to kCrashSteps and the race ends there; a jump
-  // counts to 15 and starts again at 0. A jump that ends during a crash puts
+  // counts one past kJumpSteps and starts again at 0. A jump that ends during a crash puts
   // the count back, so it never passes 40.
   r.Range("AnimFrame", s.AnimFrame, 0, kCrashSteps);
-  // 21 steps of the curve, then back to 0 within the same step: 0 .. 20 is what
-  // a step leaves; the state's own note allows 21.
-  r.Range("BoostTicks", s.BoostTicks, 0, 21);
-  r.Range("JumpHeight", s.JumpHeight, 0, 50);
-  r.Range("Checkpoint", s.Checkpoint, 0, 7);
+  // kBoostSteps steps of the curve, then back to 0 within the same step: one
+  // less is what a step leaves; the state's own note allows kBoostSteps.
+  r.Range("BoostTicks", s.BoostTicks, 0, kBoostSteps);
+  r.Range("JumpHeight", s.JumpHeight, 0, kJumpTop);
+  r.Range("Checkpoint", s.Checkpoint, 0, int64_t(surface::kCheckpoints.size()));
   r.Range("MenuTurn", s.MenuTurn, 0, 1);
   r.Range("RacePosition", s.RacePosition, 0, 2);
-  r.Range("Gap", s.Gap, 0, 5990);
+  r.Range("Gap", s.Gap, 0, kGapCap);
   // The gap's text is written together with the gap and emptied with it.
   if (!s.GapText.empty() && s.GapText != GapDigits(s.Gap))
     r.Fail("GapText", Quoted(s.GapText), "empty or the gap's four digits");
-  // The brake may take Speed 4 below the floor that friction keeps; the next step's friction lifts it.
-  r.Range("Speed", s.Speed, -4, INT32_MAX);
+  // The brake may take Speed a brake step below the floor that friction keeps;
+  // the next step's friction lifts it.
+  r.Range("Speed", s.Speed, -kBrakeStep, INT32_MAX);
 
   // The probes read the height map byte plus 10; 0 until the first frame.
   if (s.ProbeAhead != 0 || s.ProbeLeft != 0 || s.ProbeRight != 0) probesSeen_ = true;
@@ -115,8 +116,9 @@ int StateChecker::Check(const StateView& view, std::vector<Violation>& found) {
   r.Range("Lap", s.Lap, 0, raceSeen_ ? int64_t(s.LapCount) + 1 : 0);
   if (raceSeen_) {
     r.Range("LapCount", s.LapCount, kMinLaps, kMaxLaps);
-    if (s.HudLapTotal != s.LapCount)
-      r.Fail("HudLapTotal", std::to_string(s.HudLapTotal), "equal to LapCount (" + std::to_string(s.LapCount) + ")");
+    if (s.HudLapTotal != LapsRaced(s.LapCount))
+      r.Fail("HudLapTotal", std::to_string(s.HudLapTotal),
+             "the laps raced, LapCount + 1 (" + std::to_string(LapsRaced(s.LapCount)) + ")");
   }
 
   // The title menu runs exactly while no race does, and shows one highlight.

@@ -1,0 +1,100 @@
+// The results screen, the crash line and the leave question: text boxes in the
+// pixel font over the frame, drawn in the colours of the message boxes.
+#include "present/results_screen.h"
+
+#include <algorithm>
+
+#include "platform/pixel_font.h"
+
+namespace {
+
+constexpr Pixel kBoxColour = 0x000000;
+constexpr Pixel kBorderColour = 0x808080;
+constexpr Pixel kTextColour = 0xFFFFFF;
+constexpr Pixel kMarkColour = 0xFFD040;  // a best time
+constexpr int kLineHeight = kFontHeight + 3;
+constexpr int kPadding = 6;
+
+// A dark box with a grey border round lines of text, centred across the frame
+// with its top at `top` (centred down it when top < 0). A line with '*' first
+// is drawn in the mark colour, without the star.
+void TextBox(TCanvas& canvas, const std::vector<std::string>& lines, int top) {
+  int width = 0;
+  for (const std::string& line : lines) width = std::max(width, TextWidth(line));
+  const int w = width + 2 * kPadding;
+  const int h = int(lines.size()) * kLineHeight - 3 + 2 * kPadding;
+  const int x = (canvas.Width() - w) / 2;
+  const int y = top >= 0 ? top : (canvas.Height() - h) / 2;
+  const TDeviceContext dc = canvas.Handle();
+  FillRect(dc, x - 1, y - 1, w + 2, h + 2, kBorderColour);
+  FillRect(dc, x, y, w, h, kBoxColour);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const bool marked = !lines[i].empty() && lines[i][0] == '*';
+    DrawText(dc, x + kPadding, y + kPadding + int(i) * kLineHeight, marked ? lines[i].substr(1) : lines[i],
+             marked ? kMarkColour : kTextColour);
+  }
+}
+
+std::string Padded(std::string label, size_t width) {
+  label.resize(std::max(label.size(), width), ' ');
+  return label;
+}
+
+}  // namespace
+
+std::string ResultTime(int64_t hundredths) {
+  if (hundredths < 0) hundredths = 0;
+  const int64_t minutes = hundredths / 6000, seconds = hundredths / 100 % 60, rest = hundredths % 100;
+  std::string text = std::to_string(minutes) + ":";
+  text += char('0' + seconds / 10);
+  text += char('0' + seconds % 10);
+  text += '.';
+  text += char('0' + rest / 10);
+  text += char('0' + rest % 10);
+  return text;
+}
+
+std::vector<std::string> ResultLines(const RaceResult& r, const NewBests& news) {
+  std::vector<std::string> lines;
+  lines.push_back(std::string(news.race ? "*" : "") + Padded("race", 8) + ResultTime(r.raceTime) +
+                  (news.race ? "  new best" : ""));
+  lines.push_back(Padded("rival", 8) + ResultTime(r.rivalTime));
+  lines.push_back(Padded("place", 8) + std::to_string(r.place) + " / 2");
+  for (size_t i = 0; i < r.laps.size(); ++i) {
+    const bool best = i == r.bestLap;
+    std::string line = best ? "*" : "";
+    line += Padded("lap " + std::to_string(i + 1), 8) + ResultTime(r.laps[i]);
+    if (best) line += news.lap ? "  best, new best" : "  best";
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+void DrawResults(TCanvas& canvas, const RaceResult& result, const NewBests& news) {
+  std::vector<std::string> lines = {"results", ""};
+  for (std::string& line : ResultLines(result, news)) lines.push_back(std::move(line));
+  lines.push_back("");
+  lines.push_back("Enter: menu");
+  TextBox(canvas, lines, -1);
+}
+
+const char* CrashText(CrashCause cause) { return cause == CrashCause::InTheRiver ? "in the river" : "energy gone"; }
+
+void DrawCrashLine(TCanvas& canvas, CrashCause cause) { TextBox(canvas, {CrashText(cause)}, 96); }
+
+void DrawLeaveQuestion(TCanvas& canvas) {
+  TextBox(canvas, {"leave the race?", "", "Enter: leave", "Esc: go on"}, -1);
+}
+
+void DrawMenuTrackName(TCanvas& canvas, const std::string& name) {
+  // In the ten rows between Start (84 .. 113) and Options (from 124), with a
+  // dark outline so it reads over any ground.
+  const std::string text = "< " + name + " >";
+  const int x = (canvas.Width() - TextWidth(text)) / 2;
+  const int y = 115;
+  const TDeviceContext dc = canvas.Handle();
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if (dx || dy) DrawText(dc, x + dx, y + dy, text, kBoxColour);
+  DrawText(dc, x, y, text, kTextColour);
+}

@@ -1,0 +1,35 @@
+// The words the game puts over a frame beside the game's own pictures, in the
+// pixel font: the results of a finished race, the line that says why the
+// vehicle was wrecked, the question whether to leave the race, and the track
+// the title menu's Start races.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "race/race_results.h"
+
+// "1:02.30": minutes, seconds and hundredths.
+std::string ResultTime(int64_t hundredths);
+
+// The results' lines, top to bottom: the race time, the rival's, the place and
+// every lap, with the best lap and each best time beaten marked.
+std::vector<std::string> ResultLines(const RaceResult& result, const NewBests& news);
+
+// The results in a dark box in the middle of the frame, over what is there.
+void DrawResults(TCanvas& canvas, const RaceResult& result, const NewBests& news);
+
+// Why a vehicle was wrecked.
+enum class CrashCause { EnergyGone, InTheRiver };
+const char* CrashText(CrashCause cause);
+
+// The crash's line low in the frame, over the view that drifts on.
+void DrawCrashLine(TCanvas& canvas, CrashCause cause);
+
+// "leave the race?" with the keys that answer it, in the middle of the frame.
+void DrawLeaveQuestion(TCanvas& canvas);
+
+// The track's name between the Start and Options buttons of the title menu.
+void DrawMenuTrackName(TCanvas& canvas, const std::string& name);

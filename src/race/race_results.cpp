@@ -1,0 +1,162 @@
+// The results of a finished race and the best times of each track. The best
+// times live in the player's folder as a small INI file of hundredths of a
+// second, replaced in one atomic step like the race record; a file that is not
+// ours or not whole is moved aside, never written over.
+#include "race/race_results.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <set>
+#include <system_error>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/inifile.h"
+#include "race/race_progress.h"
+#include "race/race_rules.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFormat = "1";
+// The longest time the race clock shows, 99:59.99.
+constexpr int64_t kLongestTime = 99 * 6000 + 5999;
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return text;
+}
+
+std::string StampKey(size_t lap, size_t checkpoint) {
+  return "L" + std::to_string(lap) + "C" + std::to_string(checkpoint);
+}
+
+// A time as the file holds it: decimal digits only, 0 .. kLongestTime.
+bool ParseTime(const std::string& text, int64_t& time) {
+  if (text.empty() || text.size() > 6) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  time = std::stoll(text);
+  return time <= kLongestTime;
+}
+
+// Keeps the smaller of a best and a new time; 0 is no time at all.
+bool Beats(int64_t time, int64_t& best) {
+  if (time <= 0 || (best > 0 && time >= best)) return false;
+  best = time;
+  return true;
+}
+
+}  // namespace
+
+RaceResult ResultOf(const GameState& s) {
+  RaceResult r;
+  const size_t last = size_t(std::clamp(LapsRaced(s.LapCount), 1, 7));
+  for (size_t lap = 0; lap <= last; ++lap)
+    for (size_t cp = 0; cp < 8; ++cp) r.stamps[lap][cp] = ClockValueToHundredths(s.CpTimes[lap][cp]);
+  // The last crossing stamps only the finish line; anything after it is not of this race.
+  for (size_t cp = 1; cp < 8; ++cp) r.stamps[last][cp] = 0;
+  for (size_t lap = last + 1; lap < 8; ++lap) r.stamps[lap].fill(0);
+  r.raceTime = r.stamps[last][0];
+  r.rivalTime = ClockValueToHundredths(s.RivalTimes[last][0]);
+  r.place = PlaceAgainst(r.raceTime, r.rivalTime);
+  // Lap k runs from the crossing that began it (the start, for the first) to the next one.
+  int64_t begun = 0;
+  for (size_t lap = 1; lap <= last; ++lap) {
+    r.laps.push_back(r.stamps[lap][0] - begun);
+    begun = r.stamps[lap][0];
+  }
+  for (size_t lap = 1; lap < r.laps.size(); ++lap)
+    if (r.laps[lap] < r.laps[r.bestLap]) r.bestLap = lap;
+  return r;
+}
+
+NewBests Improve(BestTimes& best, const RaceResult& race) {
+  NewBests news;
+  news.race = Beats(race.raceTime, best.race);
+  if (!race.laps.empty()) news.lap = Beats(race.laps[race.bestLap], best.lap);
+  for (size_t lap = 0; lap < 8; ++lap)
+    for (size_t cp = 0; cp < 8; ++cp)
+      if (Beats(race.stamps[lap][cp], best.checkpoints[lap][cp])) ++news.checkpoints;
+  return news;
+}
+
+std::string BestTimesFileName(const std::string& trackName) { return "best\\" + Lower(trackName) + ".ini"; }
+
+BestTimesRead ReadBestTimes(const fs::path& folder, const std::string& trackName) {
+  BestTimesRead read;
+  const TMemIniFile ini(BestTimesFileName(trackName), folder);
+  if (!ini.ReadFailure().empty()) {
+    read.found = true;
+    read.damage = ini.ReadFailure();
+    return read;
+  }
+  if (!ini.Found()) return read;
+  read.found = true;
+  const char* const missing = "\x01";
+  if (ini.ReadString("Plinor", "Format", missing) != kFormat) {
+    read.damage = "keine Bestzeiten-Datei dieses Spiels";
+    return read;
+  }
+  if (Lower(ini.ReadString("Plinor", "Track", missing)) != Lower(trackName)) {
+    read.damage = "Bestzeiten einer anderen Strecke";
+    return read;
+  }
+  BestTimes times;
+  auto take = [&](const char* section, const std::string& key, int64_t& into) {
+    if (!read.damage.empty()) return;
+    const std::string text = ini.ReadString(section, key, missing);
+    if (!ParseTime(text, into)) read.damage = "Schlüssel " + key + " in [" + section + "] ist keine Zeit";
+  };
+  take("Best", "Race", times.race);
+  take("Best", "Lap", times.lap);
+  for (size_t lap = 0; lap < 8; ++lap)
+    for (size_t cp = 0; cp < 8; ++cp) take("Checkpoints", StampKey(lap, cp), times.checkpoints[lap][cp]);
+  if (read.damage.empty()) read.times = times;
+  return read;
+}
+
+void WriteBestTimes(const fs::path& folder, const std::string& trackName, const BestTimes& best) {
+  const std::string name = BestTimesFileName(trackName);
+  std::error_code error;
+  fs::create_directories(ResolveGameNameIn(folder, name).parent_path(), error);
+  if (error)
+    throw EIniFileException(WithDetail(CannotWriteWords(name), FileErrorReason(error.value(), FileAccess::Write)));
+  TMemIniFile file(name, folder);
+  file.WriteString("Plinor", "Format", kFormat);
+  file.WriteString("Plinor", "Track", trackName);
+  file.WriteString("Best", "Race", std::to_string(best.race));
+  file.WriteString("Best", "Lap", std::to_string(best.lap));
+  for (size_t lap = 0; lap < 8; ++lap)
+    for (size_t cp = 0; cp < 8; ++cp)
+      file.WriteString("Checkpoints", StampKey(lap, cp), std::to_string(best.checkpoints[lap][cp]));
+  file.UpdateFile();
+}
+
+BestTimesLoad LoadBestTimes(const fs::path& folder, const std::string& trackName) {
+  BestTimesLoad load;
+  const BestTimesRead read = ReadBestTimes(folder, trackName);
+  if (read.damage.empty()) {
+    load.times = read.times;
+    return load;
+  }
+  const fs::path path = ResolveGameNameIn(folder, BestTimesFileName(trackName));
+  fs::path aside = path.string() + ".damaged";
+  for (int n = 2; fs::exists(fs::symlink_status(aside)) && n < 1000; ++n)
+    aside = path.string() + ".damaged-" + std::to_string(n);
+  std::error_code error;
+  fs::rename(path, aside, error);
+  load.writable = !error;
+  // Named once a run, however often the track is raced.
+  static std::set<fs::path> named;
+  if (!named.insert(path).second) return load;
+  if (load.writable)
+    std::fprintf(stderr, "plinor: best times %s are damaged (%s): kept as %s, the track starts with none\n",
+                 path.c_str(), read.damage.c_str(), aside.c_str());
+  else
+    std::fprintf(stderr, "plinor: best times %s are damaged (%s) and could not be moved aside (%s): left as they are\n",
+                 path.c_str(), read.damage.c_str(), error.message().c_str());
+  return load;
+}

@@ -1,0 +1,74 @@
+// What a finished race leaves: its times against the rival's, lap by lap, and
+// the best times of its track, kept in the player's folder between runs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "race/game_state.h"
+
+// Times here are in hundredths of a second.
+using StampTable = std::array<std::array<int64_t, 8>, 8>;  // [lap][checkpoint]; 0: not met
+
+// A finished race as the results screen shows it.
+struct RaceResult {
+  int64_t raceTime = 0;        // the race clock at the crossing that ended the race
+  int64_t rivalTime = 0;       // the rival's at the same crossing
+  int32_t place = 0;           // 1 or 2, as the display counts it
+  std::vector<int64_t> laps;   // every lap raced, the run-up to the line in the first
+  size_t bestLap = 0;          // index of the fastest lap (the first of equals)
+  StampTable stamps{};         // the race clock at every checkpoint met
+};
+
+// The result of a race that has just finished (RaceFinished): its laps are the
+// lap count + 1 laps from the start to the last crossing.
+RaceResult ResultOf(const GameState& s);
+
+// The best times of one track; 0 where there is none yet.
+struct BestTimes {
+  int64_t race = 0;
+  int64_t lap = 0;
+  StampTable checkpoints{};  // the best race clock at each lap's checkpoint
+  bool operator==(const BestTimes&) const = default;
+};
+
+// Which best times a race beat.
+struct NewBests {
+  bool race = false;
+  bool lap = false;
+  int checkpoints = 0;  // how many checkpoint times
+  bool Any() const { return race || lap || checkpoints > 0; }
+};
+
+// Takes every time of the race that beats (or is the first of) its best.
+NewBests Improve(BestTimes& best, const RaceResult& race);
+
+// The best-times file of a track: "best\<track>.ini" in the player's folder.
+std::string BestTimesFileName(const std::string& trackName);
+
+// What reading a best-times file found. A file that is not there reads as
+// empty; one that is damaged or belongs to another track or program reads as
+// empty too, with `damage` saying why.
+struct BestTimesRead {
+  BestTimes times;
+  bool found = false;
+  std::string damage;
+};
+BestTimesRead ReadBestTimes(const std::filesystem::path& folder, const std::string& trackName);
+
+// Replaces the file in one atomic step, making the folders it needs: a failure
+// raises its error with its reason and leaves the old file as it was.
+void WriteBestTimes(const std::filesystem::path& folder, const std::string& trackName, const BestTimes& best);
+
+// The best times of a track as a race starts: a damaged file is named once on
+// standard error and moved aside to "<name>.damaged" (or ".damaged-2", ...), so
+// that it is never lost and the next write starts afresh. `writable` is false
+// when a damaged file could not be moved: it is then left alone, unwritten.
+struct BestTimesLoad {
+  BestTimes times;
+  bool writable = true;
+};
+BestTimesLoad LoadBestTimes(const std::filesystem::path& folder, const std::string& trackName);

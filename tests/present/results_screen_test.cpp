@@ -1,0 +1,94 @@
+// The words over the frame around a race's end: the results' lines with their
+// marks, the times as the results write them, and the three boxes drawn in
+// the middle of the frame over what was there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/canvas.h"
+#include "present/results_screen.h"
+
+namespace {
+
+TEST(ResultsScreen, TimesAreMinutesSecondsAndHundredths) {
+  const struct {
+    int64_t hundredths;
+    const char* text;
+  } cases[] = {{0, "0:00.00"}, {5, "0:00.05"}, {6235, "1:02.35"}, {599999, "99:59.99"}, {-3, "0:00.00"}};
+  for (const auto& c : cases) EXPECT_EQ(ResultTime(c.hundredths), c.text) << c.hundredths;
+}
+
+RaceResult FourLaps() {
+  RaceResult r;
+  r.raceTime = 7500;
+  r.rivalTime = 7400;
+  r.place = 2;
+  r.laps = {2150, 1800, 1700, 1850};
+  r.bestLap = 2;
+  return r;
+}
+
+TEST(ResultsScreen, TheLinesShowTheRaceTheRivalThePlaceAndEveryLapWithTheBestMarked) {
+  NewBests none;
+  EXPECT_EQ(ResultLines(FourLaps(), none),
+            (std::vector<std::string>{"race    1:15.00", "rival   1:14.00", "place   2 / 2", "lap 1   0:21.50",
+                                      "lap 2   0:18.00", "*lap 3   0:17.00  best", "lap 4   0:18.50"}));
+  NewBests both;
+  both.race = true;
+  both.lap = true;
+  const std::vector<std::string> lines = ResultLines(FourLaps(), both);
+  EXPECT_EQ(lines[0], "*race    1:15.00  new best");
+  EXPECT_EQ(lines[5], "*lap 3   0:17.00  best, new best");
+  NewBests checkpointsOnly;
+  checkpointsOnly.checkpoints = 5;
+  EXPECT_EQ(ResultLines(FourLaps(), checkpointsOnly), ResultLines(FourLaps(), none))
+      << "a better checkpoint alone is kept, not shown";
+}
+
+// How many pixels of a colour the canvas holds.
+size_t Count(const TCanvas& c, Pixel colour) {
+  size_t n = 0;
+  for (Pixel p : c.Pixels()) n += p == colour;
+  return n;
+}
+
+TEST(ResultsScreen, EachBoxIsDrawnInTheMiddleOverTheFrameAndLeavesTheEdges) {
+  const struct {
+    const char* what;
+    std::function<void(TCanvas&)> draw;
+    int lines;
+  } cases[] = {
+      {"results", [](TCanvas& c) { DrawResults(c, FourLaps(), NewBests{}); }, 11},
+      {"energy gone", [](TCanvas& c) { DrawCrashLine(c, CrashCause::EnergyGone); }, 1},
+      {"in the river", [](TCanvas& c) { DrawCrashLine(c, CrashCause::InTheRiver); }, 1},
+      {"leave", [](TCanvas& c) { DrawLeaveQuestion(c); }, 4},
+  };
+  constexpr Pixel kFrame = 0x336699;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TCanvas canvas(320, 240);
+    FillRect(canvas.Handle(), 0, 0, 320, 240, kFrame);
+    c.draw(canvas);
+    EXPECT_GT(Count(canvas, 0xFFFFFF), 20u) << "text is written";
+    EXPECT_GT(Count(canvas, 0x000000), 200u) << "on a dark box";
+    // The box is centred across the frame; the corners show the frame still.
+    const std::vector<Pixel>& px = canvas.Pixels();
+    size_t left = 320, right = 0, top = 240, bottom = 0;
+    for (size_t y = 0; y < 240; ++y)
+      for (size_t x = 0; x < 320; ++x)
+        if (px[y * 320 + x] != kFrame) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    EXPECT_LE(int(left) + int(right) - 319, 1) << "centred";
+    EXPECT_GE(int(left) + int(right) - 319, -1) << "centred";
+    EXPECT_GE(int(bottom - top), c.lines * 8) << "room for every line";
+    EXPECT_GT(left, 0u);
+    EXPECT_LT(bottom, 239u);
+  }
+  EXPECT_STREQ(CrashText(CrashCause::EnergyGone), "energy gone");
+  EXPECT_STREQ(CrashText(CrashCause::InTheRiver), "in the river");
+}
+
+}  // namespace

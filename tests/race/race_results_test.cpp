@@ -1,0 +1,248 @@
+// The results of a finished race and the best times of each track: the laps
+// and the place from the stamps, what a race beats, and the best-times file's
+// round trip, its damage and its one-step replacement.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/errors.h"
+#include "race/race_results.h"
+#include "race/race_rules.h"
+#include "temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A race of lap count `lapCount` whose line crossings come at the given race
+// clock readings (in hundredths), the first at the first pass after the start.
+GameState Finished(int32_t lapCount, const std::vector<int64_t>& crossings, int64_t rivalFinish) {
+  GameState s;
+  s.LapCount = lapCount;
+  s.Lap = lapCount + 1;
+  for (size_t lap = 0; lap < crossings.size(); ++lap) {
+    s.CpTimes[lap][0] = HundredthsToClockValue(crossings[lap]);
+    if (lap + 1 < crossings.size())
+      for (size_t cp = 1; cp < 8; ++cp) s.CpTimes[lap][cp] = HundredthsToClockValue(crossings[lap] + int64_t(cp) * 100);
+  }
+  s.RivalTimes[size_t(lapCount + 1)][0] = HundredthsToClockValue(rivalFinish);
+  return s;
+}
+
+TEST(RaceResult, LapsRunFromLineToLineAndThePlaceComesFromTheFinish) {
+  const struct {
+    const char* what;
+    int32_t lapCount;
+    std::vector<int64_t> crossings;
+    int64_t rival;
+    std::vector<int64_t> laps;
+    size_t bestLap;
+    int32_t place;
+  } cases[] = {
+      {"one lap", 0, {150, 2150}, 3000, {2150}, 0, 1},
+      {"four laps, the third fastest", 3, {150, 2150, 3950, 5650, 7500}, 7400, {2150, 1800, 1700, 1850}, 2, 2},
+      {"the second lap faster", 1, {100, 1100, 2100}, 2200, {1100, 1000}, 1, 1},
+      {"equal laps: the first is the best", 1, {100, 1100, 2200}, 2200, {1100, 1100}, 0, 1},
+      {"a tie with the rival is first", 1, {100, 2000, 3900}, 3900, {2000, 1900}, 1, 1},
+      {"more than a minute", 1, {100, 7000, 13100}, 13000, {7000, 6100}, 1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RaceResult r = ResultOf(Finished(c.lapCount, c.crossings, c.rival));
+    EXPECT_EQ(r.raceTime, c.crossings.back());
+    EXPECT_EQ(r.rivalTime, c.rival);
+    EXPECT_EQ(r.laps, c.laps);
+    EXPECT_EQ(r.bestLap, c.bestLap);
+    EXPECT_EQ(r.place, c.place);
+    int64_t sum = 0;
+    for (int64_t lap : r.laps) sum += lap;
+    EXPECT_EQ(sum, r.raceTime) << "the laps add up to the race";
+  }
+}
+
+TEST(RaceResult, OnlyTheStampsOfThisRaceCount) {
+  GameState s = Finished(1, {100, 1100, 2100}, 3000);
+  s.CpTimes[2][3] = 4321;  // beyond the last crossing: not of this race
+  s.CpTimes[5][1] = 999;
+  const RaceResult r = ResultOf(s);
+  EXPECT_EQ(r.stamps[2][0], 2100);
+  EXPECT_EQ(r.stamps[2][3], 0);
+  EXPECT_EQ(r.stamps[5][1], 0);
+  EXPECT_EQ(r.stamps[1][4], 1500);
+}
+
+TEST(BestTimes, ARaceTakesEveryTimeItBeats) {
+  const RaceResult race = ResultOf(Finished(1, {100, 1100, 2100}, 3000));  // laps 1100, 1000
+  const struct {
+    const char* what;
+    int64_t bestRace, bestLap, bestStamp;  // the stamp of lap 1, checkpoint 4 (race: 1500)
+    bool newRace, newLap;
+    int64_t afterRace, afterLap, afterStamp;
+  } cases[] = {
+      {"none yet: all taken", 0, 0, 0, true, true, 2100, 1000, 1500},
+      {"all slower before", 2200, 1001, 1600, true, true, 2100, 1000, 1500},
+      {"all faster before", 2000, 900, 1400, false, false, 2000, 900, 1400},
+      {"an equal time is no new best", 2100, 1000, 1500, false, false, 2100, 1000, 1500},
+      {"only the lap", 2000, 1200, 1400, false, true, 2000, 1000, 1400},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BestTimes best;
+    best.race = c.bestRace;
+    best.lap = c.bestLap;
+    if (c.bestStamp) for (auto& row : best.checkpoints) row.fill(c.bestStamp);
+    const NewBests news = Improve(best, race);
+    EXPECT_EQ(news.race, c.newRace);
+    EXPECT_EQ(news.lap, c.newLap);
+    EXPECT_EQ(best.race, c.afterRace);
+    EXPECT_EQ(best.lap, c.afterLap);
+    EXPECT_EQ(best.checkpoints[1][4], c.afterStamp);
+    EXPECT_EQ(best.checkpoints[6][6], c.bestStamp) << "a checkpoint the race never met keeps its best";
+  }
+}
+
+// ---- the file ----
+
+BestTimes Sample() {
+  BestTimes b;
+  b.race = 6235;
+  b.lap = 1480;
+  for (size_t lap = 0; lap < 5; ++lap)
+    for (size_t cp = 0; cp < 8; ++cp) b.checkpoints[lap][cp] = int64_t(lap * 1500 + cp * 180 + 7);
+  return b;
+}
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(BestTimesFile, WhatIsWrittenReadsBackAndANewTrackHasNone) {
+  TempFolder player("best_round_trip");
+  EXPECT_EQ(BestTimesFileName("Demo"), "best\\demo.ini");
+  const BestTimesRead none = ReadBestTimes(player.Root(), "Demo");
+  EXPECT_FALSE(none.found);
+  EXPECT_EQ(none.damage, "");
+  EXPECT_EQ(none.times, BestTimes{});
+
+  WriteBestTimes(player.Root(), "Demo", Sample());
+  ASSERT_TRUE(fs::is_regular_file(player.Root() / "best" / "demo.ini")) << "the folder is made";
+  const BestTimesRead read = ReadBestTimes(player.Root(), "Demo");
+  EXPECT_TRUE(read.found);
+  EXPECT_EQ(read.damage, "");
+  EXPECT_EQ(read.times, Sample());
+  EXPECT_EQ(ReadBestTimes(player.Root(), "demo").times, Sample()) << "track names match in any letter case";
+  EXPECT_FALSE(ReadBestTimes(player.Root(), "Mesa").found) << "each track has its own";
+
+  // Replaced in one step: nothing but the file is left in its folder.
+  BestTimes faster = Sample();
+  faster.race = 6000;
+  WriteBestTimes(player.Root(), "Demo", faster);
+  EXPECT_EQ(ReadBestTimes(player.Root(), "Demo").times, faster);
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(player.Root() / "best")) ++entries;
+  EXPECT_EQ(entries, 1u);
+}
+
+TEST(BestTimesFile, AWriteThatFailsRaisesItsReasonAndLeavesTheOldFile) {
+  TempFolder player("best_write_fails");
+  WriteBestTimes(player.Root(), "Demo", Sample());
+  const std::string before = FileText(player.Root() / "best" / "demo.ini");
+  // The file's place is taken by a folder: the rename cannot put a file there.
+  TempFolder other("best_write_fails_other");
+  fs::create_directories(other.Root() / "best" / "demo.ini" / "inside");
+  EXPECT_THROW(WriteBestTimes(other.Root(), "Demo", Sample()), Exception);
+  EXPECT_TRUE(fs::is_directory(other.Root() / "best" / "demo.ini" / "inside"));
+  // And a folder "best" that is a file cannot be made.
+  TempFolder blocked("best_write_blocked");
+  blocked.Write("best", "not a folder");
+  try {
+    WriteBestTimes(blocked.Root(), "Demo", Sample());
+    ADD_FAILURE() << "written where no folder can be made";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("best\\demo.ini"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(FileText(blocked.Root() / "best"), "not a folder");
+  EXPECT_EQ(FileText(player.Root() / "best" / "demo.ini"), before);
+}
+
+TEST(BestTimesFile, ADamagedOrForeignFileReadsAsEmptyAndSaysWhy) {
+  auto file = [](const std::string& race, const std::string& lap, const std::string& stamps) {
+    return "[Plinor]\nFormat=1\nTrack=Demo\n[Best]\nRace=" + race + "\nLap=" + lap + "\n[Checkpoints]\n" + stamps;
+  };
+  // Every checkpoint's time 0, up to `last` (which gets `value`, and ends the list).
+  auto stamps = [](const std::string& last = "", const std::string& value = "") {
+    std::string text;
+    for (int lap = 0; lap < 8; ++lap)
+      for (int cp = 0; cp < 8; ++cp) {
+        std::string key = "L";
+        key += char('0' + lap);
+        key += 'C';
+        key += char('0' + cp);
+        if (key == last) {
+          if (!value.empty()) text.append(key).append("=").append(value).append("\n");
+          return text;
+        }
+        text.append(key).append("=0\n");
+      }
+    return text;
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    const char* why;  // a part of the reason; empty: not damaged
+  } cases[] = {
+      {"whole", file("6235", "1480", stamps()), ""},
+      {"another program's", "[Allg]\nEnerM=1000\n", "keine Bestzeiten-Datei"},
+      {"a later format", "[Plinor]\nFormat=2\nTrack=Demo\n", "keine Bestzeiten-Datei"},
+      {"another track's", "[Plinor]\nFormat=1\nTrack=Mesa\n[Best]\nRace=1\nLap=1\n" + stamps(), "anderen Strecke"},
+      {"a time that is no number", file("6x", "1480", stamps()), "Race"},
+      {"a negative time", file("6235", "-5", stamps()), "Lap"},
+      {"a time beyond the clock", file("6235", "1480", stamps("L3C3", "600000")), "L3C3"},
+      {"cut short", file("6235", "1480", stamps("L7C7")), "L7C7"},
+      {"binary", std::string("\x00\xff\x10garbage", 10), "keine Bestzeiten-Datei"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder player("best_damaged");
+    player.Write("best/demo.ini", c.text);
+    const BestTimesRead read = ReadBestTimes(player.Root(), "Demo");
+    EXPECT_TRUE(read.found);
+    if (*c.why == '\0') {
+      EXPECT_EQ(read.damage, "");
+      EXPECT_EQ(read.times.race, 6235);
+      continue;
+    }
+    EXPECT_NE(read.damage.find(c.why), std::string::npos) << read.damage;
+    EXPECT_EQ(read.times, BestTimes{}) << "nothing of a damaged file is taken";
+  }
+}
+
+TEST(BestTimesFile, ADamagedFileIsNamedOnceAndKeptBesideAndTheTrackStartsAfresh) {
+  TempFolder player("best_kept");
+  player.Write("best/demo.ini", "[Plinor]\nFormat=1\nTrack=Demo\n[Best]\nRace=oops\n");
+  player.Write("best/demo.ini.damaged", "an older damaged one");
+  ::testing::internal::CaptureStderr();
+  const BestTimesLoad first = LoadBestTimes(player.Root(), "Demo");
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(first.writable);
+  EXPECT_EQ(first.times, BestTimes{});
+  const fs::path kept = player.Root() / "best" / "demo.ini.damaged-2";
+  EXPECT_NE(told.find((player.Root() / "best" / "demo.ini").string()), std::string::npos) << told;
+  EXPECT_NE(told.find(kept.string()), std::string::npos) << told;
+  EXPECT_EQ(FileText(kept), "[Plinor]\nFormat=1\nTrack=Demo\n[Best]\nRace=oops\n") << "kept byte for byte";
+  EXPECT_EQ(FileText(player.Root() / "best" / "demo.ini.damaged"), "an older damaged one") << "nor is an older one lost";
+  EXPECT_FALSE(fs::exists(player.Root() / "best" / "demo.ini"));
+
+  // The next race starts afresh and writes a whole file; the damage is not named again.
+  WriteBestTimes(player.Root(), "Demo", Sample());
+  ::testing::internal::CaptureStderr();
+  const BestTimesLoad second = LoadBestTimes(player.Root(), "Demo");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(second.times, Sample());
+}
+
+}  // namespace

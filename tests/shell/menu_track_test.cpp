@@ -1,0 +1,110 @@
+// The track in the title menu: which tracks there are, how Left and Right go
+// round them, and a Step-driven run where Right chooses the next track, the
+// attract camera's sky and maps follow, its name shows, and Start races it.
+#include <gtest/gtest.h>
+
+#include "platform/app_test_support.h"
+#include "platform/files.h"
+#include "scoped_env.h"
+#include "shell/data_fixture.h"
+#include "shell/form1.h"
+#include "shell/program.h"
+#include "shell/track_choice.h"
+#include "world/tables.h"
+
+namespace {
+
+TEST(MenuTrack, TheTracksAreEachColourMapTheDataFolderFirstThenThePlayersOwn) {
+  TempFolder data("menu_tracks_data"), player("menu_tracks_player");
+  for (const char* file : {"Track/DemoG.bmp", "Track/MesaG.bmp", "Track/Demoz.bmp", "Track/DemoH.bmp",
+                           "Track/bad name G.bmp", "Track/G.bmp", "Track/notes.txt"})
+    data.Write(file, "x");
+  for (const char* file : {"TRACK/boxg.BMP", "TRACK/demoG.bmp", "TRACK/AlphaG.bmp"}) player.Write(file, "x");
+  EXPECT_EQ(AvailableTracks({data.Root(), player.Root()}), (std::vector<std::string>{"Demo", "Mesa", "Alpha", "box"}))
+      << "the player's copy of Demo is the same track; other files, and names no track may have, are no tracks";
+  EXPECT_EQ(AvailableTracks({data.Root() / "missing"}), std::vector<std::string>{});
+}
+
+TEST(MenuTrack, LeftAndRightGoRoundTheTracks) {
+  const std::vector<std::string> tracks = {"Demo", "Mesa", "box"};
+  const struct {
+    const char* current;
+    int step;
+    const char* next;
+  } cases[] = {{"Demo", 1, "Mesa"}, {"demo", 1, "Mesa"}, {"Mesa", 1, "box"}, {"box", 1, "Demo"},
+               {"Demo", -1, "box"}, {"Mesa", -1, "Demo"}, {"gone", 1, "Demo"}, {"gone", -1, "Demo"}};
+  for (const auto& c : cases) EXPECT_EQ(NextTrack(tracks, c.current, c.step), c.next) << c.current << " " << c.step;
+  EXPECT_EQ(NextTrack({}, "Demo", 1), "Demo");
+}
+
+// The choice and the folders read are the run's; the test puts them back.
+class MenuTrackRun : public AppTest {
+protected:
+  void TearDown() override {
+    ChooseTrack("");
+    SetReadFolders({});
+    Form1 = nullptr;
+    AppTest::TearDown();
+  }
+};
+
+TEST_F(MenuTrackRun, RightChoosesTheNextTrackWhoseSkyAndMapsTheMenuShowsAndStartRacesIt) {
+  DataFixture data;
+  data.WriteCatalogue();
+  data.WriteTrackMaps("Demo", 7);
+  data.WriteTrackMaps("Mesa", 9);
+  std::filesystem::copy_file(data.Root() / "Track" / "Demoz.bmp", data.Root() / "Track" / "Mesaz.bmp");
+  data.WriteTrackMaps("Nosky", 11);  // no sky: it cannot be chosen
+  data.Write("track/demo.ini", RaceSettings(3));
+  std::string mesa = RaceSettings(5);
+  data.Write("track/mesa.ini", mesa);
+  TempFolder xdg("menu_track_xdg");
+  const ScopedEnv env("XDG_DATA_HOME", xdg.Root().string());
+
+  auto backend = std::make_unique<ScriptedBackend>();
+  backend->endMs = 1'000'000;
+  backend->Add(300, BackendEvent::KeyDown, VK_RIGHT);
+  backend->Add(330, BackendEvent::KeyUp, VK_RIGHT);
+  backend->Add(400, BackendEvent::KeyDown, VK_RIGHT);  // to Nosky, which fails and leaves Mesa
+  backend->Add(430, BackendEvent::KeyUp, VK_RIGHT);
+  backend->Add(500, BackendEvent::KeyDown, VK_RETURN);  // closes the error box
+  backend->Add(530, BackendEvent::KeyUp, VK_RETURN);
+  backend->Add(600, BackendEvent::KeyDown, VK_RETURN);
+  backend->Add(630, BackendEvent::KeyUp, VK_RETURN);
+  ScriptedBackend& window = *backend;
+  BuildByteCosTab();
+  Application.SetBackend(std::move(backend));
+  Application.Initialize();
+  Application.Title = kApplicationTitle;
+  ASSERT_TRUE(Application.CreateForm(Form1));
+  TForm1& game = *Form1;
+  ::testing::internal::CaptureStderr();
+  const GameState atStart = game;
+  std::vector<Pixel> menuFrame;
+  for (int64_t frame = 0; frame <= 800; frame += 10) {
+    window.clockMs = frame;
+    ASSERT_TRUE(Application.Step()) << frame;
+    if (frame == 290) {
+      EXPECT_EQ(game.TrackName, "Demo");
+      menuFrame = game.Image1.Canvas().Pixels();
+    }
+    if (frame == 390) {
+      EXPECT_EQ(game.TrackName, "Mesa") << "Right chose the next track";
+      EXPECT_EQ(game.ProbeAhead, 9 + 10) << "the camera is over Mesa's maps";
+      EXPECT_FALSE(game.RaceActive);
+      EXPECT_NE(game.Image1.Canvas().Pixels(), menuFrame);
+    }
+    if (frame == 490) {
+      EXPECT_EQ(Application.OpenBoxes(), 1u) << "Nosky's error";
+      EXPECT_EQ(game.TrackName, "Mesa") << "the track before stays";
+      EXPECT_EQ(game.ProbeAhead, 9 + 10);
+    }
+  }
+  EXPECT_TRUE(game.RaceActive);
+  EXPECT_EQ(game.LapCount, 5) << "Start raced Mesa";
+  EXPECT_EQ(game.HudLapTotal, 6);
+  EXPECT_EQ(atStart.TrackName, "Demo");
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("Track\\Noskyz.bmp"), std::string::npos);
+}
+
+}  // namespace

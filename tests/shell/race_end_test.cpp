@@ -1,0 +1,234 @@
+// The end of a race and the way out, driven one Step at a time as a host
+// drives the game: a finish holds its last frame under the GAME OVER box, the
+// results come once the box is closed (and not with the key that closed it),
+// Enter or Space brings back the menu; Escape, or the pad's Back, asks whether
+// to leave, and the answer leaves without a record or goes on.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/app_test_support.h"
+#include "race/race_rules.h"
+#include "shell/data_fixture.h"
+#include "shell/form1.h"
+#include "shell/program.h"
+#include "world/tables.h"
+
+namespace {
+
+class RaceEnd : public AppTest {
+protected:
+  // The game on tiny data, the scripted keys given, its best times in their own folder.
+  TForm1& Begin(const std::function<void(ScriptedBackend&)>& script) {
+    data.WriteCatalogue();
+    data.WriteTrackMaps("Demo", 7);
+    data.Write("track/demo.ini", RaceSettings(3));
+    auto backend = std::make_unique<ScriptedBackend>();
+    backend->endMs = 1'000'000;
+    script(*backend);
+    window = backend.get();
+    BuildByteCosTab();
+    Application.SetBackend(std::move(backend));
+    Application.Initialize();
+    Application.Title = kApplicationTitle;
+    EXPECT_TRUE(Application.CreateForm(Form1));
+    Form1->BestTimesFolder = player.Root();
+    return *Form1;
+  }
+
+  // Steps the game in frames of 10 ms up to `last`, calling `at` before each.
+  void RunTo(int64_t last, const std::function<void(int64_t)>& at = [](int64_t) {}) {
+    for (; frame <= last; frame += 10) {
+      at(frame);
+      window->clockMs = frame;
+      ASSERT_TRUE(Application.Step()) << frame;
+    }
+  }
+
+  void TearDown() override {
+    Form1 = nullptr;
+    AppTest::TearDown();
+  }
+
+  DataFixture data;
+  TempFolder player{"race_end_player"};
+  ScriptedBackend* window = nullptr;
+  int64_t frame = 0;
+};
+
+// The race's line crossings as a finished race of lap count 3 leaves them:
+// laps of 20, 18, 17 and 19 seconds after a run-up of 1.5.
+void StampAFinishedRace(TForm1& game) {
+  const int64_t crossings[] = {150, 2150, 3950, 5650, 7550};
+  for (size_t lap = 0; lap < 5; ++lap) game.CpTimes[lap][0] = HundredthsToClockValue(crossings[lap]);
+  game.Lap = game.LapCount + 1;
+}
+
+TEST_F(RaceEnd, TheFinishHoldsItsFrameUnderTheBoxThenTheResultsThenEnterBringsTheMenu) {
+  TForm1& game = Begin([](ScriptedBackend& b) {
+    b.Add(100, BackendEvent::KeyDown, VK_RETURN);  // Start on the title menu
+    b.Add(160, BackendEvent::KeyUp, VK_RETURN);
+    b.Add(1200, BackendEvent::KeyDown, VK_RETURN);  // closes the box ...
+    b.Add(1240, BackendEvent::KeyDown, VK_RETURN);  // ... and repeats while held
+    b.Add(1320, BackendEvent::KeyDown, VK_RETURN);
+    b.Add(1350, BackendEvent::KeyUp, VK_RETURN);
+    b.Add(1400, BackendEvent::KeyDown, VK_DOWN);    // no key but Enter or Space leaves the results
+    b.Add(1420, BackendEvent::KeyUp, VK_DOWN);
+    b.Add(1600, BackendEvent::KeyDown, VK_SPACE);   // leaves them
+    b.Add(1620, BackendEvent::KeyUp, VK_SPACE);
+    b.Add(2000, BackendEvent::KeyDown, VK_RETURN);  // Start again
+    b.Add(2060, BackendEvent::KeyUp, VK_RETURN);
+  });
+  ::testing::internal::CaptureStderr();
+  uint64_t finishVersion = 0;
+  std::vector<Pixel> lastRaceFrame;
+  RunTo(1190, [&](int64_t t) {
+    if (t == 1000) {
+      ASSERT_TRUE(game.RaceActive);
+      StampAFinishedRace(game);
+    }
+    if (t == 1010) {  // the frame drawn at 1000, before the step that finished
+      lastRaceFrame = game.Image1.Canvas().Pixels();
+      finishVersion = game.Image1.Canvas().Version();
+    }
+  });
+  EXPECT_FALSE(game.RaceActive);
+  EXPECT_EQ(Application.OpenBoxes(), 1u);
+  EXPECT_EQ(game.Image1.Canvas().Version(), finishVersion) << "under the box the last race frame stays";
+  EXPECT_EQ(game.Image1.Canvas().Pixels(), lastRaceFrame);
+  EXPECT_FALSE(game.ShowsResults());
+
+  // The box goes with the Enter at 1200; its repeats leave the results alone.
+  RunTo(1590);
+  EXPECT_EQ(Application.OpenBoxes(), 0u);
+  EXPECT_TRUE(game.ShowsResults()) << "neither the Enter that closed the box nor its repeats, nor Down, ended them";
+  EXPECT_NE(game.Image1.Canvas().Pixels(), lastRaceFrame) << "the results are over the frame";
+  const Pixel middle = game.Image1.Canvas().At(160, 120);
+  EXPECT_TRUE(middle == 0x000000 || middle == 0xFFFFFF || middle == 0xFFD040) << std::hex << middle;
+  EXPECT_FALSE(game.RaceActive) << "no race started under the results";
+  EXPECT_TRUE(game.ShowStartSel) << "the Down never reached the menu";
+
+  // Every time of the first race on this track is a best, written at the finish.
+  EXPECT_EQ(game.Best().race, 7550);
+  EXPECT_EQ(game.Best().lap, 1700);
+  EXPECT_EQ(ReadBestTimes(player.Root(), "Demo").times, game.Best());
+
+  // Space leaves the results; the menu is drawn again and Enter starts the next race.
+  RunTo(1700);
+  EXPECT_FALSE(game.ShowsResults());
+  EXPECT_NE(game.Image1.Canvas().Pixels(), lastRaceFrame);
+  RunTo(2200);
+  EXPECT_TRUE(game.RaceActive) << "the menu takes Enter again";
+  EXPECT_EQ(game.Lap, 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string(kApplicationTitle) + ": GAME OVER\n");
+}
+
+TEST_F(RaceEnd, ARaceSlowerThanTheBestKeepsTheBestAndItsFile) {
+  BestTimes best;
+  best.race = 7000;
+  best.lap = 1600;
+  WriteBestTimes(player.Root(), "Demo", best);
+  TForm1& game = Begin([](ScriptedBackend& b) {
+    b.Add(100, BackendEvent::KeyDown, VK_RETURN);
+    b.Add(160, BackendEvent::KeyUp, VK_RETURN);
+  });
+  ::testing::internal::CaptureStderr();
+  RunTo(1100, [&](int64_t t) {
+    if (t == 1000) StampAFinishedRace(game);
+  });
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(game.RaceActive);
+  EXPECT_EQ(game.Best().race, 7000);
+  EXPECT_EQ(game.Best().lap, 1600);
+  EXPECT_EQ(game.Best().checkpoints[4][0], 7550) << "the checkpoints it did beat";
+  EXPECT_EQ(ReadBestTimes(player.Root(), "Demo").times, game.Best());
+}
+
+// Escape and the pad's Back both ask; Escape or Back again goes on, Enter or A leaves.
+struct LeaveCase {
+  const char* what;
+  std::function<void(ScriptedBackend&, int64_t)> ask, answer;
+  bool leaves;
+};
+
+void Key(ScriptedBackend& b, int64_t ms, TKey key) {
+  b.Add(ms, BackendEvent::KeyDown, key);
+  b.Add(ms + 30, BackendEvent::KeyUp, key);
+}
+void Pad(ScriptedBackend& b, int64_t ms, PadControl control) {
+  b.AddPad(ms, BackendEvent::PadDown, control);
+  b.AddPad(ms + 30, BackendEvent::PadUp, control);
+}
+
+TEST_F(RaceEnd, EscapeOrBackPausesAndAsksAndTheAnswerLeavesWithoutARecordOrGoesOn) {
+  const LeaveCase cases[] = {
+      {"Escape, Enter", [](ScriptedBackend& b, int64_t t) { Key(b, t, VK_ESCAPE); },
+       [](ScriptedBackend& b, int64_t t) { Key(b, t, VK_RETURN); }, true},
+      {"Escape, Escape", [](ScriptedBackend& b, int64_t t) { Key(b, t, VK_ESCAPE); },
+       [](ScriptedBackend& b, int64_t t) { Key(b, t, VK_ESCAPE); }, false},
+      {"Back, A", [](ScriptedBackend& b, int64_t t) { Pad(b, t, PadControl::Back); },
+       [](ScriptedBackend& b, int64_t t) { Pad(b, t, PadControl::A); }, true},
+      {"Back, Back", [](ScriptedBackend& b, int64_t t) { Pad(b, t, PadControl::Back); },
+       [](ScriptedBackend& b, int64_t t) { Pad(b, t, PadControl::Back); }, false},
+  };
+  for (const LeaveCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clean();
+    frame = 0;
+    TForm1& game = Begin([&](ScriptedBackend& b) {
+      b.Add(100, BackendEvent::KeyDown, VK_RETURN);
+      b.Add(160, BackendEvent::KeyUp, VK_RETURN);
+      b.Add(300, BackendEvent::KeyDown, VK_UP);  // throttle held throughout
+      c.ask(b, 1000);
+      b.Add(1100, BackendEvent::KeyDown, VK_LEFT);  // a key while asked: nothing
+      b.Add(1120, BackendEvent::KeyUp, VK_LEFT);
+      c.answer(b, 1500);
+    });
+    // The record of an earlier race, which a race that is left must not replace.
+    RunTo(90, [&](int64_t t) {
+      if (t == 0) game.CpTimes[2][5] = 12345;
+    });
+    RunTo(990);
+    ASSERT_TRUE(game.RaceActive);
+    EXPECT_EQ(game.CpTimes[2][5], 0) << "the race started afresh";
+    RunTo(1090);
+    EXPECT_TRUE(game.AsksToLeave());
+    EXPECT_TRUE(game.Paused());
+    const GameState asked = game;
+    RunTo(1490);
+    EXPECT_EQ(static_cast<const GameState&>(game), asked) << "nothing moves while the question stands";
+    EXPECT_FALSE(game.KeyLeft);
+    RunTo(1590);
+    EXPECT_FALSE(game.AsksToLeave());
+    EXPECT_FALSE(game.Paused());
+    EXPECT_EQ(game.RaceActive, !c.leaves);
+    if (c.leaves) {
+      EXPECT_TRUE(game.ShowStartSel);
+      EXPECT_TRUE(game.menu.Enabled());
+      EXPECT_EQ(game.CpTimes[2][5], 12345) << "the record is the one before the race";
+      EXPECT_EQ(ReadBestTimes(player.Root(), "Demo").found, false) << "no best times";
+    } else {
+      const int32_t speed = game.Speed;
+      RunTo(1800);
+      EXPECT_GT(game.Speed, speed) << "the race goes on, the throttle still held";
+    }
+    Application.Reset();
+    Form1 = nullptr;
+  }
+}
+
+TEST_F(RaceEnd, EscapeInTheTitleMenuDoesNothing) {
+  TForm1& game = Begin([](ScriptedBackend& b) { Key(b, 500, VK_ESCAPE); Pad(b, 700, PadControl::Back); });
+  RunTo(100);
+  const bool title = game.ShowTitle;
+  RunTo(1000);
+  EXPECT_FALSE(game.AsksToLeave());
+  EXPECT_FALSE(game.RaceActive);
+  EXPECT_EQ(game.ShowTitle, title);
+  EXPECT_TRUE(game.ShowStartSel);
+  EXPECT_FALSE(Application.Terminated());
+}
+
+}  // namespace
