@@ -33,6 +33,23 @@ add_library(plinor_json INTERFACE)
 target_include_directories(plinor_json SYSTEM INTERFACE ${json_include})
 target_link_libraries(plinor_shell PRIVATE plinor_json)
 target_compile_definitions(plinor_platform PRIVATE PLINOR_WITHOUT_PNG)
+
+# The loudness measure from its source (scripts/build-web.sh fetches Debian's,
+# the version the desktop links), compiled as Debian compiles it: C, -O2,
+# nothing that changes its arithmetic. Without x86's SSE it flushes the
+# filters' denormals itself, which only touches values far below a sample's
+# smallest step.
+set(PLINOR_EBUR128_SOURCE "" CACHE PATH "libebur128's source folder (scripts/build-web.sh fetches it)")
+if(NOT PLINOR_EBUR128_SOURCE OR NOT EXISTS ${PLINOR_EBUR128_SOURCE}/ebur128/ebur128.c)
+  message(FATAL_ERROR "PLINOR_EBUR128_SOURCE must name libebur128's source folder (scripts/build-web.sh)")
+endif()
+enable_language(C)
+add_library(plinor_ebur128 STATIC ${PLINOR_EBUR128_SOURCE}/ebur128/ebur128.c)
+target_include_directories(plinor_ebur128 SYSTEM PUBLIC ${PLINOR_EBUR128_SOURCE}/ebur128)
+# Its own list header where the browser's C library has none.
+target_include_directories(plinor_ebur128 PRIVATE ${PLINOR_EBUR128_SOURCE}/ebur128/queue)
+target_compile_options(plinor_ebur128 PRIVATE -O2 -mno-simd128 -w)
+target_link_libraries(plinor_platform PRIVATE plinor_ebur128)
 set_source_files_properties(src/shell/options.cpp PROPERTIES COMPILE_DEFINITIONS PLINOR_VERSION="${PROJECT_VERSION}")
 
 add_executable(plinor web/main.cpp)

@@ -23,7 +23,28 @@ if [ -z "${EM_CACHE:-}" ] && [ ! -w /usr/share/emscripten/cache ]; then
   export EM_CACHE=$HOME/.cache/plinor-emscripten
   [ -d "$EM_CACHE" ] || { mkdir -p "$EM_CACHE" && cp -r /usr/share/emscripten/cache/. "$EM_CACHE/"; }
 fi
+
+# The loudness measure (libebur128) is Debian's own source of the very version
+# the desktop build links, compiled for the page with the game: the sounds are
+# levelled by the same code to the same numbers. Fetched once into the build
+# folder, and taken only if its checksum is the one Debian's source record gives.
+ebur128_version=1.2.6
+ebur128_sha256=baa7fc293a3d4651e244d8022ad03ab797ca3c2ad8442c43199afe8059faa613
+ebur128_tar=libebur128_${ebur128_version}.orig.tar.gz
+ebur128_dir=$web/libebur128-$ebur128_version
+if [ ! -f "$ebur128_dir/ebur128/ebur128.c" ]; then
+  mkdir -p "$web"
+  if [ ! -f "$web/$ebur128_tar" ] || ! echo "$ebur128_sha256  $web/$ebur128_tar" | sha256sum -c --quiet 2>/dev/null; then
+    curl -fsSL -o "$web/$ebur128_tar.part" \
+      "http://deb.debian.org/debian/pool/main/libe/libebur128/$ebur128_tar"
+    mv "$web/$ebur128_tar.part" "$web/$ebur128_tar"
+  fi
+  echo "$ebur128_sha256  $web/$ebur128_tar" | sha256sum -c --quiet ||
+    { echo "build-web.sh: $ebur128_tar is not Debian's (checksum)" >&2; rm -f "$web/$ebur128_tar"; exit 1; }
+  tar -xzf "$web/$ebur128_tar" -C "$web"
+fi
+
 emcmake cmake -S "$root" -B "$web" -DCMAKE_BUILD_TYPE=Release -DPLINOR_WEB_DATA="$build/data" \
-  "${launcher[@]}" >/dev/null
+  -DPLINOR_EBUR128_SOURCE="$ebur128_dir" "${launcher[@]}" >/dev/null
 cmake --build "$web" -j "$(nproc)" --target plinor
 echo "$web"

@@ -15,6 +15,7 @@ packages=(
   openbox  # a window manager for the fullscreen test: fullscreen is the window manager's part
   clang libclang-rt-14-dev llvm
   emscripten chromium  # the web build and its test in headless Chromium
+  curl  # the web build fetches Debian's source of libebur128 once
 )
 
 missing=()

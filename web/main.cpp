@@ -11,6 +11,7 @@
 #include "platform/backend_web.h"
 #include "platform/errors.h"
 #include "shell/form1.h"
+#include "shell/game_sound.h"
 #include "shell/options.h"
 #include "shell/program.h"
 #include "shell/state_json.h"
@@ -50,6 +51,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* plinor_state_file() {
   if (Form1 == nullptr) return "";
   WriteGameStateJson(*Form1, kNow);
   return kNow;
+}
+
+// 1 while the results of a finished race are shown (they hold the frame).
+extern "C" EMSCRIPTEN_KEEPALIVE int plinor_shows_results() { return Form1 != nullptr && Form1->ShowsResults(); }
+
+// How this build levels the game's sounds (SoundLevelsReport): a test
+// compares it with the desktop build's plinor_loudness --game-sounds.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* plinor_sound_levels() {
+  static std::string report;
+  report = SoundLevelsReport();
+  return report.c_str();
 }
 
 int main() {

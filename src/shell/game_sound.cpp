@@ -2,7 +2,9 @@
 // steps and menu ticks, and the mute switch.
 #include "shell/game_sound.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -31,6 +33,42 @@ std::vector<SoundClip> LoadSounds() {
     }
   }
   return sounds;
+}
+
+namespace {
+
+// FNV-1a over the samples' bytes, low byte first.
+uint64_t SamplesHash(const SoundClip& clip) {
+  uint64_t h = 14695981039346656037ull;
+  for (int16_t s : clip.samples) {
+    for (int shift : {0, 8}) {
+      h ^= (uint16_t(s) >> shift) & 0xff;
+      h *= 1099511628211ull;
+    }
+  }
+  return h;
+}
+
+}  // namespace
+
+std::string SoundLevelsReport() {
+  std::string report;
+  char line[256];
+  for (size_t i = 0; i < kSfxCount; ++i) {
+    const Sfx sound = Sfx(i);
+    try {
+      const std::filesystem::path file = ResolveGameName(kSfxFiles[i]);
+      const SoundClip read = ReadWav(file, kSfxFiles[i]);
+      const double rate = MixRate(sound);
+      std::snprintf(line, sizeof line, "%s %.17g %016llx %016llx\n", kSfxFiles[i], SoundLoudness(read, rate),
+                    static_cast<unsigned long long>(SamplesHash(LoadSound(sound, file, kSfxFiles[i]))),
+                    static_cast<unsigned long long>(SamplesHash(NormaliseLoudness(read, kSoundFileLufs - 12, rate))));
+    } catch (const Exception& e) {
+      std::snprintf(line, sizeof line, "%s %s\n", kSfxFiles[i], e.what());
+    }
+    report += line;
+  }
+  return report;
 }
 
 GameSound::GameSound(bool muted, int stepMs) : observer_(stepMs), muted_(muted) {}

@@ -24,6 +24,13 @@ SoundClip LoadSound(Sfx sound, const std::filesystem::path& file, const std::str
 // is brought to the one loudness the mix starts from, whoever made its file.
 std::vector<SoundClip> LoadSounds();
 
+// How the game levels its sounds, for comparing two builds of it: a line for
+// each sound of the data folder with its name, its file's loudness at its mix
+// rate (every digit of it), and a hash of its samples as the game plays them
+// and as levelled 12 LU quieter (where the gain always changes every sample).
+// A file that cannot be read has its error message in its line.
+std::string SoundLevelsReport();
+
 class GameSound {
 public:
   // Follows the game from now on, silent until it is connected.

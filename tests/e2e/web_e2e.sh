@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The web build in headless Chromium against the desktop game (tests/e2e/web_page.py):
 # the title's frames, fullscreen and the screenshot button, a race on Enter and Up, a
-# loaded state, GAME OVER and the race record across a reload, a missing track.
+# loaded state, GAME OVER, the results, the race record and best times across a
+# reload, a missing track, and the sounds levelled as the desktop levels them.
 # Screenshots of the page and the figures go to <build>/web-e2e/.
 set -euo pipefail
 plinor=$1
 build=$2
 root=$(cd "$(dirname "$0")/../.." && pwd)
 PLINOR_BUILD=$build bash "$root/scripts/build-web.sh" >/dev/null
-python3 "$root/tests/e2e/web_page.py" "$plinor" "$build/data" "${PLINOR_WEB_BUILD:-$root/build-web}" "$build/web-e2e"
+python3 "$root/tests/e2e/web_page.py" "$plinor" "$build/plinor_loudness" "$build/data" "${PLINOR_WEB_BUILD:-$root/build-web}" "$build/web-e2e"

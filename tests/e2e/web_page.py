@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Plays the web build in headless Chromium and checks it against the desktop game.
 
-  web_page.py PLINOR DATA WEB OUT
+  web_page.py PLINOR LOUDNESS DATA WEB OUT
 
-PLINOR is the desktop program (for the headless runs to compare with), DATA its
-data folder, WEB the built page's folder (scripts/build-web.sh), OUT a folder for
+PLINOR is the desktop program (for the headless runs to compare with), LOUDNESS
+its plinor_loudness tool (how the desktop levels the sounds), DATA its data folder, WEB the built page's folder (scripts/build-web.sh), OUT a folder for
 the screenshots and figures. The page is served on 127.0.0.1 only; Chromium is
 driven through its DevTools protocol over a WebSocket of our own (standard
 library only). Exit 0 when every check holds; each fault is one line.
@@ -28,7 +28,7 @@ import urllib.parse
 import urllib.request
 import zlib
 
-PLINOR, DATA, WEB, OUT = sys.argv[1:5]
+PLINOR, LOUDNESS, DATA, WEB, OUT = sys.argv[1:6]
 faults = []
 checks = []
 
@@ -143,7 +143,8 @@ class DevTools:
         return False
 
     def key(self, code, down):
-        keys = {"Enter": ("Enter", 13), "ArrowUp": ("ArrowUp", 38), "Escape": ("Escape", 27), "KeyF": ("f", 70)}
+        keys = {"Enter": ("Enter", 13), "ArrowUp": ("ArrowUp", 38), "Escape": ("Escape", 27), "KeyF": ("f", 70),
+                "Space": (" ", 32)}
         name, vk = keys[code]
         self.call("Input.dispatchKeyEvent", type="rawKeyDown" if down else "keyUp", code=code, key=name,
                   windowsVirtualKeyCode=vk)
@@ -226,6 +227,18 @@ def olive_needle(rgb):
             if rgb[3 * (y * 320 + x):3 * (y * 320 + x) + 3] == bytes([128, 128, 0])}
 
 
+def shows_results(dev):
+    return dev.js("Module.ccall('plinor_shows_results', 'number', [], []) === 1")
+
+
+def best_times(dev):
+    """The best-times files in the player's folder: name and text of each."""
+    return dev.js("""(() => { const dir = playerFolder + '/best'; const out = {};
+      try { for (const n of FS.readdir(dir)) if (n !== '.' && n !== '..')
+        out[n] = new TextDecoder().decode(FS.readFile(dir + '/' + n)); } catch (e) {}
+      return out; })()""")
+
+
 def race_record(dev):
     """The race record the page wrote into the player's folder: its path and text, or None."""
     return dev.js("""(() => {
@@ -297,6 +310,20 @@ def main():
         dev.open("?frames=1&" + STEADY)
         dev.wait("plinorPage.firstFrameMs >= 0", 20, "a first frame")
         figures["first_frame_ms"] = dev.js("plinorPage.firstFrameMs")
+
+        # The sounds are levelled as the desktop levels them: the same loudness
+        # to the last digit and the same samples, at the game's level and 12 LU
+        # under it.
+        desktop_levels = subprocess.run([LOUDNESS, "--game-sounds", DATA], check=True, capture_output=True,
+                                        text=True).stdout.splitlines()
+        page_levels = dev.js("Module.ccall('plinor_sound_levels', 'string', [], [])").splitlines()
+        for line in page_levels[:3]:
+            print("page   ", line)
+        differing = [(a, b) for a, b in zip(page_levels, desktop_levels) if a != b]
+        measured = [line for line in desktop_levels if re.fullmatch(r"\S+ -?\d[\d.e+-]* [0-9a-f]{16} [0-9a-f]{16}", line)]
+        check(len(page_levels) == len(desktop_levels) and not differing and len(measured) == len(desktop_levels) > 0,
+              "the page levels its %d sounds as the desktop does, loudness and samples%s"
+              % (len(desktop_levels), "" if not differing else ": first differs: page %s, desktop %s" % differing[0]))
         dev.wait("plinorPage.stepFrames >= 40", 60, "40 title frames")
         canvas = dev.js(READ_CANVAS)
         shown = [line.split() for line in canvas["shown"].splitlines()]
@@ -406,11 +433,13 @@ def main():
         check(len(shown) == 30 and shown == native[:30],
               "the first 30 frames after ?state= are the desktop's after --load-state, moment and pixels")
 
-        # The last lap done: "GAME OVER" in the game's box, closed by Enter;
-        # the race's record is written, kept in the browser, and there after a reload.
+        # The last lap done: "GAME OVER" in the game's box, closed by Enter, then
+        # the results over the race's last frame until Space; the race's record
+        # and the track's best times are written, kept in the browser, and there
+        # after a reload.
         finishing = dict(after, Lap=after["LapCount"] + 1)
         dev.open("?%s&state=%s" % (STEADY, urllib.parse.quote(json.dumps(finishing))))
-        check(race_record(dev) is None, "no race record before the race ends")
+        check(race_record(dev) is None and best_times(dev) == {}, "no race record nor best times before the race ends")
         boxed = dev.wait("document.getElementById('line').textContent === 'GAME OVER'", 30,
                          "the GAME OVER box")
         boxed_rgb = base64.b64decode(dev.js(READ_CANVAS)["rgb"])
@@ -420,11 +449,34 @@ def main():
         dev.key("Enter", False)
         closed = dev.wait("document.getElementById('line').textContent !== 'GAME OVER'", 30,
                           "the box closing on Enter")
-        dev.wait("plinorPage.framesShown > 0 && (%s).RaceActive === false" % STATE, 10, "the menu after the race")
+        check(boxed and closed, "GAME OVER shows in a box and Enter closes it")
+        results = dev.wait("Module.ccall('plinor_shows_results', 'number', [], []) === 1", 10,
+                           "the results after the box")
+        # The results' frame is the one shown, and it stays while the game's
+        # steps go on (one each animation frame).
+        seen_at = dev.js("plinorPage.steps")
+        dev.wait("plinorPage.steps >= %d" % (seen_at + 3), 20, "steps under the results")
+        results_rgb = base64.b64decode(dev.js(READ_CANVAS)["rgb"])
+        seen_at = dev.js("plinorPage.steps")
+        dev.wait("plinorPage.steps >= %d" % (seen_at + 10), 20, "more steps under the results")
+        held_rgb = base64.b64decode(dev.js(READ_CANVAS)["rgb"])
+        still = shows_results(dev)
+        dev.shot("web-results.png")
+        check(results and still and results_rgb != boxed_rgb and held_rgb == results_rgb,
+              "the results come after the box, over the race's frame, and stay")
+        dev.key("Space", True)
+        dev.key("Space", False)
+        menu = dev.wait("!Module.ccall('plinor_shows_results', 'number', [], []) && (%s).RaceActive === false"
+                        % STATE, 10, "the menu after the results on Space")
+        seen_at = dev.js("plinorPage.stepFrames")
+        dev.wait("plinorPage.stepFrames >= %d" % (seen_at + 10), 20, "menu frames")
         later_rgb = base64.b64decode(dev.js(READ_CANVAS)["rgb"])
-        check(boxed and closed and boxed_rgb != later_rgb, "GAME OVER shows in a box and Enter closes it")
+        check(menu and later_rgb != results_rgb, "Space leaves the results for the title menu")
         record = race_record(dev)
         check(record is not None and "[" in record[1], "the race's record is written: %s" % (record and record[0]))
+        bests = best_times(dev)
+        check(len(bests) == 1 and all("[" in text for text in bests.values()),
+              "the track's best times are written: %s" % sorted(bests))
         # Kept: a copy to IndexedDB that began after the record was there has ended.
         kept = dev.js("plinorPage.kept")
         dev.wait("plinorPage.kept >= %d" % (kept + 2), 20, "the player's folder kept in IndexedDB")
@@ -432,6 +484,7 @@ def main():
         dev.wait("plinorPage.framesShown > 0", 30, "the reloaded page's first frame")
         again = race_record(dev)
         check(record is not None and again == record, "the race record is there after a reload")
+        check(bests != {} and best_times(dev) == bests, "the best times are there after a reload")
 
         # No such track: the game's own box and its words, never a blank page.
         dev.open("?track=Nope")

@@ -4,13 +4,18 @@
 // level the game keeps every sound at); and the share of samples beyond the
 // mixer's limiter knee, which in a mix the game rendered are the samples the
 // limiter bent. Exit status 2 on a file it cannot read.
+// plinor_loudness --game-sounds DATA: how the game levels the sounds of the
+// data folder DATA, a line each (the page's build is checked against it).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/loudness.h"
 #include "platform/mixer.h"
+#include "shell/game_sound.h"
 
 namespace {
 
@@ -26,8 +31,13 @@ double LimitedPercent(const SoundClip& clip) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--game-sounds") {
+    SetDataFolder(argv[2]);
+    std::fputs(SoundLevelsReport().c_str(), stdout);
+    return 0;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: plinor_loudness FILE.wav\n");
+    std::fprintf(stderr, "usage: plinor_loudness FILE.wav | --game-sounds DATA\n");
     return 2;
   }
   SoundClip clip;
