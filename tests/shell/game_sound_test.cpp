@@ -2,21 +2,28 @@
 // the engine's pitch follows Speed (counted in zero crossings), the menu's
 // sounds come within one tick of the key, nothing sounds while muted, M turns
 // the sound off and on, and a missing or broken sound file is reported once
-// while the game goes on.
+// while the game goes on; the report of how the sounds are levelled.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <map>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/app_test_support.h"
+#include "platform/files.h"
+#include "platform/loudness.h"
+#include "present/sound_mix.h"
 #include "present/sound_observer.h"
 #include "present/sound_set.h"
 #include "shell/data_fixture.h"
 #include "shell/form1.h"
+#include "shell/game_sound.h"
 #include "shell/program.h"
 
 namespace {
@@ -300,3 +307,55 @@ TEST_F(GameSoundRun, AnOutputThatOpensLateIsAskedForAfterTheFirstFrameAndMCounts
 }
 
 }  // namespace
+
+namespace {
+
+// FNV-1a 64 over the samples' bytes, low byte first, written by this test.
+std::string SamplesFnv(const SoundClip& clip) {
+  uint64_t h = 14695981039346656037ull;
+  for (int16_t s : clip.samples)
+    for (int shift : {0, 8}) h = (h ^ ((uint16_t(s) >> shift) & 0xff)) * 1099511628211ull;
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+  return text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+// The report two builds are compared by: a line per sound in the game's order,
+// the file's loudness at the rate the mix plays it, the samples as the game
+// levels them and as levelled 12 LU under that, and a file's error in its line.
+TEST(SoundLevelsReportTest, NamesEachSoundWithItsLoudnessAndItsLevelledSamplesOrItsError) {
+  SoundData data;
+  SoundClip quiet = EngineTone();
+  for (int16_t& s : quiet.samples) s = int16_t(s / 4);
+  data.WriteSound(Sfx::Engine, quiet);
+  data.WriteSound(Sfx::Boost, Marker(880, 300));
+  data.Write("sfx/menu_move.wav", "RIFF, but nothing of a sound");
+  SetDataFolder(data.Root());
+  const std::vector<std::string> lines = Lines(SoundLevelsReport());
+  ASSERT_EQ(lines.size(), kSfxCount);
+  for (size_t i = 0; i < kSfxCount; ++i) EXPECT_EQ(lines[i].rfind(std::string(kSfxFiles[i]) + " ", 0), 0u) << lines[i];
+
+  for (const auto& [sound, clip] : {std::pair{Sfx::Engine, quiet}, std::pair{Sfx::Boost, Marker(880, 300)}}) {
+    const std::string& line = lines[size_t(sound)];
+    std::istringstream in(line.substr(std::string(SfxFile(sound)).size()));
+    double lufs = 0;
+    std::string levelled, quieter;
+    in >> lufs >> levelled >> quieter;
+    EXPECT_EQ(lufs, SoundLoudness(clip, MixRate(sound))) << line;  // every digit
+    EXPECT_EQ(levelled, SamplesFnv(LoadSound(sound, data.PathOf(SfxFile(sound)), SfxFile(sound)))) << line;
+    EXPECT_EQ(quieter, SamplesFnv(NormaliseLoudness(clip, kSoundFileLufs - 12, MixRate(sound)))) << line;
+    EXPECT_NE(levelled, SamplesFnv(clip)) << "the file is not at the game's level: levelling changes it";
+    EXPECT_NE(quieter, levelled);
+  }
+  EXPECT_NE(lines[size_t(Sfx::MenuMove)].find("not a WAV file"), std::string::npos) << lines[size_t(Sfx::MenuMove)];
+  EXPECT_NE(lines[size_t(Sfx::MenuChoose)].find("cannot be opened"), std::string::npos) << lines[size_t(Sfx::MenuChoose)];
+}
