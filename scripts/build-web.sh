@@ -35,8 +35,11 @@ ebur128_dir=$web/libebur128-$ebur128_version
 if [ ! -f "$ebur128_dir/ebur128/ebur128.c" ]; then
   mkdir -p "$web"
   if [ ! -f "$web/$ebur128_tar" ] || ! echo "$ebur128_sha256  $web/$ebur128_tar" | sha256sum -c --quiet 2>/dev/null; then
-    curl -fsSL -o "$web/$ebur128_tar.part" \
-      "http://deb.debian.org/debian/pool/main/libe/libebur128/$ebur128_tar"
+    # From the Debian mirror apt is set up with (the first main archive it names).
+    mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.sources 2>/dev/null |
+      grep -oE '(URIs:|^deb) +https?://[^ ]+/debian/?( |$)' | grep -oE 'https?://[^ ]+' | head -n1 || true)
+    [ -n "$mirror" ] || { echo "build-web.sh: no Debian mirror in apt's sources" >&2; exit 1; }
+    curl -fsSL -o "$web/$ebur128_tar.part" "${mirror%/}/pool/main/libe/libebur128/$ebur128_tar"
     mv "$web/$ebur128_tar.part" "$web/$ebur128_tar"
   fi
   echo "$ebur128_sha256  $web/$ebur128_tar" | sha256sum -c --quiet ||
