@@ -30,7 +30,9 @@ void TForm1::Timer1Timer(TObject*) {
   AfterRaceStep(events);
   if (events.raceEnded) menu.SetEnabled(true);
   // A window that goes without asking keeps the record of every race that ends.
-  if (events.raceEnded && !Application.GetBackend()->AsksBeforeClosing()) KeepRaceRecord();
+  // (A window driven without a back-end, as in a test of the step alone, asks.)
+  const Backend* window = Application.GetBackend();
+  if (events.raceEnded && window != nullptr && !window->AsksBeforeClosing()) KeepRaceRecord();
   if (Sound) Sound->AfterStep(events, *this);
   // Once over the returning menu, as the step's very last action.
   if (events.finished) ShowMessage("GAME OVER");
