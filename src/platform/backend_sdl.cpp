@@ -268,9 +268,9 @@ public:
     int frameW = 0, frameH = 0;
     if (box) {
       PrepareBoxFrame(surface, *box);
-      frame = boxFrame_.data();
-      frameW = boxWidth_;
-      frameH = boxHeight_;
+      frame = boxFrame_.pixels.data();
+      frameW = boxFrame_.width;
+      frameH = boxFrame_.height;
     } else if (surface) {
       frame = surface->Pixels().data();
       frameW = surface->Width();
@@ -456,16 +456,7 @@ private:
   // The box is drawn on a copy of the frame, never on the game's own surface;
   // before the first frame, on the bare grey of a client area of the frame's size.
   void PrepareBoxFrame(const TCanvas* surface, const MessageBoxView& box) {
-    if (surface) {
-      boxWidth_ = surface->Width();
-      boxHeight_ = surface->Height();
-      boxFrame_ = surface->Pixels();
-    } else {
-      boxWidth_ = clientW_;
-      boxHeight_ = clientH_;
-      boxFrame_.assign(size_t(boxWidth_) * size_t(boxHeight_), PixelFromColor(clBtnFace));
-    }
-    DrawMessageBox(TDeviceContext{boxFrame_.data(), boxWidth_, boxHeight_, boxWidth_}, box);
+    DrawBoxFrame(boxFrame_, surface, clientW_, clientH_, box);
   }
 
 public:
@@ -542,9 +533,7 @@ private:
   std::vector<Pad> pads_;          // every pad open now
   std::deque<BackendEvent> pending_;  // pad events not yet handed out
   std::vector<Pixel> screen_;    // the client area, composed before it goes to the window
-  std::vector<Pixel> boxFrame_;  // the frame with the open box over it
-  int boxWidth_ = 0;
-  int boxHeight_ = 0;
+  BoxFrame boxFrame_;  // the frame with the open box over it
 };
 
 }  // namespace

@@ -212,9 +212,9 @@ public:
     said_ = said;
     if (box) {
       PrepareBoxFrame(surface, *box);
-      frame = boxFrame_.data();
-      width = boxWidth_;
-      height = boxHeight_;
+      frame = boxFrame_.pixels.data();
+      width = boxFrame_.width;
+      height = boxFrame_.height;
     } else if (surface) {
       frame = surface->Pixels().data();
       width = surface->Width();
@@ -265,7 +265,7 @@ public:
   // A box with no window behind it: on the client area's grey.
   void ShowBoxAlone(const MessageBoxView& box) {
     PrepareBoxFrame(nullptr, box);
-    ShowPixels(boxFrame_.data(), boxWidth_, boxHeight_, 0);
+    ShowPixels(boxFrame_.pixels.data(), boxFrame_.width, boxFrame_.height, 0);
   }
 
 private:
@@ -284,16 +284,7 @@ private:
   // The box is drawn on a copy of the frame, never on the game's own surface;
   // before the first frame, on the bare grey of the client area.
   void PrepareBoxFrame(const TCanvas* surface, const MessageBoxView& box) {
-    if (surface) {
-      boxWidth_ = surface->Width();
-      boxHeight_ = surface->Height();
-      boxFrame_ = surface->Pixels();
-    } else {
-      boxWidth_ = clientWidth_;
-      boxHeight_ = clientHeight_;
-      boxFrame_.assign(size_t(boxWidth_) * size_t(boxHeight_), PixelFromColor(clBtnFace));
-    }
-    DrawMessageBox(TDeviceContext{boxFrame_.data(), boxWidth_, boxHeight_, boxWidth_}, box);
+    DrawBoxFrame(boxFrame_, surface, clientWidth_, clientHeight_, box);
   }
 
   void FeedSound() {
@@ -346,9 +337,7 @@ private:
   std::unique_ptr<LockedMixer> mixer_;
   std::vector<int16_t> samples_;
   std::vector<uint8_t> rgba_;
-  std::vector<Pixel> boxFrame_;
-  int boxWidth_ = 0;
-  int boxHeight_ = 0;
+  BoxFrame boxFrame_;
 };
 
 // What the animation frames call: the step, and what comes after the last.

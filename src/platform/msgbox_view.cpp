@@ -80,3 +80,17 @@ void DrawMessageBox(TDeviceContext dc, const MessageBoxView& box) {
   }
   DrawButton(dc, x + (width - kButtonWidth) / 2, y + buttonTop);
 }
+
+void DrawBoxFrame(BoxFrame& frame, const TCanvas* surface, int clientWidth, int clientHeight,
+                  const MessageBoxView& box) {
+  if (surface) {
+    frame.width = surface->Width();
+    frame.height = surface->Height();
+    frame.pixels = surface->Pixels();
+  } else {
+    frame.width = clientWidth;
+    frame.height = clientHeight;
+    frame.pixels.assign(size_t(frame.width) * size_t(frame.height), PixelFromColor(clBtnFace));
+  }
+  DrawMessageBox(TDeviceContext{frame.pixels.data(), frame.width, frame.height, frame.width}, box);
+}
