@@ -39,8 +39,28 @@ close_with "$here/../golden/autopilot_race/state.json" || fail "the game did not
 cp "$record" "$tmp/new.ini"
 cmp -s "$tmp/old.ini" "$tmp/new.ini" && fail "the two records are the same; the test would prove nothing"
 bytes=$(stat -c %s "$tmp/new.ini")
-# The write takes bytes/16 pauses and one more before the rename.
+# The write takes bytes/16 pauses and one more before the rename, and the disk's
+# flush besides, which no pause bounds: a machine whose fsync is slow would see
+# every kill land before the rename. So one uninterrupted write is timed, from
+# the moment the temporary file appears to the moment the new record is there,
+# and the kills spread over the longer of the two and a quarter beyond it.
 window_us=$(((bytes / 16 + 2) * pause_us))
+now_us() { echo $(($(date +%s%N) / 1000)); }
+cp "$tmp/old.ini" "$record"
+PLINOR_TEST_WRITE_PAUSE_US=$pause_us "$plinor" --headless --run-ms 1000 --data "$data" \
+  --load-state "$here/../golden/autopilot_race/state.json" --input "$tmp/close.txt" 2>/dev/null &
+game=$!
+began=
+for _ in $(seq 4000); do
+  if [ -z "$began" ] && compgen -G "$data/track/.last.ini.*.tmp" >/dev/null; then began=$(now_us); fi
+  cmp -s "$record" "$tmp/new.ini" && break
+  sleep 0.002
+done
+ended=$(now_us)
+wait "$game" || fail "the timed write did not end well"
+cmp -s "$record" "$tmp/new.ini" || fail "the timed write did not leave the new record"
+if [ -n "$began" ] && [ $((ended - began)) -gt "$window_us" ]; then window_us=$((ended - began)); fi
+window_us=$((window_us * 5 / 4))
 
 old=0
 new=0
