@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) into build-fuzz/ and runs each one for SECONDS
-# (default 60), one after another, starting from its seeds in
+# (default 60), as many at once as there are cores, starting from its seeds in
 # fuzz/corpus/<target>/. Prints per target the executions, the time, the
 # findings (crash, leak, timeout, out-of-memory, sanitizer report or a failed
 # check of the target) and the peak memory, and exits 1 if there was any.
@@ -57,22 +57,28 @@ symbolizer=$(command -v llvm-symbolizer || ls /usr/lib/llvm-*/bin/llvm-symbolize
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 
 printf '%-18s %14s %9s %11s %9s  %s\n' target executions seconds "execs/s" "peak MB" findings
-total_findings=0
+# Every target is checked before any runs, so that a wrong name fails at once.
 for t in "${targets[@]}"; do
-  program=$build/fuzz/fuzz_$t
-  seeds=$root/fuzz/corpus/$t
-  if [ ! -x "$program" ] || [ ! -d "$seeds" ]; then
+  if [ ! -x "$build/fuzz/fuzz_$t" ] || [ ! -d "$root/fuzz/corpus/$t" ]; then
     echo "fuzz: no target '$t' (fuzz/${t}_fuzz.cpp with seeds in fuzz/corpus/$t/)" >&2
     exit 2
   fi
-  corpus=$build/corpus/$t
+done
+
+# Runs one target and writes its row of the table into $scratch/rows/<target>,
+# and the number of its findings into $scratch/rows/<target>.found.
+fuzz_one() {
+  local t=$1
+  local program=$build/fuzz/fuzz_$t
+  local seeds=$root/fuzz/corpus/$t
+  local corpus=$build/corpus/$t
   [ "${FUZZ_SEEDS_ONLY:-0}" = 1 ] && corpus=$scratch/corpus/$t
-  findings=$build/findings/$t
-  log=$build/logs/$t.log
+  local findings=$build/findings/$t
+  local log=$build/logs/$t.log
   mkdir -p "$corpus" "$build/logs"
   rm -rf "$findings"
   mkdir -p "$findings"
-  flags=()
+  local flags=()
   [ -n "${FUZZ_RUNS:-}" ] && flags=(-runs="$FUZZ_RUNS")
   # A target's dictionary of its format's words, fuzz/<target>.dict; and the
   # inputs a target takes longer than the default 4 KB: a track description
@@ -81,8 +87,8 @@ for t in "${targets[@]}"; do
   case $t in
     track_layout) flags+=(-max_len=16384) ;;
   esac
+  local start end status=0
   start=$(date +%s.%N)
-  status=0
   # Slow inputs (a few bytes of run-length picture can claim 4096 x 4096
   # pixels) are picked less often, so the time goes into many quick ones.
   "$program" -max_total_time="$seconds" "${flags[@]}" -print_final_stats=1 -timeout=20 -rss_limit_mb=2048 \
@@ -90,6 +96,7 @@ for t in "${targets[@]}"; do
     -artifact_prefix="$findings/" "$corpus" "$seeds" >"$log" 2>&1 || status=$?
   end=$(date +%s.%N)
 
+  local elapsed executions peak rate kinds found
   elapsed=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   peak=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log" | tail -n 1)
@@ -101,12 +108,37 @@ for t in "${targets[@]}"; do
     found=1  # ended badly without leaving an input: count it all the same
   fi
   [ "$found" -gt 0 ] && [ -z "$kinds" ] && kinds="exit status $status"
-  total_findings=$((total_findings + found))
   printf '%-18s %14s %9s %11s %9s  %s\n' "$t" "${executions:-?}" "$elapsed" "$rate" "${peak:-?}" \
-    "$found${kinds:+ ($kinds)}"
+    "$found${kinds:+ ($kinds)}" >"$scratch/rows/$t"
   if [ "$found" -gt 0 ]; then
-    echo "fuzz: $t: see $log and $findings/" >&2
+    echo "fuzz: $t: see $log and $findings/" >"$scratch/rows/$t.note"
   fi
+  echo "$found" >"$scratch/rows/$t.found"
+}
+
+# Each target runs on one core: as many at once as there are cores, the rows
+# printed in the targets' order when all have ended.
+mkdir -p "$scratch/rows"
+running=0
+for t in "${targets[@]}"; do
+  fuzz_one "$t" &
+  running=$((running + 1))
+  if [ "$running" -ge "$(nproc)" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+done
+wait
+total_findings=0
+for t in "${targets[@]}"; do
+  if [ ! -f "$scratch/rows/$t.found" ]; then
+    echo "fuzz: $t: the run itself failed" >&2
+    total_findings=$((total_findings + 1))
+    continue
+  fi
+  cat "$scratch/rows/$t"
+  [ -f "$scratch/rows/$t.note" ] && cat "$scratch/rows/$t.note" >&2
+  total_findings=$((total_findings + $(cat "$scratch/rows/$t.found")))
 done
 
 if [ "$total_findings" -gt 0 ]; then
