@@ -57,11 +57,6 @@ Image TachoPicture() {
   auto stepAt = [](int speed) { return double(NeedleStepFor(StrideOf(speed))); };
   // The direction of a pixel's centre in the same measure.
   auto stepOf = [](int x, int y) { return std::atan2(x + 0.5, y + 0.5) * 256 / (2 * kPi); };
-  // Distance of a pixel's centre from a ray from the corner, in pixels.
-  auto across = [](int x, int y, double step) {
-    const double a = step * 2 * kPi / 256;
-    return std::abs((x + 0.5) * std::cos(a) - (y + 0.5) * std::sin(a));
-  };
 
   const Pixel metalLight = MakePixel(196, 198, 210), metalDark = MakePixel(52, 54, 66);
   const Pixel rimLine = MakePixel(20, 20, 28);
