@@ -52,6 +52,14 @@ float HitLevel(bool solid, int32_t speedBefore, int32_t speedAfter) {
   return std::clamp(lost / full, kGentlestHit, 1.0f);
 }
 
+// What still sounds of a race as it ends, one-shots and loops, fades out.
+SoundCommand RaceEndFade() {
+  SoundCommand fade;
+  fade.kind = SoundCommand::Fade;
+  fade.rampMs = kRaceEndFadeMs;
+  return fade;
+}
+
 }  // namespace
 
 float EngineRate(int32_t speed) {
@@ -73,12 +81,7 @@ SoundCommand SoundObserver::EngineCommand(const GameState& after) const {
 
 std::vector<SoundCommand> SoundObserver::AfterStep(const StepEvents& events, const GameState& after) {
   std::vector<SoundCommand> out;
-  if (events.raceEnded) {  // what still sounds of the race fades out; the end itself sounds after it
-    SoundCommand fade;
-    fade.kind = SoundCommand::Fade;
-    fade.rampMs = kRaceEndFadeMs;
-    out.push_back(fade);
-  }
+  if (events.raceEnded) out.push_back(RaceEndFade());  // the end itself sounds after it
   out.push_back(EngineCommand(after));
   if (!events.stepped) {  // no race ran
     wallContact_ = pushed_ = false;
@@ -142,6 +145,11 @@ void SoundObserver::Progress(const StepEvents& events, std::vector<SoundCommand>
   }
   if (events.crashed) out.push_back(Play(Sfx::Explosion));
   if (events.finished) out.push_back(Play(Sfx::GameOver));
+}
+
+std::vector<SoundCommand> SoundObserver::AfterRaceLeft() {
+  wallContact_ = pushed_ = false;
+  return {RaceEndFade()};
 }
 
 std::vector<SoundCommand> SoundObserver::AfterMenuTick(const MenuTickResult& tick, const GameState& after) {

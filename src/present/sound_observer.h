@@ -33,6 +33,9 @@ public:
   // After a menu tick and what the window did on its choice: the highlight
   // moving, a choice, the engine of a race just started.
   std::vector<SoundCommand> AfterMenuTick(const MenuTickResult& tick, const GameState& after);
+  // After a race left before its end (Escape, then Enter), which no step ends:
+  // what still sounds of it fades out as at the end of any race.
+  std::vector<SoundCommand> AfterRaceLeft();
 
 private:
   SoundCommand EngineCommand(const GameState& after) const;

@@ -87,6 +87,8 @@ void GameSound::AfterMenuTick(const MenuTickResult& tick, const GameState& after
   Send(observer_.AfterMenuTick(tick, after));
 }
 
+void GameSound::AfterRaceLeft() { Send(observer_.AfterRaceLeft()); }
+
 // The mix follows the game muted or not, so that turning the sound on again
 // brings back what sounds now, where it is.
 void GameSound::Send(const std::vector<SoundCommand>& commands) {

@@ -43,6 +43,8 @@ public:
   void AfterStep(const StepEvents& events, const GameState& after);
   // What a menu tick made happen, and the state the window left after acting on it.
   void AfterMenuTick(const MenuTickResult& tick, const GameState& after);
+  // The race was left before its end: what still sounds of it fades out.
+  void AfterRaceLeft();
 
   void ToggleMute();
   bool Muted() const { return muted_; }

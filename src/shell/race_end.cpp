@@ -97,7 +97,10 @@ void TForm1::GoOn() {
 void TForm1::LeaveRace() {
   leaveAsked_ = false;
   ResumeTimers();
-  if (Sound) Sound->SetPaused(false);
+  if (Sound) {  // the race's sounds fade out as the mix comes back from the pause
+    Sound->AfterRaceLeft();
+    Sound->SetPaused(false);
+  }
   CpTimes = stampsBefore_;
   EndRace(*this);
   menu.SetEnabled(true);

@@ -66,4 +66,4 @@ figure() { awk -v name="$1" '$1 == name { print $2 }' "$tmp/race.txt"; }
 awk -v i="$(figure integrated)" -v p="$(figure true-peak)" -v l="$(figure limited)" \
   'BEGIN { exit !(i >= -19 && i <= -17 && p <= -1 && l < 0.1) }' ||
   fail "the race's mix is off: $(tr '\n' ' ' <"$tmp/race.txt")"
-echo "sound: the race sounds, the same each time; muted and M silent, M without a tick; frames and state unchanged; race mixed at $(figure integrated) LUFS, $(figure true-peak) dBTP"
+echo "sound: the race sounds, the same each time; muted and M silent, M without a tick; frames and state unchanged; race mixed at $(figure integrated) LUFS, range $(figure range) LU, $(figure true-peak) dBTP, $(figure limited) % of the samples limited"

@@ -21,6 +21,7 @@
 #include "present/sound_mix.h"
 #include "present/sound_observer.h"
 #include "present/sound_set.h"
+#include "race/race_rules.h"
 #include "shell/data_fixture.h"
 #include "shell/form1.h"
 #include "shell/game_sound.h"
@@ -41,11 +42,11 @@ SoundClip Marker(double hz, int ms = 100) {
   return clip;
 }
 
-// Half a second of a sine holding whole cycles: a seamless loop whose zero
-// crossings tell its playback rate.
-SoundClip EngineTone() {
+// Half a second (or `ms`) of a sine holding whole cycles: a seamless loop whose
+// zero crossings tell its playback rate.
+SoundClip EngineTone(int ms = 500) {
   SoundClip clip;
-  for (int k = 0; k < kSoundRate / 2; ++k)
+  for (int k = 0; k < kSoundRate * ms / 1000; ++k)
     clip.samples.push_back(int16_t(std::lround(8000 * std::sin(2 * std::numbers::pi * kEngineTestHz * k / kSoundRate))));
   return clip;
 }
@@ -213,6 +214,34 @@ TEST_F(GameSoundRun, NothingSoundsWhileMutedAndMTurnsTheSoundOffAndOn) {
   EXPECT_GE(FirstSoundMs(toggled.sound, 700), 2500);
   EXPECT_LE(FirstSoundMs(toggled.sound, 700), 2550);
   EXPECT_GT(CrossingsPerSecond(toggled.sound, 2700, 3000), 0) << "the engine is back";
+}
+
+// A race left with Escape and Enter ends as a finished one does: what still
+// sounds of it, a strip's loop or a boost's whoosh, fades out, and the title
+// is silent 100 ms after the leaving key. The track is all strip or all pad.
+TEST_F(GameSoundRun, ARaceLeftWithEscapeLeavesTheTitleSilent) {
+  struct Case {
+    const char* what;
+    uint8_t fill;  // the track maps' byte everywhere: the surface code less 10
+    Sfx sound;
+  };
+  const Case cases[] = {
+      {"on a refill strip", uint8_t(surface::kRefill - 10), Sfx::Refill},
+      {"in a boost", uint8_t(surface::kBoostPad - 10), Sfx::Boost},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SoundData data;
+    data.WriteTrackMaps("Demo", c.fill);
+    data.WriteSound(c.sound, EngineTone(3000));  // longer than the run: only a fade ends it
+    // The race from 100 ms, the question at 1000, left at 1200.
+    const SoundRun run = RunGameFor(data, 3000,
+                                    "100 down Enter\n120 up Enter\n300 down Up\n1000 down Escape\n1010 up Escape\n"
+                                    "1100 up Up\n1200 down Enter\n1210 up Enter\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_GT(CrossingsPerSecond(run.sound, 500, 1000), 0) << "the race's sound before the question";
+    EXPECT_EQ(FirstSoundMs(run.sound, 1300), -1) << "the title after leaving";
+  }
 }
 
 TEST_F(GameSoundRun, AMissingOrBrokenSoundIsReportedOnceAndTheGameGoesOn) {
