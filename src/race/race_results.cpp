@@ -30,7 +30,12 @@ std::string Lower(std::string text) {
 }
 
 std::string StampKey(size_t lap, size_t checkpoint) {
-  return "L" + std::to_string(lap) + "C" + std::to_string(checkpoint);
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about a chain of "+".
+  std::string key = "L";
+  key += std::to_string(lap);
+  key += 'C';
+  key += std::to_string(checkpoint);
+  return key;
 }
 
 // A time as the file holds it: decimal digits only, 0 .. kLongestTime.

@@ -87,7 +87,7 @@ TEST(KeyFromDomCode, ReachesEveryKeyThatRecordedInputNames) {
   std::vector<std::string> codes;
   for (char c = 'A'; c <= 'Z'; ++c) codes.push_back(std::string("Key") + c);
   for (char c = '0'; c <= '9'; ++c) codes.push_back(std::string("Digit") + c);
-  for (int f = 1; f <= 12; ++f) codes.push_back("F" + std::to_string(f));
+  for (int f = 1; f <= 12; ++f) codes.push_back(std::string("F").append(std::to_string(f)));
   for (const char* code : {"Enter", "Space", "PageUp", "PageDown", "ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown",
                            "Escape", "ShiftLeft", "ControlLeft", "AltLeft", "Tab", "Backspace", "Home", "End",
                            "Insert", "Delete"})

@@ -162,7 +162,14 @@ TEST_F(Menu, StartRacesTheDemoTrackOrReportsWhyNot) {
 
   std::string settings = "[Allg]\nEnerM=900\nstarX=256\nstarY=512\nangle=0\nLapanz=2\n[Gegner]\n";
   for (int i = 0; i < 8; ++i)
-    for (int j = 0; j < 8; ++j) settings += "L" + std::to_string(i) + "C" + std::to_string(j) + "=0\n";
+    for (int j = 0; j < 8; ++j) {
+      // Appended piece by piece: GCC 12 warns falsely (-Wstringop-overflow) about a chain of "+".
+      settings += 'L';
+      settings += std::to_string(i);
+      settings += 'C';
+      settings += std::to_string(j);
+      settings += "=0\n";
+    }
   data.Write("track/demo.ini", settings);
   g.KeySelect = true;
   g.menuTimer(&g);

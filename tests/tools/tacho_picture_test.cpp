@@ -64,7 +64,9 @@ TEST(TachoPicture, TheBoostRangeIsRedFromTheThrottleLimitToTheTopEdge) {
   for (int y = 0; y < Tacho().h; ++y)
     for (int x = 0; x < Tacho().w; ++x) {
       const double step = std::atan2(x + 0.5, y + 0.5) * 256 / (2 * kPi);
-      if (step < from - 0.5) ASSERT_FALSE(Red(Tacho().At(x, y))) << x << "," << y;
+      if (step < from - 0.5) {
+        ASSERT_FALSE(Red(Tacho().At(x, y))) << x << "," << y;
+      }
     }
   // Red from there on, along the outside of the scale, up to the row below the top bezel.
   for (double step = from + 0.5; step < 60; step += 0.5) {
