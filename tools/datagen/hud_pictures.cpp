@@ -2,7 +2,7 @@
 // speedometer, a corner gauge for a needle pivoting in the screen's top-left corner.
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
+#include <span>
 #include <string>
 
 #include "datagen/fonts.h"
@@ -88,11 +88,14 @@ Image TachoPicture() {
 
   // The scale: a mark every 50, long and twice as wide every 100, each drawn
   // as a line out along the needle's ray to the rim.
+  // A major mark is two lines side by side, a minor one a single line.
+  static constexpr double kMajorSides[] = {-0.5, 0.5};
+  static constexpr double kMinorSides[] = {0};
   for (int speed = 50; stepAt(speed) < 64; speed += 50) {
     const bool major = speed % 100 == 0;
     const double a = stepAt(speed) * 2 * kPi / 256;
     for (double r = major ? 41 : 45; r < faceEdge - 1; r += 0.25)
-      for (double side : major ? std::initializer_list<double>{-0.5, 0.5} : std::initializer_list<double>{0}) {
+      for (double side : major ? std::span<const double>(kMajorSides) : std::span<const double>(kMinorSides)) {
         const int x = int(std::floor(r * std::sin(a) + side * std::cos(a)));
         const int y = int(std::floor(r * std::cos(a) - side * std::sin(a)));
         if (std::min(x, y) > int(edgeBezel)) img.Set(x, y, ink);  // on the face, never on a bezel
