@@ -219,6 +219,77 @@ TEST_F(RaceEnd, EscapeOrBackPausesAndAsksAndTheAnswerLeavesWithoutARecordOrGoesO
   }
 }
 
+// A key held past the repeat delay repeats its key-down, as X does: the first
+// press acts, the repeats that follow until it comes up do nothing.
+void Held(ScriptedBackend& b, int64_t down, int64_t up, TKey key) {
+  b.Add(down, BackendEvent::KeyDown, key);
+  for (int64_t t = down + 660; t < up; t += 40) b.Add(t, BackendEvent::KeyDown, key);
+  b.Add(up, BackendEvent::KeyUp, key);
+}
+
+// What the game shows at a moment of a held-key case.
+struct HeldLook {
+  int64_t at;
+  bool asks, raceActive, results;
+};
+struct HeldCase {
+  const char* what;
+  bool finish;  // the race is finished at 1000 (the box is closed by Space at 1200)
+  std::function<void(ScriptedBackend&)> keys;
+  std::vector<HeldLook> looks;
+};
+
+TEST_F(RaceEnd, AKeyHeldAsksAnswersOrEndsTheResultsOnceAndItsRepeatsDoNothing) {
+  const HeldCase cases[] = {
+      {"Escape held asks once", false, [](ScriptedBackend& b) { Held(b, 1000, 2500, VK_ESCAPE); },
+       {{1100, true, true, false}, {1800, true, true, false}, {2490, true, true, false}, {2700, true, true, false}}},
+      {"Escape held goes on once", false,
+       [](ScriptedBackend& b) {
+         Key(b, 1000, VK_ESCAPE);
+         Held(b, 1500, 2500, VK_ESCAPE);
+       },
+       {{1400, true, true, false}, {1600, false, true, false}, {2300, false, true, false}, {2700, false, true, false}}},
+      {"Enter held leaves once, and the menu takes the next Enter", false,
+       [](ScriptedBackend& b) {
+         Key(b, 1000, VK_ESCAPE);
+         Held(b, 1500, 2500, VK_RETURN);
+         Key(b, 3000, VK_RETURN);
+       },
+       {{1600, false, false, false}, {2400, false, false, false}, {2900, false, false, false}, {3200, false, true, false}}},
+      {"Enter held ends the results once, and the menu takes the next Enter", true,
+       [](ScriptedBackend& b) {
+         Key(b, 1200, VK_SPACE);  // closes the GAME OVER box
+         Held(b, 1500, 2500, VK_RETURN);
+         Key(b, 3000, VK_RETURN);
+       },
+       {{1400, false, false, true}, {1600, false, false, false}, {2400, false, false, false}, {3200, false, true, false}}},
+  };
+  for (const HeldCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clean();
+    frame = 0;
+    TForm1& game = Begin([&](ScriptedBackend& b) {
+      Key(b, 100, VK_RETURN);  // Start
+      c.keys(b);
+    });
+    ::testing::internal::CaptureStderr();
+    RunTo(990);
+    ASSERT_TRUE(game.RaceActive);
+    if (c.finish) StampAFinishedRace(game);
+    for (const HeldLook& look : c.looks) {
+      RunTo(look.at);
+      SCOPED_TRACE(look.at);
+      EXPECT_EQ(game.AsksToLeave(), look.asks);
+      EXPECT_EQ(game.Paused(), look.asks);
+      EXPECT_EQ(game.RaceActive, look.raceActive);
+      EXPECT_EQ(game.ShowsResults(), look.results);
+    }
+    ::testing::internal::GetCapturedStderr();
+    Application.Reset();
+    Form1 = nullptr;
+  }
+}
+
 TEST_F(RaceEnd, EscapeInTheTitleMenuDoesNothing) {
   TForm1& game = Begin([](ScriptedBackend& b) { Key(b, 500, VK_ESCAPE); Pad(b, 700, PadControl::Back); });
   RunTo(100);
