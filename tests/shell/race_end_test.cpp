@@ -1,8 +1,9 @@
 // The end of a race and the way out, driven one Step at a time as a host
 // drives the game: a finish holds its last frame under the GAME OVER box, the
 // results come once the box is closed (and not with the key that closed it),
-// Enter or Space brings back the menu; Escape, or the pad's Back, asks whether
-// to leave, and the answer leaves without a record or goes on.
+// Enter or Space brings back the menu; a wreck says why; Escape, or the pad's
+// Back, asks whether to leave, and the answer leaves without a record or goes
+// on; a key held there acts once.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -160,6 +161,48 @@ void Key(ScriptedBackend& b, int64_t ms, TKey key) {
 void Pad(ScriptedBackend& b, int64_t ms, PadControl control) {
   b.AddPad(ms, BackendEvent::PadDown, control);
   b.AddPad(ms + 30, BackendEvent::PadUp, control);
+}
+
+// A wreck says why in the frames it drifts through: drawing the line it names
+// over such a frame changes nothing, drawing the other one does. The tiny
+// track is no safe landing ground anywhere, so a jump ends in the river.
+TEST_F(RaceEnd, AWreckSaysWhyOverTheDriftingView) {
+  const struct {
+    const char* what;
+    std::function<void(TForm1&)> wreck;
+    CrashCause said, notSaid;
+  } cases[] = {
+      {"energy gone", [](TForm1& g) { g.Energy = 1; }, CrashCause::EnergyGone, CrashCause::InTheRiver},
+      {"in the river",
+       [](TForm1& g) {
+         g.Jumping = true;
+         g.AnimFrame = kJumpSteps;
+       },
+       CrashCause::InTheRiver, CrashCause::EnergyGone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clean();
+    frame = 0;
+    TForm1& game = Begin([](ScriptedBackend& b) { Key(b, 100, VK_RETURN); });
+    RunTo(990);
+    ASSERT_TRUE(game.RaceActive);
+    c.wreck(game);
+    RunTo(1500);
+    ASSERT_TRUE(game.Crashed);
+    ASSERT_TRUE(game.RaceActive) << "the wreck still drifts";
+    const auto drawnOver = [&](CrashCause cause) {
+      TCanvas copy(320, 240);
+      const std::vector<Pixel>& shown = game.Image1.Canvas().Pixels();
+      std::copy(shown.begin(), shown.end(), copy.Handle().pixels);
+      DrawCrashLine(copy, cause);
+      return copy.Pixels() == shown;
+    };
+    EXPECT_TRUE(drawnOver(c.said)) << "the frame shows the line";
+    EXPECT_FALSE(drawnOver(c.notSaid));
+    Application.Reset();
+    Form1 = nullptr;
+  }
 }
 
 TEST_F(RaceEnd, EscapeOrBackPausesAndAsksAndTheAnswerLeavesWithoutARecordOrGoesOn) {
