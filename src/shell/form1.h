@@ -88,6 +88,7 @@ public:
   // The best times are kept in BestTimesFolder; empty: none are kept.
   std::filesystem::path BestTimesFolder;
   bool RaceEndKeyDown(TKey Key);                // true: taken
+  void RaceEndKeyUp(TKey Key);                  // every key-up, before the game sees it
   void AfterRaceStep(const StepEvents& Events);  // before the step's box
   bool HoldsFrame();                             // the frame stays as it is, with what is over it
   void DrawCrashCause();                         // over a race frame while the wreck drifts
@@ -118,6 +119,7 @@ private:
   bool leaveAsked_ = false;
   bool pausedBeforeLeave_ = false;  // P had paused the race already
   std::vector<Pixel> underQuestion_;  // the frame the question covers
+  std::vector<TKey> raceEndKeysDown_;  // keys held that asked, answered or ended the results
 
   void PressKey(TKey Key, TShiftState Shift);
   void ReleaseKey(TKey Key, TShiftState Shift);

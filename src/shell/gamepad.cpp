@@ -93,5 +93,6 @@ void TForm1::PressKey(TKey Key, TShiftState Shift) {
 }
 
 void TForm1::ReleaseKey(TKey Key, TShiftState Shift) {
+  RaceEndKeyUp(Key);
   if (!ComfortKeyUp(Key)) FormKeyUp(this, Key, Shift);
 }

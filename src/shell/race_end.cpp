@@ -1,6 +1,7 @@
 // The end of a race and the way out of one, beside the game's own state: the
 // results after the finish, with the best times of the track; the line that
 // says why the vehicle was wrecked; Escape's question whether to leave.
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/application.h"
@@ -52,22 +53,32 @@ void TForm1::DrawCrashCause() {
 }
 
 bool TForm1::RaceEndKeyDown(TKey Key) {
+  // A key that asked, answered or ended the results acts once: held, its
+  // repeats would ask and go on by turns, or choose Start in the menu behind.
+  if (std::find(raceEndKeysDown_.begin(), raceEndKeysDown_.end(), Key) != raceEndKeysDown_.end()) return true;
   if (leaveAsked_) {
+    if (Key == VK_RETURN || Key == VK_ESCAPE) raceEndKeysDown_.push_back(Key);
     if (Key == VK_RETURN) LeaveRace();
     if (Key == VK_ESCAPE) GoOn();
     return !PassesThrough(Key);
   }
   if (raceEnd_ != RaceEnd::None) {
     // Until the results are up, no key acts; then Enter or Space ends them.
-    if (raceEnd_ == RaceEnd::Results && (Key == VK_RETURN || Key == VK_SPACE)) raceEnd_ = RaceEnd::None;
+    if (raceEnd_ == RaceEnd::Results && (Key == VK_RETURN || Key == VK_SPACE)) {
+      raceEndKeysDown_.push_back(Key);
+      raceEnd_ = RaceEnd::None;
+    }
     return !PassesThrough(Key);
   }
   if (Key == VK_ESCAPE && RaceActive) {
+    raceEndKeysDown_.push_back(Key);
     AskToLeave();
     return true;
   }
   return false;
 }
+
+void TForm1::RaceEndKeyUp(TKey Key) { std::erase(raceEndKeysDown_, Key); }
 
 void TForm1::AskToLeave() {
   pausedBeforeLeave_ = Paused();

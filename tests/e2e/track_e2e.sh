@@ -31,6 +31,34 @@ grep -q '"TrackName": "demo"' "$tmp/default.json" || fail "without --track Start
 cmp "$tmp/default-frames.txt" "$tmp/Hill-frames.txt" || fail "the copy of the demo track looks other than the demo track"
 [ ! -e "$player/track/last.ini" ] || fail "the race record belongs in the data folder"
 
+# The title menu's choice: Left and Right go round the shipped tracks, then the
+# player's own (Hill), from the track --track chose; Start races the choice.
+# Each case: the --track given (- for none), the arrow keys pressed, the track raced.
+menu_case() {
+  local given=$1 keys=$2 raced=$3 t=300 key
+  local args=()
+  [ "$given" = - ] || args=(--track "$given")
+  : >"$tmp/menu-input.txt"
+  for key in $keys; do
+    printf '%s down %s\n%s up %s\n' "$t" "$key" "$((t + 60))" "$key" >>"$tmp/menu-input.txt"
+    t=$((t + 300))
+  done
+  printf '%s down Enter\n%s up Enter\n' "$t" "$((t + 100))" >>"$tmp/menu-input.txt"
+  "$plinor" --headless --run-ms "$((t + 600))" --data "$data" "${args[@]}" --input "$tmp/menu-input.txt" \
+    --state "$tmp/menu.json" 2>"$tmp/menu-err.txt"
+  [ ! -s "$tmp/menu-err.txt" ] || fail "menu ($given, $keys): unexpected output: $(cat "$tmp/menu-err.txt")"
+  grep -q "\"TrackName\": \"$raced\"" "$tmp/menu.json" \
+    || fail "menu ($given, $keys): Start should race $raced: $(grep TrackName "$tmp/menu.json")"
+  grep -q '"RaceActive": true' "$tmp/menu.json" || fail "menu ($given, $keys): no race began"
+}
+menu_case - "Right" Mesa
+menu_case - "Right Right" Hill
+menu_case - "Left" Hill
+menu_case - "Right Right Right" Demo
+menu_case Mesa "Right" Hill
+menu_case Mesa "Left" Demo
+menu_case Hill "Right" Demo
+
 # A track that is nowhere: one message naming it and both folders, before any frame.
 set +e
 "$plinor" --headless --run-ms 500 --data "$data" --track Nowhere --frames "$tmp/none.txt" 2>"$tmp/nowhere.txt"
@@ -50,4 +78,4 @@ set -e
 [ "$status" -eq 2 ] || fail "a bad track name must exit with status 2, got $status"
 grep -qF -- "--track expects a name of 1 to 32 letters, digits, '-' and '_', not '../Demo'" "$tmp/bad.txt" \
   || fail "the message must name the option: $(cat "$tmp/bad.txt")"
-echo "a copy of the demo track raced from the player's folder; bad tracks refused"
+echo "a copy of the demo track raced from the player's folder; the menu's choice from --track; bad tracks refused"

@@ -2,6 +2,7 @@
 # The real SDL window under Xvfb: caption, client size and place; the error box
 # of a failed start-up closed with a key; the title screen once the data exists,
 # and in a resized window at the largest whole scale that fits, centred on black;
+# the window --scale 2 opens, filled by the frame at twice its size;
 # the error box of a race record that cannot be written, and the end with
 # status 1 after it; the end of the game when its display goes away.
 set -euo pipefail
@@ -112,6 +113,19 @@ resized_to 320 240   # back to the start: the frame fills it
 kill -TERM "$game"
 wait "$game" || true
 [ ! -s "$tmp/err2.txt" ] || fail "unexpected error output: $(cat "$tmp/err2.txt")"
+
+# 2a. --scale 2: the window opens twice the frame, which fills it (at its place,
+# (189, 104), a window three times as large would reach beyond this screen).
+"$plinor" --data "$tmp/data" --scale 2 2>"$tmp/err2a.txt" &
+game=$!
+pids+=($game)
+id=$(find_window "$game") || no_window "$game" "$tmp/err2a.txt"
+wait_until 10 sized 640 480 || fail "--scale 2: the window is not 640 x 480: $(xdotool getwindowgeometry "$id")"
+wait_until 10 centred_title || fail "--scale 2: $(cat "$tmp/faults.txt")"
+grep -q '(0,0) x2$' "$tmp/faults.txt" || fail "--scale 2: the frame is not at (0, 0) x2: $(cat "$tmp/faults.txt")"
+kill -TERM "$game"
+wait "$game" || true
+[ ! -s "$tmp/err2a.txt" ] || fail "--scale 2: unexpected error output: $(cat "$tmp/err2a.txt")"
 
 # 2b. A race record that cannot be written: closing the window shows the error
 # box with the reason; once it is closed the program ends with status 1.

@@ -1,8 +1,9 @@
 // The end of a race and the way out, driven one Step at a time as a host
 // drives the game: a finish holds its last frame under the GAME OVER box, the
 // results come once the box is closed (and not with the key that closed it),
-// Enter or Space brings back the menu; Escape, or the pad's Back, asks whether
-// to leave, and the answer leaves without a record or goes on.
+// Enter or Space brings back the menu; a wreck says why; Escape, or the pad's
+// Back, asks whether to leave, and the answer leaves without a record or goes
+// on; a key held there acts once.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -162,6 +163,48 @@ void Pad(ScriptedBackend& b, int64_t ms, PadControl control) {
   b.AddPad(ms + 30, BackendEvent::PadUp, control);
 }
 
+// A wreck says why in the frames it drifts through: drawing the line it names
+// over such a frame changes nothing, drawing the other one does. The tiny
+// track is no safe landing ground anywhere, so a jump ends in the river.
+TEST_F(RaceEnd, AWreckSaysWhyOverTheDriftingView) {
+  const struct {
+    const char* what;
+    std::function<void(TForm1&)> wreck;
+    CrashCause said, notSaid;
+  } cases[] = {
+      {"energy gone", [](TForm1& g) { g.Energy = 1; }, CrashCause::EnergyGone, CrashCause::InTheRiver},
+      {"in the river",
+       [](TForm1& g) {
+         g.Jumping = true;
+         g.AnimFrame = kJumpSteps;
+       },
+       CrashCause::InTheRiver, CrashCause::EnergyGone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clean();
+    frame = 0;
+    TForm1& game = Begin([](ScriptedBackend& b) { Key(b, 100, VK_RETURN); });
+    RunTo(990);
+    ASSERT_TRUE(game.RaceActive);
+    c.wreck(game);
+    RunTo(1500);
+    ASSERT_TRUE(game.Crashed);
+    ASSERT_TRUE(game.RaceActive) << "the wreck still drifts";
+    const auto drawnOver = [&](CrashCause cause) {
+      TCanvas copy(320, 240);
+      const std::vector<Pixel>& shown = game.Image1.Canvas().Pixels();
+      std::copy(shown.begin(), shown.end(), copy.Handle().pixels);
+      DrawCrashLine(copy, cause);
+      return copy.Pixels() == shown;
+    };
+    EXPECT_TRUE(drawnOver(c.said)) << "the frame shows the line";
+    EXPECT_FALSE(drawnOver(c.notSaid));
+    Application.Reset();
+    Form1 = nullptr;
+  }
+}
+
 TEST_F(RaceEnd, EscapeOrBackPausesAndAsksAndTheAnswerLeavesWithoutARecordOrGoesOn) {
   const LeaveCase cases[] = {
       {"Escape, Enter", [](ScriptedBackend& b, int64_t t) { Key(b, t, VK_ESCAPE); },
@@ -214,6 +257,77 @@ TEST_F(RaceEnd, EscapeOrBackPausesAndAsksAndTheAnswerLeavesWithoutARecordOrGoesO
       RunTo(1800);
       EXPECT_GT(game.Speed, speed) << "the race goes on, the throttle still held";
     }
+    Application.Reset();
+    Form1 = nullptr;
+  }
+}
+
+// A key held past the repeat delay repeats its key-down, as X does: the first
+// press acts, the repeats that follow until it comes up do nothing.
+void Held(ScriptedBackend& b, int64_t down, int64_t up, TKey key) {
+  b.Add(down, BackendEvent::KeyDown, key);
+  for (int64_t t = down + 660; t < up; t += 40) b.Add(t, BackendEvent::KeyDown, key);
+  b.Add(up, BackendEvent::KeyUp, key);
+}
+
+// What the game shows at a moment of a held-key case.
+struct HeldLook {
+  int64_t at;
+  bool asks, raceActive, results;
+};
+struct HeldCase {
+  const char* what;
+  bool finish;  // the race is finished at 1000 (the box is closed by Space at 1200)
+  std::function<void(ScriptedBackend&)> keys;
+  std::vector<HeldLook> looks;
+};
+
+TEST_F(RaceEnd, AKeyHeldAsksAnswersOrEndsTheResultsOnceAndItsRepeatsDoNothing) {
+  const HeldCase cases[] = {
+      {"Escape held asks once", false, [](ScriptedBackend& b) { Held(b, 1000, 2500, VK_ESCAPE); },
+       {{1100, true, true, false}, {1800, true, true, false}, {2490, true, true, false}, {2700, true, true, false}}},
+      {"Escape held goes on once", false,
+       [](ScriptedBackend& b) {
+         Key(b, 1000, VK_ESCAPE);
+         Held(b, 1500, 2500, VK_ESCAPE);
+       },
+       {{1400, true, true, false}, {1600, false, true, false}, {2300, false, true, false}, {2700, false, true, false}}},
+      {"Enter held leaves once, and the menu takes the next Enter", false,
+       [](ScriptedBackend& b) {
+         Key(b, 1000, VK_ESCAPE);
+         Held(b, 1500, 2500, VK_RETURN);
+         Key(b, 3000, VK_RETURN);
+       },
+       {{1600, false, false, false}, {2400, false, false, false}, {2900, false, false, false}, {3200, false, true, false}}},
+      {"Enter held ends the results once, and the menu takes the next Enter", true,
+       [](ScriptedBackend& b) {
+         Key(b, 1200, VK_SPACE);  // closes the GAME OVER box
+         Held(b, 1500, 2500, VK_RETURN);
+         Key(b, 3000, VK_RETURN);
+       },
+       {{1400, false, false, true}, {1600, false, false, false}, {2400, false, false, false}, {3200, false, true, false}}},
+  };
+  for (const HeldCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clean();
+    frame = 0;
+    TForm1& game = Begin([&](ScriptedBackend& b) {
+      Key(b, 100, VK_RETURN);  // Start
+      c.keys(b);
+    });
+    ::testing::internal::CaptureStderr();
+    RunTo(990);
+    ASSERT_TRUE(game.RaceActive);
+    if (c.finish) StampAFinishedRace(game);
+    for (const HeldLook& look : c.looks) {
+      RunTo(look.at);
+      SCOPED_TRACE(look.at);
+      EXPECT_EQ(game.AsksToLeave(), look.asks);
+      EXPECT_EQ(game.Paused(), look.asks);
+      EXPECT_EQ(game.RaceActive, look.raceActive);
+      EXPECT_EQ(game.ShowsResults(), look.results);
+    }
+    ::testing::internal::GetCapturedStderr();
     Application.Reset();
     Form1 = nullptr;
   }
