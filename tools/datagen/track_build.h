@@ -12,6 +12,7 @@
 #include "datagen/track_description.h"
 #include "datagen/track_layout.h"
 #include "datagen/track_paint.h"
+#include "race/race_rules.h"
 
 // The name the game knows the demo track by: the track it starts with, whose
 // files are Track\DemoG.bmp, Track\DemoH.bmp and the sky Track\Demoz.bmp.
@@ -34,9 +35,6 @@ struct BuiltTrack {
 
 using RivalTable = std::array<std::array<int32_t, 8>, 8>;  // race-clock readings, [lap][checkpoint]
 
-// The rival drives this much slower than the autopilot (per mille), so a good
-// player can beat it.
-constexpr int kRivalSlackPerMille = 50;
 // The game's step: one simulation step per 50 ms timer tick.
 constexpr int kStepMs = 50;
 
