@@ -46,9 +46,10 @@ BuiltTrack BuildTrack(const TrackDescription& description);
 BuiltTrack BuildShippedTrack(const std::string& file);
 BuiltTrack BuildDemoTrack();
 
-// The game's names of a track's files: its colour map, height map, sky and settings.
+// The game's names of a track's files: its colour map, height map, sky,
+// settings and the rival's ghost.
 struct TrackFileNames {
-  std::string colourMap, heightMap, sky, settings;
+  std::string colourMap, heightMap, sky, settings, ghost;
   std::string lower;  // the name in small letters, for the settings file and the previews
 };
 TrackFileNames FileNamesOf(const std::string& trackName);
