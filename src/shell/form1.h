@@ -121,6 +121,7 @@ public:
   std::vector<GhostDraw> GhostsToDraw() const;
   const std::optional<GhostPath>& RivalGhost() const { return rivalGhost_; }
   const std::optional<GhostPath>& BestLapGhost() const { return bestLapGhost_; }
+  int64_t RaceSteps() const { return racePoses_.empty() ? 0 : int64_t(racePoses_.size()) - 1; }
 
 private:
   std::optional<GhostPath> rivalGhost_, bestLapGhost_;
