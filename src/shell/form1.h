@@ -113,7 +113,7 @@ public:
   // remembered in BestTimesFolder; the race's own poses are kept for the best
   // lap a finish may bring.
   GhostShow ShownGhosts = GhostShow::Off;
-  static constexpr TKey kGhostKey = 'G';
+  static constexpr TKey kGhostKey = VK_G;
   void CycleGhosts();
   void GhostsAtRaceStart();
   void GhostsAfterStep();
