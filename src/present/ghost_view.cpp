@@ -60,13 +60,17 @@ void DrawScaled(const TDeviceContext& dc, const GhostSprite& s, const GhostPictu
   const int64_t top = int64_t(s.row) - s.height - s.lift;
   const int64_t x0 = std::max<int64_t>(0, left), x1 = std::min<int64_t>(dc.width, left + s.width);
   const int64_t y0 = std::max<int64_t>(0, top), y1 = std::min<int64_t>(dc.height, top + s.height);
+  if (x0 >= x1 || y0 >= y1) return;
+  // The picture's column under each screen column, worked out once.
+  std::vector<size_t> across(size_t(x1 - x0));
+  for (int64_t x = x0; x < x1; ++x) across[size_t(x - x0)] = size_t((x - left) * p.width / s.width);
   for (int64_t y = y0; y < y1; ++y) {
-    const size_t sy = size_t((y - top) * p.height / s.height);
-    Pixel* row = dc.pixels + size_t(y) * size_t(dc.stride);
-    for (int64_t x = x0; x < x1; ++x) {
-      const size_t at = sy * size_t(p.width) + size_t((x - left) * p.width / s.width);
-      if (p.opaque[at]) row[x] = Half(row[x], p.pixels[at]);
-    }
+    const size_t from = size_t((y - top) * p.height / s.height) * size_t(p.width);
+    const uint8_t* opaque = p.opaque.data() + from;
+    const Pixel* colour = p.pixels.data() + from;
+    Pixel* row = dc.pixels + size_t(y) * size_t(dc.stride) + x0;
+    for (size_t i = 0; i < across.size(); ++i)
+      if (opaque[across[i]]) row[i] = Half(row[i], colour[across[i]]);
   }
 }
 
