@@ -76,6 +76,14 @@ bool Number(std::string_view text, int64_t low, int64_t high, int64_t& value) {
   return value >= low && value <= high;
 }
 
+// A track's name as tracks are named: 1 to 64 letters, digits, '-', '_' and '.'.
+bool TrackNameText(std::string_view name) {
+  if (name.empty() || name.size() > 64) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+  });
+}
+
 // "key value" with exactly one space; the value's text.
 bool Field(std::string_view line, std::string_view key, std::string_view& value) {
   if (line.size() <= key.size() + 1 || line.substr(0, key.size()) != key || line[key.size()] != ' ') return false;
@@ -141,7 +149,8 @@ std::string ParseGhost(std::string_view text, const std::string& track, GhostPat
   if (line != kMagic) return at("not a ghost of this game (\"" + std::string(kMagic) + "\" expected)");
 
   GhostPath path;
-  if (!lines.Next(line) || !Field(line, "track", value)) return at("\"track NAME\" expected");
+  if (!lines.Next(line) || !Field(line, "track", value) || !TrackNameText(value))
+    return at("\"track NAME\" expected, a name of letters, digits, '-', '_' and '.'");
   path.track = std::string(value);
   if (!track.empty() && Lower(path.track) != Lower(track)) return at("a ghost of the track " + path.track);
 

@@ -84,6 +84,8 @@ TEST(GhostFile, DamagedTextIsRefusedWithItsLine) {
       {"another format", "plinor-ghost 2\n", "line 1: not a ghost"},
       {"a picture", "BM\x36\x04\0\0", "line 1: not a ghost"},
       {"no track", "plinor-ghost 1\nstep-ms 50\n", "line 2: \"track NAME\""},
+      {"a track name with a blank", "plinor-ghost 1\ntrack Demo 2\nstep-ms 50\n", "line 2: \"track NAME\""},
+      {"a track name with a control character", "plinor-ghost 1\ntrack Demo\r\r\nstep-ms 50\n", "line 2"},
       {"another track's", "plinor-ghost 1\ntrack Mesa\nstep-ms 50\nposes 1\n0 0 0 0\n", "line 2: a ghost of the track Mesa"},
       {"a step of 0 ms", "plinor-ghost 1\ntrack Demo\nstep-ms 0\n", "line 3: \"step-ms N\""},
       {"a step too long", "plinor-ghost 1\ntrack Demo\nstep-ms 1001\n", "line 3"},
