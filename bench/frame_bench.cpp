@@ -67,6 +67,28 @@ void BM_RaceGroundOnly(benchmark::State& state) {
   }
 }
 
+// The ghosts' share of a frame at its dearest: both ghosts near and large
+// ahead of the camera (their feet 2.3 and 5.3 cells out, about 230 and 100
+// pixels wide), each projected and drawn half over the race's frame.
+void BM_RaceFrameGhosts(benchmark::State& state) {
+  TForm1* f = RacingWindow();
+  if (!f) {
+    state.SkipWithError("no generated data");
+    return;
+  }
+  const GhostPicture rival = RivalGhostPicture(f->BmpPlayer), best = BestLapGhostPicture(f->BmpPlayer);
+  for (auto _ : state) {
+    const int32_t a = f->Angle & 2047;
+    const GhostDraw ghosts[] = {
+        {PoseOf(f->PosX - 4 * CosTab[a], f->PosY - 4 * SinTab[a], a, 0), &rival},
+        {PoseOf(f->PosX - 1 * CosTab[a], f->PosY - 1 * SinTab[a], a, 0), &best},
+    };
+    DrawGhosts(f->Image1.Canvas(), f->PosX, f->PosY, f->Angle, f->Horizon, ghosts);
+    benchmark::DoNotOptimize(f->Image1.Canvas().Pixels().data());
+    Advance(*f);
+  }
+}
+
 // One simulation step with Up held from the start: the first 200 steps of a
 // race (run-up, the first corner, a boost pad), begun again from the same state.
 void BM_RaceStep(benchmark::State& state) {
@@ -91,6 +113,7 @@ void BM_RaceStep(benchmark::State& state) {
 
 BENCHMARK(BM_RaceGroundOnly)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RaceFrameGhosts)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RaceStep)->Unit(benchmark::kNanosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

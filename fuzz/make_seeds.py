@@ -204,6 +204,19 @@ def ini_seeds(data):
     ]
 
 
+# ---------------------------------------------------------------- ghosts
+
+def ghost_seeds(data):
+    with open(os.path.join(data, "track", "demo.ghost"), "rb") as f:
+        lines = f.read().split(b"\n")
+    start = b"\n".join(lines[:3] + [b"poses 36"] + lines[4:40]) + b"\n"
+    return [
+        ("gen-demo-start", start),
+        ("hand-crlf", b"plinor-ghost 1\r\ntrack Box\r\nstep-ms 20\r\nposes 2\r\n0 262144 2047 50\r\n5 6 7 8\r\n"),
+        ("hand-cut", b"plinor-ghost 1\ntrack Demo\nstep-ms 50\nposes 3\n0 0 0 0\n"),
+    ]
+
+
 # ---------------------------------------------------------------- numbers
 
 def strtoint_seeds():
@@ -356,6 +369,7 @@ def main():
     write_seeds("bitmap", bitmap_seeds(args.data))
     write_seeds("inifile", ini_seeds(args.data))
     write_seeds("strtoint", strtoint_seeds())
+    write_seeds("ghost", ghost_seeds(args.data))
     write_seeds("track_maps", track_seeds(args.data))
     write_seeds("input_script", input_seeds())
     write_seeds("state_load", state_seeds(args.data, args.game))

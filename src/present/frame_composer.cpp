@@ -59,7 +59,7 @@ FramePrep PrepareFrame(GameState& s, const TrackMaps& maps) {
 }
 
 void ComposeFrame(TCanvas& canvas, TDIB256& dib, const GameState& s, const Catalogue& p, const TrackMaps& maps,
-                  const FramePrep& prep) {
+                  const FramePrep& prep, std::span<const GhostDraw> ghosts) {
   // 1, 2. The ground, and the frame buffer copied over the whole surface, but
   // for the rows the sky then covers.
   CastGround(s.PosX, s.PosY, s.Angle, s.Horizon, maps, dib);
@@ -78,9 +78,11 @@ void ComposeFrame(TCanvas& canvas, TDIB256& dib, const GameState& s, const Catal
   for (const Overlay& o : kOverlays)
     if (s.*o.flag) canvas.Draw(o.x, o.y, p.*o.picture);
 
-  // 6. The race: the vehicle with its shadow, or the explosion's first eleven
-  // pictures and then nothing until the menu returns; the display over all.
+  // 6. The race: the ghosts on the ground, then the vehicle with its shadow,
+  // or the explosion's first eleven pictures and then nothing until the menu
+  // returns; the display over all.
   if (!s.RaceActive) return;
+  DrawGhosts(canvas, s.PosX, s.PosY, s.Angle, s.Horizon, ghosts);
   if (!s.Crashed || s.AnimFrame >= kCrashSteps) {
     canvas.Draw(131, 210, p.BmpShadow);
     canvas.Draw(117, 180 - s.JumpHeight, p.BmpPlayer);

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/canvas.h"
 #include "present/catalogue.h"
+#include "present/ghost_view.h"
 #include "race/game_state.h"
 #include "world/dib256.h"
 #include "world/track_maps.h"
@@ -27,8 +29,9 @@ FramePrep PrepareFrame(GameState& state, const TrackMaps& maps);
 
 // Composes the frame back to front on the canvas: the ground cast into the
 // palette buffer and copied over the whole surface, the scrolling sky, the
-// title and menu buttons the flags ask for, and in a race the vehicle (or its
-// explosion) and the head-up display. Raises the display's conversion error
+// title and menu buttons the flags ask for, and in a race the ghosts (none
+// unless the player asks for them), the vehicle (or its explosion) and the
+// head-up display. Raises the display's conversion error
 // where a shown text holds a foreign character; what is drawn by then stays.
 void ComposeFrame(TCanvas& canvas, TDIB256& dib, const GameState& state, const Catalogue& pictures,
-                  const TrackMaps& maps, const FramePrep& prep);
+                  const TrackMaps& maps, const FramePrep& prep, std::span<const GhostDraw> ghosts = {});

@@ -54,6 +54,11 @@ constexpr int32_t LapsRaced(int32_t lapCount) { return lapCount + 1; }
 constexpr int32_t kMinLapsRaced = LapsRaced(kMinLaps);
 constexpr int32_t kMaxLapsRaced = LapsRaced(kMaxLaps);
 
+// The rival drives this much slower than the autopilot whose race the track
+// builder takes (per mille): its times, and its ghost on the track, are the
+// autopilot's made 5 % slower, so that a good player can beat it.
+constexpr int kRivalSlackPerMille = 50;
+
 // The gap to the rival shown at most, in hundredths of a second: "5990" is the
 // last the four digits of the display show as a sensible time.
 constexpr int32_t kGapCap = 5990;

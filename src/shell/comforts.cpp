@@ -1,5 +1,5 @@
 // What a player expects beyond the game itself: P pauses a race, F12 saves
-// the frame as a PNG and M turns the sound off and on. They act on the window
+// the frame as a PNG, M turns the sound off and on and G chooses the ghosts. They act on the window
 // and its sound, never on the game's state.
 #include <chrono>
 #include <cstdio>
@@ -19,7 +19,9 @@ constexpr TKey kScreenshotKey = VK_F1 + 11;  // F12
 
 constexpr TKey kMuteKey = TForm1::kMuteKey;
 
-bool IsComfortKey(TKey key) { return key == kPauseKey || key == kScreenshotKey || key == kMuteKey; }
+bool IsComfortKey(TKey key) {
+  return key == kPauseKey || key == kScreenshotKey || key == kMuteKey || key == TForm1::kGhostKey;
+}
 
 // "PAUSE" in a dark box in the middle of the frame.
 void DrawPauseLabel(TCanvas& canvas) {
@@ -57,6 +59,7 @@ bool TForm1::ComfortKeyDown(TKey Key, TShiftState) {
     if (Key == kPauseKey) TogglePause();
     if (Key == kScreenshotKey) SaveScreenshot();
     if (Key == kMuteKey && Sound) Sound->ToggleMute();
+    if (Key == kGhostKey) CycleGhosts();
     return true;
   }
   // A paused race takes no new key: a flag set now would act at once on resuming.

@@ -5,16 +5,20 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/forms.h"
 #include "shell/catalogue.h"
+#include "present/ghost_view.h"
 #include "present/results_screen.h"
+#include "race/ghost_path.h"
 #include "race/game_state.h"
 #include "race/race_results.h"
 #include "race/vehicle_step.h"
 #include "shell/game_sound.h"
+#include "shell/ghost_choice.h"
 #include "world/dib256.h"
 #include "world/track_maps.h"
 
@@ -103,7 +107,30 @@ public:
   void ChooseMenuTrack(int Step);
   void DrawMenuTrack();
 
+  // The ghosts (ghosts.cpp), extras beside the game's own state that are only
+  // drawn: the rival's, from the track's ghost file, at the race's time slowed
+  // as its times are, and the player's best lap, kept beside the best times,
+  // at the time of the lap that runs. G cycles which show (off at first),
+  // remembered in BestTimesFolder; the race's own poses are kept for the best
+  // lap a finish may bring.
+  GhostShow ShownGhosts = GhostShow::Off;
+  static constexpr TKey kGhostKey = VK_G;
+  void CycleGhosts();
+  void GhostsAtRaceStart();
+  void GhostsAfterStep();
+  void KeepBestLapGhost();
+  std::vector<GhostDraw> GhostsToDraw() const;
+  const std::optional<GhostPath>& RivalGhost() const { return rivalGhost_; }
+  const std::optional<GhostPath>& BestLapGhost() const { return bestLapGhost_; }
+  int64_t RaceSteps() const { return racePoses_.empty() ? 0 : int64_t(racePoses_.size()) - 1; }
+
 private:
+  std::optional<GhostPath> rivalGhost_, bestLapGhost_;
+  GhostPicture rivalLook_, bestLapLook_;
+  std::vector<GhostPose> racePoses_;   // the start's pose and one after every step of the race
+  std::vector<size_t> lapStarts_;      // the step count at which each lap began, the first at 0
+  int32_t lapsSeen_ = 0;
+
   bool menuTrackShown_ = false;
   enum class RaceEnd { None, Box, Results };
   void BeginRaceEnd();

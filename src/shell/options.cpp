@@ -48,10 +48,10 @@ bool IsTrackName(const std::string& name) {
 
 const char* UsageText() {
   return "usage: plinor [--data DIR] [--track NAME] [--scale N] [--fullscreen] [--mute] [--step-ms N]\n"
-         "              [--record FILE] [--state FILE]\n"
+         "              [--ghost rival|best|both|off] [--record FILE] [--state FILE]\n"
          "       plinor --headless --run-ms N [--input FILE] [--shot MS:FILE]... [--frames FILE] [--sound FILE]\n"
          "              [--state FILE] [--load-state FILE] [--record FILE] [--data DIR] [--track NAME] [--step-ms N]\n"
-         "              [--best-times DIR]\n"
+         "              [--best-times DIR] [--ghost rival|best|both|off]\n"
          "       plinor --headless --replay FILE [--run-ms N] [--shot MS:FILE]... [--frames FILE]\n"
          "              [--state FILE] [--data DIR] [--track NAME] [--step-ms N]\n"
          "       plinor --headless --tick NAME [--tick NAME]... [--load-state FILE] [--state FILE]\n"
@@ -83,6 +83,8 @@ std::string HelpText() {
       "  --fullscreen        start in desktop fullscreen (F11 or Alt+Enter toggles it)\n"
       "  --mute              start with the sound off (M turns it on)\n"
       "  --step-ms N         the timer resolution and so the simulation step, 1 to 1000 (default 50)\n"
+      "  --ghost WHICH       the ghosts a race shows: rival, best (your best lap), both or off\n"
+      "                      (default: as G left them last, remembered beside the best times)\n"
       "  --headless          run without a window on a virtual clock\n"
       "  --best-times DIR    headless: read and write the best times in DIR/best (a window\n"
       "                      keeps them in the player's folder; headless, none are kept)\n"
@@ -116,6 +118,7 @@ std::string HelpText() {
       "  Enter or Space      results after the finish: back to the title menu\n"
       "  F12                 save the frame as a PNG in the working directory\n"
       "  M                   sound off and on\n"
+      "  G                   ghosts: off, the rival, your best lap, both (remembered)\n"
       "  F11 or Alt+Enter    fullscreen on and off\n"
       "  closing the window  writes the race record track/last.ini\n"
       "\nGamepad (any pad SDL knows, plugged in before or during the game):\n"
@@ -152,6 +155,9 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
       o.platform.fullscreen = true;
     } else if (a == "--mute") {
       o.mute = true;
+    } else if (a == "--ghost") {
+      o.ghost = GhostShowFromName(value());
+      if (!o.ghost) throw Exception("--ghost expects rival, best, both or off, not '" + args[i] + "'");
     } else if (a == "--best-times") {
       o.bestTimesFolder = value();
     } else if (a == "--headless") {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "shell/ghost_choice.h"
 
 struct ProgramOptions {
   PlatformOptions platform;
@@ -26,6 +27,8 @@ struct ProgramOptions {
   bool mute = false;                     // start with the sound off (M turns it on)
   std::filesystem::path bestTimesFolder; // headless: keep best times in this folder (a window
                                          // keeps them in the player's folder)
+  std::optional<GhostShow> ghost;         // the ghosts shown from the start (G cycles them);
+                                         // none: the choice remembered beside the best times
   bool help = false;                     // print the help and end
   bool version = false;                  // print the version and end
 };

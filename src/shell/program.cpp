@@ -229,8 +229,11 @@ GameRun::GameRun(const ProgramOptions& options, std::unique_ptr<Backend> backend
   const bool started = Application.CreateForm(Form1);
   // A player's best times live in the player's folder; a headless run keeps
   // none unless told where, so that no test or tool touches the player's.
-  if (Form1 != nullptr)
+  // The ghosts' choice lives beside them; --ghost sets it for this run.
+  if (Form1 != nullptr) {
     Form1->BestTimesFolder = options.platform.headless ? options.bestTimesFolder : PlayerDataFolder();
+    Form1->ShownGhosts = options.ghost ? *options.ghost : ReadGhostChoice(Form1->BestTimesFolder);
+  }
   if (!started) {
     status_ = 1;
     loops_ = true;

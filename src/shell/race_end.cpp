@@ -11,8 +11,9 @@
 
 namespace {
 
-// Keys that keep working over the results and the question: the frame saved, the sound off.
-bool PassesThrough(TKey key) { return key == VK_F1 + 11 || key == TForm1::kMuteKey; }
+// Keys that keep working over the results and the question: the frame saved,
+// the sound off, the ghosts' choice.
+bool PassesThrough(TKey key) { return key == VK_F1 + 11 || key == TForm1::kMuteKey || key == TForm1::kGhostKey; }
 
 }  // namespace
 
@@ -29,6 +30,7 @@ void TForm1::BeginRaceEnd() {
   raceEnd_ = RaceEnd::Box;
   if (BestTimesFolder.empty() || !best_.writable) return;
   newBests_ = Improve(best_.times, result_);
+  if (newBests_.lap) KeepBestLapGhost();
   if (!newBests_.Any()) return;
   try {
     WriteBestTimes(BestTimesFolder, TrackName, best_.times);

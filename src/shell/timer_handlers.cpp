@@ -20,13 +20,15 @@
 void TForm1::PaintingTimer(TObject*) {
   const FramePrep prep = PrepareFrame(*this, Maps);
   if (HoldsFrame()) return;
-  ComposeFrame(Image1.Canvas(), *Dib, *this, *this, Maps, prep);
+  ComposeFrame(Image1.Canvas(), *Dib, *this, *this, Maps, prep, GhostsToDraw());
   DrawCrashCause();
   DrawMenuTrack();
 }
 
 void TForm1::Timer1Timer(TObject*) {
+  const bool racing = RaceActive;
   const StepEvents events = SimulationStep(*this, ControlsOf(*this), ProbesOf(*this));
+  if (racing) GhostsAfterStep();
   AfterRaceStep(events);
   if (events.raceEnded) menu.SetEnabled(true);
   // A window that goes without asking keeps the record of every race that ends.
@@ -70,6 +72,7 @@ void TForm1::StartRace() {
   stampsBefore_ = CpTimes;
   best_ = BestTimesFolder.empty() ? BestTimesLoad{} : LoadBestTimes(BestTimesFolder, TrackName);
   BeginRace(*this);
+  GhostsAtRaceStart();
   menu.SetEnabled(false);
 }
 

@@ -79,5 +79,13 @@ frame=$(grep -m1 -n '^1050 ' "$menu/frames.txt" | cut -d: -f1)
 [ "${found%%|*}" = "$frame" ] || fail "a key 50 ms late should differ first in frame $frame (1050 ms): $found"
 [ -z "$(golden_first_difference "$menu/frames.txt" "$menu/frames.txt")" ] || fail "equal frame lists reported as different"
 
+# The rival's ghost only shows: half a lap with it ends in half_lap's very
+# state, while most of its frames show the ghost.
+ghost=$golden_root/rival_ghost
+cmp -s "$ghost/state.json" "$golden_root/half_lap/state.json" || fail "the rival's ghost changed the race's state"
+shown=$(paste -d' ' <(cut -d' ' -f2 "$ghost/frames.txt") <(cut -d' ' -f2 "$golden_root/half_lap/frames.txt") |
+  awk '$1 != $2' | wc -l)
+[ "$shown" -ge 100 ] || fail "the rival's ghost shows in only $shown frames of half a lap"
+
 [ ${#failed[@]} -eq 0 ] || fail "golden runs differ: ${failed[*]}; if the change is meant, scripts/regenerate_golden.sh"
 echo "golden runs: ok"

@@ -17,7 +17,7 @@ TEST(KeyFromName, NamesMatchWithoutRegardToCase) {
   const Case cases[] = {
       {"Enter", VK_RETURN}, {"ENTER", VK_RETURN}, {"space", VK_SPACE},   {"PageUp", VK_PRIOR},
       {"pagedown", VK_NEXT}, {"Left", VK_LEFT},   {"up", VK_UP},         {"Right", VK_RIGHT},
-      {"DOWN", VK_DOWN},    {"X", VK_X},          {"y", VK_Y},           {"Escape", VK_ESCAPE},
+      {"DOWN", VK_DOWN},    {"X", VK_X},          {"y", VK_Y}, {"g", VK_G},           {"Escape", VK_ESCAPE},
       {"Shift", VK_SHIFT},  {"ctrl", VK_CONTROL}, {"a", 'A'},            {"7", '7'},
       {"F1", VK_F1},        {"f12", VK_F1 + 11},
   };
@@ -67,7 +67,7 @@ TEST(KeyFromDomCode, PlacesOfTheKeyboardGiveTheGamesCodes) {
     const char* code;
     TKey key;
   } cases[] = {
-      {"KeyY", VK_Y},          {"KeyX", VK_X},        {"KeyA", 'A'},          {"KeyM", 'M'},
+      {"KeyY", VK_Y}, {"KeyG", VK_G},          {"KeyX", VK_X},        {"KeyA", 'A'},          {"KeyM", 'M'},
       {"KeyP", 'P'},           {"Digit0", '0'},       {"Digit9", '9'},        {"F1", VK_F1},
       {"F12", VK_F1 + 11},     {"Enter", VK_RETURN},  {"NumpadEnter", VK_RETURN}, {"Space", VK_SPACE},
       {"ArrowUp", VK_UP},      {"ArrowDown", VK_DOWN}, {"ArrowLeft", VK_LEFT}, {"ArrowRight", VK_RIGHT},

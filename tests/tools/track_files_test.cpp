@@ -18,6 +18,7 @@
 #include "platform/backend.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
+#include "race/ghost_path.h"
 
 namespace {
 
@@ -142,8 +143,33 @@ TEST(TrackFiles, TheBuildersRaceKeepsTheGamesBoxesOffTheOutput) {
   ASSERT_FALSE(boxes.empty());
   for (const std::string& text : boxes) EXPECT_EQ(text, "GAME OVER");
   EXPECT_EQ(box.first.files, (std::vector<std::string>{"Track\\BoxG.bmp", "Track\\BoxH.bmp", "Track\\Boxz.bmp",
-                                                         "track\\box.ini", "preview\\box-track.png",
+                                                         "track\\box.ghost", "track\\box.ini", "preview\\box-track.png",
                                                          "preview\\box-track-small.png"}));
+}
+
+TEST(TrackFiles, TheRivalsGhostIsTheAutopilotsRacePoseByPoseInTheGamesOwnFormat) {
+  const BoxFolder box;
+  const RaceRun& drive = box.first.drive;
+  const GhostRead read = ReadGhostFile(box.folder.Root() / "track" / "box.ghost", "Box");
+  ASSERT_EQ(read.damage, "");
+  ASSERT_TRUE(read.path.has_value());
+  const GhostPath& ghost = *read.path;
+  EXPECT_EQ(ghost.track, "Box");
+  EXPECT_EQ(ghost.stepMs, kStepMs);
+  // The start's pose and one after every step to the finish.
+  ASSERT_EQ(ghost.poses.size(), size_t(drive.steps) + 1);
+  EXPECT_EQ(ghost.poses, drive.poses);
+  const StartPose start = box.first.track.start;
+  EXPECT_EQ(ghost.poses.front(), PoseOf(start.x, start.y, start.angle, 0));
+  // A step moves the vehicle at most its fastest stride, never a leap; the jump lifts it.
+  int32_t highest = 0;
+  for (size_t i = 1; i < ghost.poses.size(); ++i) {
+    const GhostPose &a = ghost.poses[i - 1], &b = ghost.poses[i];
+    const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
+    EXPECT_LT(dx * dx + dy * dy, int64_t(30 * 256) * (30 * 256)) << "step " << i;
+    highest = std::max(highest, b.lift);
+  }
+  EXPECT_EQ(highest, 50) << "the jump's top";
 }
 
 // A disk that fills up: no file may grow beyond this many bytes while it holds.

@@ -112,6 +112,7 @@ public:
       run_.steps = completed;
       Watch(g);
     }
+    KeepPoses(g, completed);
     const HeldKeys want = policy_(g);
     KeyChanges(held_, want, nowMs, events);
     held_ = want;
@@ -126,6 +127,7 @@ private:
     if (g.RaceActive) {
       racing_ = true;
       firstDueMs_ = g.Timer1.DueMs();
+      KeepPoses(g, 0);
       run_.minEnergy = g.Energy;
       run_.lapCount = g.LapCount;
       events.push_back({nowMs, BackendEvent::KeyUp, VK_RETURN});
@@ -149,6 +151,13 @@ private:
     Application.Terminate();
   }
 
+  // The pose after each step up to `steps`, the start's before the first; steps
+  // that ran between two looks (none, one step a frame) take the pose seen.
+  // The run ends at the first look after the race's end: the ghost ends there.
+  void KeepPoses(const TForm1& g, int steps) {
+    while (int(run_.poses.size()) <= steps) run_.poses.push_back(PoseOf(g.PosX, g.PosY, g.Angle, g.JumpHeight));
+  }
+
   void Watch(const TForm1& g) {
     run_.path.push_back(Place(g));
     run_.minEnergy = std::min(run_.minEnergy, g.Energy);
@@ -167,6 +176,7 @@ private:
   void Finish(const TForm1& g) {
     run_.steps = int((g.Timer1.DueMs() - firstDueMs_) / g.Timer1.EffectiveInterval());
     Watch(g);
+    KeepPoses(g, run_.steps);
     run_.cpTimes = g.CpTimes;
     run_.lap = g.Lap;
     run_.finished = RaceFinished(g);

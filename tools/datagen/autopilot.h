@@ -12,6 +12,7 @@
 
 #include "datagen/track_layout.h"
 #include "platform/backend.h"
+#include "race/ghost_path.h"
 #include "race/game_state.h"
 
 // The keys the autopilot holds for the next step.
@@ -30,6 +31,7 @@ DrivingPolicy FollowLine(const std::vector<Vec2>& line, int32_t speedCap = 1000)
 struct RaceRun {
   std::string error;                 // the race did not start; empty when it ran
   std::vector<Vec2> path;            // the vehicle's place (the look-ahead point), cells, before each step
+  std::vector<GhostPose> poses;      // the vehicle's pose at the start and after every step, to the race's end
   std::array<std::array<int32_t, 8>, 8> cpTimes{};  // the player's stamps when the race ended
   std::vector<int> lapEndSteps;      // the step in which each counted lap ended
   int steps = 0;                     // simulation steps driven

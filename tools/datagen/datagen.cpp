@@ -18,6 +18,7 @@
 #include "platform/errors.h"
 #include "platform/image_out.h"
 #include "platform/wav_file.h"
+#include "race/ghost_path.h"
 #include "race/race_rules.h"
 
 namespace {
@@ -109,7 +110,8 @@ TrackReport WriteTrack(const BuiltTrack& t, const fs::path& out, const fs::path&
   const Staged colour = add(staged.colourMap, names.colourMap);
   const Staged height = add(staged.heightMap, names.heightMap);
   const Staged sky = add(staged.sky, names.sky);
-  report.files = {names.colourMap, names.heightMap, names.sky, names.settings};
+  const Staged ghost = add(staged.ghost, names.ghost);
+  report.files = {names.colourMap, names.heightMap, names.sky, names.ghost, names.settings};
   std::vector<Staged> previewFiles;  // the preview and its half-size copy
   if (previews)
     for (const char* suffix : {"-track.png", "-track-small.png"}) {
@@ -134,6 +136,8 @@ TrackReport WriteTrack(const BuiltTrack& t, const fs::path& out, const fs::path&
     throw Exception("the autopilot did not finish the race on " + t.Name() + " (lap " + std::to_string(report.drive.lap) +
                     (report.drive.crashed ? ", wrecked" : "") + ")");
   report.rival = RivalTimesFrom(report.drive, kRivalSlackPerMille);
+  // The race itself, pose by pose, is the rival's ghost.
+  Put(ghost, [&](const fs::path& f) { WriteText(f, GhostText(GhostPath{t.Name(), race.stepMs, report.drive.poses})); });
   Put(settings, [&](const fs::path& f) { WriteText(f, SettingsText(t, report.rival)); });
 
   if (previews) {

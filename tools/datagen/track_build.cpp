@@ -9,6 +9,7 @@
 #include "datagen/shipped_tracks.h"
 #include "datagen/track_checks.h"
 #include "datagen/track_files.h"
+#include "race/ghost_path.h"
 #include "race/race_files.h"
 #include "shell/catalogue.h"
 
@@ -38,7 +39,8 @@ TrackFileNames FileNamesOf(const std::string& name) {
   // the game finds it under any letter case.
   std::string lower = name;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return {"Track\\" + name + "G.bmp", "Track\\" + name + "H.bmp", SkyFileName(name), SettingsFileName(lower), lower};
+  return {"Track\\" + name + "G.bmp", "Track\\" + name + "H.bmp", SkyFileName(name), SettingsFileName(lower),
+          GhostFileName(lower), lower};
 }
 
 std::string SettingsText(const BuiltTrack& t, const RivalTable& rival) {

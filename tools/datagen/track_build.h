@@ -12,6 +12,7 @@
 #include "datagen/track_description.h"
 #include "datagen/track_layout.h"
 #include "datagen/track_paint.h"
+#include "race/race_rules.h"
 
 // The name the game knows the demo track by: the track it starts with, whose
 // files are Track\DemoG.bmp, Track\DemoH.bmp and the sky Track\Demoz.bmp.
@@ -34,9 +35,6 @@ struct BuiltTrack {
 
 using RivalTable = std::array<std::array<int32_t, 8>, 8>;  // race-clock readings, [lap][checkpoint]
 
-// The rival drives this much slower than the autopilot (per mille), so a good
-// player can beat it.
-constexpr int kRivalSlackPerMille = 50;
 // The game's step: one simulation step per 50 ms timer tick.
 constexpr int kStepMs = 50;
 
@@ -48,9 +46,10 @@ BuiltTrack BuildTrack(const TrackDescription& description);
 BuiltTrack BuildShippedTrack(const std::string& file);
 BuiltTrack BuildDemoTrack();
 
-// The game's names of a track's files: its colour map, height map, sky and settings.
+// The game's names of a track's files: its colour map, height map, sky,
+// settings and the rival's ghost.
 struct TrackFileNames {
-  std::string colourMap, heightMap, sky, settings;
+  std::string colourMap, heightMap, sky, settings, ghost;
   std::string lower;  // the name in small letters, for the settings file and the previews
 };
 TrackFileNames FileNamesOf(const std::string& trackName);

@@ -1,0 +1,34 @@
+// Which ghosts a race shows: none (the game as it always was), the rival's,
+// the player's best lap, or both. G cycles through them in that order; the
+// choice is remembered in the player's folder (ghosts.ini, beside best\), and
+// --ghost sets it for one run.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+enum class GhostShow { Off, Rival, BestLap, Both };
+
+// off -> rival -> best -> both -> off.
+GhostShow NextGhostShow(GhostShow show);
+bool ShowsRival(GhostShow show);
+bool ShowsBestLap(GhostShow show);
+
+// "off", "rival", "best", "both", as --ghost and the file write them; a name
+// matched without regard to letter case, nothing for any other text.
+const char* GhostShowName(GhostShow show);
+std::optional<GhostShow> GhostShowFromName(const std::string& name);
+
+// The file in the player's folder: [Ghosts] Show=<name>.
+inline constexpr const char* kGhostChoiceFileName = "ghosts.ini";
+
+// The choice remembered in `folder`; off when there is none (an empty folder:
+// the run keeps nothing). A file that cannot be read or holds another value is
+// named once on standard error and reads as off.
+GhostShow ReadGhostChoice(const std::filesystem::path& folder);
+
+// Remembers the choice in `folder`, replacing the file in one atomic step and
+// making the folder it needs; a failure is named on standard error and the
+// choice holds for this run all the same. An empty folder keeps nothing.
+void RememberGhostChoice(const std::filesystem::path& folder, GhostShow show);

@@ -1,0 +1,81 @@
+// The ghosts of a race: loaded when it starts, followed step by step, drawn in
+// its frames when the player asks for them, and the best lap kept when a
+// finish beats it. Nothing here writes the game state: a ghost never touches
+// the race.
+#include <cstdio>
+#include <set>
+
+#include "platform/files.h"
+#include "shell/form1.h"
+
+namespace {
+
+// A ghost file as a race starts: none when it is not there; a damaged one is
+// named once a run on standard error and the race goes without it.
+std::optional<GhostPath> LoadGhost(const std::filesystem::path& file, const std::string& track, const char* whose) {
+  const GhostRead read = ReadGhostFile(file, track);
+  if (read.damage.empty()) return read.path;
+  static std::set<std::filesystem::path> named;
+  if (named.insert(file).second)
+    std::fprintf(stderr, "plinor: %s ghost %s is damaged (%s): the race goes without it\n", whose, file.c_str(),
+                 read.damage.c_str());
+  return std::nullopt;
+}
+
+}  // namespace
+
+void TForm1::CycleGhosts() {
+  ShownGhosts = NextGhostShow(ShownGhosts);
+  RememberGhostChoice(BestTimesFolder, ShownGhosts);
+}
+
+void TForm1::GhostsAtRaceStart() {
+  const std::optional<std::filesystem::path> rival = FindGameFile(GhostFileName(TrackName));
+  rivalGhost_ = rival ? LoadGhost(*rival, TrackName, "the rival's") : std::nullopt;
+  bestLapGhost_ = BestTimesFolder.empty()
+                      ? std::nullopt
+                      : LoadGhost(ResolveGameNameIn(BestTimesFolder, BestLapGhostFileName(TrackName)), TrackName,
+                                  "the best lap's");
+  rivalLook_ = RivalGhostPicture(BmpPlayer);
+  bestLapLook_ = BestLapGhostPicture(BmpPlayer);
+  racePoses_.assign(1, PoseOf(PosX, PosY, Angle, JumpHeight));
+  lapStarts_.assign(1, 0);
+  lapsSeen_ = Lap;
+}
+
+// After every step of a race, the finishing one included: its pose, and the
+// step at which a new lap began. A race far longer than any ghost keeps no
+// more poses; its best lap is then too long to keep anyway.
+void TForm1::GhostsAfterStep() {
+  if (racePoses_.empty() || racePoses_.size() > kMaxGhostPoses * 2) return;
+  racePoses_.push_back(PoseOf(PosX, PosY, Angle, JumpHeight));
+  for (; lapsSeen_ < Lap; ++lapsSeen_) lapStarts_.push_back(racePoses_.size() - 1);
+}
+
+// The fastest lap of the race that has just finished, when it beat the best:
+// its poses from the step at which it began to the one at which it ended.
+void TForm1::KeepBestLapGhost() {
+  const size_t lap = result_.bestLap;
+  if (BestTimesFolder.empty() || lap + 1 >= lapStarts_.size()) return;
+  const size_t from = lapStarts_[lap], to = lapStarts_[lap + 1];
+  if (to >= racePoses_.size() || to - from + 1 > kMaxGhostPoses) return;
+  GhostPath best{TrackName, Timer1.EffectiveInterval(), {}};
+  best.poses.assign(racePoses_.begin() + ptrdiff_t(from), racePoses_.begin() + ptrdiff_t(to) + 1);
+  const std::filesystem::path file = ResolveGameNameIn(BestTimesFolder, BestLapGhostFileName(TrackName));
+  const std::string why = WriteGhostFile(file, best);
+  if (why.empty()) bestLapGhost_ = std::move(best);
+  else std::fprintf(stderr, "plinor: the best lap's ghost %s is not written: %s\n", file.c_str(), why.c_str());
+}
+
+std::vector<GhostDraw> TForm1::GhostsToDraw() const {
+  std::vector<GhostDraw> ghosts;
+  if (!RaceActive || ShownGhosts == GhostShow::Off || racePoses_.empty()) return ghosts;
+  const int64_t stepMs = Timer1.EffectiveInterval();
+  const int64_t steps = int64_t(racePoses_.size()) - 1;
+  if (ShowsRival(ShownGhosts) && rivalGhost_)
+    if (const auto pose = PoseAt(*rivalGhost_, RivalPathMs(steps * stepMs))) ghosts.push_back({*pose, &rivalLook_});
+  if (ShowsBestLap(ShownGhosts) && bestLapGhost_)
+    if (const auto pose = PoseAt(*bestLapGhost_, (steps - int64_t(lapStarts_.back())) * stepMs))
+      ghosts.push_back({*pose, &bestLapLook_});
+  return ghosts;
+}

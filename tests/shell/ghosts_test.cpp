@@ -1,0 +1,248 @@
+// The ghosts in the game, driven one Step at a time as a host drives it: G
+// cycles off, rival, best lap, both and the choice is remembered; the rival's
+// ghost file is read when a race starts (a damaged one named, never fatal) and
+// drawn at the race's time slowed by 5 %; a finish that beats the best lap
+// keeps that lap's poses, which the next race replays at its lap time; and
+// none of it changes the race.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "platform/app_test_support.h"
+#include "platform/errors.h"
+#include "race/race_rules.h"
+#include "shell/data_fixture.h"
+#include "shell/form1.h"
+#include "shell/ghost_choice.h"
+#include "shell/options.h"
+#include "shell/program.h"
+#include "world/tables.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Ghosts : public AppTest {
+protected:
+  TForm1& Begin(const std::function<void(ScriptedBackend&)>& script) {
+    data.WriteCatalogue();
+    data.WriteTrackMaps("Demo", 7);
+    data.Write("track/demo.ini", RaceSettings(3));
+    auto backend = std::make_unique<ScriptedBackend>();
+    backend->endMs = 1'000'000;
+    script(*backend);
+    window = backend.get();
+    BuildByteCosTab();
+    Application.SetBackend(std::move(backend));
+    Application.Initialize();
+    Application.Title = kApplicationTitle;
+    EXPECT_TRUE(Application.CreateForm(Form1));
+    Form1->BestTimesFolder = player.Root();
+    return *Form1;
+  }
+
+  void RunTo(int64_t last, const std::function<void(int64_t)>& at = [](int64_t) {}) {
+    for (; frame <= last; frame += 10) {
+      at(frame);
+      window->clockMs = frame;
+      ASSERT_TRUE(Application.Step()) << frame;
+    }
+  }
+
+  void TearDown() override {
+    Form1 = nullptr;
+    AppTest::TearDown();
+  }
+
+  std::string Remembered() const {
+    std::ifstream in(player.Root() / kGhostChoiceFileName);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  DataFixture data;
+  TempFolder player{"ghosts_player"};
+  ScriptedBackend* window = nullptr;
+  int64_t frame = 0;
+};
+
+void Key(ScriptedBackend& b, int64_t ms, TKey key) {
+  b.Add(ms, BackendEvent::KeyDown, key);
+  b.Add(ms + 30, BackendEvent::KeyUp, key);
+}
+
+// A straight run along +X, 100 sub-units a step, 50 ms apart.
+GhostPath Straight(size_t poses) {
+  GhostPath path{"Demo", 50, {}};
+  for (size_t i = 0; i < poses; ++i) path.poses.push_back({int32_t(10000 + 100 * i), 20000, 0, 0});
+  return path;
+}
+
+TEST_F(Ghosts, GCyclesOffRivalBestBothAndTheChoiceIsRemembered) {
+  TForm1& game = Begin([](ScriptedBackend& b) {
+    b.Add(100, BackendEvent::KeyDown, 'G');
+    b.Add(140, BackendEvent::KeyDown, 'G');  // held: its repeats change nothing
+    b.Add(180, BackendEvent::KeyDown, 'G');
+    b.Add(220, BackendEvent::KeyUp, 'G');
+    Key(b, 300, 'G');
+    Key(b, 400, 'G');
+    Key(b, 500, 'G');
+  });
+  EXPECT_EQ(game.ShownGhosts, GhostShow::Off) << "off at first";
+  std::vector<GhostShow> seen;
+  RunTo(600, [&](int64_t t) {
+    if (t == 250 || t == 350 || t == 450 || t == 550) seen.push_back(game.ShownGhosts);
+    if (t == 350) EXPECT_EQ(Remembered(), "[Ghosts]\nShow=best\n");
+  });
+  EXPECT_EQ(seen, (std::vector<GhostShow>{GhostShow::Rival, GhostShow::BestLap, GhostShow::Both, GhostShow::Off}));
+  EXPECT_EQ(Remembered(), "[Ghosts]\nShow=off\n");
+  EXPECT_EQ(ReadGhostChoice(player.Root()), GhostShow::Off);
+}
+
+TEST(GhostChoice, TheCycleNamesAndTheMemory) {
+  GhostShow show = GhostShow::Off;
+  std::vector<std::string> names;
+  for (int i = 0; i < 5; ++i) {
+    names.push_back(GhostShowName(show));
+    show = NextGhostShow(show);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"off", "rival", "best", "both", "off"}));
+  EXPECT_EQ(GhostShowFromName("Rival"), GhostShow::Rival);
+  EXPECT_FALSE(GhostShowFromName("ghost").has_value());
+
+  TempFolder folder("ghost_choice");
+  EXPECT_EQ(ReadGhostChoice(folder.Root()), GhostShow::Off) << "nothing remembered yet";
+  RememberGhostChoice(folder.Root() / "new", GhostShow::Both);
+  EXPECT_EQ(ReadGhostChoice(folder.Root() / "new"), GhostShow::Both) << "its folder made";
+  EXPECT_EQ(ReadGhostChoice({}), GhostShow::Off) << "a run that keeps nothing";
+  folder.Write(kGhostChoiceFileName, "[Ghosts]\nShow=all\n");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(ReadGhostChoice(folder.Root()), GhostShow::Off);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("Show=all is none of off, rival, best and both"), std::string::npos) << said;
+
+  EXPECT_EQ(ParseOptions({"--ghost", "both"}).ghost, GhostShow::Both);
+  EXPECT_EQ(ParseOptions({"--ghost", "off"}).ghost, GhostShow::Off);
+  EXPECT_FALSE(ParseOptions({}).ghost.has_value());
+  EXPECT_THROW(ParseOptions({"--ghost", "ahead"}), Exception);
+  EXPECT_THROW(ParseOptions({"--ghost"}), Exception);
+}
+
+TEST_F(Ghosts, TheRivalIsDrawnAtTheRaceTimeSlowedByFivePercent) {
+  data.Write("track/demo.ghost", GhostText(Straight(400)));
+  TForm1& game = Begin([](ScriptedBackend& b) {
+    Key(b, 100, VK_RETURN);
+    b.Add(300, BackendEvent::KeyDown, VK_UP);
+  });
+  game.ShownGhosts = GhostShow::Rival;
+  RunTo(90, [&](int64_t) { EXPECT_TRUE(game.GhostsToDraw().empty()) << "none in the title menu"; });
+  RunTo(2500);
+  ASSERT_TRUE(game.RaceActive);
+  ASSERT_TRUE(game.RivalGhost().has_value());
+  EXPECT_EQ(*game.RivalGhost(), Straight(400));
+  const int64_t stepMs = game.Timer1.EffectiveInterval();
+  EXPECT_GT(game.RaceSteps() * stepMs, 2000);
+  const std::vector<GhostDraw> ghosts = game.GhostsToDraw();
+  ASSERT_EQ(ghosts.size(), 1u);
+  const std::optional<GhostPose> want = PoseAt(Straight(400), RivalPathMs(game.RaceSteps() * stepMs));
+  ASSERT_TRUE(want.has_value());
+  EXPECT_EQ(ghosts[0].pose, *want);
+  EXPECT_LT(ghosts[0].pose.x, 10000 + 100 * game.RaceSteps() * stepMs / 50) << "behind the path's own time";
+  // Off again: nothing to draw.
+  game.ShownGhosts = GhostShow::Off;
+  EXPECT_TRUE(game.GhostsToDraw().empty());
+  // Past the ghost's last pose the rival is gone.
+  game.ShownGhosts = GhostShow::Rival;
+  RunTo(22500);
+  EXPECT_TRUE(game.GhostsToDraw().empty());
+}
+
+TEST_F(Ghosts, ADamagedRivalGhostIsNamedOnceAndTheRaceRunsWithout) {
+  data.Write("track/demo.ghost", "plinor-ghost 1\ntrack Demo\nstep-ms 50\nposes 3\n0 0 0 0\n");
+  TForm1& game = Begin([](ScriptedBackend& b) { Key(b, 100, VK_RETURN); });
+  game.ShownGhosts = GhostShow::Both;
+  ::testing::internal::CaptureStderr();
+  RunTo(600);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(game.RaceActive);
+  EXPECT_FALSE(game.RivalGhost().has_value());
+  EXPECT_TRUE(game.GhostsToDraw().empty());
+  EXPECT_NE(said.find("the rival's ghost"), std::string::npos) << said;
+  EXPECT_NE(said.find("demo.ghost is damaged (the file ends after 1 of 3 poses): the race goes without it"),
+            std::string::npos)
+      << said;
+}
+
+// The stamps of a finished race of lap count 3: laps of 20, 18, 17 and 19
+// seconds after a run-up of 1.5; the third (17 s) is the best.
+void StampAFinishedRace(TForm1& game) {
+  const int64_t crossings[] = {150, 2150, 3950, 5650, 7550};
+  for (size_t lap = 0; lap < 5; ++lap) game.CpTimes[lap][0] = HundredthsToClockValue(crossings[lap]);
+  game.Lap = game.LapCount + 1;
+}
+
+TEST_F(Ghosts, AFinishThatBeatsTheBestLapKeepsThatLapsPosesWhichTheNextRaceReplays) {
+  TForm1& game = Begin([](ScriptedBackend& b) {
+    Key(b, 100, VK_RETURN);
+    Key(b, 2000, VK_RETURN);  // closes the box
+    Key(b, 2200, VK_SPACE);   // leaves the results
+    Key(b, 2500, VK_RETURN);  // the next race
+  });
+  // Each lap begins as Lap rises, the vehicle placed anew where it begins.
+  ::testing::internal::CaptureStderr();
+  RunTo(1100, [&](int64_t t) {
+    if (t == 300) game.Lap = 1, game.PosX = 3000;
+    if (t == 500) game.Lap = 2, game.PosX = 5000;
+    if (t == 700) game.Lap = 3, game.PosX = 7000;
+    if (t == 1000) StampAFinishedRace(game);
+  });
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string(kApplicationTitle) + ": GAME OVER\n");
+  ASSERT_FALSE(game.RaceActive);
+  const GhostRead kept = ReadGhostFile(player.Root() / "best" / "demo.ghost", "Demo");
+  ASSERT_EQ(kept.damage, "");
+  ASSERT_TRUE(kept.path.has_value());
+  const GhostPath& best = *kept.path;
+  EXPECT_EQ(best.stepMs, game.Timer1.EffectiveInterval());
+  // The third lap: from the step in which Lap became 2 to the one in which it became 3.
+  EXPECT_EQ(best.poses.front().x, 5000);
+  EXPECT_EQ(best.poses.back().x, 7000);
+  for (size_t i = 1; i + 1 < best.poses.size(); ++i) EXPECT_EQ(best.poses[i].x, 5000) << i;
+  EXPECT_EQ(int64_t(best.poses.size()), 200 / best.stepMs + 1);
+
+  // The next race reads it and replays it from the start of each lap.
+  game.ShownGhosts = GhostShow::BestLap;
+  RunTo(2700);
+  ASSERT_TRUE(game.RaceActive);
+  ASSERT_TRUE(game.BestLapGhost().has_value());
+  EXPECT_EQ(*game.BestLapGhost(), best);
+  const std::vector<GhostDraw> ghosts = game.GhostsToDraw();
+  ASSERT_EQ(ghosts.size(), 1u);
+  const std::optional<GhostPose> want = PoseAt(best, game.RaceSteps() * game.Timer1.EffectiveInterval());
+  ASSERT_TRUE(want.has_value());
+  EXPECT_EQ(ghosts[0].pose, *want);
+}
+
+TEST_F(Ghosts, ARaceWithEveryGhostShownEndsInTheSameStateAsOneWithout) {
+  data.Write("track/demo.ghost", GhostText(Straight(400)));
+  GameState shown, hidden;
+  for (GhostShow show : {GhostShow::Both, GhostShow::Off}) {
+    TForm1& game = Begin([](ScriptedBackend& b) {
+      Key(b, 100, VK_RETURN);
+      b.Add(300, BackendEvent::KeyDown, VK_UP);
+      b.Add(900, BackendEvent::KeyDown, VK_RIGHT);
+    });
+    game.ShownGhosts = show;
+    RunTo(1500);
+    (show == GhostShow::Both ? shown : hidden) = game;
+    Form1 = nullptr;
+    Application.Reset();
+    frame = 0;
+  }
+  EXPECT_TRUE(shown.RaceActive);
+  EXPECT_EQ(shown, hidden);
+}
+
+}  // namespace
