@@ -95,7 +95,9 @@ TEST_F(Ghosts, GCyclesOffRivalBestBothAndTheChoiceIsRemembered) {
   std::vector<GhostShow> seen;
   RunTo(600, [&](int64_t t) {
     if (t == 250 || t == 350 || t == 450 || t == 550) seen.push_back(game.ShownGhosts);
-    if (t == 350) EXPECT_EQ(Remembered(), "[Ghosts]\nShow=best\n");
+    if (t == 350) {
+      EXPECT_EQ(Remembered(), "[Ghosts]\nShow=best\n");
+    }
   });
   EXPECT_EQ(seen, (std::vector<GhostShow>{GhostShow::Rival, GhostShow::BestLap, GhostShow::Both, GhostShow::Off}));
   EXPECT_EQ(Remembered(), "[Ghosts]\nShow=off\n");
