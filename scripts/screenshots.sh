@@ -5,6 +5,7 @@
 #   docs/title.png      the title menu over the lake, Start highlighted
 #   docs/race.png       the race with its head-up display, in the air over the river
 #   docs/explosion.png  the explosion after the walls have burnt the last energy
+#   docs/ghost.png      the rival's ghost just ahead, caught up on the straight
 # and the generator's half-size previews of the shipped tracks:
 #   docs/track-preview.png  the demo track from above, with the autopilot's line
 #   docs/mesa-preview.png   Mesa from above
@@ -37,6 +38,7 @@ shot() {
 shot title_menu 500 title.png   # before the first key; the camera glides towards the lake
 shot half_lap 10050 race.png    # the top of the jump, the shadow on the water below
 shot wall_crash 7450 explosion.png  # the third picture of the explosion, the energy bar empty
+shot rival_ghost 9000 ghost.png  # the rival's ghost a few cars ahead, half over the road
 cp "$build/data/preview/demo-track-small.png" "$docs/track-preview.png"
 cp "$build/data/preview/mesa-track-small.png" "$docs/mesa-preview.png"
 echo "docs/track-preview.png, docs/mesa-preview.png: the generator's previews"
