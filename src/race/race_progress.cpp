@@ -4,6 +4,8 @@
 // driving back and forth over the line counts no lap.
 #include "race/race_progress.h"
 
+#include <array>
+
 #include "platform/convert.h"
 #include "race/race_rules.h"
 
@@ -15,9 +17,18 @@ void Stamp(GameState& s, int32_t k) {
   if (InTables(s.Lap, k)) s.CpTimes[size_t(s.Lap)][size_t(k)] = s.CheckpointClock;
 }
 
+// The four digits of 0 .. 9999.
+std::array<char, 4> FourDigits(int32_t n) {
+  return {char('0' + n / 1000), char('0' + n / 100 % 10), char('0' + n / 10 % 10), char('0' + n % 10)};
+}
+
 }  // namespace
 
 std::string GapDigits(int32_t gap) {
+  if (gap >= 0 && gap <= 9999) {
+    const std::array<char, 4> digits = FourDigits(gap);
+    return std::string(digits.data(), digits.size());
+  }
   std::string digits = IntToStr(gap);
   if (gap < 1000) digits.insert(0, gap < 10 ? 3 : gap < 100 ? 2 : 1, '0');
   return digits;
@@ -36,7 +47,10 @@ void UpdateRaceStanding(GameState& s) {
   }
   if (gap > kGapCap) gap = kGapCap;
   s.Gap = int32_t(gap);
-  s.GapText = GapDigits(s.Gap);
+  // The text of every step: GapDigits of 0 .. kGapCap, written into the one the state holds.
+  static_assert(kGapCap <= 9999);
+  const std::array<char, 4> digits = FourDigits(s.Gap);
+  s.GapText.assign(digits.data(), digits.size());
   s.RacePosition = PlaceAgainst(player, rival);
 }
 

@@ -39,6 +39,21 @@ check(race "platform,world" "src/race/step.cpp:3: #include \"shell/form1.h\""
       race/step.cpp "// a step\n\n#include \"shell/form1.h\"\n")
 check(race "platform,world" "src/race/hud.h:2: #include \"present/hud.h\""
       race/step.cpp "${ok}" race/hud.h "#pragma once\n#include \"present/hud.h\"\n")
+# However the path is written, the file it names is what counts: angle
+# brackets, a way up out of the layer's folder, or a detour through an allowed one.
+set(form1 shell/form1.h "#pragma once\n")
+check(race "platform,world" "src/race/step.cpp:2: #include <shell/form1.h>"
+      race/step.cpp "// a step\n#include <shell/form1.h>\n" ${form1})
+check(race "platform,world" "src/race/step.cpp:1: #include \"../shell/form1.h\""
+      race/step.cpp "#include \"../shell/form1.h\"\n" ${form1})
+check(race "platform,world" "src/race/step.cpp:1: #include \"race/../shell/form1.h\""
+      race/step.cpp "#include \"race/../shell/form1.h\"\n")
+check(race "platform,world" "src/race/step.cpp:1: #include \"../../tools/datagen/autopilot.h\""
+      race/step.cpp "#include \"../../tools/datagen/autopilot.h\"\n")
+# ... and the same ways to an allowed file pass, as do a library's headers.
+check(race "platform,world" pass
+      race/step.cpp "#include <nlohmann/json.hpp>\n#include <world/tables.h>\n#include \"../platform/files.h\"\n#include \"step.h\"\n"
+      race/step.h "#pragma once\n#include \"../race/step.cpp\"\n" world/tables.h "#pragma once\n" ${form1})
 check(world "platform" "src/world/ground.cpp:1: #include <SDL.h> (only the SDL back-end includes SDL)"
       world/ground.cpp "#include <SDL.h>\n")
 check(platform "" pass platform/backend_sdl.cpp "#include <SDL.h>\n" platform/sdl_audio.cpp "#include <SDL.h>\n")

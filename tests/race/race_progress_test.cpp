@@ -1,5 +1,7 @@
 // Race progress: the standing against the rival, checkpoints and laps, and the
 // end of the race after the last lap.
+#include <utility>
+
 #include "race/race_fixture.h"
 #include "race/race_progress.h"
 
@@ -33,6 +35,19 @@ TEST(RaceStanding, GapTextSignAndPlace) {
     EXPECT_EQ(s.GapNegative, c.negative);
     EXPECT_EQ(s.RacePosition, c.place);
   }
+}
+
+// Four digits for the gaps a race shows; any other value (only a hand-made
+// state holds one) as its decimal digits, with the zeros of a small one in front.
+TEST(RaceStanding, GapDigits) {
+  const std::pair<int32_t, const char*> cases[] = {
+      {0, "0000"},         {7, "0007"},        {10, "0010"},
+      {99, "0099"},        {100, "0100"},      {999, "0999"},
+      {1000, "1000"},      {4015, "4015"},     {5990, "5990"},
+      {9999, "9999"},      {10000, "10000"},   {2147483647, "2147483647"},
+      {-5, "000-5"},       {-1234, "000-1234"}, {-2147483647 - 1, "000-2147483648"},
+  };
+  for (const auto& [gap, text] : cases) EXPECT_EQ(GapDigits(gap), text) << gap;
 }
 
 TEST(RaceStanding, OutsideTheTablesTheStandingStays) {
