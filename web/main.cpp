@@ -56,6 +56,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* plinor_state_file() {
 // 1 while the results of a finished race are shown (they hold the frame).
 extern "C" EMSCRIPTEN_KEEPALIVE int plinor_shows_results() { return Form1 != nullptr && Form1->ShowsResults(); }
 
+// 1 while the question whether to leave the race is shown (Escape, a pad's Back).
+extern "C" EMSCRIPTEN_KEEPALIVE int plinor_asks_to_leave() { return Form1 != nullptr && Form1->AsksToLeave(); }
+
 // How this build levels the game's sounds (SoundLevelsReport): a test
 // compares it with the desktop build's plinor_loudness --game-sounds.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* plinor_sound_levels() {

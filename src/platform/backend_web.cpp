@@ -96,7 +96,8 @@ namespace {
 // desktop maps SDL's: a button is pressed or not; an axis direction (sign +1
 // or -1) is pressed from kPadPressAt on and released below kPadReleaseBelow,
 // counted on the desktop's scale of kPadAxisMax. Axis 0 and 1 are the left
-// stick (Y grows downwards), 2 and 3 stand for the triggers' analog buttons.
+// stick (Y grows downwards), 2 and 3 stand for the triggers' analog buttons;
+// button 8 is Back (Select).
 struct PadSource {
   bool axis;
   int index;
@@ -119,7 +120,17 @@ constexpr std::array<PadSource, kPadControlCount> kPadTable = {{
     {true, 1, +1, PadControl::StickDown},
     {true, 2, +1, PadControl::TriggerLeft},
     {true, 3, +1, PadControl::TriggerRight},
+    {false, 8, 0, PadControl::Back},
 }};
+// Every control has its one source: a control left out of the table would
+// otherwise get an empty row, a second A, and never be pressed.
+constexpr bool EveryControlOnce() {
+  for (size_t i = 0; i < kPadTable.size(); ++i)
+    for (size_t j = 0; j < kPadTable.size(); ++j)
+      if (i != j && kPadTable[i].control == kPadTable[j].control) return false;
+  return true;
+}
+static_assert(EveryControlOnce(), "a pad control is missing from the page's table");
 
 // Sound kept queued ahead of the speakers: two frames of the game at 20 a
 // second, so a frame that comes late finds sound still playing.

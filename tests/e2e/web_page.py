@@ -295,6 +295,25 @@ def click(dev, element_id):
         dev.call("Input.dispatchMouseEvent", type=kind, x=box[0], y=box[1], button="left", clickCount=1)
 
 
+# A pad of the Gamepad API's standard mapping that the test presses: buttons by
+# index (pressed and value), the left stick's axes.
+FAKE_PAD = """(() => { window.testPad = {connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+  buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
+  Object.defineProperty(navigator, 'getGamepads', {configurable: true, value: () => [window.testPad]});
+  return true; })()"""
+
+
+def pad_button(dev, index, down):
+    dev.js("(() => { testPad.buttons[%d] = {pressed: %s, value: %d}; return true; })()"
+           % (index, "true" if down else "false", 1 if down else 0))
+
+
+def steps_pass(dev, count):
+    """Waits for `count` more of the game's steps (animation frames)."""
+    seen = dev.js("plinorPage.steps")
+    dev.wait("plinorPage.steps >= %d" % (seen + count), 20, "%d steps" % count)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     tmp = tempfile.mkdtemp(prefix="plinor-web.")
@@ -485,6 +504,32 @@ def main():
         again = race_record(dev)
         check(record is not None and again == record, "the race record is there after a reload")
         check(bests != {} and best_times(dev) == bests, "the best times are there after a reload")
+
+        # A pad of the Gamepad API, mapped as the desktop maps SDL's: A chooses
+        # Start, the right trigger drives, the stick steers, Back asks whether to
+        # leave the race.
+        dev.open("?" + STEADY)
+        dev.wait("plinorPage.framesShown > 0", 30, "the page's first frame")
+        dev.js(FAKE_PAD)
+        pad_button(dev, 0, True)
+        dev.wait("(%s).RaceActive === true" % STATE, 20, "a race after the pad's A")
+        pad_button(dev, 0, False)
+        pad_button(dev, 7, True)
+        dev.wait("(%s).Speed >= 20" % STATE, 30, "speed 20 on the pad's right trigger")
+        pad_button(dev, 7, False)
+        rolling = page_state(dev)
+        dev.js("(() => { testPad.axes[0] = -1; return true; })()")
+        steps_pass(dev, 10)
+        dev.js("(() => { testPad.axes[0] = 0; return true; })()")
+        steered = page_state(dev)
+        check(rolling["Speed"] >= 20 and steered["Angle"] != rolling["Angle"],
+              "the pad drives and steers: speed %d, angle %d -> %d"
+              % (rolling["Speed"], rolling["Angle"], steered["Angle"]))
+        pad_button(dev, 8, True)
+        asked = dev.wait("Module.ccall('plinor_asks_to_leave', 'number', [], []) === 1", 10,
+                         "the leave question on the pad's Back")
+        pad_button(dev, 8, False)
+        check(asked, "the pad's Back asks whether to leave the race, as Escape does")
 
         # No such track: the game's own box and its words, never a blank page.
         dev.open("?track=Nope")
