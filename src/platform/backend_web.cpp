@@ -61,6 +61,13 @@ EM_JS(int, PageParameterInto, (const char* name, char* out, int size), {
 
 EM_JS(int, PageHidden, (), { return document.hidden ? 1 : 0; });
 
+// Whether the tab was shown again since this was last asked.
+EM_JS(int, PageCameBack, (), {
+  const back = plinorPage.cameBack;
+  plinorPage.cameBack = false;
+  return back ? 1 : 0;
+});
+
 // How far ahead of the speakers the queued sound reaches, in ms; -1 before
 // the player's first key or click has let the page make sound.
 EM_JS(double, PageSoundAheadMs, (), { return plinorPage.soundAheadMs(); });
@@ -240,7 +247,9 @@ public:
   // ---- once each animation frame ----
 
   // The clock moves on by the page's time since the last frame, at most
-  // kMaxCatchUpMs; it stands still while the tab is hidden.
+  // kMaxCatchUpMs; it stands still while the tab is hidden. A browser gives a
+  // hidden tab no animation frames at all: the first one after it is shown
+  // again counts none of the time it was away.
   // The start-up before the first frame takes no game time, as on a headless
   // run's virtual clock, so the first ticks come on their beat and not bunched.
   void BeginFrame() {
@@ -250,7 +259,8 @@ public:
       return;
     }
     const double real = PagePerformanceNow();
-    if (!framing_) {
+    const bool cameBack = PageCameBack() != 0;
+    if (!framing_ || cameBack) {
       framing_ = true;
       realMs_ = real;
     }

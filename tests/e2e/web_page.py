@@ -314,6 +314,27 @@ def steps_pass(dev, count):
     dev.wait("plinorPage.steps >= %d" % (seen + count), 20, "%d steps" % count)
 
 
+# The tab hidden as a browser hides it: document.hidden and its event, and, when
+# `frames_stop`, no animation frames until it is shown again (they are held,
+# then given). Shown: as a browser shows it again.
+HIDE = """((framesStop) => {
+  Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+  if (framesStop) {
+    window.heldFrames = [];
+    window.ownFrame = window.requestAnimationFrame;
+    window.requestAnimationFrame = f => { heldFrames.push(f); return 0; };
+  }
+  document.dispatchEvent(new Event('visibilitychange'));
+  return true; })(%s)"""
+SHOW = """(() => {
+  delete document.hidden;
+  if (window.ownFrame) { window.requestAnimationFrame = ownFrame; delete window.ownFrame; }
+  document.dispatchEvent(new Event('visibilitychange'));
+  for (const f of window.heldFrames || []) requestAnimationFrame(f);
+  window.heldFrames = [];
+  return performance.now(); })()"""
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     tmp = tempfile.mkdtemp(prefix="plinor-web.")
@@ -530,6 +551,43 @@ def main():
                          "the leave question on the pad's Back")
         pad_button(dev, 8, False)
         check(asked, "the pad's Back asks whether to leave the race, as Escape does")
+
+        # A hidden tab runs no game on the page's own clock: the race clock and
+        # the frames stand still while it is hidden, whether the browser goes on
+        # giving animation frames or gives none, and when it is shown again the
+        # game goes on from where it stood, not from the time away: its next
+        # frame is the one due a frame (50 ms of game) after the last, and comes
+        # within the time since the tab was shown.
+        dev.open("?frames=1&state=%s" % urllib.parse.quote(json.dumps(after)))
+        dev.wait("plinorPage.framesShown > 0 && (%s).RaceActive === true" % STATE, 20, "the race of the loaded state")
+        start = race_time(page_state(dev))
+        dev.wait("(() => { const s = %s; return (s.RaceMinutes * 60 + s.RaceSeconds) * 100 + s.RaceHundredths > %d; })()"
+                 % (STATE, start), 20, "the race clock running")
+        last_moment = "(() => { const f = new TextDecoder().decode(FS.readFile('/tmp/frames.txt')).trim().split('\\n'); " \
+                      "return parseInt(f[f.length - 1]); })()"
+        for frames_stop in (False, True):
+            dev.js(HIDE % ("true" if frames_stop else "false"))
+            hidden_at = race_time(page_state(dev))
+            moment = dev.js(last_moment)
+            steps = dev.js("plinorPage.steps")
+            time.sleep(1.5)
+            still = race_time(page_state(dev))
+            moment_still = dev.js(last_moment)
+            ran = dev.js("plinorPage.steps") - steps
+            shown_at = dev.js(SHOW)
+            dev.wait(last_moment + " > %d" % moment_still, 20, "a frame after the tab is shown")
+            wall = dev.js("performance.now()") - shown_at
+            next_moment = dev.js(last_moment)
+            steps_pass(dev, 10)
+            back = race_time(page_state(dev))
+            how = "with no animation frames" if frames_stop else "with %d animation frames" % ran
+            check(still == hidden_at and moment_still == moment and (frames_stop or ran >= 10),
+                  "a hidden tab %s: the race clock stands still (%d -> %d), no frame is shown (at %d ms -> %d ms)"
+                  % (how, hidden_at, still, moment, moment_still))
+            check(next_moment - moment_still <= 50 + wall and back > still,
+                  "shown again %s, the game goes on from where it stood: the next frame at %d ms after %d ms, "
+                  "%.0f ms after the tab came back; the race clock %d -> %d"
+                  % (how, next_moment, moment_still, wall, still, back))
 
         # No such track: the game's own box and its words, never a blank page.
         dev.open("?track=Nope")
