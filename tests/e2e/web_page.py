@@ -526,6 +526,21 @@ def main():
         check(record is not None and again == record, "the race record is there after a reload")
         check(bests != {} and best_times(dev) == bests, "the best times are there after a reload")
 
+        # ?track=Mesa shows Mesa as --track Mesa does: its title frames are the
+        # desktop's, and Enter races it.
+        dev.open("?frames=1&track=Mesa&" + STEADY)
+        dev.wait("plinorPage.stepFrames >= 20", 60, "20 title frames of Mesa")
+        shown = page_frames(dev)[:20]
+        native = native_frames(tmp, "mesa.txt", "--run-ms", "3000", "--track", "Mesa")
+        demo = native_frames(tmp, "demo.txt", "--run-ms", "3000")
+        check(len(shown) == 20 and shown == native[:20] and shown != demo[:20],
+              "the first 20 title frames of ?track=Mesa are the desktop's of --track Mesa, not the demo's")
+        dev.call("Runtime.evaluate", expression="document.getElementById('screen').focus()")
+        dev.key("Enter", True)
+        raced = dev.wait("(%s).RaceActive === true" % STATE, 20, "a race on Mesa after Enter")
+        dev.key("Enter", False)
+        check(raced and page_state(dev)["TrackName"] == "Mesa", "Enter races Mesa: %s" % page_state(dev)["TrackName"])
+
         # A pad of the Gamepad API, mapped as the desktop maps SDL's: A chooses
         # Start, the right trigger drives, the stick steers, Back asks whether to
         # leave the race.
