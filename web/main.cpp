@@ -67,6 +67,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* plinor_sound_levels() {
   return report.c_str();
 }
 
+// Processor time of the game's composed race frame in this page, as the
+// desktop's frame benchmark (bench/frame_bench.cpp) takes it: `count` frames
+// of the running race (ground, palette, sky, vehicle, head-up display), the
+// vehicle moved on and the clock run between them as that benchmark does,
+// then the race put back as it was. The mean per frame in microseconds; -1
+// outside a race.
+extern "C" EMSCRIPTEN_KEEPALIVE double plinor_race_frame_us(int count) {
+  if (Form1 == nullptr || !Form1->RaceActive || count <= 0) return -1;
+  const GameState saved = *Form1;
+  const double start = emscripten_get_now();
+  for (int i = 0; i < count; ++i) {
+    Form1->PaintingTimer(Form1);
+    Form1->PosX += 3 * 256;
+    Form1->Angle += 3;
+    Form1->Stride = (Form1->Stride + 7) % 200;
+    Form1->ZaehlerTimer(Form1);
+  }
+  const double used = emscripten_get_now() - start;
+  static_cast<GameState&>(*Form1) = saved;
+  Form1->PaintingTimer(Form1);
+  return 1000 * used / count;
+}
+
 int main() {
   ProgramOptions options;
   try {

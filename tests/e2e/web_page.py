@@ -3,7 +3,8 @@
 
   web_page.py PLINOR LOUDNESS DATA WEB OUT
 
-PLINOR is the desktop program (for the headless runs to compare with), LOUDNESS
+PLINOR is the desktop program (for the headless runs to compare with; its
+plinor_bench beside it times the desktop's race frame), LOUDNESS
 its plinor_loudness tool (how the desktop levels the sounds), DATA its data folder, WEB the built page's folder (scripts/build-web.sh), OUT a folder for
 the screenshots and figures. The page is served on 127.0.0.1 only; Chromium is
 driven through its DevTools protocol over a WebSocket of our own (standard
@@ -29,6 +30,8 @@ import urllib.request
 import zlib
 
 PLINOR, LOUDNESS, DATA, WEB, OUT = sys.argv[1:6]
+# The desktop build's frame benchmark, beside the game.
+BENCH = os.path.join(os.path.dirname(PLINOR), "plinor_bench")
 faults = []
 checks = []
 
@@ -295,6 +298,18 @@ def click(dev, element_id):
         dev.call("Input.dispatchMouseEvent", type=kind, x=box[0], y=box[1], button="left", clickCount=1)
 
 
+def native_race_frame_us():
+    """The desktop's composed race frame (plinor_bench's BM_RaceFrame), median, in microseconds; None without it."""
+    if not os.access(BENCH, os.X_OK):
+        return None
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        subprocess.run([BENCH, "--benchmark_filter=^BM_RaceFrame/", "--benchmark_out=" + out.name,
+                        "--benchmark_out_format=json"], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        rows = json.load(out)["benchmarks"]
+    median = next(r for r in rows if r.get("aggregate_name") == "median")
+    return median["cpu_time"] * {"ns": 1e-3, "us": 1.0, "ms": 1e3}[median["time_unit"]]
+
+
 # A pad of the Gamepad API's standard mapping that the test presses: buttons by
 # index (pressed and value), the left stick's axes.
 FAKE_PAD = """(() => { window.testPad = {connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
@@ -346,7 +361,6 @@ def main():
 
         # The title: every frame the page showed, and the one on the canvas,
         # are the desktop's frames of the same moments, bit for bit.
-        navigated = time.time()
         dev.open("?frames=1&" + STEADY)
         dev.wait("plinorPage.firstFrameMs >= 0", 20, "a first frame")
         figures["first_frame_ms"] = dev.js("plinorPage.firstFrameMs")
@@ -461,6 +475,16 @@ def main():
         dev.shot("web-race.png")
         with open(os.path.join(tmp, "race.json"), "w") as f:
             json.dump(after, f)
+        # The composed race frame timed in the page as the desktop's frame
+        # benchmark times it: five rounds of 1000 frames, the median.
+        # The race is as it was once they are timed: the states before and after,
+        # read in the same turn of the page, are one.
+        rounds = [dev.js("(() => { const before = %s; "
+                         "const us = Module.ccall('plinor_race_frame_us', 'number', ['number'], [1000]); "
+                         "return [us, before, %s]; })()" % (STATE, STATE)) for _ in range(5)]
+        figures["page_race_frame_us"] = sorted(us for us, _, _ in rounds)[2]
+        check(all(us > 0 and b["RaceActive"] and b == a for us, b, a in rounds),
+              "the race is as it was after its frames were timed in the page")
 
         # A saved state: the page's first frames are the desktop's, bit for bit.
         state = json.dumps(after)
@@ -618,13 +642,10 @@ def main():
         for name in ("plinor.wasm", "plinor.js", "plinor.data"):
             with open(os.path.join(WEB, name), "rb") as f:
                 figures[name + "_gzip"] = len(gzip.compress(f.read(), 9))
-        start = os.times()
-        frames = native_frames(tmp, "race.txt", "--run-ms", "20000", "--load-state", os.path.join(tmp, "race.json"))
-        end = os.times()
-        used = (end.children_user - start.children_user) + (end.children_system - start.children_system)
-        figures["desktop_ms_per_frame"] = 1000 * used / max(len(frames), 1)
-        figures["ratio"] = figures["page_ms_per_frame"] / max(figures["desktop_ms_per_frame"], 1e-9)
-        figures["navigated_to_first_frame_s"] = round(time.time() - navigated, 3)
+        native_us = native_race_frame_us()
+        if native_us is not None:
+            figures["desktop_race_frame_us"] = native_us
+            figures["race_frame_ratio"] = figures["page_race_frame_us"] / native_us
         with open(os.path.join(OUT, "web-figures.json"), "w") as f:
             json.dump(figures, f, indent=1)
         print(json.dumps(figures))
