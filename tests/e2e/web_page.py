@@ -4,7 +4,8 @@
   web_page.py PLINOR LOUDNESS DATA WEB OUT
 
 PLINOR is the desktop program (for the headless runs to compare with; its
-plinor_bench beside it times the desktop's race frame), LOUDNESS
+plinor_track and plinor_bench beside it build a track to drop and time the
+desktop's race frame), LOUDNESS
 its plinor_loudness tool (how the desktop levels the sounds), DATA its data folder, WEB the built page's folder (scripts/build-web.sh), OUT a folder for
 the screenshots and figures. The page is served on 127.0.0.1 only; Chromium is
 driven through its DevTools protocol over a WebSocket of our own (standard
@@ -30,7 +31,8 @@ import urllib.request
 import zlib
 
 PLINOR, LOUDNESS, DATA, WEB, OUT = sys.argv[1:6]
-# The desktop build's frame benchmark, beside the game.
+# The desktop build's track builder and frame benchmark, beside the game.
+TRACK_TOOL = os.path.join(os.path.dirname(PLINOR), "plinor_track")
 BENCH = os.path.join(os.path.dirname(PLINOR), "plinor_bench")
 faults = []
 checks = []
@@ -147,7 +149,7 @@ class DevTools:
 
     def key(self, code, down):
         keys = {"Enter": ("Enter", 13), "ArrowUp": ("ArrowUp", 38), "Escape": ("Escape", 27), "KeyF": ("f", 70),
-                "Space": (" ", 32)}
+                "Space": (" ", 32), "ArrowRight": ("ArrowRight", 39)}
         name, vk = keys[code]
         self.call("Input.dispatchKeyEvent", type="rawKeyDown" if down else "keyUp", code=code, key=name,
                   windowsVirtualKeyCode=vk)
@@ -348,6 +350,33 @@ SHOW = """(() => {
   for (const f of window.heldFrames || []) requestAnimationFrame(f);
   window.heldFrames = [];
   return performance.now(); })()"""
+
+
+def zip_of(files):
+    """A zip file's bytes holding {name: bytes}, deflated."""
+    import io
+    import zipfile
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, data in files.items():
+            z.writestr(name, data)
+    return buffer.getvalue()
+
+
+def drop(dev, paths):
+    """The files at `paths` dragged onto the canvas and let go there, as from a file manager."""
+    box = dev.js("(() => { const r = document.getElementById('screen').getBoundingClientRect(); "
+                 "return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+    data = {"items": [], "files": paths, "dragOperationsMask": 1}
+    for kind in ("dragEnter", "dragOver", "drop"):
+        dev.call("Input.dispatchDragEvent", type=kind, x=box[0], y=box[1], data=data)
+
+
+def player_file(dev, path):
+    """A file of the player's folder as base64, or None."""
+    return dev.js("(() => { try { const d = FS.readFile(playerFolder + '/%s'); let s = ''; "
+                  "for (let i = 0; i < d.length; i++) s += String.fromCharCode(d[i]); return btoa(s); } "
+                  "catch (e) { return null; } })()" % path)
 
 
 def main():
@@ -627,6 +656,100 @@ def main():
                   "shown again %s, the game goes on from where it stood: the next frame at %d ms after %d ms, "
                   "%.0f ms after the tab came back; the race clock %d -> %d"
                   % (how, next_moment, moment_still, wall, still, back))
+
+        # A track the player built, dropped onto the page in a zip or as its four
+        # files: kept in the browser and chosen by ?track= or the title menu, its
+        # frames the desktop's with the track in its data folder.
+        built = os.path.join(tmp, "built")
+        shutil.copytree(DATA, built)
+        with open(os.path.join(tmp, "box.track"), "w") as f:
+            f.write("name Box\nlaps 4\nstraight 400 close\nright 100 90\nstraight 300 close\nright 100 90\n"
+                    "straight 400\nright 100 90\nstraight 300\nright 100 90\nfinish 64\nstart 40\n"
+                    "checkpoints 100 300 600 900 1300 1500 1700\nboost 550 24\njump 1000 20 100 140\n"
+                    "theme desert\nsky evening 20\n")
+        subprocess.run([TRACK_TOOL, os.path.join(tmp, "box.track"), "--data", built, "--no-preview"], check=True,
+                       stdout=subprocess.DEVNULL, env=dict(os.environ, XDG_DATA_HOME=os.path.join(tmp, "xdg")))
+        box_files = {}
+        for part in ("Track/BoxG.bmp", "Track/BoxH.bmp", "Track/Boxz.bmp", "track/box.ini"):
+            with open(os.path.join(built, part), "rb") as f:
+                box_files[part] = f.read()
+        drops = os.path.join(tmp, "drops")
+        os.makedirs(drops)
+
+        def dropped(name, files):
+            """Writes `files` ({name: bytes}) into a folder of their own; their paths."""
+            folder = os.path.join(drops, name)
+            os.makedirs(folder)
+            paths = []
+            for n, data in files.items():
+                paths.append(os.path.join(folder, n))
+                with open(paths[-1], "wb") as f:
+                    f.write(data)
+            return paths
+
+        # What keeps a drop out, told under the canvas, with nothing written.
+        refused = [
+            ("incomplete", {"BoxG.bmp": box_files["Track/BoxG.bmp"], "box.ini": box_files["track/box.ini"]},
+             "Box: BoxH.bmp, Boxz.bmp missing"),
+            ("shipped", {"Mesa.zip": zip_of({"MesaG.bmp": box_files["Track/BoxG.bmp"],
+                                             "MesaH.bmp": box_files["Track/BoxH.bmp"],
+                                             "Mesaz.bmp": box_files["Track/Boxz.bmp"],
+                                             "mesa.ini": box_files["track/box.ini"]})},
+             "Mesa: the name of a shipped track"),
+            ("record", {"lastG.bmp": box_files["Track/BoxG.bmp"], "lastH.bmp": box_files["Track/BoxH.bmp"],
+                        "lastz.bmp": box_files["Track/Boxz.bmp"], "last.ini": box_files["track/box.ini"]},
+             "last: its settings would be the game's race record"),
+            ("none", {"notes.txt": b"a track?"}, "no track among the dropped files"),
+        ]
+        dev.open("?" + STEADY)
+        dev.wait("plinorPage.framesShown > 0", 30, "the page's first frame")
+        for name, files, told in refused:
+            dev.js("(() => { document.getElementById('line').textContent = ''; return true; })()")
+            drop(dev, dropped(name, files))
+            said = dev.wait("document.getElementById('line').textContent.includes(%s)" % json.dumps(told), 20,
+                            "the drop of %s refused" % name)
+            check(said and player_file(dev, "Track/MesaG.bmp") is None and player_file(dev, "Track/lastG.bmp") is None
+                  and player_file(dev, "Track/BoxG.bmp") is None,
+                  "a drop of %s is refused: %s" % (name, dev.js("document.getElementById('line').textContent")))
+
+        # Box in a zip, in folders as a file manager packs them; Crate, the same
+        # track under another name, as four loose files.
+        drop(dev, dropped("box", {"Box.zip": zip_of({"box/" + part: data for part, data in box_files.items()})}))
+        dev.wait("document.getElementById('line').textContent.includes('track Box kept')", 20, "Box kept")
+        drop(dev, dropped("crate", {"CrateG.bmp": box_files["Track/BoxG.bmp"], "CrateH.bmp": box_files["Track/BoxH.bmp"],
+                                    "Cratez.bmp": box_files["Track/Boxz.bmp"], "crate.ini": box_files["track/box.ini"]}))
+        dev.wait("document.getElementById('line').textContent.includes('track Crate kept')", 20, "Crate kept")
+        kept = dev.js("plinorPage.kept")
+        dev.wait("plinorPage.kept >= %d" % (kept + 2), 20, "the dropped tracks kept in IndexedDB")
+        stored = {part: player_file(dev, part) for part in box_files}
+        check(all(stored[part] == base64.b64encode(data).decode() for part, data in box_files.items())
+              and player_file(dev, "Track/CrateG.bmp") == stored["Track/BoxG.bmp"]
+              and player_file(dev, "track/crate.ini") == stored["track/box.ini"],
+              "the dropped zip's and files' tracks are in the player's folder byte for byte")
+        # After a reload, from IndexedDB: ?track=Box gives the desktop's frames of
+        # --track Box, and the title menu's Right goes on from Mesa to Box and Crate.
+        dev.open("?frames=1&track=Box&" + STEADY)
+        dev.wait("plinorPage.stepFrames >= 20", 60, "20 title frames of Box")
+        shown = page_frames(dev)[:20]
+        out = os.path.join(tmp, "box.txt")
+        subprocess.run([PLINOR, "--headless", "--data", built, "--frames", out, "--run-ms", "3000", "--track", "Box"],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(out) as f:
+            native = [line.split() for line in f]
+        check(len(shown) == 20 and shown == native[:20] and shown != demo[:20],
+              "after a reload, the first 20 title frames of the dropped ?track=Box are the desktop's of --track Box")
+        dev.open("?" + STEADY)
+        dev.wait("plinorPage.framesShown > 0", 30, "the page's first frame")
+        dev.call("Runtime.evaluate", expression="document.getElementById('screen').focus()")
+        chosen = []
+        for _ in range(4):
+            dev.key("ArrowRight", True)
+            dev.key("ArrowRight", False)
+            before_name = chosen[-1] if chosen else "Demo"
+            dev.wait("(%s).TrackName !== %s" % (STATE, json.dumps(before_name)), 10, "the next track on Right")
+            chosen.append(page_state(dev)["TrackName"])
+        check(chosen == ["Mesa", "Box", "Crate", "Demo"],
+              "Right in the title menu goes round the shipped tracks and the dropped ones: %s" % chosen)
 
         # No such track: the game's own box and its words, never a blank page.
         dev.open("?track=Nope")
