@@ -530,9 +530,11 @@ def main():
         # the results over the race's last frame until Space; the race's record
         # and the track's best times are written, kept in the browser, and there
         # after a reload.
+        # (None is there before: looked for on the page of the race still going,
+        # since the finishing state's page may end its race in its first frame.)
+        check(race_record(dev) is None and best_times(dev) == {}, "no race record nor best times before the race ends")
         finishing = dict(after, Lap=after["LapCount"] + 1)
         dev.open("?%s&state=%s" % (STEADY, urllib.parse.quote(json.dumps(finishing))))
-        check(race_record(dev) is None and best_times(dev) == {}, "no race record nor best times before the race ends")
         boxed = dev.wait("document.getElementById('line').textContent === 'GAME OVER'", 30,
                          "the GAME OVER box")
         boxed_rgb = base64.b64decode(dev.js(READ_CANVAS)["rgb"])
