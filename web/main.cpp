@@ -56,12 +56,38 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* plinor_state_file() {
 // 1 while the results of a finished race are shown (they hold the frame).
 extern "C" EMSCRIPTEN_KEEPALIVE int plinor_shows_results() { return Form1 != nullptr && Form1->ShowsResults(); }
 
+// 1 while the question whether to leave the race is shown (Escape, a pad's Back).
+extern "C" EMSCRIPTEN_KEEPALIVE int plinor_asks_to_leave() { return Form1 != nullptr && Form1->AsksToLeave(); }
+
 // How this build levels the game's sounds (SoundLevelsReport): a test
 // compares it with the desktop build's plinor_loudness --game-sounds.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* plinor_sound_levels() {
   static std::string report;
   report = SoundLevelsReport();
   return report.c_str();
+}
+
+// Processor time of the game's composed race frame in this page, as the
+// desktop's frame benchmark (bench/frame_bench.cpp) takes it: `count` frames
+// of the running race (ground, palette, sky, vehicle, head-up display), the
+// vehicle moved on and the clock run between them as that benchmark does,
+// then the race put back as it was. The mean per frame in microseconds; -1
+// outside a race.
+extern "C" EMSCRIPTEN_KEEPALIVE double plinor_race_frame_us(int count) {
+  if (Form1 == nullptr || !Form1->RaceActive || count <= 0) return -1;
+  const GameState saved = *Form1;
+  const double start = emscripten_get_now();
+  for (int i = 0; i < count; ++i) {
+    Form1->PaintingTimer(Form1);
+    Form1->PosX += 3 * 256;
+    Form1->Angle += 3;
+    Form1->Stride = (Form1->Stride + 7) % 200;
+    Form1->ZaehlerTimer(Form1);
+  }
+  const double used = emscripten_get_now() - start;
+  static_cast<GameState&>(*Form1) = saved;
+  Form1->PaintingTimer(Form1);
+  return 1000 * used / count;
 }
 
 int main() {

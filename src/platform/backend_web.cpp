@@ -61,6 +61,13 @@ EM_JS(int, PageParameterInto, (const char* name, char* out, int size), {
 
 EM_JS(int, PageHidden, (), { return document.hidden ? 1 : 0; });
 
+// Whether the tab was shown again since this was last asked.
+EM_JS(int, PageCameBack, (), {
+  const back = plinorPage.cameBack;
+  plinorPage.cameBack = false;
+  return back ? 1 : 0;
+});
+
 // How far ahead of the speakers the queued sound reaches, in ms; -1 before
 // the player's first key or click has let the page make sound.
 EM_JS(double, PageSoundAheadMs, (), { return plinorPage.soundAheadMs(); });
@@ -96,7 +103,8 @@ namespace {
 // desktop maps SDL's: a button is pressed or not; an axis direction (sign +1
 // or -1) is pressed from kPadPressAt on and released below kPadReleaseBelow,
 // counted on the desktop's scale of kPadAxisMax. Axis 0 and 1 are the left
-// stick (Y grows downwards), 2 and 3 stand for the triggers' analog buttons.
+// stick (Y grows downwards), 2 and 3 stand for the triggers' analog buttons;
+// button 8 is Back (Select).
 struct PadSource {
   bool axis;
   int index;
@@ -119,7 +127,17 @@ constexpr std::array<PadSource, kPadControlCount> kPadTable = {{
     {true, 1, +1, PadControl::StickDown},
     {true, 2, +1, PadControl::TriggerLeft},
     {true, 3, +1, PadControl::TriggerRight},
+    {false, 8, 0, PadControl::Back},
 }};
+// Every control has its one source: a control left out of the table would
+// otherwise get an empty row, a second A, and never be pressed.
+constexpr bool EveryControlOnce() {
+  for (size_t i = 0; i < kPadTable.size(); ++i)
+    for (size_t j = 0; j < kPadTable.size(); ++j)
+      if (i != j && kPadTable[i].control == kPadTable[j].control) return false;
+  return true;
+}
+static_assert(EveryControlOnce(), "a pad control is missing from the page's table");
 
 // Sound kept queued ahead of the speakers: two frames of the game at 20 a
 // second, so a frame that comes late finds sound still playing.
@@ -229,7 +247,9 @@ public:
   // ---- once each animation frame ----
 
   // The clock moves on by the page's time since the last frame, at most
-  // kMaxCatchUpMs; it stands still while the tab is hidden.
+  // kMaxCatchUpMs; it stands still while the tab is hidden. A browser gives a
+  // hidden tab no animation frames at all: the first one after it is shown
+  // again counts none of the time it was away.
   // The start-up before the first frame takes no game time, as on a headless
   // run's virtual clock, so the first ticks come on their beat and not bunched.
   void BeginFrame() {
@@ -239,7 +259,8 @@ public:
       return;
     }
     const double real = PagePerformanceNow();
-    if (!framing_) {
+    const bool cameBack = PageCameBack() != 0;
+    if (!framing_ || cameBack) {
       framing_ = true;
       realMs_ = real;
     }

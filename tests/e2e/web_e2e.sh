@@ -2,7 +2,8 @@
 # The web build in headless Chromium against the desktop game (tests/e2e/web_page.py):
 # the title's frames, fullscreen and the screenshot button, a race on Enter and Up, a
 # loaded state, GAME OVER, the results, the race record and best times across a
-# reload, a missing track, and the sounds levelled as the desktop levels them.
+# reload, ?track=Mesa, a pad, a hidden tab, built tracks dropped onto the page, a
+# missing track, and the sounds levelled as the desktop levels them.
 # Screenshots of the page and the figures go to <build>/web-e2e/.
 set -euo pipefail
 plinor=$1

@@ -3,7 +3,9 @@
 
   web_page.py PLINOR LOUDNESS DATA WEB OUT
 
-PLINOR is the desktop program (for the headless runs to compare with), LOUDNESS
+PLINOR is the desktop program (for the headless runs to compare with; its
+plinor_track and plinor_bench beside it build a track to drop and time the
+desktop's race frame), LOUDNESS
 its plinor_loudness tool (how the desktop levels the sounds), DATA its data folder, WEB the built page's folder (scripts/build-web.sh), OUT a folder for
 the screenshots and figures. The page is served on 127.0.0.1 only; Chromium is
 driven through its DevTools protocol over a WebSocket of our own (standard
@@ -29,6 +31,9 @@ import urllib.request
 import zlib
 
 PLINOR, LOUDNESS, DATA, WEB, OUT = sys.argv[1:6]
+# The desktop build's track builder and frame benchmark, beside the game.
+TRACK_TOOL = os.path.join(os.path.dirname(PLINOR), "plinor_track")
+BENCH = os.path.join(os.path.dirname(PLINOR), "plinor_bench")
 faults = []
 checks = []
 
@@ -144,7 +149,7 @@ class DevTools:
 
     def key(self, code, down):
         keys = {"Enter": ("Enter", 13), "ArrowUp": ("ArrowUp", 38), "Escape": ("Escape", 27), "KeyF": ("f", 70),
-                "Space": (" ", 32)}
+                "Space": (" ", 32), "ArrowRight": ("ArrowRight", 39)}
         name, vk = keys[code]
         self.call("Input.dispatchKeyEvent", type="rawKeyDown" if down else "keyUp", code=code, key=name,
                   windowsVirtualKeyCode=vk)
@@ -295,6 +300,85 @@ def click(dev, element_id):
         dev.call("Input.dispatchMouseEvent", type=kind, x=box[0], y=box[1], button="left", clickCount=1)
 
 
+def native_race_frame_us():
+    """The desktop's composed race frame (plinor_bench's BM_RaceFrame), median, in microseconds; None without it."""
+    if not os.access(BENCH, os.X_OK):
+        return None
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        subprocess.run([BENCH, "--benchmark_filter=^BM_RaceFrame/", "--benchmark_out=" + out.name,
+                        "--benchmark_out_format=json"], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        rows = json.load(out)["benchmarks"]
+    median = next(r for r in rows if r.get("aggregate_name") == "median")
+    return median["cpu_time"] * {"ns": 1e-3, "us": 1.0, "ms": 1e3}[median["time_unit"]]
+
+
+# A pad of the Gamepad API's standard mapping that the test presses: buttons by
+# index (pressed and value), the left stick's axes.
+FAKE_PAD = """(() => { window.testPad = {connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+  buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
+  Object.defineProperty(navigator, 'getGamepads', {configurable: true, value: () => [window.testPad]});
+  return true; })()"""
+
+
+def pad_button(dev, index, down):
+    dev.js("(() => { testPad.buttons[%d] = {pressed: %s, value: %d}; return true; })()"
+           % (index, "true" if down else "false", 1 if down else 0))
+
+
+def steps_pass(dev, count):
+    """Waits for `count` more of the game's steps (animation frames)."""
+    seen = dev.js("plinorPage.steps")
+    dev.wait("plinorPage.steps >= %d" % (seen + count), 20, "%d steps" % count)
+
+
+# The tab hidden as a browser hides it: document.hidden and its event, and, when
+# `frames_stop`, no animation frames until it is shown again (they are held,
+# then given). Shown: as a browser shows it again.
+HIDE = """((framesStop) => {
+  Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+  if (framesStop) {
+    window.heldFrames = [];
+    window.ownFrame = window.requestAnimationFrame;
+    window.requestAnimationFrame = f => { heldFrames.push(f); return 0; };
+  }
+  document.dispatchEvent(new Event('visibilitychange'));
+  return true; })(%s)"""
+SHOW = """(() => {
+  delete document.hidden;
+  if (window.ownFrame) { window.requestAnimationFrame = ownFrame; delete window.ownFrame; }
+  document.dispatchEvent(new Event('visibilitychange'));
+  for (const f of window.heldFrames || []) requestAnimationFrame(f);
+  window.heldFrames = [];
+  return performance.now(); })()"""
+
+
+def zip_of(files):
+    """A zip file's bytes holding {name: bytes}, deflated."""
+    import io
+    import zipfile
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, data in files.items():
+            z.writestr(name, data)
+    return buffer.getvalue()
+
+
+def drop(dev, paths):
+    """The files at `paths` dragged onto the canvas and let go there, as from a file manager."""
+    box = dev.js("(() => { const r = document.getElementById('screen').getBoundingClientRect(); "
+                 "return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+    data = {"items": [], "files": paths, "dragOperationsMask": 1}
+    for kind in ("dragEnter", "dragOver", "drop"):
+        dev.call("Input.dispatchDragEvent", type=kind, x=box[0], y=box[1], data=data)
+
+
+def player_file(dev, path):
+    """A file of the player's folder as base64, or None."""
+    return dev.js("(() => { try { const d = FS.readFile(playerFolder + '/%s'); let s = ''; "
+                  "for (let i = 0; i < d.length; i++) s += String.fromCharCode(d[i]); return btoa(s); } "
+                  "catch (e) { return null; } })()" % path)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     tmp = tempfile.mkdtemp(prefix="plinor-web.")
@@ -306,7 +390,6 @@ def main():
 
         # The title: every frame the page showed, and the one on the canvas,
         # are the desktop's frames of the same moments, bit for bit.
-        navigated = time.time()
         dev.open("?frames=1&" + STEADY)
         dev.wait("plinorPage.firstFrameMs >= 0", 20, "a first frame")
         figures["first_frame_ms"] = dev.js("plinorPage.firstFrameMs")
@@ -421,6 +504,16 @@ def main():
         dev.shot("web-race.png")
         with open(os.path.join(tmp, "race.json"), "w") as f:
             json.dump(after, f)
+        # The composed race frame timed in the page as the desktop's frame
+        # benchmark times it: five rounds of 1000 frames, the median.
+        # The race is as it was once they are timed: the states before and after,
+        # read in the same turn of the page, are one.
+        rounds = [dev.js("(() => { const before = %s; "
+                         "const us = Module.ccall('plinor_race_frame_us', 'number', ['number'], [1000]); "
+                         "return [us, before, %s]; })()" % (STATE, STATE)) for _ in range(5)]
+        figures["page_race_frame_us"] = sorted(us for us, _, _ in rounds)[2]
+        check(all(us > 0 and b["RaceActive"] and b == a for us, b, a in rounds),
+              "the race is as it was after its frames were timed in the page")
 
         # A saved state: the page's first frames are the desktop's, bit for bit.
         state = json.dumps(after)
@@ -437,9 +530,11 @@ def main():
         # the results over the race's last frame until Space; the race's record
         # and the track's best times are written, kept in the browser, and there
         # after a reload.
+        # (None is there before: looked for on the page of the race still going,
+        # since the finishing state's page may end its race in its first frame.)
+        check(race_record(dev) is None and best_times(dev) == {}, "no race record nor best times before the race ends")
         finishing = dict(after, Lap=after["LapCount"] + 1)
         dev.open("?%s&state=%s" % (STEADY, urllib.parse.quote(json.dumps(finishing))))
-        check(race_record(dev) is None and best_times(dev) == {}, "no race record nor best times before the race ends")
         boxed = dev.wait("document.getElementById('line').textContent === 'GAME OVER'", 30,
                          "the GAME OVER box")
         boxed_rgb = base64.b64decode(dev.js(READ_CANVAS)["rgb"])
@@ -486,6 +581,178 @@ def main():
         check(record is not None and again == record, "the race record is there after a reload")
         check(bests != {} and best_times(dev) == bests, "the best times are there after a reload")
 
+        # ?track=Mesa shows Mesa as --track Mesa does: its title frames are the
+        # desktop's, and Enter races it.
+        dev.open("?frames=1&track=Mesa&" + STEADY)
+        dev.wait("plinorPage.stepFrames >= 20", 60, "20 title frames of Mesa")
+        shown = page_frames(dev)[:20]
+        native = native_frames(tmp, "mesa.txt", "--run-ms", "3000", "--track", "Mesa")
+        demo = native_frames(tmp, "demo.txt", "--run-ms", "3000")
+        check(len(shown) == 20 and shown == native[:20] and shown != demo[:20],
+              "the first 20 title frames of ?track=Mesa are the desktop's of --track Mesa, not the demo's")
+        dev.call("Runtime.evaluate", expression="document.getElementById('screen').focus()")
+        dev.key("Enter", True)
+        raced = dev.wait("(%s).RaceActive === true" % STATE, 20, "a race on Mesa after Enter")
+        dev.key("Enter", False)
+        check(raced and page_state(dev)["TrackName"] == "Mesa", "Enter races Mesa: %s" % page_state(dev)["TrackName"])
+
+        # A pad of the Gamepad API, mapped as the desktop maps SDL's: A chooses
+        # Start, the right trigger drives, the stick steers, Back asks whether to
+        # leave the race.
+        dev.open("?" + STEADY)
+        dev.wait("plinorPage.framesShown > 0", 30, "the page's first frame")
+        dev.js(FAKE_PAD)
+        pad_button(dev, 0, True)
+        dev.wait("(%s).RaceActive === true" % STATE, 20, "a race after the pad's A")
+        pad_button(dev, 0, False)
+        pad_button(dev, 7, True)
+        dev.wait("(%s).Speed >= 20" % STATE, 30, "speed 20 on the pad's right trigger")
+        pad_button(dev, 7, False)
+        rolling = page_state(dev)
+        dev.js("(() => { testPad.axes[0] = -1; return true; })()")
+        steps_pass(dev, 10)
+        dev.js("(() => { testPad.axes[0] = 0; return true; })()")
+        steered = page_state(dev)
+        check(rolling["Speed"] >= 20 and steered["Angle"] != rolling["Angle"],
+              "the pad drives and steers: speed %d, angle %d -> %d"
+              % (rolling["Speed"], rolling["Angle"], steered["Angle"]))
+        pad_button(dev, 8, True)
+        asked = dev.wait("Module.ccall('plinor_asks_to_leave', 'number', [], []) === 1", 10,
+                         "the leave question on the pad's Back")
+        pad_button(dev, 8, False)
+        check(asked, "the pad's Back asks whether to leave the race, as Escape does")
+
+        # A hidden tab runs no game on the page's own clock: the race clock and
+        # the frames stand still while it is hidden, whether the browser goes on
+        # giving animation frames or gives none, and when it is shown again the
+        # game goes on from where it stood, not from the time away: its next
+        # frame is the one due a frame (50 ms of game) after the last, and comes
+        # within the time since the tab was shown.
+        dev.open("?frames=1&state=%s" % urllib.parse.quote(json.dumps(after)))
+        dev.wait("plinorPage.framesShown > 0 && (%s).RaceActive === true" % STATE, 20, "the race of the loaded state")
+        start = race_time(page_state(dev))
+        dev.wait("(() => { const s = %s; return (s.RaceMinutes * 60 + s.RaceSeconds) * 100 + s.RaceHundredths > %d; })()"
+                 % (STATE, start), 20, "the race clock running")
+        last_moment = "(() => { const f = new TextDecoder().decode(FS.readFile('/tmp/frames.txt')).trim().split('\\n'); " \
+                      "return parseInt(f[f.length - 1]); })()"
+        for frames_stop in (False, True):
+            dev.js(HIDE % ("true" if frames_stop else "false"))
+            hidden_at = race_time(page_state(dev))
+            moment = dev.js(last_moment)
+            steps = dev.js("plinorPage.steps")
+            time.sleep(1.5)
+            still = race_time(page_state(dev))
+            moment_still = dev.js(last_moment)
+            ran = dev.js("plinorPage.steps") - steps
+            shown_at = dev.js(SHOW)
+            dev.wait(last_moment + " > %d" % moment_still, 20, "a frame after the tab is shown")
+            wall = dev.js("performance.now()") - shown_at
+            next_moment = dev.js(last_moment)
+            steps_pass(dev, 10)
+            back = race_time(page_state(dev))
+            how = "with no animation frames" if frames_stop else "with %d animation frames" % ran
+            check(still == hidden_at and moment_still == moment and (frames_stop or ran >= 10),
+                  "a hidden tab %s: the race clock stands still (%d -> %d), no frame is shown (at %d ms -> %d ms)"
+                  % (how, hidden_at, still, moment, moment_still))
+            check(next_moment - moment_still <= 50 + wall and back > still,
+                  "shown again %s, the game goes on from where it stood: the next frame at %d ms after %d ms, "
+                  "%.0f ms after the tab came back; the race clock %d -> %d"
+                  % (how, next_moment, moment_still, wall, still, back))
+
+        # A track the player built, dropped onto the page in a zip or as its four
+        # files: kept in the browser and chosen by ?track= or the title menu, its
+        # frames the desktop's with the track in its data folder.
+        built = os.path.join(tmp, "built")
+        shutil.copytree(DATA, built)
+        with open(os.path.join(tmp, "box.track"), "w") as f:
+            f.write("name Box\nlaps 4\nstraight 400 close\nright 100 90\nstraight 300 close\nright 100 90\n"
+                    "straight 400\nright 100 90\nstraight 300\nright 100 90\nfinish 64\nstart 40\n"
+                    "checkpoints 100 300 600 900 1300 1500 1700\nboost 550 24\njump 1000 20 100 140\n"
+                    "theme desert\nsky evening 20\n")
+        subprocess.run([TRACK_TOOL, os.path.join(tmp, "box.track"), "--data", built, "--no-preview"], check=True,
+                       stdout=subprocess.DEVNULL, env=dict(os.environ, XDG_DATA_HOME=os.path.join(tmp, "xdg")))
+        box_files = {}
+        for part in ("Track/BoxG.bmp", "Track/BoxH.bmp", "Track/Boxz.bmp", "track/box.ini"):
+            with open(os.path.join(built, part), "rb") as f:
+                box_files[part] = f.read()
+        drops = os.path.join(tmp, "drops")
+        os.makedirs(drops)
+
+        def dropped(name, files):
+            """Writes `files` ({name: bytes}) into a folder of their own; their paths."""
+            folder = os.path.join(drops, name)
+            os.makedirs(folder)
+            paths = []
+            for n, data in files.items():
+                paths.append(os.path.join(folder, n))
+                with open(paths[-1], "wb") as f:
+                    f.write(data)
+            return paths
+
+        # What keeps a drop out, told under the canvas, with nothing written.
+        refused = [
+            ("incomplete", {"BoxG.bmp": box_files["Track/BoxG.bmp"], "box.ini": box_files["track/box.ini"]},
+             "Box: BoxH.bmp, Boxz.bmp missing"),
+            ("shipped", {"Mesa.zip": zip_of({"MesaG.bmp": box_files["Track/BoxG.bmp"],
+                                             "MesaH.bmp": box_files["Track/BoxH.bmp"],
+                                             "Mesaz.bmp": box_files["Track/Boxz.bmp"],
+                                             "mesa.ini": box_files["track/box.ini"]})},
+             "Mesa: the name of a shipped track"),
+            ("record", {"lastG.bmp": box_files["Track/BoxG.bmp"], "lastH.bmp": box_files["Track/BoxH.bmp"],
+                        "lastz.bmp": box_files["Track/Boxz.bmp"], "last.ini": box_files["track/box.ini"]},
+             "last: its settings would be the game's race record"),
+            ("none", {"notes.txt": b"a track?"}, "no track among the dropped files"),
+        ]
+        dev.open("?" + STEADY)
+        dev.wait("plinorPage.framesShown > 0", 30, "the page's first frame")
+        for name, files, told in refused:
+            dev.js("(() => { document.getElementById('line').textContent = ''; return true; })()")
+            drop(dev, dropped(name, files))
+            said = dev.wait("document.getElementById('line').textContent.includes(%s)" % json.dumps(told), 20,
+                            "the drop of %s refused" % name)
+            check(said and player_file(dev, "Track/MesaG.bmp") is None and player_file(dev, "Track/lastG.bmp") is None
+                  and player_file(dev, "Track/BoxG.bmp") is None,
+                  "a drop of %s is refused: %s" % (name, dev.js("document.getElementById('line').textContent")))
+
+        # Box in a zip, in folders as a file manager packs them; Crate, the same
+        # track under another name, as four loose files.
+        drop(dev, dropped("box", {"Box.zip": zip_of({"box/" + part: data for part, data in box_files.items()})}))
+        dev.wait("document.getElementById('line').textContent.includes('track Box kept')", 20, "Box kept")
+        drop(dev, dropped("crate", {"CrateG.bmp": box_files["Track/BoxG.bmp"], "CrateH.bmp": box_files["Track/BoxH.bmp"],
+                                    "Cratez.bmp": box_files["Track/Boxz.bmp"], "crate.ini": box_files["track/box.ini"]}))
+        dev.wait("document.getElementById('line').textContent.includes('track Crate kept')", 20, "Crate kept")
+        kept = dev.js("plinorPage.kept")
+        dev.wait("plinorPage.kept >= %d" % (kept + 2), 20, "the dropped tracks kept in IndexedDB")
+        stored = {part: player_file(dev, part) for part in box_files}
+        check(all(stored[part] == base64.b64encode(data).decode() for part, data in box_files.items())
+              and player_file(dev, "Track/CrateG.bmp") == stored["Track/BoxG.bmp"]
+              and player_file(dev, "track/crate.ini") == stored["track/box.ini"],
+              "the dropped zip's and files' tracks are in the player's folder byte for byte")
+        # After a reload, from IndexedDB: ?track=Box gives the desktop's frames of
+        # --track Box, and the title menu's Right goes on from Mesa to Box and Crate.
+        dev.open("?frames=1&track=Box&" + STEADY)
+        dev.wait("plinorPage.stepFrames >= 20", 60, "20 title frames of Box")
+        shown = page_frames(dev)[:20]
+        out = os.path.join(tmp, "box.txt")
+        subprocess.run([PLINOR, "--headless", "--data", built, "--frames", out, "--run-ms", "3000", "--track", "Box"],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(out) as f:
+            native = [line.split() for line in f]
+        check(len(shown) == 20 and shown == native[:20] and shown != demo[:20],
+              "after a reload, the first 20 title frames of the dropped ?track=Box are the desktop's of --track Box")
+        dev.open("?" + STEADY)
+        dev.wait("plinorPage.framesShown > 0", 30, "the page's first frame")
+        dev.call("Runtime.evaluate", expression="document.getElementById('screen').focus()")
+        chosen = []
+        for _ in range(4):
+            dev.key("ArrowRight", True)
+            dev.key("ArrowRight", False)
+            before_name = chosen[-1] if chosen else "Demo"
+            dev.wait("(%s).TrackName !== %s" % (STATE, json.dumps(before_name)), 10, "the next track on Right")
+            chosen.append(page_state(dev)["TrackName"])
+        check(chosen == ["Mesa", "Box", "Crate", "Demo"],
+              "Right in the title menu goes round the shipped tracks and the dropped ones: %s" % chosen)
+
         # No such track: the game's own box and its words, never a blank page.
         dev.open("?track=Nope")
         dev.wait("document.getElementById('line').textContent.includes('Keine Strecke Nope')", 20,
@@ -500,13 +767,10 @@ def main():
         for name in ("plinor.wasm", "plinor.js", "plinor.data"):
             with open(os.path.join(WEB, name), "rb") as f:
                 figures[name + "_gzip"] = len(gzip.compress(f.read(), 9))
-        start = os.times()
-        frames = native_frames(tmp, "race.txt", "--run-ms", "20000", "--load-state", os.path.join(tmp, "race.json"))
-        end = os.times()
-        used = (end.children_user - start.children_user) + (end.children_system - start.children_system)
-        figures["desktop_ms_per_frame"] = 1000 * used / max(len(frames), 1)
-        figures["ratio"] = figures["page_ms_per_frame"] / max(figures["desktop_ms_per_frame"], 1e-9)
-        figures["navigated_to_first_frame_s"] = round(time.time() - navigated, 3)
+        native_us = native_race_frame_us()
+        if native_us is not None:
+            figures["desktop_race_frame_us"] = native_us
+            figures["race_frame_ratio"] = figures["page_race_frame_us"] / native_us
         with open(os.path.join(OUT, "web-figures.json"), "w") as f:
             json.dump(figures, f, indent=1)
         print(json.dumps(figures))
