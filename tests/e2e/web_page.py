@@ -441,7 +441,18 @@ def main():
         frozen = dev.js("(() => { plinorPage.frozen = plinorPage.present; "
                         "plinorPage.present = () => {}; return true; })()")
         canvas = dev.js(READ_CANVAS)
-        click(dev, "shot")
+        # The page lays itself out again after fullscreen, perhaps a frame after
+        # the test saw it leave: a press on where the button stood before then
+        # misses it, so the press is made again until the button has had it.
+        dev.js("(() => { window.shotPresses = 0; document.getElementById('shot')"
+               ".addEventListener('click', () => { window.shotPresses++; }); return true; })()")
+        for _ in range(10):
+            click(dev, "shot")
+            pressed = time.time() + 1
+            while time.time() < pressed and not dev.js("window.shotPresses > 0"):
+                time.sleep(0.05)
+            if dev.js("window.shotPresses > 0"):
+                break
         end = time.time() + 20
         names, shot = [], None
         while time.time() < end and shot is None:
