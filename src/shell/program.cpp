@@ -172,51 +172,81 @@ std::shared_ptr<const Journal> LoadReplay(const std::filesystem::path& file) {
   return journal;
 }
 
-// The start-up: everything before the message loop. A run that ends before
-// its loop (no data, no such track, a refused state, the named ticks) leaves
-// loops_ false with its status set.
+// The start-up: everything before the message loop, in this order. A run that
+// ends before its loop (no data, no such track, a refused state, the named
+// ticks) leaves loops_ false with its status set.
 GameRun::GameRun(const ProgramOptions& options, std::unique_ptr<Backend> backend) : options_(options) {
   // The byte cosine table exists before anything of the window.
   BuildByteCosTab();
+  if (!FindDataAndTrack()) return;
+  ChooseRecordFolder();
+  if (options.stepMs > 0) SetTimerResolution(options.stepMs);
+  if (!OpenJournal(*backend)) return;
+  if (!StartWindow(std::move(backend))) return;
+  if (!LoadState()) return;
+  StartSound();
+  if (!options.ticks.empty()) {
+    // Exactly the named ticks and nothing else: no clock runs, and an error in
+    // one tick is reported and the next tick still comes.
+    for (const std::string& name : options.ticks) Application.TickOnce(TimerNamed(*Form1, name));
+    return;
+  }
+  loops_ = true;
+}
 
-  if (!options.dataFolder.empty()) {
-    SetDataFolder(options.dataFolder);
+// The data folder, named or found, and the chosen track in it; false, with the
+// player told in a box of its own, when either is nowhere.
+bool GameRun::FindDataAndTrack() {
+  if (!options_.dataFolder.empty()) {
+    SetDataFolder(options_.dataFolder);
   } else {
     const std::vector<std::filesystem::path> candidates = DataFolderCandidates();
     const std::optional<std::filesystem::path> found = LocateDataFolder(candidates);
     if (!found) {
-      ShowMessageWithoutWindow(kApplicationTitle, MissingDataMessage(candidates), !options.platform.headless);
+      ShowMessageWithoutWindow(kApplicationTitle, MissingDataMessage(candidates), !options_.platform.headless);
       status_ = 1;
-      return;
+      return false;
     }
     SetDataFolder(*found);
   }
-  trackSettings_ = std::make_unique<TrackSettings>(options.track);
+  trackSettings_ = std::make_unique<TrackSettings>(options_.track);
   // A chosen track that is nowhere ends the program before its window opens.
-  if (!options.track.empty() && !FindGameFile(ColorMapFileName(options.track))) {
-    ShowMessageWithoutWindow(kApplicationTitle, MissingTrackMessage(options.track, SearchedFolders()),
-                             !options.platform.headless);
+  if (!options_.track.empty() && !FindGameFile(ColorMapFileName(options_.track))) {
+    ShowMessageWithoutWindow(kApplicationTitle, MissingTrackMessage(options_.track, SearchedFolders()),
+                             !options_.platform.headless);
     status_ = 2;
-    return;
+    return false;
   }
-  // A replay closes the window as the recorded run did, and with it writes a
-  // race record: that goes to a folder of its own, not over the player's.
-  if (options.platform.replay) {
+  return true;
+}
+
+// A replay closes the window as the recorded run did, and with it writes a
+// race record: that goes to a folder of its own, not over the player's.
+void GameRun::ChooseRecordFolder() {
+  if (options_.platform.replay) {
     replayRecords_ = std::make_unique<ScratchFolder>();
     SetWriteFolder(replayRecords_->Path());
   } else {
     ChooseWriteFolder();
   }
-  if (options.stepMs > 0) SetTimerResolution(options.stepMs);
-  if (!options.recordFile.empty()) {
-    try {
-      journal_ = std::make_unique<JournalWriter>(options.recordFile, ProgramVersion(), backend->KeepsBoxesOpen());
-    } catch (const Exception& e) {
-      std::fprintf(stderr, "plinor: %s\n", e.what());
-      status_ = 2;
-      return;
-    }
+}
+
+// The journal of --record; false when its file cannot be made.
+bool GameRun::OpenJournal(const Backend& backend) {
+  if (options_.recordFile.empty()) return true;
+  try {
+    journal_ = std::make_unique<JournalWriter>(options_.recordFile, ProgramVersion(), backend.KeepsBoxesOpen());
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "plinor: %s\n", e.what());
+    status_ = 2;
+    return false;
   }
+  return true;
+}
+
+// The application on its back-end and the window in it; false after a failed
+// window start-up, whose box the loop still shows.
+bool GameRun::StartWindow(std::unique_ptr<Backend> backend) {
   Application.SetBackend(std::move(backend));
   Application.Initialize();
   Application.Title = kApplicationTitle;
@@ -231,46 +261,42 @@ GameRun::GameRun(const ProgramOptions& options, std::unique_ptr<Backend> backend
   // none unless told where, so that no test or tool touches the player's.
   // The ghosts' choice lives beside them; --ghost sets it for this run.
   if (Form1 != nullptr) {
-    Form1->BestTimesFolder = options.platform.headless ? options.bestTimesFolder : PlayerDataFolder();
-    Form1->ShownGhosts = options.ghost ? *options.ghost : ReadGhostChoice(Form1->BestTimesFolder);
+    Form1->BestTimesFolder = options_.platform.headless ? options_.bestTimesFolder : PlayerDataFolder();
+    Form1->ShownGhosts = options_.ghost ? *options_.ghost : ReadGhostChoice(Form1->BestTimesFolder);
   }
   if (!started) {
     status_ = 1;
     loops_ = true;
-    return;
   }
+  return started;
+}
 
-  // A saved state replaces what the start-up gave, before anything runs on it;
-  // a state that cannot be taken as it is ends the program without running.
-  if (!options.loadStateFile.empty()) {
-    try {
-      LoadGameStateFile(*Form1, options.loadStateFile);
-    } catch (const Exception& e) {
-      std::fprintf(stderr, "plinor: %s\n", e.what());
-      status_ = 2;
-      return;
-    }
+// A saved state replaces what the start-up gave, before anything runs on it;
+// a state that cannot be taken as it is ends the program without running.
+bool GameRun::LoadState() {
+  if (options_.loadStateFile.empty()) return true;
+  try {
+    LoadGameStateFile(*Form1, options_.loadStateFile);
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "plinor: %s\n", e.what());
+    status_ = 2;
+    return false;
   }
+  return true;
+}
 
-  // The sound comes after the window's start-up and any loaded state, so the
-  // observer's first step sees the state the game really starts from. A sound
-  // device opens only once the first frame is on the screen: the player sees
-  // the game sooner, and the first sound comes later than that anyway.
+// The sound comes after the window's start-up and any loaded state, so the
+// observer's first step sees the state the game really starts from. A sound
+// device opens only once the first frame is on the screen: the player sees
+// the game sooner, and the first sound comes later than that anyway.
+void GameRun::StartSound() {
   Backend* shown = Application.GetBackend();
   if (shown->OpensAudioLate()) {
-    StartGameSoundUnconnected(*Form1, options.mute);
+    StartGameSoundUnconnected(*Form1, options_.mute);
     Application.AfterFirstFrame([shown] { ConnectGameSound(*Form1, shown->Audio()); });
   } else {
-    StartGameSound(*Form1, shown->Audio(), options.mute);
+    StartGameSound(*Form1, shown->Audio(), options_.mute);
   }
-
-  if (!options.ticks.empty()) {
-    // Exactly the named ticks and nothing else: no clock runs, and an error in
-    // one tick is reported and the next tick still comes.
-    for (const std::string& name : options.ticks) Application.TickOnce(TimerNamed(*Form1, name));
-    return;
-  }
-  loops_ = true;
 }
 
 GameRun::~GameRun() {

@@ -47,6 +47,15 @@ public:
 private:
   class ScratchFolder;
   class TrackSettings;
+  // The start-up's steps, in the order the constructor takes them; each false
+  // one ends the run before its loop with status_ set.
+  bool FindDataAndTrack();
+  void ChooseRecordFolder();
+  bool OpenJournal(const Backend& backend);
+  bool StartWindow(std::unique_ptr<Backend> backend);
+  bool LoadState();
+  void StartSound();
+
   ProgramOptions options_;
   std::unique_ptr<TrackSettings> trackSettings_;
   std::unique_ptr<ScratchFolder> replayRecords_;
