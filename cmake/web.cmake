@@ -13,8 +13,11 @@ endif()
 # (its JavaScript-made exceptions cost a call into JavaScript at each call that
 # may throw: frames four times slower). The ground's rows go four
 # columns at a time where the browser has WebAssembly's vector instructions.
-add_compile_options(-fwasm-exceptions -msimd128)
-add_link_options(-fwasm-exceptions)
+# Copies and fills are WebAssembly's own memory.copy and memory.fill (bulk
+# memory): the C library's copy of 512 bytes or more, a sky row, is otherwise
+# a call into JavaScript. Chromium has both since version 91.
+add_compile_options(-fwasm-exceptions -msimd128 -mbulk-memory)
+add_link_options(-fwasm-exceptions -mbulk-memory)
 
 plinor_add_layers("src/platform/(backend_sdl|sdl_audio)\\.cpp$")
 
