@@ -408,6 +408,9 @@ def main():
               "the page levels its %d sounds as the desktop does, loudness and samples%s"
               % (len(desktop_levels), "" if not differing else ": first differs: page %s, desktop %s" % differing[0]))
         dev.wait("plinorPage.stepFrames >= 40", 60, "40 title frames")
+        # The tab's title is the game's name wherever the game is: never the
+        # window's caption, which in the title menu reads the camera.
+        titles = {"title menu": dev.js("document.title")}
         canvas = dev.js(READ_CANVAS)
         shown = [line.split() for line in canvas["shown"].splitlines()]
         native = native_frames(tmp, "title.txt", "--run-ms", "20000")
@@ -501,6 +504,7 @@ def main():
               "the needle moves on the canvas (stride %d -> %d, %d -> %d olive pixels)"
               % (before["Stride"], after["Stride"], len(needle_before), len(needle_after)))
         figures["page_ms_per_frame"] = cost["ms"] / max(cost["frames"], 1)
+        titles["race"] = dev.js("document.title")
         dev.shot("web-race.png")
         with open(os.path.join(tmp, "race.json"), "w") as f:
             json.dump(after, f)
@@ -762,6 +766,8 @@ def main():
         colours = len(set(rgb[i:i + 3] for i in range(0, len(rgb), 3)))
         check(colours >= 3, "the canvas shows a box (%d colours)" % colours)
         dev.shot("web-error.png")
+        titles["missing track"] = dev.js("document.title")
+        check(all(t == "Plinor" for t in titles.values()), "the page's title is Plinor: %s" % titles)
 
         # Sizes, and the desktop's processor time per race frame for the ratio.
         for name in ("plinor.wasm", "plinor.js", "plinor.data"):
