@@ -15,7 +15,8 @@ endif()
 # columns at a time where the browser has WebAssembly's vector instructions.
 # Copies and fills are WebAssembly's own memory.copy and memory.fill (bulk
 # memory): the C library's copy of 512 bytes or more, a sky row, is otherwise
-# a call into JavaScript. Chromium has both since version 91.
+# a call into JavaScript. Chromium has bulk memory since version 75, the vector
+# instructions since 91.
 add_compile_options(-fwasm-exceptions -msimd128 -mbulk-memory)
 add_link_options(-fwasm-exceptions -mbulk-memory)
 
