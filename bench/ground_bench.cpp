@@ -108,7 +108,7 @@ void BM_PaletteConversionPortable(benchmark::State& state) {
   const TDeviceContext dc = s.surface.Handle();
   const PaletteConverter::Rows frame{s.dib.Bits() + 239 * 320, -320, dc.pixels, dc.stride, 320, 240};
   for (auto _ : state) {
-    portable.ConvertFourAtATime(frame);
+    portable.ConvertPortable(frame);
     benchmark::ClobberMemory();
   }
 }

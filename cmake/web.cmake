@@ -13,8 +13,12 @@ endif()
 # (its JavaScript-made exceptions cost a call into JavaScript at each call that
 # may throw: frames four times slower). The ground's rows go four
 # columns at a time where the browser has WebAssembly's vector instructions.
-add_compile_options(-fwasm-exceptions -msimd128)
-add_link_options(-fwasm-exceptions)
+# Copies and fills are WebAssembly's own memory.copy and memory.fill (bulk
+# memory): the C library's copy of 512 bytes or more, a sky row, is otherwise
+# a call into JavaScript. Chromium has bulk memory since version 75, the vector
+# instructions since 91.
+add_compile_options(-fwasm-exceptions -msimd128 -mbulk-memory)
+add_link_options(-fwasm-exceptions -mbulk-memory)
 
 plinor_add_layers("src/platform/(backend_sdl|sdl_audio)\\.cpp$")
 
@@ -52,11 +56,16 @@ target_compile_options(plinor_ebur128 PRIVATE -O2 -mno-simd128 -w)
 target_link_libraries(plinor_platform PRIVATE plinor_ebur128)
 set_source_files_properties(src/shell/options.cpp PROPERTIES COMPILE_DEFINITIONS PLINOR_VERSION="${PROJECT_VERSION}")
 
+# The site, a folder of its own that holds nothing else: index.html,
+# plinor.js, plinor.wasm and plinor.data.
+set(PLINOR_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 add_executable(plinor web/main.cpp)
 target_link_libraries(plinor PRIVATE plinor_shell)
-set_target_properties(plinor PROPERTIES SUFFIX ".js")
+set_target_properties(plinor PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${PLINOR_WEB_SITE})
 # The data without what only a track author or an installer wants (previews,
-# the icon) and without a race record of the desktop build.
+# the icon) and without a race record that runs of the desktop build left
+# there (track/last.ini, in any case, as the game finds it): the page's record
+# lives in the browser.
 target_link_options(plinor PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
@@ -67,6 +76,6 @@ target_link_options(plinor PRIVATE
   "SHELL:--exclude-file ${PLINOR_WEB_DATA}/preview"
   "SHELL:--exclude-file ${PLINOR_WEB_DATA}/icon"
   "SHELL:--exclude-file ${PLINOR_WEB_DATA}/.generated"
-  "SHELL:--exclude-file *last.ini")
+  "SHELL:--exclude-file ${PLINOR_WEB_DATA}/[Tt][Rr][Aa][Cc][Kk]/[Ll][Aa][Ss][Tt].[Ii][Nn][Ii]")
 set_property(TARGET plinor APPEND PROPERTY LINK_DEPENDS ${PLINOR_WEB_DATA}/.generated)
-configure_file(web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+configure_file(web/index.html ${PLINOR_WEB_SITE}/index.html COPYONLY)

@@ -48,8 +48,6 @@ EM_JS(void, PagePresent, (const unsigned char* rgba, int width, int height), {
 
 EM_JS(void, PageSay, (const char* text), { plinorPage.say(UTF8ToString(text)); });
 
-EM_JS(void, PageSetTitle, (const char* text), { document.title = UTF8ToString(text); });
-
 EM_JS(void, PageToggleFullscreen, (), { plinorPage.toggleFullscreen(); });
 
 EM_JS(int, PageParameterInto, (const char* name, char* out, int size), {
@@ -168,13 +166,14 @@ public:
     return (startTimeOfDayMs_ + clockMs_) % kDayMs;
   }
 
-  void CreateWindow(const std::string& caption, int, int, int clientWidth, int clientHeight) override {
+  // The tab keeps the page's own title, the game's name: the window's
+  // caption, which in the title menu reads the camera's position, is not shown.
+  void CreateWindow(const std::string&, int, int, int clientWidth, int clientHeight) override {
     clientWidth_ = std::max(clientWidth, 1);
     clientHeight_ = std::max(clientHeight, 1);
-    PageSetTitle(caption.c_str());
   }
   void ShowWindow() override {}
-  void SetCaption(const std::string& caption) override { PageSetTitle(caption.c_str()); }
+  void SetCaption(const std::string&) override {}
   void SetClientSize(int width, int height) override {
     if (width > 0) clientWidth_ = width;
     if (height > 0) clientHeight_ = height;
@@ -411,7 +410,6 @@ std::string PageParameter(const char* name) {
 // never blank: a start-up that ends before the window (no data, no such track).
 void ShowMessageWithoutWindow(const std::string& title, const std::string& text, bool) {
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-  PageSetTitle(title.c_str());
   PageSay(text.c_str());
   WebBackend shown{PlatformOptions{}, 0};
   shown.ShowBoxAlone({title, text});

@@ -1,7 +1,12 @@
 // The palette conversion, portable and with AVX-512 VBMI where the processor has it.
 #include "world/palette_converter.h"
 
+#include <algorithm>
 #include <cstring>
+
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define PLINOR_WIDE_PALETTE 1
@@ -18,19 +23,65 @@ void PaletteConverter::SetColours(const std::array<Pixel, 256>& colours) {
 }
 
 void PaletteConverter::Convert(const Rows& picture) const {
-  if (!ConvertWide(picture)) ConvertFourAtATime(picture);
+  if (!ConvertWide(picture)) ConvertPortable(picture);
 }
 
-void PaletteConverter::ConvertFourAtATime(const Rows& picture) const {
+namespace {
+
+// Whether two rows of indexes are the same, compared eight at a time (the
+// browser's C library compares byte by byte).
+bool SameIndexes(const uint8_t* a, const uint8_t* b, size_t count) {
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < count; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+#if defined(__wasm_simd128__)
+// Pixels 4k .. 4k + 3 of sixteen indexes, each looked up on its own: no
+// byte permute of WebAssembly reaches across a table of 256.
+template <int k>
+inline v128_t FourPixels(const Pixel* table, v128_t indexes) {
+  return wasm_u32x4_make(table[wasm_u8x16_extract_lane(indexes, 4 * k)],
+                         table[wasm_u8x16_extract_lane(indexes, 4 * k + 1)],
+                         table[wasm_u8x16_extract_lane(indexes, 4 * k + 2)],
+                         table[wasm_u8x16_extract_lane(indexes, 4 * k + 3)]);
+}
+#endif
+
+}  // namespace
+
+void PaletteConverter::ConvertPortable(const Rows& picture) const {
   for (size_t r = 0; r < picture.rows; ++r) {
     const ptrdiff_t row = ptrdiff_t(r);
-    FourAtATime(picture.in + row * picture.inStep, picture.out + row * picture.outStep, picture.width);
+    const uint8_t* in = picture.in + row * picture.inStep;
+    Pixel* out = picture.out + row * picture.outStep;
+    if (r > 0 && SameIndexes(in, in - picture.inStep, picture.width)) {
+      std::copy_n(out - picture.outStep, picture.width, out);
+    } else {
+      PortableRow(in, out, picture.width);
+    }
   }
 }
 
-void PaletteConverter::FourAtATime(const uint8_t* in, Pixel* out, size_t count) const {
+void PaletteConverter::PortableRow(const uint8_t* in, Pixel* out, size_t count) const {
   const Pixel* table = colours_.data();
   size_t i = 0;
+#if defined(__wasm_simd128__)
+  for (; i + 16 <= count; i += 16) {
+    const v128_t sixteen = wasm_v128_load(in + i);
+    wasm_v128_store(out + i, FourPixels<0>(table, sixteen));
+    wasm_v128_store(out + i + 4, FourPixels<1>(table, sixteen));
+    wasm_v128_store(out + i + 8, FourPixels<2>(table, sixteen));
+    wasm_v128_store(out + i + 12, FourPixels<3>(table, sixteen));
+  }
+#endif
   for (; i + 4 <= count; i += 4) {
     uint32_t four;  // indexes i .. i + 3, the first in the lowest byte
     std::memcpy(&four, in + i, 4);
@@ -117,7 +168,7 @@ bool PaletteConverter::ConvertWide(const Rows& picture) const {
   if (done == picture.width) return true;
   for (size_t r = 0; r < picture.rows; ++r) {
     const ptrdiff_t row = ptrdiff_t(r);
-    FourAtATime(picture.in + row * picture.inStep + ptrdiff_t(done), picture.out + row * picture.outStep + ptrdiff_t(done),
+    PortableRow(picture.in + row * picture.inStep + ptrdiff_t(done), picture.out + row * picture.outStep + ptrdiff_t(done),
                 picture.width - done);
   }
   return true;

@@ -1,7 +1,9 @@
 // Palette indexes into surface pixels: the conversion that shows the frame
 // buffer, the one loop of a frame that touches every pixel. Four pixels at a
-// time through a table of 256 ready-made pixels; on processors with AVX-512
-// VBMI, 64 at a time through byte permutes of the table's colour planes.
+// time through a table of 256 ready-made pixels (sixteen where WebAssembly has
+// its vector instructions), a row that repeats the one before copied from it;
+// on processors with AVX-512 VBMI, 64 at a time through byte permutes of the
+// table's colour planes.
 #pragma once
 
 #include <array>
@@ -31,15 +33,18 @@ public:
   };
   void Convert(const Rows& picture) const;
 
-  // The portable way: four indexes read as one word, four table look-ups.
-  void ConvertFourAtATime(const Rows& picture) const;
+  // The portable way: four indexes read as one word, four table look-ups
+  // (sixteen indexes as one vector in WebAssembly); a row whose indexes are
+  // those of the row before it gets that row's pixels copied, as the ground's
+  // near rows, which repeat, do.
+  void ConvertPortable(const Rows& picture) const;
   // The wide way, 64 pixels a round; false, and nothing written, where the
   // processor (or the build) has no AVX-512 VBMI.
   bool ConvertWide(const Rows& picture) const;
   static bool HasWide();
 
 private:
-  void FourAtATime(const uint8_t* in, Pixel* out, size_t count) const;
+  void PortableRow(const uint8_t* in, Pixel* out, size_t count) const;
 
   std::array<Pixel, 256> colours_{};
   // Blue, green and red of every entry, one byte plane each: the pixel's bytes

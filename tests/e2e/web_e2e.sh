@@ -9,5 +9,5 @@ set -euo pipefail
 plinor=$1
 build=$2
 root=$(cd "$(dirname "$0")/../.." && pwd)
-PLINOR_BUILD=$build bash "$root/scripts/build-web.sh" >/dev/null
-python3 "$root/tests/e2e/web_page.py" "$plinor" "$build/plinor_loudness" "$build/data" "${PLINOR_WEB_BUILD:-$root/build-web}" "$build/web-e2e"
+site=$(PLINOR_BUILD=$build bash "$root/scripts/build-web.sh" | tail -n 1)
+python3 "$root/tests/e2e/web_page.py" "$plinor" "$build/plinor_loudness" "$build/data" "$site" "$build/web-e2e"

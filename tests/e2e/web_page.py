@@ -372,6 +372,20 @@ def drop(dev, paths):
         dev.call("Input.dispatchDragEvent", type=kind, x=box[0], y=box[1], data=data)
 
 
+# Every file the page preloaded under /plinor, as paths below it, sorted.
+PAGE_DATA = """(() => { const out = [];
+  const walk = (dir, rel) => { for (const n of FS.readdir(dir)) { if (n === '.' || n === '..') continue;
+    const p = dir + '/' + n, r = rel ? rel + '/' + n : n;
+    if (FS.isDir(FS.stat(p).mode)) walk(p, r); else out.push(r); } };
+  walk('/plinor', ''); return out.sort(); })()"""
+
+
+def data_files(folder):
+    """Every file below `folder`, as paths below it, sorted."""
+    return sorted(os.path.relpath(os.path.join(d, n), folder).replace(os.sep, "/")
+                  for d, _, names in os.walk(folder) for n in names)
+
+
 def player_file(dev, path):
     """A file of the player's folder as base64, or None."""
     return dev.js("(() => { try { const d = FS.readFile(playerFolder + '/%s'); let s = ''; "
@@ -408,6 +422,9 @@ def main():
               "the page levels its %d sounds as the desktop does, loudness and samples%s"
               % (len(desktop_levels), "" if not differing else ": first differs: page %s, desktop %s" % differing[0]))
         dev.wait("plinorPage.stepFrames >= 40", 60, "40 title frames")
+        # The tab's title is the game's name wherever the game is: never the
+        # window's caption, which in the title menu reads the camera.
+        titles = {"title menu": dev.js("document.title")}
         canvas = dev.js(READ_CANVAS)
         shown = [line.split() for line in canvas["shown"].splitlines()]
         native = native_frames(tmp, "title.txt", "--run-ms", "20000")
@@ -512,6 +529,7 @@ def main():
               "the needle moves on the canvas (stride %d -> %d, %d -> %d olive pixels)"
               % (before["Stride"], after["Stride"], len(needle_before), len(needle_after)))
         figures["page_ms_per_frame"] = cost["ms"] / max(cost["frames"], 1)
+        titles["race"] = dev.js("document.title")
         dev.shot("web-race.png")
         with open(os.path.join(tmp, "race.json"), "w") as f:
             json.dump(after, f)
@@ -773,6 +791,23 @@ def main():
         colours = len(set(rgb[i:i + 3] for i in range(0, len(rgb), 3)))
         check(colours >= 3, "the canvas shows a box (%d colours)" % colours)
         dev.shot("web-error.png")
+        titles["missing track"] = dev.js("document.title")
+        check(all(t == "Plinor" for t in titles.values()), "the page's title is Plinor: %s" % titles)
+
+        # The site is the four files and nothing else; the page's data is the
+        # desktop's generated folder without what the page leaves out: the
+        # previews, the icon, the generator's mark, and a race record that
+        # desktop runs left there (track/last.ini).
+        site = sorted(os.listdir(WEB))
+        check(site == ["index.html", "plinor.data", "plinor.js", "plinor.wasm"],
+              "the site folder holds index.html, plinor.js, plinor.wasm and plinor.data alone: %s" % site)
+        page_data = dev.js(PAGE_DATA)
+        wanted = sorted(p for p in data_files(DATA) if p.split("/")[0] not in ("preview", "icon", ".generated")
+                        and p.lower() != "track/last.ini")
+        check(page_data == wanted and not any(p.lower().endswith("last.ini") for p in page_data),
+              "the page's data is the desktop's %d files without previews, icon and race record%s"
+              % (len(wanted), "" if page_data == wanted else ": more %s, missing %s"
+                 % (sorted(set(page_data) - set(wanted))[:5], sorted(set(wanted) - set(page_data))[:5])))
 
         # Sizes, and the desktop's processor time per race frame for the ratio.
         for name in ("plinor.wasm", "plinor.js", "plinor.data"):

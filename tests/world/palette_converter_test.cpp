@@ -1,10 +1,12 @@
 // The palette conversion: every pixel the colour of its entry, rows read in
-// either direction, nothing written past a row's width, and the wide way on
-// processors that have it giving exactly the portable way's pixels.
+// either direction, nothing written past a row's width, rows that repeat the
+// one before and rows that differ from it in one index alone, and the wide
+// way on processors that have it giving exactly the portable way's pixels.
 #include "world/palette_converter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -29,6 +31,9 @@ PaletteConverter RandomColours(uint32_t seed) {
 struct Case {
   size_t width, rows;
   bool bottomUp;  // read upwards, as the frame buffer stores its rows
+  // Each stored row a copy of the one before, as the ground's near rows are,
+  // but every third one changed in a single index: its last, or its first.
+  bool repeats = false;
 };
 
 struct Scene {
@@ -42,6 +47,13 @@ struct Scene {
     indexes.resize(inStride * c.rows + 1);
     // Every index appears in a wide enough picture, the high half included.
     for (size_t i = 0; i < indexes.size(); ++i) indexes[i] = uint8_t(i % 3 == 0 ? i : rng());
+    if (c.repeats && c.width > 0) {
+      for (size_t s = 1; s < c.rows; ++s) {
+        uint8_t* row = indexes.data() + 1 + s * inStride;
+        std::copy_n(row - inStride, c.width, row);
+        if (s % 3 == 2) ++row[(s / 3) % 2 == 0 ? c.width - 1 : 0];
+      }
+    }
     pixels.assign(outStride * c.rows, kUntouched);
     const uint8_t* first = indexes.data() + 1 + (c.bottomUp ? inStride * (c.rows - 1) : 0);
     const ptrdiff_t inStep = c.bottomUp ? -ptrdiff_t(inStride) : ptrdiff_t(inStride);
@@ -64,6 +76,7 @@ const Case kCases[] = {
     {0, 3, false},  {1, 1, false},   {3, 2, true},     {4, 2, false},   {5, 3, true},    {63, 2, false},
     {64, 2, true},  {65, 3, false},  {127, 2, true},   {128, 4, false}, {320, 240, true}, {321, 3, true},
     {700, 2, false},
+    {1, 6, false, true}, {7, 9, false, true}, {65, 8, true, true}, {320, 12, true, true}, {321, 7, false, true},
 };
 
 using Way = std::function<bool(const PaletteConverter&, const PaletteConverter::Rows&)>;
@@ -81,7 +94,7 @@ void ExpectEveryCase(const Way& way, const std::string& name) {
 
 TEST(PaletteConverterTest, ThePortableWayGivesEachPixelTheColourOfItsEntry) {
   ExpectEveryCase([](const PaletteConverter& p, const PaletteConverter::Rows& r) {
-    p.ConvertFourAtATime(r);
+    p.ConvertPortable(r);
     return true;
   }, "portable");
 }
