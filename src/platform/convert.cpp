@@ -82,3 +82,9 @@ int32_t StrToInt(const std::string& text) {
 }
 
 std::string IntToStr(int64_t value) { return std::to_string(value); }
+
+std::string LowerCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return text;
+}

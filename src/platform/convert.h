@@ -12,3 +12,7 @@ int32_t StrToInt(const std::string& text);
 
 // Decimal text, a leading "-" for negative numbers, no blanks or leading zeros.
 std::string IntToStr(int64_t value);
+
+// The text with A to Z made a to z and every other byte as it was: names of
+// files, tracks, keys and options are compared this way, whatever the locale.
+std::string LowerCase(std::string text);

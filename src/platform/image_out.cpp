@@ -5,13 +5,12 @@
 #include <png.h>
 #endif
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <string>
 
+#include "platform/convert.h"
 #include "platform/errors.h"
 #include "platform/little_endian.h"
 
@@ -168,9 +167,7 @@ void WritePng(const std::filesystem::path& file, const Pixel* pixels, int width,
 #endif
 
 void WriteScreenshot(const std::filesystem::path& file, const Pixel* pixels, int width, int height) {
-  std::string ext = file.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
+  const std::string ext = LowerCase(file.extension().string());
   if (ext == ".png") {
     WritePng(file, pixels, width, height);
   } else {

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <string>
 
+#include "platform/convert.h"
+
 namespace {
 
 struct NamedKey {
@@ -23,12 +25,6 @@ constexpr std::array<NamedKey, 25> kNamedKeys = {{
     {"del", VK_DELETE},
 }};
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // "F1" .. "F12", or 0.
 TKey FunctionKey(const std::string& name) {
   if (name.size() < 2 || name.size() > 3 || name[0] != 'f') return 0;
@@ -44,7 +40,7 @@ TKey FunctionKey(const std::string& name) {
 }  // namespace
 
 TKey KeyFromName(std::string_view name) {
-  const std::string lower = Lower(name);
+  const std::string lower = LowerCase(std::string(name));
   if (lower.size() == 1) {
     const char c = lower[0];
     if (c >= 'a' && c <= 'z') return TKey('A' + (c - 'a'));
@@ -95,7 +91,7 @@ TKey KeyFromDomCode(std::string_view code) {
   if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') return TKey(code[3]);
   if (code.size() == 6 && code.substr(0, 5) == "Digit" && code[5] >= '0' && code[5] <= '9') return TKey(code[5]);
   if (code.size() >= 2 && code[0] == 'F') {
-    const TKey function = FunctionKey(Lower(code));
+    const TKey function = FunctionKey(LowerCase(std::string(code)));
     if (function != 0) return function;
   }
   for (const NamedKey& key : kDomCodes)

@@ -5,11 +5,11 @@
 #include "race/race_results.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <set>
 #include <system_error>
 
+#include "platform/convert.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
@@ -23,11 +23,6 @@ namespace {
 constexpr const char* kFormat = "1";
 // The longest time the race clock shows, 99:59.99.
 constexpr int64_t kLongestTime = 99 * 6000 + 5999;
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return text;
-}
 
 std::string StampKey(size_t lap, size_t checkpoint) {
   // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about a chain of "+".
@@ -88,7 +83,7 @@ NewBests Improve(BestTimes& best, const RaceResult& race) {
   return news;
 }
 
-std::string BestTimesFileName(const std::string& trackName) { return "best\\" + Lower(trackName) + ".ini"; }
+std::string BestTimesFileName(const std::string& trackName) { return "best\\" + LowerCase(trackName) + ".ini"; }
 
 BestTimesRead ReadBestTimes(const fs::path& folder, const std::string& trackName) {
   BestTimesRead read;
@@ -105,7 +100,7 @@ BestTimesRead ReadBestTimes(const fs::path& folder, const std::string& trackName
     read.damage = "keine Bestzeiten-Datei dieses Spiels";
     return read;
   }
-  if (Lower(ini.ReadString("Plinor", "Track", missing)) != Lower(trackName)) {
+  if (LowerCase(ini.ReadString("Plinor", "Track", missing)) != LowerCase(trackName)) {
     read.damage = "Bestzeiten einer anderen Strecke";
     return read;
   }

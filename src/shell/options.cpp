@@ -4,9 +4,9 @@
 #include "shell/options.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
+#include "platform/convert.h"
 #include "platform/errors.h"
 
 namespace {
@@ -29,8 +29,7 @@ std::pair<int64_t, std::filesystem::path> ParseShot(const std::string& text) {
     throw Exception("--shot expects MS:FILE, not '" + text + "'");
   }
   std::filesystem::path file = text.substr(colon + 1);
-  std::string extension = file.extension().string();
-  for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+  const std::string extension = LowerCase(file.extension().string());
   if (extension != ".bmp" && extension != ".png") {
     throw Exception("--shot writes .bmp or .png files, not '" + file.string() + "'");
   }

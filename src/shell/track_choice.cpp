@@ -2,11 +2,11 @@
 #include "shell/track_choice.h"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 #include <system_error>
 #include <utility>
 
+#include "platform/convert.h"
 #include "shell/options.h"
 
 namespace {
@@ -28,20 +28,15 @@ std::string RaceTrackName() { return ChosenTrack().empty() ? "demo" : ChosenTrac
 
 namespace {
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return text;
-}
-
 // The names of the colour maps in one folder's Track folder, in name order.
 std::vector<std::string> TracksIn(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   std::error_code ec;
   for (const auto& sub : std::filesystem::directory_iterator(folder, ec)) {
-    if (Lower(sub.path().filename().string()) != "track" || !sub.is_directory(ec)) continue;
+    if (LowerCase(sub.path().filename().string()) != "track" || !sub.is_directory(ec)) continue;
     for (const auto& file : std::filesystem::directory_iterator(sub.path(), ec)) {
       const std::string name = file.path().filename().string();
-      if (name.size() <= 5 || Lower(name.substr(name.size() - 5)) != "g.bmp") continue;
+      if (name.size() <= 5 || LowerCase(name.substr(name.size() - 5)) != "g.bmp") continue;
       const std::string track = name.substr(0, name.size() - 5);
       if (IsTrackName(track) && file.is_regular_file(ec)) names.push_back(track);
     }
@@ -57,13 +52,13 @@ std::vector<std::string> AvailableTracks(const std::vector<std::filesystem::path
   std::set<std::string> seen;
   for (const std::filesystem::path& folder : folders)
     for (const std::string& track : TracksIn(folder))
-      if (seen.insert(Lower(track)).second) tracks.push_back(track);
+      if (seen.insert(LowerCase(track)).second) tracks.push_back(track);
   return tracks;
 }
 
 std::string NextTrack(const std::vector<std::string>& tracks, const std::string& current, int step) {
   if (tracks.empty()) return current;
-  const auto at = std::find_if(tracks.begin(), tracks.end(), [&](const std::string& t) { return Lower(t) == Lower(current); });
+  const auto at = std::find_if(tracks.begin(), tracks.end(), [&](const std::string& t) { return LowerCase(t) == LowerCase(current); });
   if (at == tracks.end()) return tracks.front();
   const int64_t n = int64_t(tracks.size());
   const int64_t i = ((at - tracks.begin() + step) % n + n) % n;

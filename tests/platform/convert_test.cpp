@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "platform/errors.h"
 
@@ -80,3 +81,13 @@ TEST(IntToStr, WritesPlainDecimal) {
 }
 
 }  // namespace
+
+// Only A to Z change: bytes of other alphabets (here UTF-8's Ä and ß) stay as
+// they are, so two names differ in case alone exactly when the old run time said so.
+TEST(LowerCase, LowersOnlyTheLettersAToZ) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Demo", "demo"}, {"MESA-2_x", "mesa-2_x"}, {"F12", "f12"}, {"", ""},
+      {"\xC3\x84rger\xC3\x9F", "\xC3\x84rger\xC3\x9F"}, {"@[`{", "@[`{"},
+  };
+  for (const auto& [text, lowered] : cases) EXPECT_EQ(LowerCase(text), lowered) << text;
+}
