@@ -701,7 +701,7 @@ def main():
         subprocess.run([TRACK_TOOL, os.path.join(tmp, "box.track"), "--data", built, "--no-preview"], check=True,
                        stdout=subprocess.DEVNULL, env=dict(os.environ, XDG_DATA_HOME=os.path.join(tmp, "xdg")))
         box_files = {}
-        for part in ("Track/BoxG.bmp", "Track/BoxH.bmp", "Track/Boxz.bmp", "track/box.ini"):
+        for part in ("Track/BoxG.bmp", "Track/BoxH.bmp", "Track/Boxz.bmp", "track/box.ini", "track/box.ghost"):
             with open(os.path.join(built, part), "rb") as f:
                 box_files[part] = f.read()
         drops = os.path.join(tmp, "drops")
@@ -755,8 +755,17 @@ def main():
         stored = {part: player_file(dev, part) for part in box_files}
         check(all(stored[part] == base64.b64encode(data).decode() for part, data in box_files.items())
               and player_file(dev, "Track/CrateG.bmp") == stored["Track/BoxG.bmp"]
-              and player_file(dev, "track/crate.ini") == stored["track/box.ini"],
-              "the dropped zip's and files' tracks are in the player's folder byte for byte")
+              and player_file(dev, "track/crate.ini") == stored["track/box.ini"]
+              and player_file(dev, "track/crate.ghost") is None,
+              "the dropped zip's and files' tracks are in the player's folder byte for byte, Box's rival ghost "
+              "with them")
+        # Box again without its ghost: the ghost of the earlier drop goes with the build it drove.
+        dev.js("(() => { document.getElementById('line').textContent = ''; return true; })()")
+        drop(dev, dropped("box-again", {"BoxG.bmp": box_files["Track/BoxG.bmp"], "BoxH.bmp": box_files["Track/BoxH.bmp"],
+                                        "Boxz.bmp": box_files["Track/Boxz.bmp"], "box.ini": box_files["track/box.ini"]}))
+        dev.wait("document.getElementById('line').textContent.includes('track Box kept')", 20, "Box kept again")
+        check(player_file(dev, "track/box.ghost") is None and player_file(dev, "Track/BoxG.bmp") == stored["Track/BoxG.bmp"],
+              "Box dropped again without its ghost keeps no ghost of the earlier drop")
         # After a reload, from IndexedDB: ?track=Box gives the desktop's frames of
         # --track Box, and the title menu's Right goes on from Mesa to Box and Crate.
         dev.open("?frames=1&track=Box&" + STEADY)
