@@ -19,14 +19,6 @@ constexpr int64_t kPictureAhead1024 = int64_t(kPictureAheadSubUnits) * 1024 / 25
 constexpr int64_t kNearest1024 = 1024;        // the ground's first step
 constexpr int64_t kFarthest1024 = 512 * 1024;  // and its last
 
-// The shorter way from a to b across the map's wrap.
-int64_t WrapDelta(int64_t a, int64_t b) {
-  int64_t d = (b - a) % kMapSide;
-  if (d >= kMapSide / 2) d -= kMapSide;
-  if (d < -kMapSide / 2) d += kMapSide;
-  return d;
-}
-
 int32_t ToInt32(int64_t v) {
   return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }

@@ -4,12 +4,13 @@
 #include "race/ghost_path.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <system_error>
 
+#include "platform/convert.h"
 #include "platform/files.h"
 #include "platform/whole_file.h"
+#include "race/race_files.h"
 #include "race/race_rules.h"
 #include "world/tables.h"
 
@@ -18,19 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kMagic = "plinor-ghost 1";
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return text;
-}
-
-// The way from a to b across the map's wrap, the shorter one: -131072 .. 131071.
-int64_t WrapDelta(int64_t a, int64_t b) {
-  int64_t d = (b - a) % kMapSide;
-  if (d >= kMapSide / 2) d -= kMapSide;
-  if (d < -kMapSide / 2) d += kMapSide;
-  return d;
-}
 
 int32_t OnTheMap(int64_t v) {
   v %= kMapSide;
@@ -74,14 +62,6 @@ bool Number(std::string_view text, int64_t low, int64_t high, int64_t& value) {
     if (c < '0' || c > '9') return false;
   std::from_chars(text.data(), text.data() + text.size(), value);
   return value >= low && value <= high;
-}
-
-// A track's name as tracks are named: 1 to 64 letters, digits, '-', '_' and '.'.
-bool TrackNameText(std::string_view name) {
-  if (name.empty() || name.size() > 64) return false;
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
-  });
 }
 
 // "key value" with exactly one space; the value's text.
@@ -149,10 +129,10 @@ std::string ParseGhost(std::string_view text, const std::string& track, GhostPat
   if (line != kMagic) return at("not a ghost of this game (\"" + std::string(kMagic) + "\" expected)");
 
   GhostPath path;
-  if (!lines.Next(line) || !Field(line, "track", value) || !TrackNameText(value))
+  if (!lines.Next(line) || !Field(line, "track", value) || !IsTrackName(value))
     return at("\"track NAME\" expected, a name of letters, digits, '-', '_' and '.'");
   path.track = std::string(value);
-  if (!track.empty() && Lower(path.track) != Lower(track)) return at("a ghost of the track " + path.track);
+  if (!track.empty() && LowerCase(path.track) != LowerCase(track)) return at("a ghost of the track " + path.track);
 
   int64_t number = 0;
   if (!lines.Next(line) || !Field(line, "step-ms", value) || !Number(value, 1, 1000, number))
@@ -185,9 +165,9 @@ std::string ParseGhost(std::string_view text, const std::string& track, GhostPat
   return {};
 }
 
-std::string GhostFileName(const std::string& trackName) { return "track\\" + Lower(trackName) + ".ghost"; }
+std::string GhostFileName(const std::string& trackName) { return "track\\" + LowerCase(trackName) + ".ghost"; }
 
-std::string BestLapGhostFileName(const std::string& trackName) { return "best\\" + Lower(trackName) + ".ghost"; }
+std::string BestLapGhostFileName(const std::string& trackName) { return "best\\" + LowerCase(trackName) + ".ghost"; }
 
 GhostRead ReadGhostFile(const fs::path& file, const std::string& trackName) {
   GhostRead read;

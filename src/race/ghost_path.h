@@ -10,7 +10,7 @@
 //
 //     plinor-ghost 1            the format and its version
 //     track Demo                the track it was driven on (letter case aside):
-//                               1 to 64 letters, digits, '-', '_' and '.'
+//                               a track's name (IsTrackName)
 //     step-ms 50                the time from one pose to the next, 1 .. 1000 ms
 //     poses 1285                how many pose lines follow, 1 .. kMaxGhostPoses
 //     131072 100864 1536 0      one pose a line: PosX PosY Angle Lift

@@ -1,11 +1,10 @@
 // The ghosts a race shows, their cycle on G and their memory in the player's folder.
 #include "shell/ghost_choice.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <system_error>
 
+#include "platform/convert.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
@@ -36,8 +35,7 @@ const char* GhostShowName(GhostShow show) {
 }
 
 std::optional<GhostShow> GhostShowFromName(const std::string& name) {
-  std::string lower = name;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  const std::string lower = LowerCase(name);
   for (GhostShow show : {GhostShow::Off, GhostShow::Rival, GhostShow::BestLap, GhostShow::Both})
     if (lower == GhostShowName(show)) return show;
   return std::nullopt;

@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/image_out.h"
+#include "race/race_files.h"
 #include "world/dib256.h"
 #include "world/ground.h"
 #include "world/tables.h"

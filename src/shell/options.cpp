@@ -8,6 +8,7 @@
 
 #include "platform/convert.h"
 #include "platform/errors.h"
+#include "race/race_files.h"
 
 namespace {
 
@@ -37,13 +38,6 @@ std::pair<int64_t, std::filesystem::path> ParseShot(const std::string& text) {
 }
 
 }  // namespace
-
-bool IsTrackName(const std::string& name) {
-  if (name.empty() || name.size() > 32) return false;
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-  });
-}
 
 const char* UsageText() {
   return "usage: plinor [--data DIR] [--track NAME] [--scale N] [--fullscreen] [--mute] [--step-ms N]\n"

@@ -36,11 +36,6 @@ struct ProgramOptions {
 // The window's timers by the names --tick takes, in the order the window makes them.
 inline constexpr std::array<std::string_view, 4> kTimerNames = {"Painting", "Timer1", "menu", "Zaehler"};
 
-// Whether a text may name a track: 1 to 32 letters, digits, '-' and '_'. The
-// name becomes part of file names (Track\<NAME>G.bmp, track\<NAME>.ini), so
-// nothing that could leave the track folders or change the extension passes.
-bool IsTrackName(const std::string& name);
-
 // Parses the arguments after the program name. A bad argument raises Exception
 // with a message that says what is wrong.
 ProgramOptions ParseOptions(const std::vector<std::string>& args);

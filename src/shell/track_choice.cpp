@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/convert.h"
+#include "race/race_files.h"
 #include "shell/options.h"
 
 namespace {

@@ -30,6 +30,13 @@ void BuildTables() {
 
 // Same result as adding or subtracting whole map sides one at a time: negative
 // values land in 0 .. 262143, values above 262144 in 1 .. 262144.
+int64_t WrapDelta(int64_t a, int64_t b) {
+  int64_t d = (b - a) % kMapSide;
+  if (d >= kMapSide / 2) d -= kMapSide;
+  if (d < -kMapSide / 2) d += kMapSide;
+  return d;
+}
+
 int32_t WrapCoord(int32_t v) {
   if (v < 0) {
     const int32_t r = v % kMapSide;  // -262143 .. 0

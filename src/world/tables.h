@@ -25,6 +25,9 @@ void BuildTables();
 
 // v brought into 0 .. 262144 by whole map sides; 262144 itself stays.
 int32_t WrapCoord(int32_t v);
+// The shorter way from coordinate a to coordinate b across the map's wrap, in
+// sub-units: -131072 .. 131071. Any two coordinates, wrapped or not.
+int64_t WrapDelta(int64_t a, int64_t b);
 // Index 0 .. 1048575 of the map cell under the world point (x, y).
 int32_t MapCell(int32_t x, int32_t y);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "race/race_files.h"
 #include "shell/options.h"
 
 namespace {

@@ -118,3 +118,18 @@ TEST(MapCellTest, MatchesTheMathematicalModulo) {
 }
 
 }  // namespace
+
+// The shorter way round the torus: half a map side is the turning point (it
+// counts backwards), and coordinates outside the map, whole sides away, count
+// as the same place.
+TEST(WrapDelta, TakesTheShorterWayAcrossTheWrap) {
+  struct Case {
+    int64_t a, b, delta;
+  };
+  const Case cases[] = {
+      {0, 0, 0},           {0, 1, 1},           {0, 262143, -1},     {262143, 0, 1},
+      {0, 131071, 131071}, {0, 131072, -131072}, {131072, 0, -131072}, {100, 262144 * 3 + 100, 0},
+      {-5, 5, 10},         {5, -262144 - 5, -10}, {262144, 0, 0},     {2147483647, -2147483648LL, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WrapDelta(c.a, c.b), c.delta) << c.a << " -> " << c.b;
+}

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "race/race_files.h"
 #include "race/race_rules.h"
 
 namespace {
@@ -123,10 +124,6 @@ constexpr Limits kEdge = Between(-1000, 1000);
 constexpr Limits kSeed = WholeBetween(0, 4294967295.0);
 constexpr Limits kClouds = WholeBetween(0, 100);
 constexpr Limits kLakes = WholeBetween(0, 6);
-
-bool IsNameCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-}
 
 // The words of one line, without its comment, its CR or the blanks between them.
 std::vector<std::string_view> Words(std::string_view line) {
@@ -244,9 +241,7 @@ private:
     d_.nameLine = Once();
     Count(1, 1, "one word");
     const std::string_view name = args_[0];
-    bool good = !name.empty() && name.size() <= 32;
-    for (const char c : name) good = good && IsNameCharacter(c);
-    if (!good) Fail("name must be 1 to 32 letters, digits, '-' or '_', not " + Quoted(name));
+    if (!IsTrackName(name)) Fail("name must be 1 to 32 letters, digits, '-' or '_', not " + Quoted(name));
     d_.name = std::string(name);
   }
 
