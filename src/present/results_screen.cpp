@@ -82,6 +82,8 @@ const char* CrashText(CrashCause cause) { return cause == CrashCause::InTheRiver
 
 void DrawCrashLine(TCanvas& canvas, CrashCause cause) { TextBox(canvas, {CrashText(cause)}, 96); }
 
+void DrawNotice(TCanvas& canvas, const std::string& text, int top) { TextBox(canvas, {text}, top); }
+
 void DrawLeaveQuestion(TCanvas& canvas) {
   TextBox(canvas, {"leave the race?", "", "Enter: leave", "Esc: go on"}, -1);
 }

@@ -31,5 +31,9 @@ void DrawCrashLine(TCanvas& canvas, CrashCause cause);
 // "leave the race?" with the keys that answer it, in the middle of the frame.
 void DrawLeaveQuestion(TCanvas& canvas);
 
+// A short notice in a box of one line with its top at `top`, centred across
+// the frame: what a key the player pressed has just changed.
+void DrawNotice(TCanvas& canvas, const std::string& text, int top);
+
 // The track's name between the Start and Options buttons of the title menu.
 void DrawMenuTrackName(TCanvas& canvas, const std::string& name);

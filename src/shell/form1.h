@@ -116,6 +116,7 @@ public:
   GhostShow ShownGhosts = GhostShow::Off;
   static constexpr TKey kGhostKey = VK_G;
   void CycleGhosts();
+  void DrawGhostNotice();
   void GhostsAtRaceStart();
   void GhostsAfterStep();
   void KeepBestLapGhost();
@@ -130,6 +131,7 @@ private:
   std::vector<GhostPose> racePoses_;   // the start's pose and one after every step of the race
   std::vector<size_t> lapStarts_;      // the step count at which each lap began, the first at 0
   int32_t lapsSeen_ = 0;
+  int ghostNoticeFrames_ = 0;  // frames still to show what G chose
 
   bool menuTrackShown_ = false;
   enum class RaceEnd { None, Box, Results };

@@ -34,6 +34,16 @@ const char* GhostShowName(GhostShow show) {
   return "off";
 }
 
+std::string GhostShowNotice(GhostShow show) {
+  switch (show) {
+    case GhostShow::Off: return "ghosts: off";
+    case GhostShow::Rival: return "ghosts: rival";
+    case GhostShow::BestLap: return "ghosts: best lap";
+    case GhostShow::Both: return "ghosts: rival and best lap";
+  }
+  return "ghosts: off";
+}
+
 std::optional<GhostShow> GhostShowFromName(const std::string& name) {
   const std::string lower = LowerCase(name);
   for (GhostShow show : {GhostShow::Off, GhostShow::Rival, GhostShow::BestLap, GhostShow::Both})

@@ -20,6 +20,9 @@ bool ShowsBestLap(GhostShow show);
 const char* GhostShowName(GhostShow show);
 std::optional<GhostShow> GhostShowFromName(const std::string& name);
 
+// What the player is told for a moment after G: "ghosts: rival" and the like.
+std::string GhostShowNotice(GhostShow show);
+
 // The file in the player's folder: [Ghosts] Show=<name>.
 inline constexpr const char* kGhostChoiceFileName = "ghosts.ini";
 

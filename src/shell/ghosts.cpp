@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/files.h"
+#include "present/results_screen.h"
 #include "shell/form1.h"
 
 namespace {
@@ -24,9 +25,22 @@ std::optional<GhostPath> LoadGhost(const std::filesystem::path& file, const std:
 
 }  // namespace
 
+// For a second and a half of frames (only of frames drawn: paused, or under
+// the results, it waits for the frames to come back).
+constexpr int kGhostNoticeFrames = 30;
+
 void TForm1::CycleGhosts() {
   ShownGhosts = NextGhostShow(ShownGhosts);
   RememberGhostChoice(BestTimesFolder, ShownGhosts);
+  ghostNoticeFrames_ = kGhostNoticeFrames;
+}
+
+// Over a race, where the crash line goes, below the road's far end; in the
+// title menu, under the copyright line at the frame's foot.
+void TForm1::DrawGhostNotice() {
+  if (ghostNoticeFrames_ <= 0) return;
+  --ghostNoticeFrames_;
+  DrawNotice(Image1.Canvas(), GhostShowNotice(ShownGhosts), RaceActive ? 96 : 219);
 }
 
 void TForm1::GhostsAtRaceStart() {

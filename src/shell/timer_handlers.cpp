@@ -23,6 +23,7 @@ void TForm1::PaintingTimer(TObject*) {
   ComposeFrame(Image1.Canvas(), *Dib, *this, *this, Maps, prep, GhostsToDraw());
   DrawCrashCause();
   DrawMenuTrack();
+  DrawGhostNotice();
 }
 
 void TForm1::Timer1Timer(TObject*) {

@@ -104,6 +104,43 @@ TEST_F(Ghosts, GCyclesOffRivalBestBothAndTheChoiceIsRemembered) {
   EXPECT_EQ(ReadGhostChoice(player.Root()), GhostShow::Off);
 }
 
+// Whether the frame shows a notice box at the frame's foot, as the title menu
+// puts it: a patch in its middle of nothing but the box's black and the
+// text's white, where the sea would be.
+bool NoticeAtTheFoot(TForm1& game) {
+  const TDeviceContext dc = game.Image1.Canvas().Handle();
+  for (int y = 222; y < 236; ++y)
+    for (int x = 150; x < 170; ++x) {
+      const Pixel p = dc.pixels[size_t(y) * size_t(dc.stride) + size_t(x)];
+      if (p != 0x000000 && p != 0xFFFFFF) return false;
+    }
+  return true;
+}
+
+TEST_F(Ghosts, GSaysForAMomentWhichGhostsItChose) {
+  TForm1& game = Begin([](ScriptedBackend& b) { Key(b, 100, 'G'); });
+  std::vector<int64_t> shown;
+  // Looked at every 50 ms from the first frame on, before the moment's events.
+  RunTo(2500, [&](int64_t t) {
+    if (t >= 60 && t % 50 == 10 && NoticeAtTheFoot(game)) shown.push_back(t);
+  });
+  // Thirty frames of 50 ms from the first after the key, then the sea again.
+  ASSERT_FALSE(shown.empty()) << "no notice after G";
+  EXPECT_EQ(shown.front(), 110);
+  EXPECT_EQ(shown.size(), size_t(30)) << "shown without a gap";
+  EXPECT_EQ(shown.back(), shown.front() + 29 * 50);
+}
+
+TEST(GhostChoice, TheNoticeNamesEveryChoice) {
+  const std::pair<GhostShow, std::string> cases[] = {
+      {GhostShow::Off, "ghosts: off"},
+      {GhostShow::Rival, "ghosts: rival"},
+      {GhostShow::BestLap, "ghosts: best lap"},
+      {GhostShow::Both, "ghosts: rival and best lap"},
+  };
+  for (const auto& [show, text] : cases) EXPECT_EQ(GhostShowNotice(show), text);
+}
+
 TEST(GhostChoice, TheCycleNamesAndTheMemory) {
   GhostShow show = GhostShow::Off;
   std::vector<std::string> names;
