@@ -149,7 +149,7 @@ class DevTools:
 
     def key(self, code, down):
         keys = {"Enter": ("Enter", 13), "ArrowUp": ("ArrowUp", 38), "Escape": ("Escape", 27), "KeyF": ("f", 70),
-                "Space": (" ", 32), "ArrowRight": ("ArrowRight", 39)}
+                "Space": (" ", 32), "ArrowRight": ("ArrowRight", 39), "KeyM": ("m", 77)}
         name, vk = keys[code]
         self.call("Input.dispatchKeyEvent", type="rawKeyDown" if down else "keyUp", code=code, key=name,
                   windowsVirtualKeyCode=vk)
@@ -391,6 +391,97 @@ def player_file(dev, path):
     return dev.js("(() => { try { const d = FS.readFile(playerFolder + '/%s'); let s = ''; "
                   "for (let i = 0; i < d.length; i++) s += String.fromCharCode(d[i]); return btoa(s); } "
                   "catch (e) { return null; } })()" % path)
+
+# A loaded main thread, in two ways: each animation frame first spends 40 ms
+# in a busy loop, or the animation frames are asked for only every 34 ms
+# after the last (about 20 a second either way). The moments of the frames
+# are kept in window.frameMoments.
+LOAD = """((kind) => {
+  window.frameMoments = [];
+  const own = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = kind === 'busy'
+    ? f => own(t => { frameMoments.push(performance.now()); const end = performance.now() + 40;
+                      while (performance.now() < end) {} f(t); })
+    : f => setTimeout(() => own(t => { frameMoments.push(performance.now()); f(t); }), 34);
+  return true; })(%s)"""
+
+# Every sound buffer the page starts, heard as Web Audio gets it: where it
+# starts and how long it is on the context's clock, the clock then, and its
+# loudest sample.
+HEAR = """(() => {
+  window.heard = [];
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (when, ...rest) {
+    const samples = this.buffer.getChannelData(0);
+    let peak = 0;
+    for (let i = 0; i < samples.length; i++) peak = Math.max(peak, Math.abs(samples[i]));
+    heard.push({when: when || 0, seconds: this.buffer.length / this.buffer.sampleRate,
+                now: this.context.currentTime, peak});
+    return start.call(this, when, ...rest);
+  };
+  return true; })()"""
+
+
+def sound_under_load(dev, figures):
+    """The page's sound on a loaded main thread: every buffer starts where the
+    last ended and ahead of the context's clock, for seconds of a race; M
+    silences the sound and M again brings it back."""
+    for kind in ("busy", "throttled"):
+        dev.open("?")
+        dev.wait("plinorPage.framesShown > 0", 30, "the page's first frame")
+        dev.js(HEAR)
+        dev.js(LOAD % json.dumps(kind))
+        dev.call("Runtime.evaluate", expression="document.getElementById('screen').focus()")
+        # The first key: the page makes its AudioContext. Held a while: the
+        # title menu reads the keys held at its ticks.
+        dev.key("Enter", True)
+        time.sleep(0.3)
+        dev.key("Enter", False)
+        dev.wait("(%s).RaceActive === true" % STATE, 20, "a race after Enter (%s)" % kind)
+        dev.wait("plinorPage.sound !== null && plinorPage.sound.state === 'running' && heard.length > 0", 10,
+                 "the page's sound running (%s)" % kind)
+        dev.key("ArrowUp", True)
+        dev.js("(() => { heard.length = 0; frameMoments.length = 0; return true; })()")
+        time.sleep(5)
+        dev.key("ArrowUp", False)
+        heard = dev.js("heard.slice()")
+        moments = dev.js("frameMoments.slice()")
+        gaps = [(i, b["when"] - (a["when"] + a["seconds"])) for i, (a, b) in enumerate(zip(heard, heard[1:]), 1)
+                if abs(b["when"] - (a["when"] + a["seconds"])) > 1e-6]
+        leads = [1000 * (h["when"] - h["now"]) for h in heard]
+        covered = heard[-1]["when"] + heard[-1]["seconds"] - heard[0]["when"] if heard else 0
+        clock = heard[-1]["now"] - heard[0]["now"] if heard else 0
+        intervals = sorted(b - a for a, b in zip(moments, moments[1:]))
+        interval_ms = intervals[len(intervals) // 2] if intervals else 0
+        longest_ms = intervals[-1] if intervals else 0
+        figures["sound_%s_frame_ms" % kind] = interval_ms
+        figures["sound_%s_longest_frame_ms" % kind] = longest_ms
+        figures["sound_%s_least_lead_ms" % kind] = min(leads) if leads else None
+        check(len(heard) >= 50 and clock >= 4 and not gaps and min(leads) > 0 and 40 <= interval_ms <= 70,
+              "on a loaded page (%s, a frame each %.0f ms, the longest %.0f ms) the sound never falls behind: "
+              "%d buffers over %.2f s of the clock cover %.2f s, each where the last ended%s, the least lead %.1f ms"
+              % (kind, interval_ms, longest_ms, len(heard), clock, covered,
+                 "" if not gaps else " but for %d gaps (first before buffer %d: %.1f ms)"
+                 % (len(gaps), gaps[0][0], 1000 * gaps[0][1]), min(leads) if leads else -1))
+
+    # M: the mix fades to silence in 10 ms, so the buffers made after the key
+    # are silent; M again and the engine is heard again.
+    loud = [h["peak"] for h in heard[-10:]]
+    levels = []
+    for _ in range(2):
+        dev.key("KeyM", True)
+        time.sleep(0.1)
+        dev.key("KeyM", False)
+        dev.js("(() => { heard.length = 0; return true; })()")
+        time.sleep(1)
+        levels.append([h["peak"] for h in dev.js("heard.slice()")])
+    muted, again = levels
+    check(min(loud) > 0.01 and len(muted) >= 10 and max(muted[2:]) == 0 and len(again) >= 10 and
+          min(again[2:]) > 0.01,
+          "M silences the sound and M brings it back: loudest sample %.3f, after M %d buffers up to %.3f "
+          "(from the third on %.3f), after M again %d buffers from %.3f"
+          % (min(loud) if loud else -1, len(muted), max(muted) if muted else -1,
+             max(muted[2:]) if len(muted) > 2 else -1, len(again), min(again[2:]) if len(again) > 2 else -1))
 
 
 def main():
@@ -781,6 +872,8 @@ def main():
             chosen.append(page_state(dev)["TrackName"])
         check(chosen == ["Mesa", "Box", "Crate", "Demo"],
               "Right in the title menu goes round the shipped tracks and the dropped ones: %s" % chosen)
+
+        sound_under_load(dev, figures)
 
         # No such track: the game's own box and its words, never a blank page.
         dev.open("?track=Nope")
