@@ -138,8 +138,13 @@ constexpr bool EveryControlOnce() {
 static_assert(EveryControlOnce(), "a pad control is missing from the page's table");
 
 // Sound kept queued ahead of the speakers: two frames of the game at 20 a
-// second, so a frame that comes late finds sound still playing.
+// second, so a frame that comes late finds sound still playing; and while the
+// browser's animation frames come further apart than that (a loaded machine),
+// twice the longest wait between the last kFrameWaitsKept of them, at most
+// kSoundAheadMaxMs, so that the next frame comes before the queued sound ends.
 constexpr double kSoundAheadMs = 100;
+constexpr double kSoundAheadMaxMs = 500;
+constexpr size_t kFrameWaitsKept = 40;
 
 class WebBackend;
 WebBackend* current = nullptr;  // the one page back-end, for the animation frames
@@ -307,11 +312,25 @@ private:
     DrawBoxFrame(boxFrame_, surface, clientWidth_, clientHeight_, box);
   }
 
+  // How far ahead the sound is queued now: the waits between the last frames
+  // kept, one more each frame.
+  double SoundLeadMs() {
+    const double now = PagePerformanceNow();
+    if (lastFedMs_ > 0) {
+      frameWaitsMs_[nextWait_] = std::min(now - lastFedMs_, kSoundAheadMaxMs);
+      nextWait_ = (nextWait_ + 1) % kFrameWaitsKept;
+    }
+    lastFedMs_ = now;
+    const double longest = *std::max_element(frameWaitsMs_.begin(), frameWaitsMs_.end());
+    return std::clamp(2 * longest, kSoundAheadMs, kSoundAheadMaxMs);
+  }
+
   void FeedSound() {
+    const double lead = SoundLeadMs();
     if (!mixer_) return;
     const double ahead = PageSoundAheadMs();
     if (ahead < 0) return;
-    const double missing = kSoundAheadMs - ahead;
+    const double missing = lead - ahead;
     if (missing <= 0) return;
     samples_.resize(size_t(missing * kSoundRate / 1000) + 1);
     mixer_->Render(samples_.data(), samples_.size());
@@ -356,6 +375,9 @@ private:
   std::array<bool, kPadControlCount> padHeld_{};
   std::unique_ptr<LockedMixer> mixer_;
   std::vector<int16_t> samples_;
+  double lastFedMs_ = 0;  // the page's time at the last frame's sound
+  std::array<double, kFrameWaitsKept> frameWaitsMs_{};  // the waits between the last frames, round
+  size_t nextWait_ = 0;
   std::vector<uint8_t> rgba_;
   BoxFrame boxFrame_;
 };

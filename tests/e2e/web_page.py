@@ -392,17 +392,20 @@ def player_file(dev, path):
                   "for (let i = 0; i < d.length; i++) s += String.fromCharCode(d[i]); return btoa(s); } "
                   "catch (e) { return null; } })()" % path)
 
-# A loaded main thread, in two ways: each animation frame first spends 40 ms
-# in a busy loop, or the animation frames are asked for only every 34 ms
-# after the last (about 20 a second either way). The moments of the frames
-# are kept in window.frameMoments.
+# A loaded main thread: each animation frame first spends 40 ms in a busy
+# loop (busy), or the animation frames are asked for only 34 ms after the last
+# (throttled), about 20 a second either way, or only 115 ms after it (slow,
+# about 8 a second, further apart than the two frames of 20 a second the
+# sound is queued ahead at least). The moments of the frames are kept in
+# window.frameMoments.
 LOAD = """((kind) => {
   window.frameMoments = [];
   const own = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = kind === 'busy'
     ? f => own(t => { frameMoments.push(performance.now()); const end = performance.now() + 40;
                       while (performance.now() < end) {} f(t); })
-    : f => setTimeout(() => own(t => { frameMoments.push(performance.now()); f(t); }), 34);
+    : f => setTimeout(() => own(t => { frameMoments.push(performance.now()); f(t); }),
+                      kind === 'slow' ? 115 : 34);
   return true; })(%s)"""
 
 # Every sound buffer the page starts, heard as Web Audio gets it: where it
@@ -424,9 +427,9 @@ HEAR = """(() => {
 
 def sound_under_load(dev, figures):
     """The page's sound on a loaded main thread: every buffer starts where the
-    last ended and ahead of the context's clock, for seconds of a race; M
-    silences the sound and M again brings it back."""
-    for kind in ("busy", "throttled"):
+    last ended and ahead of the context's clock, for seconds of a race, at 20
+    frames a second and at 8; M silences the sound and M again brings it back."""
+    for kind, frame_ms in (("busy", (40, 70)), ("throttled", (40, 70)), ("slow", (110, 150))):
         dev.open("?")
         dev.wait("plinorPage.framesShown > 0", 30, "the page's first frame")
         dev.js(HEAR)
@@ -457,7 +460,7 @@ def sound_under_load(dev, figures):
         figures["sound_%s_frame_ms" % kind] = interval_ms
         figures["sound_%s_longest_frame_ms" % kind] = longest_ms
         figures["sound_%s_least_lead_ms" % kind] = min(leads) if leads else None
-        check(len(heard) >= 50 and clock >= 4 and not gaps and min(leads) > 0 and 40 <= interval_ms <= 70,
+        check(len(heard) >= 30 and clock >= 4 and not gaps and min(leads) > 0 and frame_ms[0] <= interval_ms <= frame_ms[1],
               "on a loaded page (%s, a frame each %.0f ms, the longest %.0f ms) the sound never falls behind: "
               "%d buffers over %.2f s of the clock cover %.2f s, each where the last ended%s, the least lead %.1f ms"
               % (kind, interval_ms, longest_ms, len(heard), clock, covered,
@@ -473,7 +476,7 @@ def sound_under_load(dev, figures):
         time.sleep(0.1)
         dev.key("KeyM", False)
         dev.js("(() => { heard.length = 0; return true; })()")
-        time.sleep(1)
+        time.sleep(1.5)
         levels.append([h["peak"] for h in dev.js("heard.slice()")])
     muted, again = levels
     check(min(loud) > 0.01 and len(muted) >= 10 and max(muted[2:]) == 0 and len(again) >= 10 and
