@@ -21,6 +21,7 @@
 #include "platform/frames_file.h"
 #include "platform/locked_mixer.h"
 #include "platform/msgbox_view.h"
+#include "platform/whole_file.h"
 
 // ---- what the page does for us ----
 
@@ -93,6 +94,12 @@ EM_JS(int, PageReadPad, (int* buttons, int* axes), {
   return 0;
 });
 
+// A file the game has just replaced: one of the player's folder goes to
+// IndexedDB at the end of this animation frame (PageKeepWritten).
+EM_JS(void, PageWrote, (const char* path), { plinorPage.wrote(UTF8ToString(path)); });
+
+EM_JS(void, PageKeepWritten, (), { plinorPage.keepWritten(); });
+
 EM_JS(void, PageNoteStep, (double ms, int framesShown), { plinorPage.noteStep(ms, framesShown); });
 
 namespace {
@@ -156,10 +163,15 @@ public:
         startTimeOfDayMs_(options.startTimeOfDayMs),
         frames_(options.framesFile) {
     realMs_ = PagePerformanceNow();
-    if (!current) current = this;
+    if (!current) {
+      current = this;
+      SetFileReplacedListener(TellPageOfFile);
+    }
   }
   ~WebBackend() override {
-    if (current == this) current = nullptr;
+    if (current != this) return;
+    current = nullptr;
+    SetFileReplacedListener(nullptr);
   }
 
   int64_t NowMs() override { return clockMs_; }
@@ -281,8 +293,10 @@ public:
   // On a steady clock: whether this frame's game time is not used up yet.
   bool FrameGoesOn() const { return steadyFrameMs_ > 0 && clockMs_ < frameEndMs_; }
 
-  // After the step: the sound queued ahead far enough, the step's cost told.
+  // After the step: what it wrote of the player's folder on its way to
+  // IndexedDB, the sound queued ahead far enough, the step's cost told.
   void EndFrame(double stepMs) {
+    PageKeepWritten();
     FeedSound();
     PageNoteStep(stepMs, framesShown_);
   }
@@ -294,6 +308,8 @@ public:
   }
 
 private:
+  static void TellPageOfFile(const std::filesystem::path& file) { PageWrote(file.c_str()); }
+
   void ShowPixels(const Pixel* frame, int width, int height, Pixel background) {
     rgba_.resize(size_t(width) * size_t(height) * 4);
     for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
@@ -403,6 +419,7 @@ void OnAnimationFrame(void* argument) {
   if (goesOn) return;
   emscripten_cancel_main_loop();
   if (loop->atEnd) loop->atEnd();
+  PageKeepWritten();  // what the game's end wrote
   delete loop;
 }
 

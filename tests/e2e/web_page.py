@@ -487,6 +487,86 @@ def sound_under_load(dev, figures):
              max(muted[2:]) if len(muted) > 2 else -1, len(again), min(again[2:]) if len(again) > 2 else -1))
 
 
+# The files IndexedDB holds for the player's folder, read from the browser's
+# store itself (not through the page's file system): path and base64 of each.
+IDB_FILES = """new Promise((resolve, reject) => {
+  const open = indexedDB.open(playerFolder);
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const db = open.result, out = {};
+    if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(out); return; }
+    const cursor = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').openCursor();
+    cursor.onerror = () => reject(cursor.error);
+    cursor.onsuccess = () => {
+      const c = cursor.result;
+      if (!c) { db.close(); resolve(out); return; }
+      const d = c.value.contents;
+      if (d) { let s = ''; for (let i = 0; i < d.length; i++) s += String.fromCharCode(d[i]); out[c.key] = btoa(s); }
+      c.continue();
+    };
+  };
+})"""
+
+
+def in_indexeddb(dev, paths):
+    """Whether IndexedDB holds each of the player's files at `paths` (below the
+    player's folder) as the page's file system has it."""
+    held = dev.js(IDB_FILES)
+    return all(player_file(dev, p) is not None and held.get(dev.js("playerFolder") + "/" + p) == player_file(dev, p)
+               for p in paths)
+
+
+# Installed in a page before its scripts: after each animation frame, the
+# first moment the race record (a last.ini) is in the page's file system, and
+# from then on IndexedDB read every 10 ms until it holds the same bytes; and
+# every copy of the file system to IndexedDB (FS.syncfs) counted, with the
+# most at one time.
+WATCH_RECORD = """(() => {
+  const w = window.recordWatch = {seenMs: -1, storedMs: -1, frames: 0, syncs: 0, inFlight: 0, mostInFlight: 0};
+  const bytes = d => { let s = ''; for (let i = 0; i < d.length; i++) s += String.fromCharCode(d[i]); return btoa(s); };
+  const find = dir => { for (const n of FS.readdir(dir)) { if (n === '.' || n === '..') continue;
+    const p = dir + '/' + n; if (FS.isDir(FS.stat(p).mode)) { const f = find(p); if (f) return f; }
+    else if (n === 'last.ini') return p; } return null; };
+  function poll() {
+    const open = indexedDB.open(playerFolder);
+    open.onsuccess = () => {
+      const db = open.result;
+      const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(w.path);
+      get.onsuccess = () => {
+        db.close();
+        if (get.result && get.result.contents && bytes(get.result.contents) === w.bytes) w.storedMs = performance.now();
+        else setTimeout(poll, 10);
+      };
+      get.onerror = () => { db.close(); setTimeout(poll, 10); };
+    };
+    open.onerror = () => setTimeout(poll, 10);
+  }
+  function afterFrame() {
+    if (typeof FS === 'undefined' || typeof Module === 'undefined' || !Module.calledRun) return;
+    if (!w.wrapped) {
+      w.wrapped = true;
+      const own = FS.syncfs;
+      FS.syncfs = (populate, done) => {
+        w.syncs++;
+        w.mostInFlight = Math.max(w.mostInFlight, ++w.inFlight);
+        return own(populate, error => { w.inFlight--; done(error); });
+      };
+    }
+    w.frames++;
+    if (w.seenMs >= 0) return;
+    let path = null;
+    try { path = find(playerFolder); } catch (e) {}
+    if (!path) return;
+    w.seenMs = performance.now();
+    w.path = path;
+    w.bytes = bytes(FS.readFile(path));
+    poll();
+  }
+  const frame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = f => frame(t => { f(t); afterFrame(); });
+})()"""
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     tmp = tempfile.mkdtemp(prefix="plinor-web.")
@@ -657,6 +737,7 @@ def main():
         # since the finishing state's page may end its race in its first frame.)
         check(race_record(dev) is None and best_times(dev) == {}, "no race record nor best times before the race ends")
         finishing = dict(after, Lap=after["LapCount"] + 1)
+        watch = dev.call("Page.addScriptToEvaluateOnNewDocument", source=WATCH_RECORD)["identifier"]
         dev.open("?%s&state=%s" % (STEADY, urllib.parse.quote(json.dumps(finishing))))
         boxed = dev.wait("document.getElementById('line').textContent === 'GAME OVER'", 30,
                          "the GAME OVER box")
@@ -696,8 +777,30 @@ def main():
         check(len(bests) == 1 and all("[" in text for text in bests.values()),
               "the track's best times are written: %s" % sorted(bests))
         # Kept: a copy to IndexedDB that began after the record was there has ended.
-        kept = dev.js("plinorPage.kept")
-        dev.wait("plinorPage.kept >= %d" % (kept + 2), 20, "the player's folder kept in IndexedDB")
+        # The record is in IndexedDB right after the game wrote it, without a
+        # copy each frame and with one copy at a time.
+        dev.wait("recordWatch.storedMs >= 0", 10, "the race record in IndexedDB")
+        watched = dev.js("recordWatch")
+        dev.call("Page.removeScriptToEvaluateOnNewDocument", identifier=watch)
+        late = watched["storedMs"] - watched["seenMs"]
+        figures["record_to_indexeddb_ms"] = late
+        check(watched["seenMs"] >= 0 and 0 <= late <= 300 and watched["mostInFlight"] == 1
+              and 1 <= watched["syncs"] <= 6 and watched["frames"] >= 30,
+              "the race record is in IndexedDB %.0f ms after the frame that wrote it; %d copies to IndexedDB "
+              "in %d frames, at most %d at a time" % (late, watched["syncs"], watched["frames"], watched["mostInFlight"]))
+        # No write, no copy: a race goes on without one.
+        dev.js("(() => { recordWatch.syncs = 0; recordWatch.frames = 0; return true; })()")
+        dev.key("Enter", True)
+        time.sleep(0.3)
+        dev.key("Enter", False)
+        dev.wait("(%s).RaceActive === true" % STATE, 20, "a race after Enter")
+        time.sleep(2)
+        idle = dev.js("recordWatch")
+        check(idle["syncs"] == 0 and idle["frames"] >= 20,
+              "a race that writes nothing copies nothing to IndexedDB: %d copies in %d frames"
+              % (idle["syncs"], idle["frames"]))
+        check(in_indexeddb(dev, [record[0][len(dev.js("playerFolder")) + 1:]] + ["best/" + n for n in bests]),
+              "the race record and the best times are in IndexedDB as in the page's file system")
         dev.open("?" + STEADY)
         dev.wait("plinorPage.framesShown > 0", 30, "the reloaded page's first frame")
         again = race_record(dev)
@@ -844,8 +947,11 @@ def main():
         drop(dev, dropped("crate", {"CrateG.bmp": box_files["Track/BoxG.bmp"], "CrateH.bmp": box_files["Track/BoxH.bmp"],
                                     "Cratez.bmp": box_files["Track/Boxz.bmp"], "crate.ini": box_files["track/box.ini"]}))
         dev.wait("document.getElementById('line').textContent.includes('track Crate kept')", 20, "Crate kept")
-        kept = dev.js("plinorPage.kept")
-        dev.wait("plinorPage.kept >= %d" % (kept + 2), 20, "the dropped tracks kept in IndexedDB")
+        kept = ["Track/BoxG.bmp", "Track/BoxH.bmp", "Track/Boxz.bmp", "track/box.ini",
+                "Track/CrateG.bmp", "Track/CrateH.bmp", "Track/Cratez.bmp", "track/crate.ini"]
+        dev.wait("(async () => { const held = await %s; return %s.every(p => held[playerFolder + '/' + p]); })()"
+                 % (IDB_FILES, json.dumps(kept)), 20, "the dropped tracks kept in IndexedDB")
+        check(in_indexeddb(dev, kept), "the dropped tracks are in IndexedDB as in the page's file system")
         stored = {part: player_file(dev, part) for part in box_files}
         check(all(stored[part] == base64.b64encode(data).decode() for part, data in box_files.items())
               and player_file(dev, "Track/CrateG.bmp") == stored["Track/BoxG.bmp"]
