@@ -21,6 +21,7 @@
 #include "platform/frames_file.h"
 #include "platform/locked_mixer.h"
 #include "platform/msgbox_view.h"
+#include "platform/whole_file.h"
 
 // ---- what the page does for us ----
 
@@ -93,6 +94,12 @@ EM_JS(int, PageReadPad, (int* buttons, int* axes), {
   return 0;
 });
 
+// A file the game has just replaced: one of the player's folder goes to
+// IndexedDB at the end of this animation frame (PageKeepWritten).
+EM_JS(void, PageWrote, (const char* path), { plinorPage.wrote(UTF8ToString(path)); });
+
+EM_JS(void, PageKeepWritten, (), { plinorPage.keepWritten(); });
+
 EM_JS(void, PageNoteStep, (double ms, int framesShown), { plinorPage.noteStep(ms, framesShown); });
 
 namespace {
@@ -138,8 +145,13 @@ constexpr bool EveryControlOnce() {
 static_assert(EveryControlOnce(), "a pad control is missing from the page's table");
 
 // Sound kept queued ahead of the speakers: two frames of the game at 20 a
-// second, so a frame that comes late finds sound still playing.
+// second, so a frame that comes late finds sound still playing; and while the
+// browser's animation frames come further apart than that (a loaded machine),
+// twice the longest wait between the last kFrameWaitsKept of them, at most
+// kSoundAheadMaxMs, so that the next frame comes before the queued sound ends.
 constexpr double kSoundAheadMs = 100;
+constexpr double kSoundAheadMaxMs = 500;
+constexpr size_t kFrameWaitsKept = 40;
 
 class WebBackend;
 WebBackend* current = nullptr;  // the one page back-end, for the animation frames
@@ -151,10 +163,15 @@ public:
         startTimeOfDayMs_(options.startTimeOfDayMs),
         frames_(options.framesFile) {
     realMs_ = PagePerformanceNow();
-    if (!current) current = this;
+    if (!current) {
+      current = this;
+      SetFileReplacedListener(TellPageOfFile);
+    }
   }
   ~WebBackend() override {
-    if (current == this) current = nullptr;
+    if (current != this) return;
+    current = nullptr;
+    SetFileReplacedListener(nullptr);
   }
 
   int64_t NowMs() override { return clockMs_; }
@@ -276,8 +293,10 @@ public:
   // On a steady clock: whether this frame's game time is not used up yet.
   bool FrameGoesOn() const { return steadyFrameMs_ > 0 && clockMs_ < frameEndMs_; }
 
-  // After the step: the sound queued ahead far enough, the step's cost told.
+  // After the step: what it wrote of the player's folder on its way to
+  // IndexedDB, the sound queued ahead far enough, the step's cost told.
   void EndFrame(double stepMs) {
+    PageKeepWritten();
     FeedSound();
     PageNoteStep(stepMs, framesShown_);
   }
@@ -289,6 +308,8 @@ public:
   }
 
 private:
+  static void TellPageOfFile(const std::filesystem::path& file) { PageWrote(file.c_str()); }
+
   void ShowPixels(const Pixel* frame, int width, int height, Pixel background) {
     rgba_.resize(size_t(width) * size_t(height) * 4);
     for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
@@ -307,11 +328,25 @@ private:
     DrawBoxFrame(boxFrame_, surface, clientWidth_, clientHeight_, box);
   }
 
+  // How far ahead the sound is queued now: the waits between the last frames
+  // kept, one more each frame.
+  double SoundLeadMs() {
+    const double now = PagePerformanceNow();
+    if (lastFedMs_ > 0) {
+      frameWaitsMs_[nextWait_] = std::min(now - lastFedMs_, kSoundAheadMaxMs);
+      nextWait_ = (nextWait_ + 1) % kFrameWaitsKept;
+    }
+    lastFedMs_ = now;
+    const double longest = *std::max_element(frameWaitsMs_.begin(), frameWaitsMs_.end());
+    return std::clamp(2 * longest, kSoundAheadMs, kSoundAheadMaxMs);
+  }
+
   void FeedSound() {
+    const double lead = SoundLeadMs();
     if (!mixer_) return;
     const double ahead = PageSoundAheadMs();
     if (ahead < 0) return;
-    const double missing = kSoundAheadMs - ahead;
+    const double missing = lead - ahead;
     if (missing <= 0) return;
     samples_.resize(size_t(missing * kSoundRate / 1000) + 1);
     mixer_->Render(samples_.data(), samples_.size());
@@ -356,6 +391,9 @@ private:
   std::array<bool, kPadControlCount> padHeld_{};
   std::unique_ptr<LockedMixer> mixer_;
   std::vector<int16_t> samples_;
+  double lastFedMs_ = 0;  // the page's time at the last frame's sound
+  std::array<double, kFrameWaitsKept> frameWaitsMs_{};  // the waits between the last frames, round
+  size_t nextWait_ = 0;
   std::vector<uint8_t> rgba_;
   BoxFrame boxFrame_;
 };
@@ -381,6 +419,7 @@ void OnAnimationFrame(void* argument) {
   if (goesOn) return;
   emscripten_cancel_main_loop();
   if (loop->atEnd) loop->atEnd();
+  PageKeepWritten();  // what the game's end wrote
   delete loop;
 }
 

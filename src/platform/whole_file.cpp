@@ -216,8 +216,18 @@ ReadOutcome ReadWholeFile(const fs::path& path, std::string& bytes, std::string&
   return ReadBytesOf(path, bytes, why, maxBytes);
 }
 
+namespace {
+std::atomic<FileReplacedListener> replacedListener{nullptr};
+}  // namespace
+
+void SetFileReplacedListener(FileReplacedListener listener) { replacedListener = listener; }
+
 std::string ReplaceWholeFile(const fs::path& path, const std::string& bytes) {
   std::string reason;
-  if (auto target = WritableTarget(path, reason)) return ReplaceAtomically(*target, bytes);
+  auto target = WritableTarget(path, reason);
+  if (!target) return reason;
+  reason = ReplaceAtomically(*target, bytes);
+  if (reason.empty())
+    if (const FileReplacedListener listener = replacedListener) listener(*target);
   return reason;
 }

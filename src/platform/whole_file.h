@@ -23,3 +23,9 @@ ReadOutcome ReadWholeFile(const std::filesystem::path& path, std::string& bytes,
 // file this process may write. Returns empty on success, else why not; the
 // file is then as it was, byte for byte.
 std::string ReplaceWholeFile(const std::filesystem::path& path, const std::string& bytes);
+
+// Told of each file ReplaceWholeFile has replaced, with its path (the end of
+// its links): a back-end whose files must still be copied to where they last
+// (the page's IndexedDB) copies them as soon as they are written. Null: no one.
+using FileReplacedListener = void (*)(const std::filesystem::path& file);
+void SetFileReplacedListener(FileReplacedListener listener);

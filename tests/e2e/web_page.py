@@ -149,7 +149,7 @@ class DevTools:
 
     def key(self, code, down):
         keys = {"Enter": ("Enter", 13), "ArrowUp": ("ArrowUp", 38), "Escape": ("Escape", 27), "KeyF": ("f", 70),
-                "Space": (" ", 32), "ArrowRight": ("ArrowRight", 39)}
+                "Space": (" ", 32), "ArrowRight": ("ArrowRight", 39), "KeyM": ("m", 77)}
         name, vk = keys[code]
         self.call("Input.dispatchKeyEvent", type="rawKeyDown" if down else "keyUp", code=code, key=name,
                   windowsVirtualKeyCode=vk)
@@ -392,6 +392,180 @@ def player_file(dev, path):
                   "for (let i = 0; i < d.length; i++) s += String.fromCharCode(d[i]); return btoa(s); } "
                   "catch (e) { return null; } })()" % path)
 
+# A loaded main thread: each animation frame first spends 40 ms in a busy
+# loop (busy), or the animation frames are asked for only 34 ms after the last
+# (throttled), about 20 a second either way, or only 115 ms after it (slow,
+# about 8 a second, further apart than the two frames of 20 a second the
+# sound is queued ahead at least). The moments of the frames are kept in
+# window.frameMoments.
+LOAD = """((kind) => {
+  window.frameMoments = [];
+  const own = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = kind === 'busy'
+    ? f => own(t => { frameMoments.push(performance.now()); const end = performance.now() + 40;
+                      while (performance.now() < end) {} f(t); })
+    : f => setTimeout(() => own(t => { frameMoments.push(performance.now()); f(t); }),
+                      kind === 'slow' ? 115 : 34);
+  return true; })(%s)"""
+
+# Every sound buffer the page starts, heard as Web Audio gets it: where it
+# starts and how long it is on the context's clock, the clock then, and its
+# loudest sample.
+HEAR = """(() => {
+  window.heard = [];
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (when, ...rest) {
+    const samples = this.buffer.getChannelData(0);
+    let peak = 0;
+    for (let i = 0; i < samples.length; i++) peak = Math.max(peak, Math.abs(samples[i]));
+    heard.push({when: when || 0, seconds: this.buffer.length / this.buffer.sampleRate,
+                now: this.context.currentTime, peak});
+    return start.call(this, when, ...rest);
+  };
+  return true; })()"""
+
+
+def sound_under_load(dev, figures):
+    """The page's sound on a loaded main thread: every buffer starts where the
+    last ended and ahead of the context's clock, for seconds of a race, at 20
+    frames a second and at 8; M silences the sound and M again brings it back."""
+    for kind, frame_ms in (("busy", (40, 70)), ("throttled", (40, 70)), ("slow", (110, 150))):
+        dev.open("?")
+        dev.wait("plinorPage.framesShown > 0", 30, "the page's first frame")
+        dev.js(HEAR)
+        dev.js(LOAD % json.dumps(kind))
+        dev.call("Runtime.evaluate", expression="document.getElementById('screen').focus()")
+        # The first key: the page makes its AudioContext. Held a while: the
+        # title menu reads the keys held at its ticks.
+        dev.key("Enter", True)
+        time.sleep(0.3)
+        dev.key("Enter", False)
+        dev.wait("(%s).RaceActive === true" % STATE, 20, "a race after Enter (%s)" % kind)
+        dev.wait("plinorPage.sound !== null && plinorPage.sound.state === 'running' && heard.length > 0", 10,
+                 "the page's sound running (%s)" % kind)
+        dev.key("ArrowUp", True)
+        dev.js("(() => { heard.length = 0; frameMoments.length = 0; return true; })()")
+        time.sleep(5)
+        dev.key("ArrowUp", False)
+        heard = dev.js("heard.slice()")
+        moments = dev.js("frameMoments.slice()")
+        gaps = [(i, b["when"] - (a["when"] + a["seconds"])) for i, (a, b) in enumerate(zip(heard, heard[1:]), 1)
+                if abs(b["when"] - (a["when"] + a["seconds"])) > 1e-6]
+        leads = [1000 * (h["when"] - h["now"]) for h in heard]
+        covered = heard[-1]["when"] + heard[-1]["seconds"] - heard[0]["when"] if heard else 0
+        clock = heard[-1]["now"] - heard[0]["now"] if heard else 0
+        intervals = sorted(b - a for a, b in zip(moments, moments[1:]))
+        interval_ms = intervals[len(intervals) // 2] if intervals else 0
+        longest_ms = intervals[-1] if intervals else 0
+        figures["sound_%s_frame_ms" % kind] = interval_ms
+        figures["sound_%s_longest_frame_ms" % kind] = longest_ms
+        figures["sound_%s_least_lead_ms" % kind] = min(leads) if leads else None
+        check(len(heard) >= 30 and clock >= 4 and not gaps and min(leads) > 0 and frame_ms[0] <= interval_ms <= frame_ms[1],
+              "on a loaded page (%s, a frame each %.0f ms, the longest %.0f ms) the sound never falls behind: "
+              "%d buffers over %.2f s of the clock cover %.2f s, each where the last ended%s, the least lead %.1f ms"
+              % (kind, interval_ms, longest_ms, len(heard), clock, covered,
+                 "" if not gaps else " but for %d gaps (first before buffer %d: %.1f ms)"
+                 % (len(gaps), gaps[0][0], 1000 * gaps[0][1]), min(leads) if leads else -1))
+
+    # M: the mix fades to silence in 10 ms, so the buffers made after the key
+    # are silent; M again and the engine is heard again.
+    loud = [h["peak"] for h in heard[-10:]]
+    levels = []
+    for _ in range(2):
+        dev.key("KeyM", True)
+        time.sleep(0.1)
+        dev.key("KeyM", False)
+        dev.js("(() => { heard.length = 0; return true; })()")
+        time.sleep(1.5)
+        levels.append([h["peak"] for h in dev.js("heard.slice()")])
+    muted, again = levels
+    check(min(loud) > 0.01 and len(muted) >= 10 and max(muted[2:]) == 0 and len(again) >= 10 and
+          min(again[2:]) > 0.01,
+          "M silences the sound and M brings it back: loudest sample %.3f, after M %d buffers up to %.3f "
+          "(from the third on %.3f), after M again %d buffers from %.3f"
+          % (min(loud) if loud else -1, len(muted), max(muted) if muted else -1,
+             max(muted[2:]) if len(muted) > 2 else -1, len(again), min(again[2:]) if len(again) > 2 else -1))
+
+
+# The files IndexedDB holds for the player's folder, read from the browser's
+# store itself (not through the page's file system): path and base64 of each.
+IDB_FILES = """new Promise((resolve, reject) => {
+  const open = indexedDB.open(playerFolder);
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const db = open.result, out = {};
+    if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(out); return; }
+    const cursor = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').openCursor();
+    cursor.onerror = () => reject(cursor.error);
+    cursor.onsuccess = () => {
+      const c = cursor.result;
+      if (!c) { db.close(); resolve(out); return; }
+      const d = c.value.contents;
+      if (d) { let s = ''; for (let i = 0; i < d.length; i++) s += String.fromCharCode(d[i]); out[c.key] = btoa(s); }
+      c.continue();
+    };
+  };
+})"""
+
+
+def in_indexeddb(dev, paths):
+    """Whether IndexedDB holds each of the player's files at `paths` (below the
+    player's folder) as the page's file system has it."""
+    held = dev.js(IDB_FILES)
+    return all(player_file(dev, p) is not None and held.get(dev.js("playerFolder") + "/" + p) == player_file(dev, p)
+               for p in paths)
+
+
+# Installed in a page before its scripts: after each animation frame, the
+# first moment the race record (a last.ini) is in the page's file system, and
+# from then on IndexedDB read every 10 ms until it holds the same bytes; and
+# every copy of the file system to IndexedDB (FS.syncfs) counted, with the
+# most at one time.
+WATCH_RECORD = """(() => {
+  const w = window.recordWatch = {seenMs: -1, storedMs: -1, frames: 0, syncs: 0, inFlight: 0, mostInFlight: 0};
+  const bytes = d => { let s = ''; for (let i = 0; i < d.length; i++) s += String.fromCharCode(d[i]); return btoa(s); };
+  const find = dir => { for (const n of FS.readdir(dir)) { if (n === '.' || n === '..') continue;
+    const p = dir + '/' + n; if (FS.isDir(FS.stat(p).mode)) { const f = find(p); if (f) return f; }
+    else if (n === 'last.ini') return p; } return null; };
+  function poll() {
+    const open = indexedDB.open(playerFolder);
+    open.onsuccess = () => {
+      const db = open.result;
+      const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(w.path);
+      get.onsuccess = () => {
+        db.close();
+        if (get.result && get.result.contents && bytes(get.result.contents) === w.bytes) w.storedMs = performance.now();
+        else setTimeout(poll, 10);
+      };
+      get.onerror = () => { db.close(); setTimeout(poll, 10); };
+    };
+    open.onerror = () => setTimeout(poll, 10);
+  }
+  function afterFrame() {
+    if (typeof FS === 'undefined' || typeof Module === 'undefined' || !Module.calledRun) return;
+    if (!w.wrapped) {
+      w.wrapped = true;
+      const own = FS.syncfs;
+      FS.syncfs = (populate, done) => {
+        w.syncs++;
+        w.mostInFlight = Math.max(w.mostInFlight, ++w.inFlight);
+        return own(populate, error => { w.inFlight--; done(error); });
+      };
+    }
+    w.frames++;
+    if (w.seenMs >= 0) return;
+    let path = null;
+    try { path = find(playerFolder); } catch (e) {}
+    if (!path) return;
+    w.seenMs = performance.now();
+    w.path = path;
+    w.bytes = bytes(FS.readFile(path));
+    poll();
+  }
+  const frame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = f => frame(t => { f(t); afterFrame(); });
+})()"""
+
 
 def main():
     os.makedirs(OUT, exist_ok=True)
@@ -563,6 +737,7 @@ def main():
         # since the finishing state's page may end its race in its first frame.)
         check(race_record(dev) is None and best_times(dev) == {}, "no race record nor best times before the race ends")
         finishing = dict(after, Lap=after["LapCount"] + 1)
+        watch = dev.call("Page.addScriptToEvaluateOnNewDocument", source=WATCH_RECORD)["identifier"]
         dev.open("?%s&state=%s" % (STEADY, urllib.parse.quote(json.dumps(finishing))))
         boxed = dev.wait("document.getElementById('line').textContent === 'GAME OVER'", 30,
                          "the GAME OVER box")
@@ -602,8 +777,30 @@ def main():
         check(len(bests) == 1 and all("[" in text for text in bests.values()),
               "the track's best times are written: %s" % sorted(bests))
         # Kept: a copy to IndexedDB that began after the record was there has ended.
-        kept = dev.js("plinorPage.kept")
-        dev.wait("plinorPage.kept >= %d" % (kept + 2), 20, "the player's folder kept in IndexedDB")
+        # The record is in IndexedDB right after the game wrote it, without a
+        # copy each frame and with one copy at a time.
+        dev.wait("recordWatch.storedMs >= 0", 10, "the race record in IndexedDB")
+        watched = dev.js("recordWatch")
+        dev.call("Page.removeScriptToEvaluateOnNewDocument", identifier=watch)
+        late = watched["storedMs"] - watched["seenMs"]
+        figures["record_to_indexeddb_ms"] = late
+        check(watched["seenMs"] >= 0 and 0 <= late <= 300 and watched["mostInFlight"] == 1
+              and 1 <= watched["syncs"] <= 6 and watched["frames"] >= 30,
+              "the race record is in IndexedDB %.0f ms after the frame that wrote it; %d copies to IndexedDB "
+              "in %d frames, at most %d at a time" % (late, watched["syncs"], watched["frames"], watched["mostInFlight"]))
+        # No write, no copy: a race goes on without one.
+        dev.js("(() => { recordWatch.syncs = 0; recordWatch.frames = 0; return true; })()")
+        dev.key("Enter", True)
+        time.sleep(0.3)
+        dev.key("Enter", False)
+        dev.wait("(%s).RaceActive === true" % STATE, 20, "a race after Enter")
+        time.sleep(2)
+        idle = dev.js("recordWatch")
+        check(idle["syncs"] == 0 and idle["frames"] >= 20,
+              "a race that writes nothing copies nothing to IndexedDB: %d copies in %d frames"
+              % (idle["syncs"], idle["frames"]))
+        check(in_indexeddb(dev, [record[0][len(dev.js("playerFolder")) + 1:]] + ["best/" + n for n in bests]),
+              "the race record and the best times are in IndexedDB as in the page's file system")
         dev.open("?" + STEADY)
         dev.wait("plinorPage.framesShown > 0", 30, "the reloaded page's first frame")
         again = race_record(dev)
@@ -750,8 +947,11 @@ def main():
         drop(dev, dropped("crate", {"CrateG.bmp": box_files["Track/BoxG.bmp"], "CrateH.bmp": box_files["Track/BoxH.bmp"],
                                     "Cratez.bmp": box_files["Track/Boxz.bmp"], "crate.ini": box_files["track/box.ini"]}))
         dev.wait("document.getElementById('line').textContent.includes('track Crate kept')", 20, "Crate kept")
-        kept = dev.js("plinorPage.kept")
-        dev.wait("plinorPage.kept >= %d" % (kept + 2), 20, "the dropped tracks kept in IndexedDB")
+        kept = ["Track/BoxG.bmp", "Track/BoxH.bmp", "Track/Boxz.bmp", "track/box.ini",
+                "Track/CrateG.bmp", "Track/CrateH.bmp", "Track/Cratez.bmp", "track/crate.ini"]
+        dev.wait("(async () => { const held = await %s; return %s.every(p => held[playerFolder + '/' + p]); })()"
+                 % (IDB_FILES, json.dumps(kept)), 20, "the dropped tracks kept in IndexedDB")
+        check(in_indexeddb(dev, kept), "the dropped tracks are in IndexedDB as in the page's file system")
         stored = {part: player_file(dev, part) for part in box_files}
         check(all(stored[part] == base64.b64encode(data).decode() for part, data in box_files.items())
               and player_file(dev, "Track/CrateG.bmp") == stored["Track/BoxG.bmp"]
@@ -790,6 +990,8 @@ def main():
             chosen.append(page_state(dev)["TrackName"])
         check(chosen == ["Mesa", "Box", "Crate", "Demo"],
               "Right in the title menu goes round the shipped tracks and the dropped ones: %s" % chosen)
+
+        sound_under_load(dev, figures)
 
         # No such track: the game's own box and its words, never a blank page.
         dev.open("?track=Nope")
