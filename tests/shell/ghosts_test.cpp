@@ -10,7 +10,6 @@
 #include <functional>
 #include <sstream>
 
-#include "platform/app_test_support.h"
 #include "platform/errors.h"
 #include "race/race_rules.h"
 #include "shell/data_fixture.h"
@@ -18,43 +17,16 @@
 #include "shell/ghost_choice.h"
 #include "shell/options.h"
 #include "shell/program.h"
+#include "shell/scripted_game.h"
 #include "world/tables.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Ghosts : public AppTest {
+class Ghosts : public ScriptedGame {
 protected:
-  TForm1& Begin(const std::function<void(ScriptedBackend&)>& script) {
-    data.WriteCatalogue();
-    data.WriteTrackMaps("Demo", 7);
-    data.Write("track/demo.ini", RaceSettings(3));
-    auto backend = std::make_unique<ScriptedBackend>();
-    backend->endMs = 1'000'000;
-    script(*backend);
-    window = backend.get();
-    BuildByteCosTab();
-    Application.SetBackend(std::move(backend));
-    Application.Initialize();
-    Application.Title = kApplicationTitle;
-    EXPECT_TRUE(Application.CreateForm(Form1));
-    Form1->BestTimesFolder = player.Root();
-    return *Form1;
-  }
-
-  void RunTo(int64_t last, const std::function<void(int64_t)>& at = [](int64_t) {}) {
-    for (; frame <= last; frame += 10) {
-      at(frame);
-      window->clockMs = frame;
-      ASSERT_TRUE(Application.Step()) << frame;
-    }
-  }
-
-  void TearDown() override {
-    Form1 = nullptr;
-    AppTest::TearDown();
-  }
+  Ghosts() : ScriptedGame("ghosts_player") {}
 
   std::string Remembered() const {
     std::ifstream in(player.Root() / kGhostChoiceFileName);
@@ -62,11 +34,6 @@ protected:
     text << in.rdbuf();
     return text.str();
   }
-
-  DataFixture data;
-  TempFolder player{"ghosts_player"};
-  ScriptedBackend* window = nullptr;
-  int64_t frame = 0;
 };
 
 void Key(ScriptedBackend& b, int64_t ms, TKey key) {

@@ -10,53 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/app_test_support.h"
 #include "race/race_rules.h"
 #include "shell/data_fixture.h"
 #include "shell/form1.h"
 #include "shell/program.h"
+#include "shell/scripted_game.h"
 #include "world/tables.h"
 
 namespace {
 
-class RaceEnd : public AppTest {
+class RaceEnd : public ScriptedGame {
 protected:
-  // The game on tiny data, the scripted keys given, its best times in their own folder.
-  TForm1& Begin(const std::function<void(ScriptedBackend&)>& script) {
-    data.WriteCatalogue();
-    data.WriteTrackMaps("Demo", 7);
-    data.Write("track/demo.ini", RaceSettings(3));
-    auto backend = std::make_unique<ScriptedBackend>();
-    backend->endMs = 1'000'000;
-    script(*backend);
-    window = backend.get();
-    BuildByteCosTab();
-    Application.SetBackend(std::move(backend));
-    Application.Initialize();
-    Application.Title = kApplicationTitle;
-    EXPECT_TRUE(Application.CreateForm(Form1));
-    Form1->BestTimesFolder = player.Root();
-    return *Form1;
-  }
-
-  // Steps the game in frames of 10 ms up to `last`, calling `at` before each.
-  void RunTo(int64_t last, const std::function<void(int64_t)>& at = [](int64_t) {}) {
-    for (; frame <= last; frame += 10) {
-      at(frame);
-      window->clockMs = frame;
-      ASSERT_TRUE(Application.Step()) << frame;
-    }
-  }
-
-  void TearDown() override {
-    Form1 = nullptr;
-    AppTest::TearDown();
-  }
-
-  DataFixture data;
-  TempFolder player{"race_end_player"};
-  ScriptedBackend* window = nullptr;
-  int64_t frame = 0;
+  RaceEnd() : ScriptedGame("race_end_player") {}
 };
 
 // The race's line crossings as a finished race of lap count 3 leaves them:

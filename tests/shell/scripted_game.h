@@ -1,0 +1,60 @@
+// The whole game on tiny data, driven one Step at a time by a scripted back-end
+// as a host drives it, with the player's best times in a folder of its own: the
+// fixture of the tests that play through the window.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/app_test_support.h"
+#include "shell/data_fixture.h"
+#include "shell/form1.h"
+#include "shell/program.h"
+#include "temp_folder.h"
+#include "world/tables.h"
+
+class ScriptedGame : public AppTest {
+protected:
+  explicit ScriptedGame(const std::string& playerFolder) : player(playerFolder) {}
+
+  // The game on tiny data with a race of three laps, the scripted keys given.
+  TForm1& Begin(const std::function<void(ScriptedBackend&)>& script) {
+    data.WriteCatalogue();
+    data.WriteTrackMaps("Demo", 7);
+    data.Write("track/demo.ini", RaceSettings(3));
+    auto backend = std::make_unique<ScriptedBackend>();
+    backend->endMs = 1'000'000;
+    script(*backend);
+    window = backend.get();
+    BuildByteCosTab();
+    Application.SetBackend(std::move(backend));
+    Application.Initialize();
+    Application.Title = kApplicationTitle;
+    EXPECT_TRUE(Application.CreateForm(Form1));
+    Form1->BestTimesFolder = player.Root();
+    return *Form1;
+  }
+
+  // Steps the game in frames of 10 ms up to `last`, calling `at` before each.
+  void RunTo(int64_t last, const std::function<void(int64_t)>& at = [](int64_t) {}) {
+    for (; frame <= last; frame += 10) {
+      at(frame);
+      window->clockMs = frame;
+      ASSERT_TRUE(Application.Step()) << frame;
+    }
+  }
+
+  void TearDown() override {
+    Form1 = nullptr;
+    AppTest::TearDown();
+  }
+
+  DataFixture data;
+  TempFolder player;
+  ScriptedBackend* window = nullptr;
+  int64_t frame = 0;
+};
