@@ -8,6 +8,7 @@
 #include "race/race_rules.h"
 #include "shell/form1.h"
 #include "shell/state_variables.h"
+#include "world/ground.h"
 
 namespace {
 
@@ -32,9 +33,9 @@ std::vector<StateRange> MakeRanges() {
       {"Stride", 0, StrideOf(kMax), "the travel factor of a speed of 0 or more"},
       {"SafeX", kMin, kMax, "a copy of PosX"},
       {"SafeY", kMin, kMax, "a copy of PosY"},
-      {"ProbeAhead", 0, 255 + 10, "a height map byte plus 10; 0 before the first frame"},
-      {"ProbeLeft", 0, 255 + 10, "a height map byte plus 10; 0 before the first frame"},
-      {"ProbeRight", 0, 255 + 10, "a height map byte plus 10; 0 before the first frame"},
+      {"ProbeAhead", 0, kHighestSurfaceCode, "a height map byte plus 10; 0 before the first frame"},
+      {"ProbeLeft", 0, kHighestSurfaceCode, "a height map byte plus 10; 0 before the first frame"},
+      {"ProbeRight", 0, kHighestSurfaceCode, "a height map byte plus 10; 0 before the first frame"},
       {"Horizon", kMin, kMax, "Page Up and Page Down tilt without bound"},
       {"SkyScroll", kMin, kMax, "steering without frames scrolls without bound"},
       {"Energy", kMin, kMax, "Enter adds and walls take without bound"},

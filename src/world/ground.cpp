@@ -27,7 +27,7 @@ inline uint32_t CellOf(uint32_t x, uint32_t y) {
 }
 
 int32_t ProbeAt(const TrackMaps& maps, uint32_t x, uint32_t y) {
-  return int32_t(maps.HeightMap[CellOf(x, y)]) + 10;
+  return int32_t(maps.HeightMap[CellOf(x, y)]) + kSurfaceCodeOffset;
 }
 
 // The three probes ten cells ahead of the camera; b is a quarter turn to the

@@ -9,6 +9,11 @@
 
 // The probes lie this many map cells ahead of the camera.
 constexpr int32_t kProbeAheadCells = 10;
+// A probe reads a surface code: the height map byte under it plus this, so
+// codes run from kLowestSurfaceCode to kHighestSurfaceCode.
+constexpr int32_t kSurfaceCodeOffset = 10;
+constexpr int32_t kLowestSurfaceCode = kSurfaceCodeOffset;
+constexpr int32_t kHighestSurfaceCode = 255 + kSurfaceCodeOffset;
 
 struct Camera {
   int32_t& PosX;

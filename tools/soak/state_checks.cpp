@@ -11,6 +11,7 @@
 
 #include "race/race_progress.h"
 #include "race/race_rules.h"
+#include "world/ground.h"
 
 namespace {
 
@@ -88,9 +89,9 @@ int StateChecker::Check(const StateView& view, std::vector<Violation>& found) {
   // The probes read the height map byte plus 10; 0 until the first frame.
   if (s.ProbeAhead != 0 || s.ProbeLeft != 0 || s.ProbeRight != 0) probesSeen_ = true;
   if (probesSeen_) {
-    r.Range("ProbeAhead", s.ProbeAhead, 10, 265);
-    r.Range("ProbeLeft", s.ProbeLeft, 10, 265);
-    r.Range("ProbeRight", s.ProbeRight, 10, 265);
+    r.Range("ProbeAhead", s.ProbeAhead, kLowestSurfaceCode, kHighestSurfaceCode);
+    r.Range("ProbeLeft", s.ProbeLeft, kLowestSurfaceCode, kHighestSurfaceCode);
+    r.Range("ProbeRight", s.ProbeRight, kLowestSurfaceCode, kHighestSurfaceCode);
   }
 
   static const char* lapClock[3] = {"LapMinutes", "LapSeconds", "LapHundredths"};
