@@ -9,6 +9,7 @@
 #include "shell/data_fixture.h"
 #include "shell/form1.h"
 #include "shell/program.h"
+#include "shell/scripted_game.h"
 #include "shell/track_choice.h"
 #include "world/tables.h"
 
@@ -72,11 +73,7 @@ TEST_F(MenuTrackRun, RightChoosesTheNextTrackWhoseSkyAndMapsTheMenuShowsAndStart
   backend->Add(600, BackendEvent::KeyDown, VK_RETURN);
   backend->Add(630, BackendEvent::KeyUp, VK_RETURN);
   ScriptedBackend& window = *backend;
-  BuildByteCosTab();
-  Application.SetBackend(std::move(backend));
-  Application.Initialize();
-  Application.Title = kApplicationTitle;
-  ASSERT_TRUE(Application.CreateForm(Form1));
+  ASSERT_TRUE(StartScriptedGame(std::move(backend)));
   TForm1& game = *Form1;
   ::testing::internal::CaptureStderr();
   const GameState atStart = game;

@@ -17,6 +17,17 @@
 #include "temp_folder.h"
 #include "world/tables.h"
 
+// The program's start-up on a scripted back-end as GameRun takes it: the byte
+// cosine table, the application on the back-end and the window; false when the
+// window's start-up failed.
+inline bool StartScriptedGame(std::unique_ptr<ScriptedBackend> backend) {
+  BuildByteCosTab();
+  Application.SetBackend(std::move(backend));
+  Application.Initialize();
+  Application.Title = kApplicationTitle;
+  return Application.CreateForm(Form1);
+}
+
 class ScriptedGame : public AppTest {
 protected:
   explicit ScriptedGame(const std::string& playerFolder) : player(playerFolder) {}
@@ -30,11 +41,7 @@ protected:
     backend->endMs = 1'000'000;
     script(*backend);
     window = backend.get();
-    BuildByteCosTab();
-    Application.SetBackend(std::move(backend));
-    Application.Initialize();
-    Application.Title = kApplicationTitle;
-    EXPECT_TRUE(Application.CreateForm(Form1));
+    EXPECT_TRUE(StartScriptedGame(std::move(backend)));
     Form1->BestTimesFolder = player.Root();
     return *Form1;
   }

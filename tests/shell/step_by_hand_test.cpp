@@ -12,6 +12,7 @@
 #include "shell/data_fixture.h"
 #include "shell/form1.h"
 #include "shell/program.h"
+#include "shell/scripted_game.h"
 #include "world/tables.h"
 
 namespace {
@@ -37,11 +38,7 @@ TEST_F(GameStep, ARaceEndsInTheGameOverBoxWhileTheTimersTickAndEnterBringsBackTh
   backend->Add(2000, BackendEvent::KeyDown, VK_RETURN);  // Start again
   backend->Add(2060, BackendEvent::KeyUp, VK_RETURN);
   ScriptedBackend& window = *backend;
-  BuildByteCosTab();
-  Application.SetBackend(std::move(backend));
-  Application.Initialize();
-  Application.Title = kApplicationTitle;
-  ASSERT_TRUE(Application.CreateForm(Form1));
+  ASSERT_TRUE(StartScriptedGame(std::move(backend)));
   TForm1& game = *Form1;
 
   // Every tick, by timer: when it came and whether a box was open as its handler returned.
