@@ -269,13 +269,16 @@ public:
   // The start-up before the first frame takes no game time, as on a headless
   // run's virtual clock, so the first ticks come on their beat and not bunched.
   void BeginFrame() {
+    const bool cameBack = PageCameBack() != 0;
+    // Time away in a hidden tab is no late frame of a loaded page: the sound's
+    // lead leaves it out, so M and P are not heard later after the tab comes back.
+    if (cameBack || PageHidden()) lastFedMs_ = 0;
     if (steadyFrameMs_ > 0) {
       if (!PageHidden()) frameEndMs_ = clockMs_ + steadyFrameMs_;
       ReadPad();
       return;
     }
     const double real = PagePerformanceNow();
-    const bool cameBack = PageCameBack() != 0;
     if (!framing_ || cameBack) {
       framing_ = true;
       realMs_ = real;

@@ -486,6 +486,23 @@ def sound_under_load(dev, figures):
           % (min(loud) if loud else -1, len(muted), max(muted) if muted else -1,
              max(muted[2:]) if len(muted) > 2 else -1, len(again), min(again[2:]) if len(again) > 2 else -1))
 
+    # Time away in a hidden tab is no late frame: shown again (after no
+    # animation frames for a second and a half), the sound is queued no
+    # further ahead than the page's frames ask, so M and P are heard as soon
+    # as before. The page's own frames here come 8 a second (some 120 ms apart):
+    # twice that, not the 500 ms of a frame that came a second and a half late.
+    dev.js(HIDE % "true")
+    time.sleep(1.5)
+    dev.js("(() => { heard.length = 0; return true; })()")
+    dev.js(SHOW)
+    time.sleep(1.5)
+    reach = [1000 * (h["when"] + h["seconds"] - h["now"]) for h in dev.js("heard.slice()")]
+    longest = max(b - a for a, b in zip(moments, moments[1:])) if len(moments) > 1 else 0
+    check(len(reach) >= 5 and max(reach) <= 2 * longest + 60,
+          "shown again after a hidden tab, the sound reaches at most %.0f ms ahead (twice the longest frame "
+          "before, %.0f ms, and a little): %d buffers reaching up to %.0f ms"
+          % (2 * longest + 60, longest, len(reach), max(reach) if reach else -1))
+
 
 # The files IndexedDB holds for the player's folder, read from the browser's
 # store itself (not through the page's file system): path and base64 of each.
