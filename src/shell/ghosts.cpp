@@ -35,12 +35,13 @@ void TForm1::CycleGhosts() {
   ghostNoticeFrames_ = kGhostNoticeFrames;
 }
 
-// Over a race, where the crash line goes, below the road's far end; in the
-// title menu, under the copyright line at the frame's foot.
+// Over a race, below the road's far end, or under the crash line after a
+// wreck so that the cause still reads; in the title menu, under the copyright
+// line at the frame's foot.
 void TForm1::DrawGhostNotice() {
   if (ghostNoticeFrames_ <= 0) return;
   --ghostNoticeFrames_;
-  DrawNotice(Image1.Canvas(), GhostShowNotice(ShownGhosts), RaceActive ? 96 : 219);
+  DrawNotice(Image1.Canvas(), GhostShowNotice(ShownGhosts), !RaceActive ? 219 : Crashed ? 120 : 96);
 }
 
 void TForm1::GhostsAtRaceStart() {

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/errors.h"
+#include "present/results_screen.h"
 #include "race/race_rules.h"
 #include "shell/data_fixture.h"
 #include "shell/form1.h"
@@ -96,6 +97,28 @@ TEST_F(Ghosts, GSaysForAMomentWhichGhostsItChose) {
   EXPECT_EQ(shown.front(), 110);
   EXPECT_EQ(shown.size(), size_t(30)) << "shown without a gap";
   EXPECT_EQ(shown.back(), shown.front() + 29 * 50);
+}
+
+// After a wreck the notice goes under the crash line, which still reads whole:
+// drawn once more over the frame, the line changes no pixel.
+TEST_F(Ghosts, GAfterAWreckLeavesTheCrashLineToBeRead) {
+  TForm1& game = Begin([](ScriptedBackend& b) {
+    Key(b, 100, VK_RETURN);
+    Key(b, 1400, 'G');
+  });
+  RunTo(990);
+  ASSERT_TRUE(game.RaceActive);
+  game.Energy = 1;
+  RunTo(1600);
+  ASSERT_TRUE(game.Crashed && game.RaceActive) << "the wreck drifts";
+  ASSERT_EQ(game.ShownGhosts, GhostShow::Rival);
+  TCanvas copy(320, 240);
+  const std::vector<Pixel>& shown = game.Image1.Canvas().Pixels();
+  std::copy(shown.begin(), shown.end(), copy.Handle().pixels);
+  DrawCrashLine(copy, CrashCause::EnergyGone);
+  EXPECT_EQ(copy.Pixels(), shown) << "the crash line is covered";
+  DrawNotice(copy, GhostShowNotice(GhostShow::Rival), 120);
+  EXPECT_EQ(copy.Pixels(), shown) << "the notice is not under the crash line";
 }
 
 TEST(GhostChoice, TheNoticeNamesEveryChoice) {

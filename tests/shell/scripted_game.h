@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/app_test_support.h"
@@ -41,7 +42,8 @@ protected:
     backend->endMs = 1'000'000;
     script(*backend);
     window = backend.get();
-    EXPECT_TRUE(StartScriptedGame(std::move(backend)));
+    // A start-up that failed ends the test here: nothing after it has a window.
+    if (!StartScriptedGame(std::move(backend))) throw std::runtime_error("the game's window did not start");
     Form1->BestTimesFolder = player.Root();
     return *Form1;
   }
