@@ -15,3 +15,8 @@ void LockedMixer::Render(int16_t* out, size_t count) {
   std::lock_guard lock(mutex_);
   mixer_.Render(out, count);
 }
+
+float LockedMixer::MasterTarget() {
+  std::lock_guard lock(mutex_);
+  return mixer_.MasterTarget();
+}

@@ -14,6 +14,9 @@ public:
   void SetSounds(std::vector<SoundClip> sounds) override;
   void Submit(const std::vector<SoundCommand>& commands) override;
   void Render(int16_t* out, size_t count);
+  // The master level the mix moves to: an output that renders far ahead of its
+  // speakers cuts what it queued when this changes, so M and P are heard at once.
+  float MasterTarget();
 
 private:
   std::mutex mutex_;

@@ -25,6 +25,8 @@ public:
 
   // Voices sounding now, steered channels included.
   int ActiveVoices() const;
+  // The level the master moves to (or stays at): what the last Master command asked.
+  float MasterTarget() const { return masterTarget_; }
   // Free voices for one-shots; when all are busy the oldest gives way.
   static constexpr size_t kOneShotVoices = 16;
 

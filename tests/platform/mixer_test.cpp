@@ -235,9 +235,13 @@ TEST(MixerTest, FadesAndTheMasterLevelMoveWithoutAStepAndZeroIsExactSilence) {
   m.SetSounds({Level(kSoundRate, 6000)});
   m.Apply(Kind(SoundCommand::Master, 0, 0));
   m.Apply(Play(0));
+  EXPECT_EQ(m.MasterTarget(), 0.0f);
   const std::vector<int16_t> muted = Render(m, 500);
   EXPECT_TRUE(std::all_of(muted.begin(), muted.end(), [](int16_t s) { return s == 0; }));
   m.Apply(Kind(SoundCommand::Master, 1, 10));
+  // Where the master goes is known at once, before its ramp has sounded: an
+  // output that queues sound ahead cuts it there.
+  EXPECT_EQ(m.MasterTarget(), 1.0f);
   const std::vector<int16_t> back = Render(m, 400);
   EXPECT_LE(LargestStep(back), 6000 / (kSoundRate / 100) + 2);
   EXPECT_EQ(back.back(), 6000);
