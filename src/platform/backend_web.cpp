@@ -71,6 +71,13 @@ EM_JS(int, PageCameBack, (), {
 // the player's first key or click has let the page make sound.
 EM_JS(double, PageSoundAheadMs, (), { return plinorPage.soundAheadMs(); });
 
+// The queued sound from `atMs` on fades out over `fadeMs` and stops, and the
+// next sound queued starts there, fading in over the same time; how far
+// ahead the queued sound then reaches, in ms.
+EM_JS(double, PageCutSound, (double atMs, double fadeMs), {
+  return plinorPage.cutSound(atMs / 1000, fadeMs / 1000);
+});
+
 EM_JS(void, PageQueueSound, (const short* samples, int count, int rate), {
   plinorPage.queueSound(HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate);
 });
@@ -152,6 +159,13 @@ static_assert(EveryControlOnce(), "a pad control is missing from the page's tabl
 constexpr double kSoundAheadMs = 100;
 constexpr double kSoundAheadMaxMs = 500;
 constexpr size_t kFrameWaitsKept = 40;
+// When the master level changes (M, P, the leave question), what is queued
+// is cut this far ahead of the speakers, fading out over kCutFadeMs while the
+// mixer's sound from then on, with its own fade to the new level, fades in:
+// the change is heard within some 30 ms, not a whole lead later, and without a
+// click. Some time ahead, since the page's clock runs on while this frame ends.
+constexpr double kCutAfterMs = 20;
+constexpr double kCutFadeMs = 10;
 
 class WebBackend;
 WebBackend* current = nullptr;  // the one page back-end, for the animation frames
@@ -347,8 +361,12 @@ private:
   void FeedSound() {
     const double lead = SoundLeadMs();
     if (!mixer_) return;
-    const double ahead = PageSoundAheadMs();
+    double ahead = PageSoundAheadMs();
+    const float master = mixer_->MasterTarget();
+    const bool masterMoved = master != heardMaster_;
+    heardMaster_ = master;
     if (ahead < 0) return;
+    if (masterMoved) ahead = PageCutSound(kCutAfterMs, kCutFadeMs);
     const double missing = lead - ahead;
     if (missing <= 0) return;
     samples_.resize(size_t(missing * kSoundRate / 1000) + 1);
@@ -394,6 +412,7 @@ private:
   std::array<bool, kPadControlCount> padHeld_{};
   std::unique_ptr<LockedMixer> mixer_;
   std::vector<int16_t> samples_;
+  float heardMaster_ = 1;  // the mixer's master level the queued sound was rendered for
   double lastFedMs_ = 0;  // the page's time at the last frame's sound
   std::array<double, kFrameWaitsKept> frameWaitsMs_{};  // the waits between the last frames, round
   size_t nextWait_ = 0;

@@ -400,19 +400,30 @@ def player_file(dev, path):
 # window.frameMoments.
 LOAD = """((kind) => {
   window.frameMoments = [];
+  window.frameClocks = [];
+  const moment = () => { frameMoments.push(performance.now());
+                         frameClocks.push(plinorPage.sound ? plinorPage.sound.currentTime : -1); };
   const own = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = kind === 'busy'
-    ? f => own(t => { frameMoments.push(performance.now()); const end = performance.now() + 40;
+    ? f => own(t => { moment(); const end = performance.now() + 40;
                       while (performance.now() < end) {} f(t); })
-    : f => setTimeout(() => own(t => { frameMoments.push(performance.now()); f(t); }),
+    : f => setTimeout(() => own(t => { moment(); f(t); }),
                       kind === 'slow' ? 115 : 34);
   return true; })(%s)"""
 
 # Every sound buffer the page starts, heard as Web Audio gets it: where it
 # starts and how long it is on the context's clock, the clock then, and its
-# loudest sample.
+# loudest sample. Beside it, for playing the page's sound again (REPLAY), each
+# buffer's samples, when it stops, and what was asked of the gain it plays
+# through; and the moments of the M key's presses (keyMoments).
 HEAR = """(() => {
   window.heard = [];
+  window.played = [];
+  window.keyMoments = [];
+  addEventListener("keydown", e => {
+    if (e.code === "KeyM") keyMoments.push({perf: performance.now(),
+                                            clock: plinorPage.sound ? plinorPage.sound.currentTime : -1});
+  }, true);
   const start = AudioBufferSourceNode.prototype.start;
   AudioBufferSourceNode.prototype.start = function (when, ...rest) {
     const samples = this.buffer.getChannelData(0);
@@ -420,9 +431,101 @@ HEAR = """(() => {
     for (let i = 0; i < samples.length; i++) peak = Math.max(peak, Math.abs(samples[i]));
     heard.push({when: when || 0, seconds: this.buffer.length / this.buffer.sampleRate,
                 now: this.context.currentTime, peak});
+    this.played = {when: when || 0, samples: samples.slice(), rate: this.buffer.sampleRate, stop: Infinity,
+                   gain: this.gainNode || null};
+    played.push(this.played);
     return start.call(this, when, ...rest);
   };
+  const stop = AudioBufferSourceNode.prototype.stop;
+  AudioBufferSourceNode.prototype.stop = function (when, ...rest) {
+    if (this.played) this.played.stop = Math.min(this.played.stop, when || 0);
+    return stop.call(this, when, ...rest);
+  };
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (this instanceof AudioBufferSourceNode && target instanceof GainNode) this.gainNode = target;
+    return connect.call(this, target, ...rest);
+  };
+  const disconnect = AudioNode.prototype.disconnect;
+  AudioNode.prototype.disconnect = function (...rest) {
+    if (this instanceof GainNode) this.silenced = true;
+    return disconnect.call(this, ...rest);
+  };
+  for (const name of ["setValueAtTime", "linearRampToValueAtTime", "cancelScheduledValues", "cancelAndHoldAtTime"]) {
+    const own = AudioParam.prototype[name];
+    if (!own) continue;
+    AudioParam.prototype[name] = function (...args) {
+      (this.asked = this.asked || []).push([name, args]);
+      return own.call(this, ...args);
+    };
+  }
   return true; })()"""
+
+# The sound the page's buffers make from `from` to `to` on the context's
+# clock, rendered again by Web Audio itself (an OfflineAudioContext) with the
+# gains and stops the page asked for: the buffers that start from `from` on
+# (the first of them at `first`).
+REPLAY = """((from, to) => {
+  const rate = played.length ? played[0].rate : 22050;
+  const offline = new OfflineAudioContext(1, Math.ceil((to - from) * rate), rate);
+  const at = t => Math.max(t - from, 0);
+  let first = to;
+  for (const p of played) {
+    if (p.when < from - 1e-9 || p.when >= to || (p.gain && p.gain.silenced)) continue;
+    first = Math.min(first, p.when);
+    const buffer = offline.createBuffer(1, p.samples.length, p.rate);
+    buffer.getChannelData(0).set(p.samples);
+    const source = offline.createBufferSource();
+    source.buffer = buffer;
+    const gain = offline.createGain();
+    for (const [name, args] of (p.gain && p.gain.gain.asked) || [])
+      if (gain.gain[name]) gain.gain[name](...(name.startsWith("cancel") ? [at(args[0])] : [args[0], at(args[1])]));
+    source.connect(gain);
+    gain.connect(offline.destination);
+    source.start(at(p.when));
+    if (p.stop !== Infinity) source.stop(at(p.stop));
+  }
+  return offline.startRendering().then(b => ({rate, first, samples: Array.from(b.getChannelData(0))}));
+})(%r, %r)"""
+
+
+def largest_step(samples):
+    return max((abs(b - a) for a, b in zip(samples, samples[1:])), default=0)
+
+
+def muted_sound(dev, heard, figures):
+    """M at 8 frames a second: the sound already queued ahead (a lead of two
+    frames or more) is cut where the frame that took the key asks, so what
+    reaches the speakers from 40 ms after that frame on is silent; the cut
+    fades, its steps no larger than those of the race's sound before it."""
+    key = dev.js("keyMoments[keyMoments.length - 1]")
+    moments, clocks = dev.js("frameMoments.slice()"), dev.js("frameClocks.slice()")
+    took = next((c for m, c in zip(moments, clocks) if m > key["perf"]), None)
+    if took is None or key["clock"] < 0:
+        check(False, "M at 8 frames a second: a frame took the key (key at %s)" % key)
+        return
+    # How far ahead the sound reached around the frame that took the key: how
+    # late M would be heard if the queued sound played out.
+    queued = [h["when"] + h["seconds"] for h in heard if h["now"] <= took + 1e-6]
+    lead_ms = 1000 * (max(queued) - took) if queued else -1
+    out = dev.js(REPLAY % (took - 0.6, took + 0.6))
+    rate, samples = out["rate"], out["samples"]
+    at = lambda t: int(round((t - (took - 0.6)) * rate))
+    loud = [i for i, x in enumerate(samples) if abs(x) >= 0.5 / 32768]
+    last_ms = 1000 * (loud[-1] / rate - 0.6) if loud else -1
+    # The race's sound before the key, from just after the first buffer played again.
+    before = samples[at(max(took - 0.3, out["first"] + 0.005)):at(took)]
+    around = samples[at(took):at(took + 0.1)]
+    race_step, cut_step = largest_step(before), largest_step(around)
+    figures["mute_queued_ahead_ms"] = lead_ms
+    figures["mute_heard_until_ms"] = last_ms
+    figures["mute_key_to_frame_ms"] = 1000 * (took - key["clock"])
+    figures["mute_cut_step"] = cut_step
+    figures["mute_race_step"] = race_step
+    check(max(map(abs, before)) > 0.01 and lead_ms > 60 and 0 <= last_ms <= 40 and cut_step <= race_step,
+          "M at 8 frames a second is heard at once: the sound was queued up to %.0f ms ahead around the frame that "
+          "took the key (%.0f ms after it), and is silent from %.1f ms after that frame on; the largest step around the cut %.4f, "
+          "the race's before %.4f" % (lead_ms, 1000 * (took - key["clock"]), last_ms, cut_step, race_step))
 
 
 def sound_under_load(dev, figures):
@@ -444,7 +547,7 @@ def sound_under_load(dev, figures):
         dev.wait("plinorPage.sound !== null && plinorPage.sound.state === 'running' && heard.length > 0", 10,
                  "the page's sound running (%s)" % kind)
         dev.key("ArrowUp", True)
-        dev.js("(() => { heard.length = 0; frameMoments.length = 0; return true; })()")
+        dev.js("(() => { heard.length = 0; frameMoments.length = 0; frameClocks.length = 0; return true; })()")
         time.sleep(5)
         dev.key("ArrowUp", False)
         heard = dev.js("heard.slice()")
@@ -471,13 +574,17 @@ def sound_under_load(dev, figures):
     # are silent; M again and the engine is heard again.
     loud = [h["peak"] for h in heard[-10:]]
     levels = []
-    for _ in range(2):
+    for press in range(2):
         dev.key("KeyM", True)
         time.sleep(0.1)
         dev.key("KeyM", False)
+        if press == 0:
+            cut_heard = dev.js("heard.slice()")
         dev.js("(() => { heard.length = 0; return true; })()")
         time.sleep(1.5)
         levels.append([h["peak"] for h in dev.js("heard.slice()")])
+        if press == 0:
+            muted_sound(dev, cut_heard, figures)
     muted, again = levels
     check(min(loud) > 0.01 and len(muted) >= 10 and max(muted[2:]) == 0 and len(again) >= 10 and
           min(again[2:]) > 0.01,
