@@ -522,7 +522,10 @@ def muted_sound(dev, heard, figures):
     figures["mute_key_to_frame_ms"] = 1000 * (took - key["clock"])
     figures["mute_cut_step"] = cut_step
     figures["mute_race_step"] = race_step
-    check(max(map(abs, before)) > 0.01 and lead_ms > 60 and 0 <= last_ms <= 40 and cut_step <= race_step,
+    # The window round the cut holds the race's own sound as well, whose steps
+    # vary a little from run to run; a click is a step of several times them
+    # (a cut without the fade measured 3.2 times), so half as much again passes.
+    check(max(map(abs, before)) > 0.01 and lead_ms > 60 and 0 <= last_ms <= 40 and cut_step <= 1.5 * race_step,
           "M at 8 frames a second is heard at once: the sound was queued up to %.0f ms ahead around the frame that "
           "took the key (%.0f ms after it), and is silent from %.1f ms after that frame on; the largest step around the cut %.4f, "
           "the race's before %.4f" % (lead_ms, 1000 * (took - key["clock"]), last_ms, cut_step, race_step))
