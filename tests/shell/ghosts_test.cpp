@@ -37,11 +37,6 @@ protected:
   }
 };
 
-void Key(ScriptedBackend& b, int64_t ms, TKey key) {
-  b.Add(ms, BackendEvent::KeyDown, key);
-  b.Add(ms + 30, BackendEvent::KeyUp, key);
-}
-
 // A straight run along +X, 100 sub-units a step, 50 ms apart.
 GhostPath Straight(size_t poses) {
   GhostPath path{"Demo", 50, {}};
@@ -203,14 +198,6 @@ TEST_F(Ghosts, ADamagedRivalGhostIsNamedOnceAndTheRaceRunsWithout) {
   EXPECT_NE(said.find("demo.ghost is damaged (the file ends after 1 of 3 poses): the race goes without it"),
             std::string::npos)
       << said;
-}
-
-// The stamps of a finished race of lap count 3: laps of 20, 18, 17 and 19
-// seconds after a run-up of 1.5; the third (17 s) is the best.
-void StampAFinishedRace(TForm1& game) {
-  const int64_t crossings[] = {150, 2150, 3950, 5650, 7550};
-  for (size_t lap = 0; lap < 5; ++lap) game.CpTimes[lap][0] = HundredthsToClockValue(crossings[lap]);
-  game.Lap = game.LapCount + 1;
 }
 
 TEST_F(Ghosts, AFinishThatBeatsTheBestLapKeepsThatLapsPosesWhichTheNextRaceReplays) {

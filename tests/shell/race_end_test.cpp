@@ -24,14 +24,6 @@ protected:
   RaceEnd() : ScriptedGame("race_end_player") {}
 };
 
-// The race's line crossings as a finished race of lap count 3 leaves them:
-// laps of 20, 18, 17 and 19 seconds after a run-up of 1.5.
-void StampAFinishedRace(TForm1& game) {
-  const int64_t crossings[] = {150, 2150, 3950, 5650, 7550};
-  for (size_t lap = 0; lap < 5; ++lap) game.CpTimes[lap][0] = HundredthsToClockValue(crossings[lap]);
-  game.Lap = game.LapCount + 1;
-}
-
 TEST_F(RaceEnd, TheFinishHoldsItsFrameUnderTheBoxThenTheResultsThenEnterBringsTheMenu) {
   TForm1& game = Begin([](ScriptedBackend& b) {
     b.Add(100, BackendEvent::KeyDown, VK_RETURN);  // Start on the title menu
@@ -119,10 +111,6 @@ struct LeaveCase {
   bool leaves;
 };
 
-void Key(ScriptedBackend& b, int64_t ms, TKey key) {
-  b.Add(ms, BackendEvent::KeyDown, key);
-  b.Add(ms + 30, BackendEvent::KeyUp, key);
-}
 void Pad(ScriptedBackend& b, int64_t ms, PadControl control) {
   b.AddPad(ms, BackendEvent::PadDown, control);
   b.AddPad(ms + 30, BackendEvent::PadUp, control);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/app_test_support.h"
+#include "race/race_rules.h"
 #include "shell/data_fixture.h"
 #include "shell/form1.h"
 #include "shell/program.h"
@@ -27,6 +28,20 @@ inline bool StartScriptedGame(std::unique_ptr<ScriptedBackend> backend) {
   Application.Initialize();
   Application.Title = kApplicationTitle;
   return Application.CreateForm(Form1);
+}
+
+// A key pressed at `ms` and let go 30 ms later, as a person taps it.
+inline void Key(ScriptedBackend& b, int64_t ms, TKey key) {
+  b.Add(ms, BackendEvent::KeyDown, key);
+  b.Add(ms + 30, BackendEvent::KeyUp, key);
+}
+
+// The line crossings a finished race of lap count 3 leaves: laps of 20, 18,
+// 17 and 19 seconds after a run-up of 1.5; the third (17 s) is the best.
+inline void StampAFinishedRace(TForm1& game) {
+  const int64_t crossings[] = {150, 2150, 3950, 5650, 7550};
+  for (size_t lap = 0; lap < 5; ++lap) game.CpTimes[lap][0] = HundredthsToClockValue(crossings[lap]);
+  game.Lap = game.LapCount + 1;
 }
 
 class ScriptedGame : public AppTest {
