@@ -4,9 +4,11 @@
 // builder's race keeps the game's boxes off the output.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <map>
@@ -255,6 +257,44 @@ TEST(TrackFiles, ABuildThatFailsLateLeavesTheOldTrackByteForByteAndNoTemporaries
   WriteTrack(changed, root, root, true);
   EXPECT_NE(Bytes(root / "Track" / "BoxG.bmp"), oldColour);
   EXPECT_EQ(Snapshot(root).size(), before.size()) << "no temporary left";
+}
+
+// A build killed before it finished (no destructor ran) leaves its files
+// under their hidden names; the next build of that track in that folder
+// removes them: every file of the set and the second names of the old files.
+// Those of a build still running (its process is there) and of other tracks stay.
+TEST(TrackFiles, ABuildRemovesWhatAKilledBuildOfTheTrackLeft) {
+  const BoxFolder box;
+  const fs::path root = box.folder.Root();
+  int pidMax = 0;
+  std::ifstream("/proc/sys/kernel/pid_max") >> pidMax;
+  ASSERT_GT(pidMax, 0);
+  const std::string gone = std::to_string(pidMax + 1);  // no process has this number
+  const std::string running = std::to_string(::getppid());
+  // The files a build of `track` by process `pid` writes, as WriteTrack names them.
+  auto leftBy = [&](const std::string& track, const std::string& pid) {
+    const TrackFileNames n = FileNamesOf("." + track + "." + pid + ".3");
+    std::vector<fs::path> files;
+    for (const std::string& name : {n.colourMap, n.heightMap, n.sky, n.settings, n.ghost, n.preview, n.previewSmall}) {
+      files.push_back(OutputPath(root, name));
+      files.push_back(OutputPath(root, name + ".old"));
+    }
+    for (const fs::path& f : files) box.folder.Write(fs::relative(f, root).string(), "left behind");
+    return files;
+  };
+  const std::vector<fs::path> killed = leftBy("Box", gone);
+  ASSERT_EQ(killed.size(), 14u);
+  const std::vector<fs::path> killedInCapitals = leftBy("BOX", gone);
+  const std::vector<fs::path> stillRunning = leftBy("Box", running);
+  const std::vector<fs::path> otherTrack = leftBy("Boxer", gone);
+  box.folder.Write("Track/.Box.notanumber.3G.bmp", "a player's own file");
+
+  WriteTrack(box.first.track, root, root, true);
+  for (const fs::path& f : killed) EXPECT_FALSE(fs::exists(f)) << f << " was left";
+  for (const fs::path& f : killedInCapitals) EXPECT_FALSE(fs::exists(f)) << f << " was left";
+  for (const fs::path& f : stillRunning) EXPECT_EQ(Bytes(f), "left behind") << f << " is a running build's";
+  for (const fs::path& f : otherTrack) EXPECT_EQ(Bytes(f), "left behind") << f << " is another track's";
+  EXPECT_EQ(Bytes(root / "Track" / ".Box.notanumber.3G.bmp"), "a player's own file");
 }
 
 // ---- names ----

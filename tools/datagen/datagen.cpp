@@ -98,6 +98,8 @@ TrackReport WriteTrack(const BuiltTrack& t, const fs::path& out, const fs::path&
   // autopilot races them there, and they replace the old ones only when every
   // one is written, the settings last: the game takes a track by its settings.
   // Any failure leaves the old track as it was.
+  // What a build of this track that was killed left is of no more use.
+  RemoveLeftStaging(out, t.Name());
   const TrackFileNames names = FileNamesOf(t.Name());
   const std::string staging = StagingName(t.Name());
   const TrackFileNames staged = FileNamesOf(staging);
@@ -113,11 +115,12 @@ TrackReport WriteTrack(const BuiltTrack& t, const fs::path& out, const fs::path&
   const Staged ghost = add(staged.ghost, names.ghost);
   report.files = {names.colourMap, names.heightMap, names.sky, names.ghost, names.settings};
   std::vector<Staged> previewFiles;  // the preview and its half-size copy
-  if (previews)
-    for (const char* suffix : {"-track.png", "-track-small.png"}) {
-      report.files.push_back("preview\\" + names.lower + suffix);
-      previewFiles.push_back(add("preview\\" + staged.lower + suffix, report.files.back()));
-    }
+  if (previews) {
+    previewFiles.push_back(add(staged.preview, names.preview));
+    previewFiles.push_back(add(staged.previewSmall, names.previewSmall));
+    report.files.push_back(names.preview);
+    report.files.push_back(names.previewSmall);
+  }
   const Staged settings = add(staged.settings, names.settings);
 
   Put(colour, [&](const fs::path& f) { WriteBmp8(f, TopDown(t.maps.colour).data(), 1024, 1024, t.maps.palette); });

@@ -40,7 +40,7 @@ TrackFileNames FileNamesOf(const std::string& name) {
   std::string lower = name;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
   return {"Track\\" + name + "G.bmp", "Track\\" + name + "H.bmp", SkyFileName(name), SettingsFileName(lower),
-          GhostFileName(lower), lower};
+          GhostFileName(lower), "preview\\" + lower + "-track.png", "preview\\" + lower + "-track-small.png", lower};
 }
 
 std::string SettingsText(const BuiltTrack& t, const RivalTable& rival) {

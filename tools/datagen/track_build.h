@@ -47,9 +47,10 @@ BuiltTrack BuildShippedTrack(const std::string& file);
 BuiltTrack BuildDemoTrack();
 
 // The game's names of a track's files: its colour map, height map, sky,
-// settings and the rival's ghost.
+// settings and the rival's ghost, and the previews for people (the picture and
+// its half-size copy).
 struct TrackFileNames {
-  std::string colourMap, heightMap, sky, settings, ghost;
+  std::string colourMap, heightMap, sky, settings, ghost, preview, previewSmall;
   std::string lower;  // the name in small letters, for the settings file and the previews
 };
 TrackFileNames FileNamesOf(const std::string& trackName);
