@@ -73,6 +73,24 @@ TEST(GhostFile, TheTextReadsBackAsTheSamePath) {
   EXPECT_EQ(fromCrlf, path);
 }
 
+// The rival's ghost, which the track builder writes, names the build of the
+// track it was driven on; the best lap's, which the game writes, names none.
+TEST(GhostFile, TheRivalsGhostNamesItsBuild) {
+  const GhostPath path{"Mesa", 50, {{1, 2, 3, 4}}, "0123456789abcdef"};
+  const std::string text = GhostText(path);
+  EXPECT_EQ(text, "plinor-ghost 1\ntrack Mesa\nbuild 0123456789abcdef\nstep-ms 50\nposes 1\n1 2 3 4\n");
+  GhostPath read;
+  EXPECT_EQ(ParseGhost(text, "Mesa", read), "");
+  EXPECT_EQ(read, path);
+  const std::string head = "plinor-ghost 1\ntrack Mesa\n", tail = "step-ms 50\nposes 1\n1 2 3 4\n";
+  for (const char* bad : {"build 0123456789ABCDEF\n", "build 0123456789abcde\n", "build 0123456789abcdef0\n",
+                          "build \n", "build  0123456789abcdef\n", "build 0123456789abcdeg\n"}) {
+    GhostPath out{"untouched", 7, {}};
+    EXPECT_NE(ParseGhost(head + bad + tail, "Mesa", out).find("line 3: \"build N\""), std::string::npos) << bad;
+    EXPECT_EQ(out, (GhostPath{"untouched", 7, {}})) << bad;
+  }
+}
+
 TEST(GhostFile, DamagedTextIsRefusedWithItsLine) {
   const std::string head = "plinor-ghost 1\ntrack Demo\nstep-ms 50\n";
   const struct {
