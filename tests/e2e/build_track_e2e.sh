@@ -5,7 +5,8 @@
 # may not be written; a mistake, an unraceable track and a name the track may
 # not take end with status 2 and the file's line; a rebuild that fails (the
 # disk fills) leaves the old track byte for byte and no temporary file; the
-# scripts configure a copied tree's build folder afresh.
+# game refuses the mix a killed build leaves, and the next build removes its
+# hidden files; the scripts configure a copied tree's build folder afresh.
 set -euo pipefail
 plinor=$1
 build=$2
@@ -89,6 +90,27 @@ done
 left=$(find "$tmp/data-a/Track" "$tmp/data-a/track" "$tmp/data-a/preview" -name '.*')
 [ -z "$left" ] || fail "temporary files were left: $left"
 
+# A build killed while it put its files in place: the new ghost and colour map
+# (the first files it places) beside the old rest. The game refuses the race
+# and says which file does not belong; the next build removes the hidden files
+# a killed build left (its process is gone: a number above the system's highest).
+cp -r "$tmp/data-a" "$tmp/data-c"
+gone=$(($(cat /proc/sys/kernel/pid_max) + 1))
+for left in "Track/.Box.$gone.0G.bmp" "Track/.Box.$gone.0G.bmp.old" "track/.box.$gone.0.ini" "preview/.box.$gone.0-track.png"; do
+  echo "left by a killed build" >"$tmp/data-c/$left"
+done
+"$tool" "$tmp/reseeded.track" --data "$tmp/data-c" >"$tmp/reseeded.txt" 2>&1 || fail "the reseeded box: $(cat "$tmp/reseeded.txt")"
+left=$(find "$tmp/data-c/Track" "$tmp/data-c/track" "$tmp/data-c/preview" -name '.*')
+[ -z "$left" ] || fail "a killed build's files were left: $left"
+cp -r "$tmp/data-a" "$tmp/data-mixed"
+cp "$tmp/data-c/track/box.ghost" "$tmp/data-c/Track/BoxG.bmp" -t "$tmp/data-mixed/Track/"
+mv "$tmp/data-mixed/Track/box.ghost" "$tmp/data-mixed/track/box.ghost"
+"$plinor" --headless --run-ms 3000 --data "$tmp/data-mixed" --track Box --input "$tmp/input.txt" \
+  --state "$tmp/mixed.json" 2>"$tmp/mixed-err.txt" || fail "the game on a mixed track: $(cat "$tmp/mixed-err.txt")"
+grep -q '"RaceActive": false' "$tmp/mixed.json" || fail "a track of two builds was raced"
+grep -qF 'Die Dateien der Strecke Box gehören nicht zu einem Bau: Track\BoxG.bmp ist eine andere Datei' "$tmp/mixed-err.txt" \
+  || fail "the mixed track's message: $(cat "$tmp/mixed-err.txt")"
+
 set +e
 "$tool" "$tmp/missing.track" --data "$tmp/data-a" 2>"$tmp/missing-err.txt"
 status=$?
@@ -160,4 +182,4 @@ for script in "$root"/scripts/*.sh; do
   [ "$configures" -eq "$looks" ] || fail "$(basename "$script") configures $configures build folders and looks at $looks"
 done
 
-echo "the README's example track built twice alike, raced, refused when broken or badly named, kept whole by a failed rebuild, built into the player's folder, and a copied tree configures afresh"
+echo "the README's example track built twice alike, raced, refused when broken or badly named, kept whole by a failed rebuild, refused when mixed by a killed one, built into the player's folder, and a copied tree configures afresh"
