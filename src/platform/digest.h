@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-// 16 lower-case hexadecimal digits, FNV-1a of 64 bits over the bytes: not a
+// 16 lower-case hexadecimal digits, a hash of 64 bits after FNV-1a: not a
 // guard against anyone who means harm, a check that files were made together.
 constexpr size_t kDigestLength = 16;
 std::string DigestOf(std::string_view bytes);

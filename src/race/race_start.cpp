@@ -69,11 +69,12 @@ std::string ReadDigest(const TMemIniFile& ini, const char* key) {
 }
 
 // The digest of a track's file as the race is about to read it; empty when it
-// is not there (its loader says so).
-std::string PartDigest(const std::string& gameName) {
+// is not there (its loader says so). `bytes` is the buffer for its bytes, one
+// for every part: fresh memory for each would cost more than the digests.
+std::string PartDigest(const std::string& gameName, std::string& bytes) {
   // Far more than any map or sky the builder writes.
   constexpr size_t kMaxPartBytes = size_t(64) << 20;
-  std::string bytes, why;
+  std::string why;
   const ReadOutcome outcome = ReadWholeFile(ResolveGameName(gameName), bytes, why, kMaxPartBytes);
   if (outcome == ReadOutcome::Missing) return {};
   if (outcome == ReadOutcome::Refused) throw EInOutError(gameName + ": " + why);
@@ -112,7 +113,7 @@ std::string SettingsFileName(const std::string& trackName) {
 }
 
 TrackSettings SettingsOf(const GameState& s) {
-  return {s.EnergyMax, s.PosX, s.PosY, s.Angle, s.LapCount, s.RivalTimes};
+  return {s.EnergyMax, s.PosX, s.PosY, s.Angle, s.LapCount, s.RivalTimes, {}};
 }
 
 void ReadTrackSettings(const std::string& trackName, TrackSettings& settings) {
@@ -161,8 +162,9 @@ void CheckTrackParts(const std::string& trackName, const TrackBuild& build, cons
     } parts[] = {{ColorMapFileName(trackName), build.colourMap, "Farbkarte"},
                  {HeightMapFileName(trackName), build.heightMap, "Hoehenkarte"},
                  {skyFileName, build.sky, "Himmel"}};
+    std::string bytes;
     for (const auto& part : parts) {
-      const std::string digest = PartDigest(part.file);
+      const std::string digest = PartDigest(part.file, bytes);
       if (!digest.empty() && digest != part.digest)
         Mixed(trackName, part.file + " ist eine andere Datei als die, die " + settings + " nennt (Schlüssel " +
                              part.key + " in [Bau])");
