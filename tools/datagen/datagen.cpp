@@ -106,12 +106,12 @@ TrackReport WriteTrack(const BuiltTrack& t, const fs::path& out, const fs::path&
   report.track = t;
   for (const char* dir : {"Track", "track"}) fs::create_directories(out / dir);
 
+  // What a build of this track that was killed left is of no more use.
+  RemoveLeftStaging(out, t.Name());
   // The new files go beside the old ones under a name of their own, the
   // autopilot races them there, and they replace the old ones only when every
   // one is written, the settings last: the game takes a track by its settings.
   // Any failure leaves the old track as it was.
-  // What a build of this track that was killed left is of no more use.
-  RemoveLeftStaging(out, t.Name());
   const TrackFileNames names = FileNamesOf(t.Name());
   const std::string staging = StagingName(t.Name());
   const TrackFileNames staged = FileNamesOf(staging);
@@ -121,8 +121,9 @@ TrackReport WriteTrack(const BuiltTrack& t, const fs::path& out, const fs::path&
     set.Add(file.temporary, file.target);
     return file;
   };
-  // They go in place in the order a stopped build can leave without the game
-  // racing a mix: the ghost first, the settings last (PlacingOrder).
+  // They go in place in an order that a build stopped anywhere leaves as a set
+  // the game refuses rather than races: the ghost first, the settings last
+  // (PlacingOrder).
   std::map<std::string, Staged> files;
   const std::vector<std::string> stagedOrder = PlacingOrder(staged, previews);
   const std::vector<std::string> order = PlacingOrder(names, previews);
