@@ -62,9 +62,10 @@ int32_t ReadNumber(const TMemIniFile& ini, const std::string& section, const std
 std::string ReadDigest(const TMemIniFile& ini, const char* key) {
   const std::string value = ini.ReadString("Bau", key, kMissingKeyText);
   if (!IsDigest(value))
-    throw EConvertError(WithDetail("'" + value + "' ist keine gültige Kennung aus " + IntToStr(int32_t(kDigestLength)) +
-                                       " Hexadezimalziffern",
-                                   Where("Bau", key, ini.FileName())));
+    throw EConvertError(
+        WithDetail("'" + value + "' ist keine gültige Kennung aus " + IntToStr(int32_t(kDigestLength)) +
+                       " Hexadezimalziffern",
+                   Where("Bau", key, ini.FileName())));
   return value;
 }
 
@@ -139,7 +140,8 @@ void ReadTrackSettings(const std::string& trackName, TrackSettings& settings) {
   // A file without [Bau] comes from a build before builds were numbered.
   static const char* const kBuildKeys[] = {"Nummer", "Farbkarte", "Hoehenkarte", "Himmel"};
   bool numbered = false;
-  for (const char* key : kBuildKeys) numbered = numbered || ini.ReadString("Bau", key, kMissingKeyText) != kMissingKeyText;
+  for (const char* key : kBuildKeys)
+    numbered = numbered || ini.ReadString("Bau", key, kMissingKeyText) != kMissingKeyText;
   if (!numbered) {
     settings.build = {};
     return;
@@ -175,7 +177,9 @@ void CheckTrackParts(const std::string& trackName, const TrackBuild& build, cons
   if (!ghostFile) return;
   const GhostRead ghost = ReadGhostFile(*ghostFile, trackName);
   if (!ghost.path || ghost.path->build == build.number) return;
-  auto named = [](const std::string& number) { return number.empty() ? " nennt keinen Bau" : " stammt aus dem Bau " + number; };
+  auto named = [](const std::string& number) {
+    return number.empty() ? " nennt keinen Bau" : " stammt aus dem Bau " + number;
+  };
   Mixed(trackName, ghostName + named(ghost.path->build) + ", " + settings + named(build.number));
 }
 

@@ -167,21 +167,23 @@ void RemoveLeftStaging(const fs::path& out, const std::string& trackName) {
   // The staged names with a mark where the process and count go.
   const std::string mark = "\x01";
   const TrackFileNames staged = FileNamesOf("." + trackName + "." + mark);
-  for (const std::string& name :
-       {staged.colourMap, staged.heightMap, staged.sky, staged.settings, staged.ghost, staged.preview, staged.previewSmall}) {
+  for (const std::string& name : {staged.colourMap, staged.heightMap, staged.sky, staged.settings, staged.ghost,
+                                  staged.preview, staged.previewSmall}) {
     const size_t slash = name.rfind('\\'), at = name.find(mark);
     const std::string prefix = Lower(name.substr(slash + 1, at - slash - 1));
     const std::string suffix = Lower(name.substr(at + mark.size()));
+    std::vector<fs::path> left;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(OutputPath(out, name.substr(0, slash)), ec)) {
-      const std::string file = Lower(entry.path().filename().string());
+    for (fs::directory_iterator it(OutputPath(out, name.substr(0, slash)), ec), end; !ec && it != end;
+         it.increment(ec)) {
+      const std::string file = Lower(it->path().filename().string());
       if (file.compare(0, prefix.size(), prefix) != 0) continue;
       const long pid = StagingProcess(std::string_view(file).substr(prefix.size()), suffix);
       // A build whose process is still there is still at work.
       if (pid <= 0 || pid > INT32_MAX || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
-      std::error_code removed;
-      fs::remove(entry.path(), removed);
+      left.push_back(it->path());
     }
+    for (const fs::path& file : left) fs::remove(file, ec);
   }
 }
 
