@@ -9,8 +9,13 @@
 // Whether a text may name a track: 1 to 32 letters, digits, '-' and '_'. The
 // name becomes part of file names (Track\<NAME>G.bmp, track\<NAME>.ini), so
 // nothing that could leave the track folders or change the extension passes.
-// The command line, the track list, the builder and the ghost files hold to it.
+// The command line, the track list, the builder, the ghost files and saved
+// states hold to it, and every file name built from a track's name checks it.
 bool IsTrackName(std::string_view name);
+
+// The rule in the words of every message that states it: "1 to 32 letters,
+// digits, '-' and '_'".
+const char* TrackNameRule();
 
 // "track\" + track name + ".ini": energy, start, laps and the rival's times.
 std::string SettingsFileName(const std::string& trackName);

@@ -69,6 +69,8 @@ bool IsTrackName(std::string_view name) {
   return true;
 }
 
+const char* TrackNameRule() { return "1 to 32 letters, digits, '-' and '_'"; }
+
 std::string SettingsFileName(const std::string& trackName) {
   std::string name = "track\\";
   name += trackName;

@@ -91,6 +91,14 @@ int32_t ToStateInt(const JsonValue& v, const std::string& where, const StateRang
   return value;
 }
 
+// A text of the state: what the game itself can write there (the table of
+// state_ranges.h).
+std::string ToStateText(const JsonValue& v, const std::string& where, const StateTextRule* rule) {
+  std::string text = ToText(v, where);
+  if (rule != nullptr && !rule->takes(text)) Refuse(where, rule->words, v);
+  return text;
+}
+
 // Checks one named value against its variable; returns the assignment, to be
 // done once the whole input has been checked.
 std::function<void()> Assignment(const std::string& name, const JsonValue& v, Slot slot) {
@@ -98,6 +106,7 @@ std::function<void()> Assignment(const std::string& name, const JsonValue& v, Sl
     const std::string& name;
     const JsonValue& v;
     const StateRange* range;
+    const StateTextRule* rule;
 
     std::function<void()> operator()(bool* target) const {
       const bool value = ToBool(v, name);
@@ -108,7 +117,7 @@ std::function<void()> Assignment(const std::string& name, const JsonValue& v, Sl
       return [target, value] { *target = value; };
     }
     std::function<void()> operator()(std::string* target) const {
-      std::string value = ToText(v, name);
+      std::string value = ToStateText(v, name, rule);
       return [target, value = std::move(value)] { *target = value; };
     }
     std::function<void()> operator()(Table* target) const {
@@ -127,7 +136,7 @@ std::function<void()> Assignment(const std::string& name, const JsonValue& v, Sl
     std::function<void()> operator()(Texts* target) const {
       if (v.kind != JsonValue::List || v.items.size() != 9) Refuse(name, "a list of 9 texts", v);
       Texts value;
-      for (size_t i = 0; i < 9; ++i) value[i] = ToText(v.items[i], name + "[" + std::to_string(i) + "]");
+      for (size_t i = 0; i < 9; ++i) value[i] = ToStateText(v.items[i], name + "[" + std::to_string(i) + "]", rule);
       return [target, value = std::move(value)] { *target = value; };
     }
     std::function<void()> operator()(std::unique_ptr<TDIB256>* dib) const {
@@ -136,7 +145,7 @@ std::function<void()> Assignment(const std::string& name, const JsonValue& v, Sl
       return [] {};
     }
   };
-  return std::visit(Visitor{name, v, StateRangeOf(name)}, slot);
+  return std::visit(Visitor{name, v, StateRangeOf(name), StateTextRuleOf(name)}, slot);
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ class TForm1;
 // Refuses the whole input, changing nothing, with an Exception whose message
 // begins with `source` and names the variable at fault (an unknown name, a
 // value of the wrong type or shape, an integer outside 32 bits or outside the
-// values the game can give the variable, with that range, a name given twice)
+// values the game can give the variable, with that range, a text the game
+// cannot write there, with its rule, a name given twice)
 // or the line and column of a syntax error.
 void LoadGameStateJson(TForm1& form, std::string_view json, const std::string& source);
 
