@@ -165,9 +165,13 @@ std::string ParseGhost(std::string_view text, const std::string& track, GhostPat
   return {};
 }
 
-std::string GhostFileName(const std::string& trackName) { return "track\\" + LowerCase(trackName) + ".ghost"; }
+std::string GhostFileName(const std::string& trackName) {
+  return "track\\" + LowerCase(CheckedTrackName(trackName)) + ".ghost";
+}
 
-std::string BestLapGhostFileName(const std::string& trackName) { return "best\\" + LowerCase(trackName) + ".ghost"; }
+std::string BestLapGhostFileName(const std::string& trackName) {
+  return "best\\" + LowerCase(CheckedTrackName(trackName)) + ".ghost";
+}
 
 GhostRead ReadGhostFile(const fs::path& file, const std::string& trackName) {
   GhostRead read;

@@ -17,7 +17,13 @@ bool IsTrackName(std::string_view name);
 // digits, '-' and '_'".
 const char* TrackNameRule();
 
-// "track\" + track name + ".ini": energy, start, laps and the rival's times.
+// The name itself where it becomes part of a file name; a name that is no
+// track's raises an Exception saying so, with the rule, before any path is
+// made of it: "'../x' is not a track name (1 to 32 letters, ...)".
+const std::string& CheckedTrackName(const std::string& name);
+
+// "track\" + track name + ".ini": energy, start, laps and the rival's times
+// (CheckedTrackName).
 std::string SettingsFileName(const std::string& trackName);
 
 // The race record: the player's checkpoint times of the last race, written on close.

@@ -10,15 +10,18 @@
 #include <functional>
 #include <memory>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "datagen/track_files.h"
 #include "datagen_fixture.h"
 #include "platform/backend.h"
+#include "platform/convert.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
 #include "race/ghost_path.h"
+#include "race/race_files.h"
 
 namespace {
 
@@ -259,6 +262,19 @@ TEST(TrackFiles, ABuildThatFailsLateLeavesTheOldTrackByteForByteAndNoTemporaries
 
 // ---- names ----
 
+// A track is built and raced under a name of its own first: a name the game
+// races like any track's, unique to the run, and none a description may give.
+TEST(TrackFiles, AStagingNameIsATrackNameOfItsOwn) {
+  TempFolder out("staging_names");
+  std::set<std::string> seen;
+  for (const std::string& track : std::vector<std::string>{"Demo", std::string(32, 'a'), "x"}) {
+    const std::string staging = StagingName(track);
+    EXPECT_TRUE(IsTrackName(staging)) << staging;
+    EXPECT_TRUE(seen.insert(LowerCase(staging)).second) << staging;
+    EXPECT_NE(RefusedTrackName(staging, out.Root(), out.Root()), "") << staging;
+  }
+}
+
 TEST(TrackFiles, RefusesTheNamesOfShippedTracksAndOfTheGamesFilesAndNamesTheClash) {
   TempFolder players("names_player"), data("names_data");
   data.Write("Track/BoxG.bmp", "a track built before");
@@ -282,6 +298,10 @@ TEST(TrackFiles, RefusesTheNamesOfShippedTracksAndOfTheGamesFilesAndNamesTheClas
       {"box", true, "the data folder"},
       {"older", true, "track/older.ini"},
       {"Fresh", true, ""},
+      // The builder's own staging names, which the game races as tracks.
+      {"_staging-1-2", false, "the track builder's own"},
+      {"_STAGING-x", true, "the track builder's own"},
+      {"_stage", true, ""},
   };
   for (const Case& c : cases) {
     const std::string refused = RefusedTrackName(c.name, c.intoPlayersFolder ? players.Root() : data.Root(), data.Root());

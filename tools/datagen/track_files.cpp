@@ -135,7 +135,10 @@ void StagedFiles::PutInPlace() {
 
 std::string StagingName(const std::string& trackName) {
   static std::atomic<unsigned> counter{0};
-  return "." + trackName + "." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+  // A track's name, as the game races it, but one no description may take
+  // (RefusedTrackName): at most 9 + 10 + 1 + 10 characters.
+  (void)trackName;
+  return std::string(kStagingPrefix) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 }
 
 std::vector<std::string> ShippedTrackNames() {
@@ -149,6 +152,9 @@ std::vector<std::string> ShippedTrackNames() {
 }
 
 std::string RefusedTrackName(const std::string& name, const fs::path& out, const fs::path& data) {
+  if (Lower(name).rfind(kStagingPrefix, 0) == 0)
+    return "the name " + name + " begins as the track builder's own staging names (" + kStagingPrefix +
+           "): choose another";
   const TrackFileNames files = FileNamesOf(name);
   for (const std::string& shipped : ShippedTrackNames())
     if (Lower(shipped) == files.lower)

@@ -40,8 +40,11 @@ private:
   std::vector<Entry> entries_;
 };
 
-// A name, unique to this run, under which a track's files are written before
-// they replace the track's own: hidden, and never a name a description may give.
+// A name, unique to this run, under which a track's files are written and
+// raced before they replace the track's own: a track name (IsTrackName), as
+// the game races only those, beginning with kStagingPrefix, which no
+// description may give (RefusedTrackName).
+inline constexpr const char* kStagingPrefix = "_staging-";
 std::string StagingName(const std::string& trackName);
 
 // The names of the shipped tracks, as their descriptions give them.
