@@ -5,18 +5,16 @@
 
 #include <array>
 #include <charconv>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/whole_file.h"
 #include "shell/form1.h"
 #include "shell/json_reader.h"
 #include "shell/state_ranges.h"
@@ -174,11 +172,9 @@ void LoadGameStateJson(TForm1& form, std::string_view json, const std::string& s
 }
 
 void LoadGameStateFile(TForm1& form, const std::filesystem::path& file) {
-  std::ifstream in;
-  std::error_code notThere;
-  if (!std::filesystem::is_directory(file, notThere)) in.open(file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  if (!in.is_open() || in.bad()) throw Exception("the state file " + file.string() + " cannot be read");
-  LoadGameStateJson(form, bytes.str(), file.string());
+  std::string bytes, why;
+  const ReadOutcome outcome = ReadWholeFile(file, bytes, why, kMaxStateBytes);
+  if (outcome != ReadOutcome::Read)
+    throw Exception(WithDetail("the state file " + file.string() + " cannot be read", why));
+  LoadGameStateJson(form, bytes, file.string());
 }

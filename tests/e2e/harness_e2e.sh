@@ -76,6 +76,16 @@ refused '{"TrackName": "../track/injected"}' \
   "TrackName must be a track name of 1 to 32 letters, digits, '-' and '_', not a text"
 refused '{"LapTimes": ["", "00.00.00", "x", "", "", "", "", "", ""]}' 'LapTimes[2] must be empty or a clock text'
 
+# A state file is read only as a plain file within its cap: /dev/zero is
+# refused at once, with its reason, instead of being read without end.
+set +e
+timeout 20 "$plinor" --headless --data "$data" --load-state /dev/zero --tick Painting 2>"$tmp/err.txt"
+status=$?
+set -e
+[ "$status" -eq 2 ] || fail "/dev/zero as a state must exit with status 2, got $status"
+grep -qF 'the state file /dev/zero cannot be read (keine gewöhnliche Datei)' "$tmp/err.txt" \
+  || fail "expected the reason for /dev/zero, got: $(cat "$tmp/err.txt")"
+
 # Every state the game wrote at the end of a golden run loads back unchanged.
 for golden in "$(dirname "$0")"/../golden/*/state.json; do
   "$plinor" --headless --run-ms 0 --data "$data" --load-state "$golden" --state "$tmp/golden.json" \

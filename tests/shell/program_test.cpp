@@ -17,6 +17,7 @@
 #include "race/race_files.h"
 #include "shell/data_fixture.h"
 #include "shell/program.h"
+#include "shell/state_load.h"
 #include "shell/track_choice.h"
 #include "scoped_env.h"
 #include "temp_folder.h"
@@ -259,10 +260,15 @@ TEST_F(Program, ARefusedStateEndsWithTwoBeforeAnythingRunsAndWritesNoState) {
   data.WriteTrackMaps("Demo", 7);
   const std::filesystem::path wrongType = data.Write("wrong.json", R"({"Speed": "fast"})");
   const std::filesystem::path missing = data.Root() / "missing.json";
+  // A state larger than the cap is refused even when it is a state: read no further.
+  const std::filesystem::path large = data.Write("large.json", std::string(kMaxStateBytes - 1, ' ') + "{}");
   const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
       {wrongType, "plinor: " + wrongType.string() + ": Speed must be an integer, not a text\n"},
       {missing, "plinor: the state file " + missing.string() + " cannot be read\n"},
-      {data.Root(), "plinor: the state file " + data.Root().string() + " cannot be read\n"},
+      {data.Root(),
+       "plinor: the state file " + data.Root().string() + " cannot be read (der Name gehört einem Ordner)\n"},
+      {large, "plinor: the state file " + large.string() + " cannot be read (die Datei ist größer als 64 KiB)\n"},
+      {"/dev/zero", "plinor: the state file /dev/zero cannot be read (keine gewöhnliche Datei)\n"},
   };
   for (const auto& [file, message] : cases) {
     ProgramOptions options;

@@ -5,12 +5,15 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "file_size_limit.h"
 #include "platform/errors.h"
+#include "platform/whole_file.h"
 #include "race/race_files.h"
 #include "race/race_progress.h"
 #include "race/race_rules.h"
@@ -21,6 +24,7 @@
 #include "shell/state_ranges.h"
 #include "shell/state_variables.h"
 #include "shell/track_choice.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -119,6 +123,34 @@ TEST(StateJson, EveryByteOfATextReadsBackAsWritten) {
   for (const JsonMember& member : dump.members)
     if (member.name == "GapText" || member.name == "TrackName") texts.push_back(member.value.text);
   EXPECT_EQ(texts, (std::vector<std::string>{form.GapText, form.TrackName}));
+}
+
+// The dump replaces its file in one step: one that cannot be written whole
+// raises the reason and leaves the old dump as it was, byte for byte.
+TEST(StateJson, ADumpThatCannotBeWrittenWholeLeavesTheOldOne) {
+  TempFolder folder("state_dump");
+  const std::filesystem::path file = folder.Write("state.json", "{\"Speed\": 5}\n");
+  TForm1 form;
+  GiveFrameBuffer(form);
+  std::string message;
+  {
+    FileSizeLimit limit(64);
+    try {
+      WriteGameStateJson(form, file);
+    } catch (const Exception& e) {
+      message = e.Message();
+    }
+  }
+  EXPECT_EQ(message, "nach " + file.string() + " kann nicht geschrieben werden (die Datei wäre größer als erlaubt)");
+  std::string bytes, why;
+  ASSERT_EQ(ReadWholeFile(file, bytes, why, kMaxStateBytes), ReadOutcome::Read) << why;
+  EXPECT_EQ(bytes, "{\"Speed\": 5}\n");
+  std::vector<std::filesystem::path> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Root())) left.push_back(entry.path());
+  EXPECT_EQ(left, std::vector<std::filesystem::path>{file}) << "no temporary file stays";
+  WriteGameStateJson(form, file);
+  ASSERT_EQ(ReadWholeFile(file, bytes, why, kMaxStateBytes), ReadOutcome::Read) << why;
+  EXPECT_EQ(bytes, GameStateJson(form));
 }
 
 TEST(StateLoad, APartialStateChangesOnlyWhatItNamesAndTheMenuRunsExactlyWithoutARace) {
