@@ -130,7 +130,7 @@ std::string ParseGhost(std::string_view text, const std::string& track, GhostPat
 
   GhostPath path;
   if (!lines.Next(line) || !Field(line, "track", value) || !IsTrackName(value))
-    return at("\"track NAME\" expected, a name of letters, digits, '-', '_' and '.'");
+    return at(std::string("\"track NAME\" expected, a name of ") + TrackNameRule());
   path.track = std::string(value);
   if (!track.empty() && LowerCase(path.track) != LowerCase(track)) return at("a ghost of the track " + path.track);
 

@@ -50,9 +50,10 @@ std::string StagingName(const std::string& trackName);
 // The names of the shipped tracks, as their descriptions give them.
 std::vector<std::string> ShippedTrackNames();
 
-// Why a track built from a description may not take its name: it is a shipped
-// track's or its settings file would be a file the game keeps (the race
-// record), in any letter case; the folder `out` the track goes to holds another
+// Why a track built from a description may not take its name: it begins as
+// the builder's own staging names (kStagingPrefix), it is a shipped track's
+// or its settings file would be a file the game keeps (the race record), in
+// any letter case; the folder `out` the track goes to holds another
 // track whose name differs only in letter case (the two would share a settings
 // file); or the track goes to the player's folder (`out` is not `data`) while
 // the data folder holds a track of that name, which the game would race in its
