@@ -156,7 +156,7 @@ TEST(BestTimesFile, WhatIsWrittenReadsBackAndANewTrackHasNone) {
 TEST(TrackFileNames, ANameNoTrackCanHaveIsRefusedWhereItWouldBecomeAPath) {
   const std::vector<std::string> bad = {
       "", "../../victim/profile.sh", "..", "a/b", "a\\b", "De.mo", "a b", "demo\n", std::string("demo\0x", 6),
-      "Tr\xC3\xA4ck", std::string(33, 'a'), "/etc/passwd", "C:x",
+      "Tr\xC3\xA4" "ck", std::string(33, 'a'), "/etc/passwd", "C:x",
   };
   using Namer = std::string (*)(const std::string&);
   const std::vector<std::pair<const char*, Namer>> namers = {
