@@ -347,6 +347,9 @@ def state_seeds(data, game):
         ("frame-buffer", b'{"Dib": {"Width": 320, "Height": 240}}'),
         ("wrong-type", b'{"PosX": "512"}'),
         ("unicode", b'{"TrackName": "K\\u00e4se \\ud83d\\ude00 \\"x\\""}'),
+        ("texts", b'{"TrackName": "\\u004desa_2", "GapText": "0420", "RaceTimeText": "01.02.30",'
+                  b' "LapTimes": ["", "00.59.90", "", "", "", "", "", "", "99.59.90"]}'),
+        ("out-of-folder", b'{"TrackName": "../../victim/profile.sh\\u0000\\n[Evil]"}'),
         ("not-object", b"[1, 2.5e3, true, null]"),
     ]
     if game and os.access(game, os.X_OK):

@@ -1,9 +1,9 @@
 // Saved game states: any bytes as the JSON of --load-state. A refused input
 // must leave every variable as it was and say so with the source's name in
 // front; an accepted one must leave a state whose dump reads back into a
-// fresh window as the very same dump, within the ranges the game keeps, and
-// the frame, the simulation step, the clock and the menu must then run on it
-// without undefined behaviour (the sanitizers stop at any).
+// fresh window as the very same dump, within the ranges and the text rules
+// the game keeps, and the frame, the simulation step, the clock and the menu
+// must then run on it without undefined behaviour (the sanitizers stop at any).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,8 +21,8 @@
 
 namespace {
 
-// A game window with the client area, the frame buffer and the tables the
-// start-up gives it; its pictures stay empty (they draw nothing).
+// A game window with the client area, the frame buffer, the tables and the
+// track name the start-up gives it; its pictures stay empty (they draw nothing).
 std::unique_ptr<TForm1> MakeForm() {
   auto form = std::make_unique<TForm1>();
   form->SetClientWidth(320);
@@ -31,6 +31,7 @@ std::unique_ptr<TForm1> MakeForm() {
   form->Dib->SetWidth(320);
   form->Dib->SetHeight(240);
   form->Dib->AllocateBits();
+  form->TrackName = "Demo";
   return form;
 }
 
@@ -80,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LoadGameStateJson(*copy, dump, "dump");
   FUZZ_CHECK(GameStateJson(*copy) == dump, "a dump reads back as itself");
   FUZZ_CHECK(StateOutsideRanges(*copy).empty(), "an accepted state lies within the ranges");
+  FUZZ_CHECK(StateTextsOutsideRules(*copy).empty(), "an accepted state's texts are the game's own");
   // The copy runs: every later input loads a whole dump into it first.
   RunHandlers(*copy);
   return 0;

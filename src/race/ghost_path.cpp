@@ -135,7 +135,7 @@ std::string ParseGhost(std::string_view text, const std::string& track, GhostPat
 
   GhostPath path;
   if (!lines.Next(line) || !Field(line, "track", value) || !IsTrackName(value))
-    return at("\"track NAME\" expected, a name of letters, digits, '-', '_' and '.'");
+    return at(std::string("\"track NAME\" expected, a name of ") + TrackNameRule());
   path.track = std::string(value);
   if (!track.empty() && LowerCase(path.track) != LowerCase(track)) return at("a ghost of the track " + path.track);
 
@@ -178,9 +178,13 @@ std::string ParseGhost(std::string_view text, const std::string& track, GhostPat
   return {};
 }
 
-std::string GhostFileName(const std::string& trackName) { return "track\\" + LowerCase(trackName) + ".ghost"; }
+std::string GhostFileName(const std::string& trackName) {
+  return "track\\" + LowerCase(CheckedTrackName(trackName)) + ".ghost";
+}
 
-std::string BestLapGhostFileName(const std::string& trackName) { return "best\\" + LowerCase(trackName) + ".ghost"; }
+std::string BestLapGhostFileName(const std::string& trackName) {
+  return "best\\" + LowerCase(CheckedTrackName(trackName)) + ".ghost";
+}
 
 GhostRead ReadGhostFile(const fs::path& file, const std::string& trackName) {
   GhostRead read;

@@ -77,7 +77,8 @@ std::string GhostText(const GhostPath& path);
 std::string ParseGhost(std::string_view text, const std::string& track, GhostPath& out);
 
 // The files: "track\<name>.ghost" beside the track's settings, and
-// "best\<name>.ghost" beside its best times, the name in small letters.
+// "best\<name>.ghost" beside its best times, the name in small letters; a
+// name no track can have is refused (CheckedTrackName).
 std::string GhostFileName(const std::string& trackName);
 std::string BestLapGhostFileName(const std::string& trackName);
 

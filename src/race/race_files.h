@@ -5,14 +5,10 @@
 #include <string_view>
 
 #include "race/game_state.h"
+#include "world/track_names.h"  // the track-name rule, for every name made of one
 
-// Whether a text may name a track: 1 to 32 letters, digits, '-' and '_'. The
-// name becomes part of file names (Track\<NAME>G.bmp, track\<NAME>.ini), so
-// nothing that could leave the track folders or change the extension passes.
-// The command line, the track list, the builder and the ghost files hold to it.
-bool IsTrackName(std::string_view name);
-
-// "track\" + track name + ".ini": energy, start, laps and the rival's times.
+// "track\" + track name + ".ini": energy, start, laps and the rival's times
+// (CheckedTrackName).
 std::string SettingsFileName(const std::string& trackName);
 
 // The race record: the player's checkpoint times of the last race, written on close.

@@ -13,6 +13,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
+#include "race/race_files.h"
 #include "race/race_progress.h"
 #include "race/race_rules.h"
 
@@ -83,7 +84,9 @@ NewBests Improve(BestTimes& best, const RaceResult& race) {
   return news;
 }
 
-std::string BestTimesFileName(const std::string& trackName) { return "best\\" + LowerCase(trackName) + ".ini"; }
+std::string BestTimesFileName(const std::string& trackName) {
+  return "best\\" + LowerCase(CheckedTrackName(trackName)) + ".ini";
+}
 
 BestTimesRead ReadBestTimes(const fs::path& folder, const std::string& trackName) {
   BestTimesRead read;

@@ -46,7 +46,9 @@ struct NewBests {
 // Takes every time of the race that beats (or is the first of) its best.
 NewBests Improve(BestTimes& best, const RaceResult& race);
 
-// The best-times file of a track: "best\<track>.ini" in the player's folder.
+// The best-times file of a track: "best\<track>.ini" in the player's folder,
+// the name in small letters; a name no track can have is refused
+// (CheckedTrackName), and so is every read and write with it.
 std::string BestTimesFileName(const std::string& trackName);
 
 // What reading a best-times file found. A file that is not there reads as

@@ -98,17 +98,9 @@ std::string RivalKey(int lap, int checkpoint) {
 
 }  // namespace
 
-bool IsTrackName(std::string_view name) {
-  if (name.empty() || name.size() > 32) return false;
-  for (const char c : name)
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
-      return false;
-  return true;
-}
-
 std::string SettingsFileName(const std::string& trackName) {
   std::string name = "track\\";
-  name += trackName;
+  name += CheckedTrackName(trackName);
   name += ".ini";
   return name;
 }

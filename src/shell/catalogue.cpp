@@ -1,8 +1,10 @@
 // The graphics catalogue: which file each picture comes from, in load order.
 #include "shell/catalogue.h"
 
+#include "race/race_files.h"
+
 std::string SkyFileName(const std::string& trackName) {
-  return "Track\\" + trackName + "z.bmp";
+  return "Track\\" + CheckedTrackName(trackName) + "z.bmp";
 }
 
 std::vector<CatalogueRow> CatalogueRows(Catalogue& c, const std::string& trackName) {

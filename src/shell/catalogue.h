@@ -29,7 +29,8 @@ struct CatalogueFile {
 // The files of CatalogueRows for the track, in load order.
 std::vector<CatalogueFile> CatalogueFiles(const std::string& trackName);
 
-// The sky panorama's file: "Track\" + track name + "z.bmp".
+// The sky panorama's file: "Track\" + track name + "z.bmp"; a name no track
+// can have is refused (CheckedTrackName), and with it the whole catalogue.
 std::string SkyFileName(const std::string& trackName);
 
 // Loads every row in order. The first file that cannot be opened or holds no

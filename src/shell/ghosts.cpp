@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "present/results_screen.h"
 #include "shell/form1.h"
@@ -68,15 +69,23 @@ void TForm1::GhostsAfterStep() {
 }
 
 // The fastest lap of the race that has just finished, when it beat the best:
-// its poses from the step at which it began to the one at which it ended.
+// its poses from the step at which it began to the one at which it ended. A
+// track name that can name no file keeps none, and says so.
 void TForm1::KeepBestLapGhost() {
   const size_t lap = result_.bestLap;
   if (BestTimesFolder.empty() || lap + 1 >= lapStarts_.size()) return;
   const size_t from = lapStarts_[lap], to = lapStarts_[lap + 1];
   if (to >= racePoses_.size() || to - from + 1 > kMaxGhostPoses) return;
+  std::string name;
+  try {
+    name = BestLapGhostFileName(TrackName);
+  } catch (const Exception& error) {
+    std::fprintf(stderr, "plinor: the best lap's ghost is not written: %s\n", error.what());
+    return;
+  }
   GhostPath best{TrackName, Timer1.EffectiveInterval(), {}, {}};
   best.poses.assign(racePoses_.begin() + ptrdiff_t(from), racePoses_.begin() + ptrdiff_t(to) + 1);
-  const std::filesystem::path file = ResolveGameNameIn(BestTimesFolder, BestLapGhostFileName(TrackName));
+  const std::filesystem::path file = ResolveGameNameIn(BestTimesFolder, name);
   const std::string why = WriteGhostFile(file, best);
   if (why.empty()) bestLapGhost_ = std::move(best);
   else std::fprintf(stderr, "plinor: the best lap's ghost %s is not written: %s\n", file.c_str(), why.c_str());

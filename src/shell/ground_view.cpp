@@ -64,7 +64,7 @@ std::optional<ViewRequest> ParseRequest(const std::vector<std::string>& args) {
       request.track = args[++i];
       // The name becomes part of file names, as the game's --track does.
       if (!IsTrackName(request.track)) {
-        std::fprintf(stderr, "plinor: --track expects a name of 1 to 32 letters, digits, '-' and '_', not '%s'\n",
+        std::fprintf(stderr, "plinor: --track expects a name of %s, not '%s'\n", TrackNameRule(),
                      request.track.c_str());
         return std::nullopt;
       }

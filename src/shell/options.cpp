@@ -160,7 +160,7 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--track") {
       o.track = value();
       if (!IsTrackName(o.track))
-        throw Exception("--track expects a name of 1 to 32 letters, digits, '-' and '_', not '" + o.track + "'");
+        throw Exception(std::string("--track expects a name of ") + TrackNameRule() + ", not '" + o.track + "'");
     } else if (a == "--scale") {
       o.platform.scale = int(ParseNumber(a, value(), 1, 16));
     } else if (a == "--step-ms") {

@@ -3,10 +3,10 @@
 // characters are escaped, so any text comes back unchanged when read.
 #include "shell/state_json.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "platform/errors.h"
+#include "platform/whole_file.h"
 #include "shell/form1.h"
 #include "shell/state_variables.h"
 
@@ -79,8 +79,6 @@ std::string GameStateJson(const TForm1& form) {
 }
 
 void WriteGameStateJson(const TForm1& form, const std::filesystem::path& file) {
-  std::ofstream out(file, std::ios::binary);
-  out << GameStateJson(form);
-  out.close();
-  if (!out) throw Exception("nach " + file.string() + " kann nicht geschrieben werden");
+  const std::string why = ReplaceWholeFile(file, GameStateJson(form));
+  if (!why.empty()) throw Exception(WithDetail(CannotWriteWords(file.string()), why));
 }

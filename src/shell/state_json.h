@@ -8,4 +8,6 @@
 class TForm1;
 
 std::string GameStateJson(const TForm1& form);
+// Replaces the file in one atomic step: a failure raises its error with its
+// reason and leaves the old file as it was.
 void WriteGameStateJson(const TForm1& form, const std::filesystem::path& file);

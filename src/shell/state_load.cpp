@@ -5,18 +5,16 @@
 
 #include <array>
 #include <charconv>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/whole_file.h"
 #include "shell/form1.h"
 #include "shell/json_reader.h"
 #include "shell/state_ranges.h"
@@ -91,6 +89,14 @@ int32_t ToStateInt(const JsonValue& v, const std::string& where, const StateRang
   return value;
 }
 
+// A text of the state: what the game itself can write there (the table of
+// state_ranges.h).
+std::string ToStateText(const JsonValue& v, const std::string& where, const StateTextRule* rule) {
+  std::string text = ToText(v, where);
+  if (rule != nullptr && !rule->takes(text)) Refuse(where, rule->words, v);
+  return text;
+}
+
 // Checks one named value against its variable; returns the assignment, to be
 // done once the whole input has been checked.
 std::function<void()> Assignment(const std::string& name, const JsonValue& v, Slot slot) {
@@ -98,6 +104,7 @@ std::function<void()> Assignment(const std::string& name, const JsonValue& v, Sl
     const std::string& name;
     const JsonValue& v;
     const StateRange* range;
+    const StateTextRule* rule;
 
     std::function<void()> operator()(bool* target) const {
       const bool value = ToBool(v, name);
@@ -108,7 +115,7 @@ std::function<void()> Assignment(const std::string& name, const JsonValue& v, Sl
       return [target, value] { *target = value; };
     }
     std::function<void()> operator()(std::string* target) const {
-      std::string value = ToText(v, name);
+      std::string value = ToStateText(v, name, rule);
       return [target, value = std::move(value)] { *target = value; };
     }
     std::function<void()> operator()(Table* target) const {
@@ -127,7 +134,7 @@ std::function<void()> Assignment(const std::string& name, const JsonValue& v, Sl
     std::function<void()> operator()(Texts* target) const {
       if (v.kind != JsonValue::List || v.items.size() != 9) Refuse(name, "a list of 9 texts", v);
       Texts value;
-      for (size_t i = 0; i < 9; ++i) value[i] = ToText(v.items[i], name + "[" + std::to_string(i) + "]");
+      for (size_t i = 0; i < 9; ++i) value[i] = ToStateText(v.items[i], name + "[" + std::to_string(i) + "]", rule);
       return [target, value = std::move(value)] { *target = value; };
     }
     std::function<void()> operator()(std::unique_ptr<TDIB256>* dib) const {
@@ -136,7 +143,7 @@ std::function<void()> Assignment(const std::string& name, const JsonValue& v, Sl
       return [] {};
     }
   };
-  return std::visit(Visitor{name, v, StateRangeOf(name)}, slot);
+  return std::visit(Visitor{name, v, StateRangeOf(name), StateTextRuleOf(name)}, slot);
 }
 
 }  // namespace
@@ -165,11 +172,9 @@ void LoadGameStateJson(TForm1& form, std::string_view json, const std::string& s
 }
 
 void LoadGameStateFile(TForm1& form, const std::filesystem::path& file) {
-  std::ifstream in;
-  std::error_code notThere;
-  if (!std::filesystem::is_directory(file, notThere)) in.open(file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  if (!in.is_open() || in.bad()) throw Exception("the state file " + file.string() + " cannot be read");
-  LoadGameStateJson(form, bytes.str(), file.string());
+  std::string bytes, why;
+  const ReadOutcome outcome = ReadWholeFile(file, bytes, why, kMaxStateBytes);
+  if (outcome != ReadOutcome::Read)
+    throw Exception(WithDetail("the state file " + file.string() + " cannot be read", why));
+  LoadGameStateJson(form, bytes, file.string());
 }

@@ -3,6 +3,7 @@
 // on it one tick at a time.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,9 +20,16 @@ class TForm1;
 // Refuses the whole input, changing nothing, with an Exception whose message
 // begins with `source` and names the variable at fault (an unknown name, a
 // value of the wrong type or shape, an integer outside 32 bits or outside the
-// values the game can give the variable, with that range, a name given twice)
+// values the game can give the variable, with that range, a text the game
+// cannot write there, with its rule, a name given twice)
 // or the line and column of a syntax error.
 void LoadGameStateJson(TForm1& form, std::string_view json, const std::string& source);
 
-// The same from a file; a file that cannot be read is refused too.
+// The most a state file may hold: a state the game writes takes some 2 KiB,
+// and a hand-made one room enough beside it to lay it out as one likes.
+inline constexpr size_t kMaxStateBytes = size_t(64) << 10;
+
+// The same from a file, read only when it is a plain file of at most
+// kMaxStateBytes; any other is refused with the reason, one that is not there
+// as one that cannot be read.
 void LoadGameStateFile(TForm1& form, const std::filesystem::path& file);

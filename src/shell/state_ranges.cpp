@@ -1,10 +1,12 @@
-// The range of every integer of the game state, each from the code that writes it.
+// The range of every integer and the rule of every text of the game state, each
+// from the code that writes it.
 #include "shell/state_ranges.h"
 
 #include <array>
 #include <limits>
 #include <type_traits>
 
+#include "race/race_files.h"
 #include "race/race_rules.h"
 #include "shell/form1.h"
 #include "shell/state_variables.h"
@@ -18,9 +20,11 @@ constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 // The race clock's last reading: minutes stop at 99, seconds run to 59, and the
 // hundredths count in tenths of a second.
 constexpr int32_t kLastHundredths = 90;
+constexpr int32_t kLastSecond = 59;
+constexpr int32_t kLastMinute = 99;
 
 std::vector<StateRange> MakeRanges() {
-  const int32_t lastClock = ClockValue(99, 59, kLastHundredths);
+  const int32_t lastClock = ClockValue(kLastMinute, kLastSecond, kLastHundredths);
   return {
       {"AnimFrame", 0, kCrashSteps,
        "the jump counts to 15 and starts again; the crash sequence ends at its last step"},
@@ -52,11 +56,11 @@ std::vector<StateRange> MakeRanges() {
       {"Gap", 0, kGapCap, "the gap's size, capped for its four digits"},
       {"RacePosition", 0, 2, "first or second; 0 before the first checkpoint"},
       {"LapHundredths", 0, kLastHundredths, "the clock counts tenths of a second"},
-      {"LapSeconds", 0, 59, "the clock carries at 60"},
-      {"LapMinutes", 0, 99, "the clock stops at 99 minutes"},
+      {"LapSeconds", 0, kLastSecond, "the clock carries at 60"},
+      {"LapMinutes", 0, kLastMinute, "the clock stops at 99 minutes"},
       {"RaceHundredths", 0, kLastHundredths, "the clock counts tenths of a second"},
-      {"RaceSeconds", 0, 59, "the clock carries at 60"},
-      {"RaceMinutes", 0, 99, "the clock stops at 99 minutes"},
+      {"RaceSeconds", 0, kLastSecond, "the clock carries at 60"},
+      {"RaceMinutes", 0, kLastMinute, "the clock stops at 99 minutes"},
       {"CheckpointClock", 0, lastClock, "the race clock as one number"},
       {"MenuPhase", 0, 250, "the menu's phase runs 1 to 250; 0 before its first tick"},
       {"MenuTurn", 0, 1, "straight on or a sweep"},
@@ -65,7 +69,75 @@ std::vector<StateRange> MakeRanges() {
   };
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Two decimal digits from 00 to `high`.
+bool TwoDigits(std::string_view text, int32_t high) {
+  return text.size() == 2 && IsDigit(text[0]) && IsDigit(text[1]) && (text[0] - '0') * 10 + (text[1] - '0') <= high;
+}
+
+// The gap's text: empty before the first checkpoint of a race, then the four
+// digits of the gap, capped.
+bool TakesGapText(std::string_view text) {
+  if (text.empty()) return true;
+  if (text.size() != 4) return false;
+  int32_t value = 0;
+  for (char c : text) {
+    if (!IsDigit(c)) return false;
+    value = value * 10 + (c - '0');
+  }
+  return value <= kGapCap;
+}
+
+// A clock's text (ClockText) of fields within the clock's ranges; empty where
+// a race's start or a new lap cleared it.
+bool TakesClockText(std::string_view text) {
+  if (text.empty()) return true;
+  return text.size() == 8 && text[2] == '.' && text[5] == '.' && TwoDigits(text.substr(0, 2), kLastMinute) &&
+         TwoDigits(text.substr(3, 2), kLastSecond) && TwoDigits(text.substr(6, 2), kLastHundredths);
+}
+
+bool TakesTrackName(std::string_view text) { return IsTrackName(text); }
+
+std::vector<StateTextRule> MakeTextRules() {
+  const std::string clock = "empty or a clock text MM.SS.hh of minutes 00 to " + std::to_string(kLastMinute) +
+                            ", seconds 00 to " + std::to_string(kLastSecond) + " and hundredths 00 to " +
+                            std::to_string(kLastHundredths);
+  return {
+      {"GapText", TakesGapText, "empty or four digits from 0000 to " + std::to_string(kGapCap)},
+      {"RaceTimeText", TakesClockText, clock},
+      {"LapTimes", TakesClockText, clock},
+      {"TrackName", TakesTrackName, std::string("a track name of ") + TrackNameRule()},
+  };
+}
+
 }  // namespace
+
+const std::vector<StateTextRule>& StateTextRules() {
+  static const std::vector<StateTextRule> rules = MakeTextRules();
+  return rules;
+}
+
+const StateTextRule* StateTextRuleOf(std::string_view name) {
+  for (const StateTextRule& rule : StateTextRules())
+    if (name == rule.name) return &rule;
+  return nullptr;
+}
+
+std::vector<std::string> StateTextsOutsideRules(const TForm1& form) {
+  std::vector<std::string> found;
+  ForEachStateVariable(form, [&found](const char* name, const auto& variable) {
+    using T = std::decay_t<decltype(variable)>;
+    const StateTextRule* rule = StateTextRuleOf(name);
+    if constexpr (std::is_same_v<T, std::string>) {
+      if (rule != nullptr && !rule->takes(variable)) found.push_back(name);
+    } else if constexpr (std::is_same_v<T, std::array<std::string, 9>>) {
+      for (size_t i = 0; i < variable.size() && rule != nullptr; ++i)
+        if (!rule->takes(variable[i])) found.push_back(std::string(name) + "[" + std::to_string(i) + "]");
+    }
+  });
+  return found;
+}
 
 const std::vector<StateRange>& StateRanges() {
   static const std::vector<StateRange> ranges = MakeRanges();

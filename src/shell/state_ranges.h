@@ -1,4 +1,4 @@
-// The values the game itself can give each integer of its state. A saved state
+// The values the game itself can give each integer and each text of its state. A saved state
 // is taken only within them, so a hand-made one never carries the frame or the
 // step where the game cannot go (a lift of -2147483648 pixels, a jump count
 // past its profile); where the game can reach every value, the range is the
@@ -40,3 +40,21 @@ struct OutOfRange {
 // Every integer of the window's state outside its range (none for a state the
 // game left between two handlers).
 std::vector<OutOfRange> StateOutsideRanges(const TForm1& form);
+
+// What the game itself writes into each text of its state: a saved state is
+// taken only with such texts, so no name from a state becomes a path the game
+// never builds, and no text reaches the display that the game cannot draw.
+struct StateTextRule {
+  const char* name;  // as ForEachStateVariable names it; LapTimes: each of its texts
+  bool (*takes)(std::string_view text);
+  std::string words;  // the rule, after "must be" in messages
+};
+
+// One row for every text and text list of the state, in the order of ForEachStateVariable.
+const std::vector<StateTextRule>& StateTextRules();
+
+// The row of the text or text list of that name; nullptr for the others.
+const StateTextRule* StateTextRuleOf(std::string_view name);
+
+// Every text of the window's state outside its rule ("LapTimes[3]", "TrackName").
+std::vector<std::string> StateTextsOutsideRules(const TForm1& form);

@@ -12,6 +12,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "world/tables.h"
+#include "world/track_names.h"
 
 namespace {
 
@@ -70,9 +71,13 @@ void* AllocateMapMemory(size_t bytes) {
 
 void FreeMapMemory(void* memory) { std::free(memory); }
 
-std::string ColorMapFileName(const std::string& trackName) { return "Track\\" + trackName + "G.bmp"; }
+std::string ColorMapFileName(const std::string& trackName) {
+  return "Track\\" + CheckedTrackName(trackName) + "G.bmp";
+}
 
-std::string HeightMapFileName(const std::string& trackName) { return "Track\\" + trackName + "H.bmp"; }
+std::string HeightMapFileName(const std::string& trackName) {
+  return "Track\\" + CheckedTrackName(trackName) + "H.bmp";
+}
 
 void LoadTrackMaps(const std::string& trackName, TDIB256& Dib, TrackMaps& maps) {
   LoadTrackMaps(trackName, Dib, maps, size_t(kMapCells));

@@ -36,7 +36,8 @@ struct TrackMaps {
 };
 
 // The file names of a track's maps: "Track\" + trackName + "G.bmp" (colour)
-// and "Track\" + trackName + "H.bmp" (height).
+// and "Track\" + trackName + "H.bmp" (height); a name no track can have is
+// refused (CheckedTrackName), and with it the loading of the maps.
 std::string ColorMapFileName(const std::string& trackName);
 std::string HeightMapFileName(const std::string& trackName);
 

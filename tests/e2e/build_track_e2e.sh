@@ -87,7 +87,7 @@ grep -q 'BoxG.bmp cannot be written' "$tmp/full.txt" || fail "a full disk: $(cat
 for file in Track/BoxG.bmp Track/BoxH.bmp Track/Boxz.bmp track/box.ini preview/box-track.png; do
   cmp -s "$tmp/data-a/$file" "$tmp/data-b/$file" || fail "$file was changed by a build that failed"
 done
-left=$(find "$tmp/data-a/Track" "$tmp/data-a/track" "$tmp/data-a/preview" -name '.*')
+left=$(find "$tmp/data-a/Track" "$tmp/data-a/track" "$tmp/data-a/preview" \( -name '.*' -o -name '_staging-*' \))
 [ -z "$left" ] || fail "temporary files were left: $left"
 
 # A build killed while it put its files in place: the new ghost and colour map
@@ -96,11 +96,11 @@ left=$(find "$tmp/data-a/Track" "$tmp/data-a/track" "$tmp/data-a/preview" -name 
 # a killed build left (its process is gone: a number above the system's highest).
 cp -r "$tmp/data-a" "$tmp/data-c"
 gone=$(($(cat /proc/sys/kernel/pid_max) + 1))
-for left in "Track/.Box.$gone.0G.bmp" "Track/.Box.$gone.0G.bmp.old" "track/.box.$gone.0.ini" "preview/.box.$gone.0-track.png"; do
+for left in "Track/_staging-$gone-0G.bmp" "Track/_staging-$gone-0G.bmp.old" "track/_staging-$gone-0.ini" "preview/_staging-$gone-0-track.png"; do
   echo "left by a killed build" >"$tmp/data-c/$left"
 done
 "$tool" "$tmp/reseeded.track" --data "$tmp/data-c" >"$tmp/reseeded.txt" 2>&1 || fail "the reseeded box: $(cat "$tmp/reseeded.txt")"
-left=$(find "$tmp/data-c/Track" "$tmp/data-c/track" "$tmp/data-c/preview" -name '.*')
+left=$(find "$tmp/data-c/Track" "$tmp/data-c/track" "$tmp/data-c/preview" \( -name '.*' -o -name '_staging-*' \))
 [ -z "$left" ] || fail "a killed build's files were left: $left"
 cp -r "$tmp/data-a" "$tmp/data-mixed"
 cp "$tmp/data-c/track/box.ghost" "$tmp/data-c/Track/BoxG.bmp" -t "$tmp/data-mixed/Track/"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Rebuilding a situation from a state dump: a dump loads back unchanged, a
 # partial state runs single ticks on top of the start-up, a state that cannot
-# be taken as it is (a value no game can reach among them) stops the program
-# with status 2 before anything runs, and every golden run's final state loads.
+# be taken as it is (a value or a text no game can reach among them) stops the
+# program with status 2 before anything runs, and every golden run's final
+# state loads.
 set -euo pipefail
 plinor=$1
 build=$2
@@ -69,6 +70,21 @@ refused '{"Speed": 1
 # Values no game can reach are refused with the variable's range.
 refused '{"JumpHeight": -2147483648}' 'JumpHeight must be from 0 to 50, not -2147483648'
 refused '{"Speed": 3, "AnimFrame": 41}' 'AnimFrame must be from 0 to 40, not 41'
+# Texts the game cannot write there are refused with their rule: a track's
+# name never leaves the track folders, whatever the page or the file says.
+refused '{"TrackName": "../track/injected"}' \
+  "TrackName must be a track name of 1 to 32 letters, digits, '-' and '_', not a text"
+refused '{"LapTimes": ["", "00.00.00", "x", "", "", "", "", "", ""]}' 'LapTimes[2] must be empty or a clock text'
+
+# A state file is read only as a plain file within its cap: /dev/zero is
+# refused at once, with its reason, instead of being read without end.
+set +e
+timeout 20 "$plinor" --headless --data "$data" --load-state /dev/zero --tick Painting 2>"$tmp/err.txt"
+status=$?
+set -e
+[ "$status" -eq 2 ] || fail "/dev/zero as a state must exit with status 2, got $status"
+grep -qF 'the state file /dev/zero cannot be read (keine gewöhnliche Datei)' "$tmp/err.txt" \
+  || fail "expected the reason for /dev/zero, got: $(cat "$tmp/err.txt")"
 
 # Every state the game wrote at the end of a golden run loads back unchanged.
 for golden in "$(dirname "$0")"/../golden/*/state.json; do

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "race/ghost_path.h"
+#include "race/race_files.h"
 #include "temp_folder.h"
 
 namespace {
@@ -125,6 +126,22 @@ TEST(GhostFile, DamagedTextIsRefusedWithItsLine) {
       {"more after the poses", head + "poses 1\n0 0 0 0\n1 1 1 1\n", "line 6: nothing expected"},
       {"a blank line after", head + "poses 1\n0 0 0 0\n\n", "line 6: nothing expected"},
   };
+  // A name that is no track's is told the rule as every message tells it.
+  const std::string name = std::string("line 2: \"track NAME\" expected, a name of ") + TrackNameRule();
+  const struct {
+    const char* what;
+    std::string text;
+    std::string says;
+  } names[] = {
+      {"a full stop", "plinor-ghost 1\ntrack De.mo\nstep-ms 50\n", name},
+      {"a folder", "plinor-ghost 1\ntrack ../Demo\nstep-ms 50\n", name},
+      {"33 letters", "plinor-ghost 1\ntrack " + std::string(33, 'a') + "\nstep-ms 50\n", name},
+  };
+  for (const auto& c : names) {
+    GhostPath out{"untouched", 7, {}};
+    EXPECT_EQ(ParseGhost(c.text, "", out), c.says) << c.what;
+    EXPECT_EQ(out, (GhostPath{"untouched", 7, {}})) << c.what;
+  }
   for (const auto& c : cases) {
     GhostPath out{"untouched", 7, {}, {}};
     const std::string damage = ParseGhost(c.text, "Demo", out);

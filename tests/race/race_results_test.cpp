@@ -3,10 +3,13 @@
 // round trip, its damage and its one-step replacement.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/errors.h"
+#include "race/ghost_path.h"
+#include "race/race_files.h"
 #include "race/race_results.h"
 #include "race/race_rules.h"
 #include "temp_folder.h"
@@ -145,6 +148,47 @@ TEST(BestTimesFile, WhatIsWrittenReadsBackAndANewTrackHasNone) {
   size_t entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(player.Root() / "best")) ++entries;
   EXPECT_EQ(entries, 1u);
+}
+
+// Every file name built from a track's name holds to the one rule, so that a
+// name no track can have never becomes a path, however it reached the writer:
+// each refuses it naming the rule, and a write with it leaves no file anywhere.
+TEST(TrackFileNames, ANameNoTrackCanHaveIsRefusedWhereItWouldBecomeAPath) {
+  const std::vector<std::string> bad = {
+      "", "../../victim/profile.sh", "..", "a/b", "a\\b", "De.mo", "a b", "demo\n", std::string("demo\0x", 6),
+      "Tr\xC3\xA4" "ck", std::string(33, 'a'), "/etc/passwd", "C:x",
+  };
+  using Namer = std::string (*)(const std::string&);
+  const std::vector<std::pair<const char*, Namer>> namers = {
+      {"BestTimesFileName", BestTimesFileName},
+      {"GhostFileName", GhostFileName},
+      {"BestLapGhostFileName", BestLapGhostFileName},
+      {"SettingsFileName", SettingsFileName},
+  };
+  for (const auto& [which, namer] : namers)
+    for (const std::string& name : bad) {
+      try {
+        const std::string made = namer(name);
+        ADD_FAILURE() << which << " took '" << name << "' as " << made;
+      } catch (const Exception& e) {
+        EXPECT_NE(e.Message().find(std::string("is not a track name (") + TrackNameRule() + ")"), std::string::npos)
+            << which << ": " << e.Message();
+      }
+    }
+  // The names of a real track pass, whatever their letter case.
+  EXPECT_EQ(SettingsFileName("My-Track_2"), "track\\My-Track_2.ini");
+  EXPECT_EQ(BestTimesFileName("My-Track_2"), "best\\my-track_2.ini");
+
+  TempFolder root("track_file_names");
+  const fs::path player = root.Root() / "player";
+  fs::create_directories(player);
+  for (const std::string& name : bad) {
+    EXPECT_THROW(WriteBestTimes(player, name, Sample()), Exception) << name;
+    EXPECT_THROW(LoadBestTimes(player, name), Exception) << name;
+  }
+  std::vector<fs::path> written;
+  for (const auto& entry : fs::recursive_directory_iterator(root.Root())) written.push_back(entry.path());
+  EXPECT_EQ(written, std::vector<fs::path>{player}) << "nothing written, not even a folder";
 }
 
 TEST(BestTimesFile, AWriteThatFailsRaisesItsReasonAndLeavesTheOldFile) {

@@ -12,6 +12,7 @@
 
 #include "platform/errors.h"
 #include "present/results_screen.h"
+#include "race/race_files.h"
 #include "race/race_rules.h"
 #include "shell/data_fixture.h"
 #include "shell/form1.h"
@@ -239,6 +240,31 @@ TEST_F(Ghosts, AFinishThatBeatsTheBestLapKeepsThatLapsPosesWhichTheNextRaceRepla
   const std::optional<GhostPose> want = PoseAt(best, game.RaceSteps() * game.Timer1.EffectiveInterval());
   ASSERT_TRUE(want.has_value());
   EXPECT_EQ(ghosts[0].pose, *want);
+}
+
+// A race whose track name is none a track can have, however it got there,
+// finishes as any other: the best lap's ghost and the best times are refused
+// their files, each saying why, and nothing is written outside the player's folder.
+TEST_F(Ghosts, AFinishUnderANameNoTrackCanHaveWritesNoFileAndSaysWhy) {
+  TForm1& game = Begin([](ScriptedBackend& b) {
+    Key(b, 100, VK_RETURN);
+    Key(b, 2000, VK_RETURN);  // closes the box
+  });
+  ::testing::internal::CaptureStderr();
+  RunTo(2100, [&](int64_t t) {
+    if (t == 300) game.Lap = 1, game.PosX = 3000;
+    if (t == 500) game.Lap = 2, game.PosX = 5000;
+    if (t == 700) game.Lap = 3, game.PosX = 7000;
+    if (t == 1000) StampAFinishedRace(game), game.TrackName = "../../outside";
+  });
+  const std::string refused = "'../../outside' is not a track name (" + std::string(TrackNameRule()) + ")";
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "plinor: the best lap's ghost is not written: " + refused + "\nplinor: best times not written: " +
+                refused + "\n" + kApplicationTitle + ": GAME OVER\n");
+  EXPECT_FALSE(game.RaceActive);
+  EXPECT_FALSE(std::filesystem::exists(player.Root() / "best"));
+  EXPECT_FALSE(std::filesystem::exists(player.Root().parent_path() / "outside.ghost"));
+  EXPECT_FALSE(std::filesystem::exists(player.Root().parent_path() / "outside.ini"));
 }
 
 TEST_F(Ghosts, ARaceWithEveryGhostShownEndsInTheSameStateAsOneWithout) {

@@ -14,8 +14,10 @@
 #include "platform/app_test_support.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "race/race_files.h"
 #include "shell/data_fixture.h"
 #include "shell/program.h"
+#include "shell/state_load.h"
 #include "shell/track_choice.h"
 #include "scoped_env.h"
 #include "temp_folder.h"
@@ -258,10 +260,15 @@ TEST_F(Program, ARefusedStateEndsWithTwoBeforeAnythingRunsAndWritesNoState) {
   data.WriteTrackMaps("Demo", 7);
   const std::filesystem::path wrongType = data.Write("wrong.json", R"({"Speed": "fast"})");
   const std::filesystem::path missing = data.Root() / "missing.json";
+  // A state larger than the cap is refused even when it is a state: read no further.
+  const std::filesystem::path large = data.Write("large.json", std::string(kMaxStateBytes - 1, ' ') + "{}");
   const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
       {wrongType, "plinor: " + wrongType.string() + ": Speed must be an integer, not a text\n"},
       {missing, "plinor: the state file " + missing.string() + " cannot be read\n"},
-      {data.Root(), "plinor: the state file " + data.Root().string() + " cannot be read\n"},
+      {data.Root(),
+       "plinor: the state file " + data.Root().string() + " cannot be read (der Name gehört einem Ordner)\n"},
+      {large, "plinor: the state file " + large.string() + " cannot be read (die Datei ist größer als 64 KiB)\n"},
+      {"/dev/zero", "plinor: the state file /dev/zero cannot be read (keine gewöhnliche Datei)\n"},
   };
   for (const auto& [file, message] : cases) {
     ProgramOptions options;
@@ -275,6 +282,51 @@ TEST_F(Program, ARefusedStateEndsWithTwoBeforeAnythingRunsAndWritesNoState) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), message);
     EXPECT_FALSE(std::filesystem::exists(options.stateFile));
   }
+}
+
+// A state one step before the finish line whose track name climbs out of the
+// player's folder, with a NUL to cut off the file's ending and line ends to
+// add lines of its own: the finish would write the best times over the file
+// it names. The state is refused by name before anything runs, and nothing
+// outside the game's folders is touched.
+TEST_F(Program, AStateNamingATrackOutsideTheGamesFoldersIsRefusedAndWritesNothing) {
+  DataFixture data;
+  data.WriteCatalogue();
+  // Every byte of the height map the finish line's (code 193 = byte 183 + 10).
+  data.WriteTrackMaps("Demo", 183);
+  const std::filesystem::path victim = data.Write("victim/profile.sh", "echo mine\n");
+  const std::string finishing =
+      R"({"RaceActive": true, "LapCount": 0, "Lap": 0, "LapCrossings": 0, "Checkpoint": 7,
+          "CheckpointClock": 1234, "TrackName": )";
+  const std::filesystem::path attack =
+      data.Write("attack.json", finishing + R"("../../victim/profile.sh\u0000\n[Evil]\nrm=-rf"})");
+  const std::filesystem::path plain = data.Write("plain.json", finishing + R"("demo"})");
+  auto run = [&](const std::filesystem::path& state) {
+    ProgramOptions options;
+    options.dataFolder = data.Root();
+    options.loadStateFile = state;
+    options.stateFile = data.Root() / "out.json";
+    options.bestTimesFolder = data.Root() / "player";
+    options.ticks = {"Painting", "Timer1"};
+    options.platform.headless = true;
+    std::filesystem::remove(options.stateFile);
+    return RunGame(options, MakeHeadlessBackend(options.platform));
+  };
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(run(attack), 2);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "plinor: " + attack.string() + ": TrackName must be a track name of " + TrackNameRule() +
+                ", not a text\n");
+  EXPECT_EQ(Contents(victim), "echo mine\n");
+  EXPECT_FALSE(std::filesystem::exists(data.Root() / "out.json"));
+  EXPECT_FALSE(std::filesystem::exists(data.Root() / "player"));
+  // The same state with the game's own name finishes there and keeps its best
+  // times in the player's folder: the refusal above is the name's alone.
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(run(plain), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string(kApplicationTitle) + ": GAME OVER\n");
+  EXPECT_TRUE(std::filesystem::is_regular_file(data.Root() / "player" / "best" / "demo.ini"));
+  EXPECT_EQ(Contents(victim), "echo mine\n");
 }
 
 TEST_F(Program, AShotThatCannotBeWrittenIsReportedAndTheStateIsStillLeft) {

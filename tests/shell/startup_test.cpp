@@ -128,6 +128,20 @@ TEST(StartUp, CatalogueIsTheFortyNineRowsInOrder) {
   }
 }
 
+// The sky is the catalogue's one file named by the track: a name no track can
+// have never becomes its path, and nothing of the catalogue is loaded with it.
+TEST(StartUp, TheSkyOfANameNoTrackCanHaveIsRefused) {
+  EXPECT_EQ(SkyFileName("Mesa"), "Track\\Mesaz.bmp");
+  for (const std::string name : {"", "../../x", "De.mo", "a\\b"}) {
+    EXPECT_THROW(SkyFileName(name), Exception) << name;
+    DataFixture data;
+    data.WriteCatalogue();
+    TForm1 form;
+    EXPECT_THROW(LoadCatalogue(form, name), Exception) << name;
+    EXPECT_TRUE(form.BmpPlayer.Empty()) << "refused before the first picture: " << name;
+  }
+}
+
 TEST(StartUp, LoadingStopsAtTheFirstMissingFileOfTheCatalogue) {
   // Adding the files one at a time in catalogue order, start-up always stops at
   // the next one: the order of the error messages is the load order.

@@ -5,17 +5,26 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "file_size_limit.h"
 #include "platform/errors.h"
+#include "platform/whole_file.h"
+#include "race/race_files.h"
+#include "race/race_progress.h"
+#include "race/race_rules.h"
 #include "shell/form1.h"
+#include "shell/json_reader.h"
 #include "shell/state_json.h"
 #include "shell/state_load.h"
 #include "shell/state_ranges.h"
 #include "shell/state_variables.h"
+#include "shell/track_choice.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -47,6 +56,13 @@ int32_t ValueOfItsOwn(int n, const StateRange& range) {
   return int32_t(value != 0 ? value : range.high);
 }
 
+// A text within its variable's rule that differs from one variable to the next.
+std::string TextOfItsOwn(int n, const std::string& name) {
+  if (name == "GapText") return GapDigits(n);
+  if (name == "TrackName") return "Track_" + std::to_string(n);
+  return ClockText(n % 100, n % 60, n % 10 * 10);
+}
+
 // Replaces the one occurrence of `from` in `text`.
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   const size_t at = text.find(from);
@@ -69,25 +85,23 @@ TEST(StateLoad, WhatTheDumpWritesComesBackByteForByte) {
     } else if constexpr (std::is_same_v<T, int32_t>) {
       variable = ValueOfItsOwn(n, *StateRangeOf(name));
     } else if constexpr (std::is_same_v<T, std::string>) {
-      variable = "text " + std::to_string(n);
+      variable = TextOfItsOwn(n, name);
     } else if constexpr (std::is_same_v<T, std::array<std::array<int32_t, 8>, 8>>) {
       for (size_t i = 0; i < 8; ++i) {
         for (size_t j = 0; j < 8; ++j) variable[i][j] = int32_t(n * 100 + i * 8 + j);
       }
     } else if constexpr (std::is_same_v<T, std::array<std::string, 9>>) {
-      for (size_t i = 0; i < 9; ++i) variable[i] = std::to_string(n) + "." + std::to_string(i);
+      for (size_t i = 0; i < 9; ++i) variable[i] = ClockText(int32_t(n), int32_t(i), int32_t(i * 10));
     }
   });
-  // The edges: both ends of 32 bits, and texts with every kind of byte the
-  // writer escapes or passes through (NUL, controls, quote, backslash, DEL,
-  // Latin-1 and UTF-8 letters).
+  // The edges: both ends of 32 bits, and the ends of each text's rule.
   source.PosX = std::numeric_limits<int32_t>::min();
   source.Horizon = std::numeric_limits<int32_t>::max();
   source.RivalTimes[7][7] = -1;
-  source.GapText = std::string("\"\\/\t\n\r\x01\x1f\x7f", 9) + std::string(1, '\0') + "\xE4 \xC3\xBC";
+  source.GapText = "5990";
   source.LapTimes[0] = "";
-  source.LapTimes[8] = "01.02.03";
-  source.TrackName = "Kurs \"7\"\\";
+  source.LapTimes[8] = "99.59.90";
+  source.TrackName = std::string(32, 'Z');
 
   TForm1 fresh;
   GiveFrameBuffer(fresh);
@@ -95,7 +109,48 @@ TEST(StateLoad, WhatTheDumpWritesComesBackByteForByte) {
   ASSERT_NE(GameStateJson(fresh), written) << "the fresh state must differ before loading";
   ASSERT_EQ(Load(fresh, written), "");
   EXPECT_EQ(GameStateJson(fresh), written);
-  EXPECT_EQ(fresh.GapText, source.GapText);
+  EXPECT_EQ(fresh.TrackName, source.TrackName);
+}
+
+// The dump writes any text so that it reads back byte for byte, whatever a
+// handler left there: NUL, controls, quote, backslash, DEL, Latin-1 and UTF-8 letters.
+TEST(StateJson, EveryByteOfATextReadsBackAsWritten) {
+  TForm1 form;
+  form.GapText = std::string("\"\\/\t\n\r\x01\x1f\x7f", 9) + std::string(1, '\0') + "\xE4 \xC3\xBC";
+  form.TrackName = "Kurs \"7\"\\";
+  const JsonValue dump = ReadJson(GameStateJson(form));
+  std::vector<std::string> texts;
+  for (const JsonMember& member : dump.members)
+    if (member.name == "GapText" || member.name == "TrackName") texts.push_back(member.value.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{form.GapText, form.TrackName}));
+}
+
+// The dump replaces its file in one step: one that cannot be written whole
+// raises the reason and leaves the old dump as it was, byte for byte.
+TEST(StateJson, ADumpThatCannotBeWrittenWholeLeavesTheOldOne) {
+  TempFolder folder("state_dump");
+  const std::filesystem::path file = folder.Write("state.json", "{\"Speed\": 5}\n");
+  TForm1 form;
+  GiveFrameBuffer(form);
+  std::string message;
+  {
+    FileSizeLimit limit(64);
+    try {
+      WriteGameStateJson(form, file);
+    } catch (const Exception& e) {
+      message = e.Message();
+    }
+  }
+  EXPECT_EQ(message, "nach " + file.string() + " kann nicht geschrieben werden (die Datei wäre größer als erlaubt)");
+  std::string bytes, why;
+  ASSERT_EQ(ReadWholeFile(file, bytes, why, kMaxStateBytes), ReadOutcome::Read) << why;
+  EXPECT_EQ(bytes, "{\"Speed\": 5}\n");
+  std::vector<std::filesystem::path> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Root())) left.push_back(entry.path());
+  EXPECT_EQ(left, std::vector<std::filesystem::path>{file}) << "no temporary file stays";
+  WriteGameStateJson(form, file);
+  ASSERT_EQ(ReadWholeFile(file, bytes, why, kMaxStateBytes), ReadOutcome::Read) << why;
+  EXPECT_EQ(bytes, GameStateJson(form));
 }
 
 TEST(StateLoad, APartialStateChangesOnlyWhatItNamesAndTheMenuRunsExactlyWithoutARace) {
@@ -105,13 +160,13 @@ TEST(StateLoad, APartialStateChangesOnlyWhatItNamesAndTheMenuRunsExactlyWithoutA
   form.TrackName = "Demo";
   const std::string before = GameStateJson(form);
 
-  ASSERT_EQ(Load(form, "{\"Speed\": 5, \"RaceActive\": true, \"LapTimes\": [\"\", \"a\", \"b\", \"c\", "
-                       "\"d\", \"e\", \"f\", \"g\", \"h\"]}"),
-            "");
+  const std::string laps =
+      R"(["", "00.00.10", "00.00.20", "00.00.30", "00.00.40", "00.00.50", "00.01.00", "01.00.00", ""])";
+  ASSERT_EQ(Load(form, "{\"Speed\": 5, \"RaceActive\": true, \"LapTimes\": " + laps + "}"), "");
   std::string expected = Replaced(before, "\"Speed\": 0,", "\"Speed\": 5,");
   expected = Replaced(expected, "\"RaceActive\": false,", "\"RaceActive\": true,");
   expected = Replaced(expected, "\"LapTimes\": [\"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\"]",
-                      "\"LapTimes\": [\"\", \"a\", \"b\", \"c\", \"d\", \"e\", \"f\", \"g\", \"h\"]");
+                      "\"LapTimes\": " + laps);
   EXPECT_EQ(GameStateJson(form), expected);
   EXPECT_FALSE(form.menu.Enabled()) << "no title menu during a race";
 
@@ -140,10 +195,14 @@ TEST(StateLoad, ReadsEveryFormOfTextAndBlankThatJsonAllows) {
       {"\"\xEF\x9F\xA4\\uF7E4\\u00e4\xFF\"", "\xEF\x9F\xA4\xEF\x9F\xA4\xC3\xA4\xFF"},
   };
   for (const auto& [literal, text] : cases) {
-    TForm1 form;
-    ASSERT_EQ(Load(form, "\r\n\t { \"GapText\" :" + literal + " } \n"), "") << literal;
-    EXPECT_EQ(form.GapText, text) << literal;
+    const JsonValue state = ReadJson("\r\n\t { \"GapText\" :" + literal + " } \n");
+    ASSERT_EQ(state.members.size(), 1u) << literal;
+    EXPECT_EQ(state.members[0].value.text, text) << literal;
   }
+  // And into the state, escapes and blanks as they come.
+  TForm1 form;
+  ASSERT_EQ(Load(form, "\r\n\t { \"TrackName\" : \"\\u0044em\\u006f\" } \n"), "");
+  EXPECT_EQ(form.TrackName, "Demo");
 }
 
 TEST(StateLoad, RefusesWithAMessageNamingTheCulprit) {
@@ -369,6 +428,121 @@ TEST(StateLoad, ValuesTheGameCannotReachAreRefusedNamingTheRange) {
   for (int i = 0; i < 8; ++i)
     table += std::string(i ? ", " : "") + (i == 2 ? "[0, 0, 0, 0, 0, -1, 0, 0]" : "[0, 0, 0, 0, 0, 0, 0, 0]");
   EXPECT_EQ(Load(form, "{\"CpTimes\": " + table + "]}"), "s.json: CpTimes[2][5] must be from 0 to 995990, not -1");
+}
+
+// Each text takes only what the game itself writes there: a track's name,
+// the gap's four digits, a clock text; anything else is refused naming the
+// variable and its rule, and nothing is taken.
+TEST(StateLoad, TextsTheGameCannotWriteAreRefusedNamingTheRule) {
+  const std::string track =
+      "s.json: TrackName must be a track name of " + std::string(TrackNameRule()) + ", not a text";
+  const std::string gap = "s.json: GapText must be empty or four digits from 0000 to 5990, not a text";
+  const std::string clock =
+      " must be empty or a clock text MM.SS.hh of minutes 00 to 99, seconds 00 to 59 and hundredths 00 to 90, "
+      "not a text";
+  auto laps = [](const std::string& fifth) {
+    return R"({"LapTimes": ["", "00.00.00", "00.00.00", "00.00.00", )" + fifth +
+           R"(, "00.00.00", "00.00.00", "00.00.00", "00.00.00"]})";
+  };
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {R"({"TrackName": "../../victim/profile.sh\u0000\n[Evil]"})", track},
+      {R"({"TrackName": "../track/injected"})", track},
+      {R"({"TrackName": ""})", track},
+      {R"({"TrackName": "De.mo"})", track},
+      {R"({"TrackName": "a b"})", track},
+      {R"({"TrackName": "demo\n"})", track},
+      {R"({"TrackName": "demo\u0000"})", track},
+      {R"({"TrackName": "Tr\u00e4ck"})", track},
+      {R"({"TrackName": "C:\\x"})", track},
+      {"{\"TrackName\": \"" + std::string(33, 'a') + "\"}", track},
+      {R"({"GapText": "5991"})", gap},
+      {R"({"GapText": "9999"})", gap},
+      {R"({"GapText": "123"})", gap},
+      {R"({"GapText": "01234"})", gap},
+      {R"({"GapText": "-123"})", gap},
+      {R"({"GapText": "12a4"})", gap},
+      {R"({"GapText": " 123"})", gap},
+      {R"({"RaceTimeText": "00.00.95"})", "s.json: RaceTimeText" + clock},
+      {R"({"RaceTimeText": "00.60.00"})", "s.json: RaceTimeText" + clock},
+      {R"({"RaceTimeText": "100.00.00"})", "s.json: RaceTimeText" + clock},
+      {R"({"RaceTimeText": "0.00.00"})", "s.json: RaceTimeText" + clock},
+      {R"({"RaceTimeText": "00:00:00"})", "s.json: RaceTimeText" + clock},
+      {R"({"RaceTimeText": "00.00.00\n"})", "s.json: RaceTimeText" + clock},
+      {R"({"RaceTimeText": "00.00.0"})", "s.json: RaceTimeText" + clock},
+      {R"({"RaceTimeText": "0a.00.00"})", "s.json: RaceTimeText" + clock},
+      {laps(R"("00.00.x0")"), "s.json: LapTimes[4]" + clock},
+      {laps(R"("../x")"), "s.json: LapTimes[4]" + clock},
+      {R"({"Speed": 5, "GapText": "x"})", gap},
+  };
+  for (const auto& [json, message] : refused) {
+    TForm1 form;
+    GiveFrameBuffer(form);
+    const std::string before = GameStateJson(form);
+    EXPECT_EQ(Load(form, json), message) << json;
+    EXPECT_EQ(GameStateJson(form), before) << "changed by a refused state: " << json;
+  }
+  // The ends of each rule are taken.
+  const std::vector<std::string> taken = {
+      R"({"TrackName": "demo"})",
+      R"({"TrackName": "a"})",
+      R"({"TrackName": "My-Track_2"})",
+      "{\"TrackName\": \"" + std::string(32, 'a') + "\"}",
+      R"({"GapText": ""})",
+      R"({"GapText": "0000"})",
+      R"({"GapText": "5990"})",
+      R"({"RaceTimeText": ""})",
+      R"({"RaceTimeText": "00.00.00"})",
+      R"({"RaceTimeText": "99.59.90"})",
+      laps(R"("")"),
+      laps(R"("99.59.90")"),
+  };
+  for (const std::string& json : taken) {
+    TForm1 form;
+    GiveFrameBuffer(form);
+    form.TrackName = StartUpTrackName();
+    EXPECT_EQ(Load(form, json), "") << json;
+    EXPECT_TRUE(StateTextsOutsideRules(form).empty()) << json;
+  }
+}
+
+// The rules hold what the game writes: every clock text of fields within their
+// ranges, every gap's digits, and each track name the game gives at the
+// start-up and from the title menu without a chosen track. And every text of
+// the state has its rule.
+TEST(StateTextRules, TakeEveryTextTheGameWrites) {
+  const StateTextRule* clock = StateTextRuleOf("RaceTimeText");
+  const StateTextRule* laps = StateTextRuleOf("LapTimes");
+  ASSERT_NE(clock, nullptr);
+  ASSERT_NE(laps, nullptr);
+  for (int32_t m = 0; m <= StateRangeOf("RaceMinutes")->high; ++m)
+    for (int32_t sec = 0; sec <= StateRangeOf("RaceSeconds")->high; ++sec)
+      for (int32_t h = 0; h <= StateRangeOf("RaceHundredths")->high; ++h) {
+        const std::string text = ClockText(m, sec, h);
+        ASSERT_TRUE(clock->takes(text) && laps->takes(text)) << text;
+      }
+  const StateTextRule* gap = StateTextRuleOf("GapText");
+  ASSERT_NE(gap, nullptr);
+  for (int32_t g = 0; g <= kGapCap; ++g) ASSERT_TRUE(gap->takes(GapDigits(g))) << g;
+  EXPECT_FALSE(gap->takes(GapDigits(kGapCap + 1)));
+  const StateTextRule* track = StateTextRuleOf("TrackName");
+  ASSERT_NE(track, nullptr);
+  ChooseTrack("");
+  EXPECT_TRUE(track->takes(StartUpTrackName())) << StartUpTrackName();
+  EXPECT_TRUE(track->takes(RaceTrackName())) << RaceTrackName();
+
+  TForm1 form;
+  std::vector<std::string> texts, rules;
+  ForEachStateVariable(form, [&texts](const char* name, auto& variable) {
+    using T = std::decay_t<decltype(variable)>;
+    if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::array<std::string, 9>>)
+      texts.push_back(name);
+  });
+  for (const StateTextRule& rule : StateTextRules()) rules.push_back(rule.name);
+  EXPECT_EQ(rules, texts);
+  EXPECT_EQ(StateTextRuleOf("Speed"), nullptr);
+  form.TrackName = "../x";
+  form.LapTimes[3] = "x";
+  EXPECT_EQ(StateTextsOutsideRules(form), (std::vector<std::string>{"LapTimes[3]", "TrackName"}));
 }
 
 TEST(StateLoad, NestingIsBoundedInsteadOfRunningOffTheStack) {

@@ -212,13 +212,13 @@ TEST(TrackDescription, RefusesEachKindOfFaultAtItsLine) {
       {"name A\nstraight 100\n", "hills.track:2: a track needs at least two pieces, found 1"},
       {"name A\n", "hills.track:1: a track needs at least two pieces, found 0"},
       // The name, which becomes file names.
-      {"name a/b\n", "hills.track:1: name must be 1 to 32 letters, digits, '-' or '_', not 'a/b'"},
-      {"name ..\\x\n", "hills.track:1: name must be 1 to 32 letters, digits, '-' or '_', not '..\\x'"},
-      {"name Demo.bmp\n", "hills.track:1: name must be 1 to 32 letters, digits, '-' or '_', not 'Demo.bmp'"},
+      {"name a/b\n", "hills.track:1: name must be 1 to 32 letters, digits, '-' and '_', not 'a/b'"},
+      {"name ..\\x\n", "hills.track:1: name must be 1 to 32 letters, digits, '-' and '_', not '..\\x'"},
+      {"name Demo.bmp\n", "hills.track:1: name must be 1 to 32 letters, digits, '-' and '_', not 'Demo.bmp'"},
       {"name " + std::string(33, 'x') + "\n",
-       "hills.track:1: name must be 1 to 32 letters, digits, '-' or '_', not '" + std::string(33, 'x') + "'"},
+       "hills.track:1: name must be 1 to 32 letters, digits, '-' and '_', not '" + std::string(33, 'x') + "'"},
       {"name My Track\n", "hills.track:1: 'name' needs one word, found 2"},
-      {"name A\x01\n", "hills.track:1: name must be 1 to 32 letters, digits, '-' or '_', not 'A\\x01'"},
+      {"name A\x01\n", "hills.track:1: name must be 1 to 32 letters, digits, '-' and '_', not 'A\\x01'"},
       // Numbers that are not decimal numbers, and numbers out of range.
       {"straight 1e3\n", "hills.track:1: 'straight' length must be a number from 1 to 2000, not '1e3'"},
       {"straight 0x10\n", "hills.track:1: 'straight' length must be a number from 1 to 2000, not '0x10'"},

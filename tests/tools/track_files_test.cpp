@@ -12,15 +12,18 @@
 #include <functional>
 #include <memory>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "datagen/track_files.h"
 #include "datagen_fixture.h"
 #include "platform/backend.h"
+#include "platform/convert.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
 #include "race/ghost_path.h"
+#include "race/race_files.h"
 
 namespace {
 
@@ -263,7 +266,7 @@ TEST(TrackFiles, ABuildThatFailsLateLeavesTheOldTrackByteForByteAndNoTemporaries
 // under their hidden names; the next build of that track in that folder
 // removes them: every file of the set and the second names of the old files.
 // Those of a build still running (its process is there) and of other tracks stay.
-TEST(TrackFiles, ABuildRemovesWhatAKilledBuildOfTheTrackLeft) {
+TEST(TrackFiles, ABuildRemovesWhatAKilledBuildLeft) {
   const BoxFolder box;
   const fs::path root = box.folder.Root();
   int pidMax = 0;
@@ -271,9 +274,10 @@ TEST(TrackFiles, ABuildRemovesWhatAKilledBuildOfTheTrackLeft) {
   ASSERT_GT(pidMax, 0);
   const std::string gone = std::to_string(pidMax + 1);  // no process has this number
   const std::string running = std::to_string(::getppid());
-  // The files a build of `track` by process `pid` writes, as WriteTrack names them.
-  auto leftBy = [&](const std::string& track, const std::string& pid) {
-    const TrackFileNames n = FileNamesOf("." + track + "." + pid + ".3");
+  // The files a build by process `pid` stages, as WriteTrack names them;
+  // `prefix` the staging prefix in the letter case the folder has it.
+  auto leftBy = [&](const std::string& prefix, const std::string& pid) {
+    const TrackFileNames n = FileNamesOf(prefix + pid + "-3");
     std::vector<fs::path> files;
     for (const std::string& name : {n.colourMap, n.heightMap, n.sky, n.settings, n.ghost, n.preview, n.previewSmall}) {
       files.push_back(OutputPath(root, name));
@@ -282,19 +286,19 @@ TEST(TrackFiles, ABuildRemovesWhatAKilledBuildOfTheTrackLeft) {
     for (const fs::path& f : files) box.folder.Write(fs::relative(f, root).string(), "left behind");
     return files;
   };
-  const std::vector<fs::path> killed = leftBy("Box", gone);
+  const std::vector<fs::path> killed = leftBy(kStagingPrefix, gone);
   ASSERT_EQ(killed.size(), 14u);
-  const std::vector<fs::path> killedInCapitals = leftBy("BOX", gone);
-  const std::vector<fs::path> stillRunning = leftBy("Box", running);
-  const std::vector<fs::path> otherTrack = leftBy("Boxer", gone);
-  box.folder.Write("Track/.Box.notanumber.3G.bmp", "a player's own file");
+  const std::vector<fs::path> killedInCapitals = leftBy("_STAGING-", gone);
+  const std::vector<fs::path> stillRunning = leftBy(kStagingPrefix, running);
+  box.folder.Write("Track/_staging-notanumber-3G.bmp", "a player's own file");
+  box.folder.Write("Track/_staging-" + gone + "-3G.bmp.bak", "a player's own file");
 
   WriteTrack(box.first.track, root, root, true);
   for (const fs::path& f : killed) EXPECT_FALSE(fs::exists(f)) << f << " was left";
   for (const fs::path& f : killedInCapitals) EXPECT_FALSE(fs::exists(f)) << f << " was left";
   for (const fs::path& f : stillRunning) EXPECT_EQ(Bytes(f), "left behind") << f << " is a running build's";
-  for (const fs::path& f : otherTrack) EXPECT_EQ(Bytes(f), "left behind") << f << " is another track's";
-  EXPECT_EQ(Bytes(root / "Track" / ".Box.notanumber.3G.bmp"), "a player's own file");
+  EXPECT_EQ(Bytes(root / "Track" / "_staging-notanumber-3G.bmp"), "a player's own file");
+  EXPECT_EQ(Bytes(root / "Track" / ("_staging-" + gone + "-3G.bmp.bak")), "a player's own file");
 }
 
 // A build killed while it puts its files in place leaves the first of them
@@ -372,6 +376,19 @@ TEST(TrackFiles, TheGameRacesNoTrackWhoseFilesComeFromTwoBuilds) {
 
 // ---- names ----
 
+// A track is built and raced under a name of its own first: a name the game
+// races like any track's, unique to the run, and none a description may give.
+TEST(TrackFiles, AStagingNameIsATrackNameOfItsOwn) {
+  TempFolder out("staging_names");
+  std::set<std::string> seen;
+  for (const std::string& track : std::vector<std::string>{"Demo", std::string(32, 'a'), "x"}) {
+    const std::string staging = StagingName(track);
+    EXPECT_TRUE(IsTrackName(staging)) << staging;
+    EXPECT_TRUE(seen.insert(LowerCase(staging)).second) << staging;
+    EXPECT_NE(RefusedTrackName(staging, out.Root(), out.Root()), "") << staging;
+  }
+}
+
 TEST(TrackFiles, RefusesTheNamesOfShippedTracksAndOfTheGamesFilesAndNamesTheClash) {
   TempFolder players("names_player"), data("names_data");
   data.Write("Track/BoxG.bmp", "a track built before");
@@ -395,6 +412,10 @@ TEST(TrackFiles, RefusesTheNamesOfShippedTracksAndOfTheGamesFilesAndNamesTheClas
       {"box", true, "the data folder"},
       {"older", true, "track/older.ini"},
       {"Fresh", true, ""},
+      // The builder's own staging names, which the game races as tracks.
+      {"_staging-1-2", false, "the track builder's own"},
+      {"_STAGING-x", true, "the track builder's own"},
+      {"_stage", true, ""},
   };
   for (const Case& c : cases) {
     const std::string refused = RefusedTrackName(c.name, c.intoPlayersFolder ? players.Root() : data.Root(), data.Root());

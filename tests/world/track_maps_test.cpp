@@ -124,4 +124,27 @@ TEST(TrackMapsTest, TrackNamesMatchFilesInAnyLetterCase) {
   EXPECT_EQ(NewPrefix(target.maps.HeightMap, HeightByte), kMapBytes);
 }
 
+// The maps are read only under a track's name: a name no track can have is
+// refused before any file is looked for, and nothing of the window changes.
+TEST(TrackMapsTest, ANameNoTrackCanHaveIsRefusedBeforeAnyFileIsRead) {
+  TrackFolder folder;
+  folder.WriteTrack("Demo");
+  EXPECT_EQ(ColorMapFileName("Demo"), "Track\\DemoG.bmp");
+  EXPECT_EQ(HeightMapFileName("Demo"), "Track\\DemoH.bmp");
+  for (const std::string name : {"", "../Track/Demo", "..\\Track\\Demo", "De.mo", "Demo\n"}) {
+    EXPECT_THROW(ColorMapFileName(name), Exception) << name;
+    EXPECT_THROW(HeightMapFileName(name), Exception) << name;
+    LoadTarget target;
+    try {
+      LoadTrackMaps(name, target.dib, target.maps);
+      ADD_FAILURE() << "loaded under " << name;
+    } catch (const EInOutError& e) {
+      ADD_FAILURE() << "looked for a file under " << name << ": " << e.Message();
+    } catch (const Exception& e) {
+      EXPECT_NE(e.Message().find("is not a track name"), std::string::npos) << e.Message();
+    }
+    EXPECT_FALSE(target.PaletteIsNew()) << name;
+  }
+}
+
 }  // namespace

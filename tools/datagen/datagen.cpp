@@ -107,7 +107,7 @@ TrackReport WriteTrack(const BuiltTrack& t, const fs::path& out, const fs::path&
   for (const char* dir : {"Track", "track"}) fs::create_directories(out / dir);
 
   // What a build of this track that was killed left is of no more use.
-  RemoveLeftStaging(out, t.Name());
+  RemoveLeftStaging(out);
   // The new files go beside the old ones under a name of their own, the
   // autopilot races them there, and they replace the old ones only when every
   // one is written, the settings last: the game takes a track by its settings.

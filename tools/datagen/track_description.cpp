@@ -287,7 +287,7 @@ private:
     d_.nameLine = Once();
     Count(1, 1, "one word");
     const std::string_view name = args_[0];
-    if (!IsTrackName(name)) Fail("name must be 1 to 32 letters, digits, '-' or '_', not " + Quoted(name));
+    if (!IsTrackName(name)) Fail(std::string("name must be ") + TrackNameRule() + ", not " + Quoted(name));
     d_.name = std::string(name);
   }
 

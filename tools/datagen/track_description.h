@@ -4,7 +4,7 @@
 // The format, one statement per line:
 //
 //   # a comment runs from '#' to the end of the line; blank lines are ignored
-//   name     Demo            the track's name: 1..32 letters, digits, '-' or '_';
+//   name     Demo            the track's name: 1..32 letters, digits, '-' and '_';
 //                            its files are Track\<name>G.bmp, Track\<name>H.bmp,
 //                            Track\<name>z.bmp and track\<name>.ini
 //   laps     4               laps raced from the start to the end, 1..7: the

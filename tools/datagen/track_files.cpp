@@ -137,12 +137,15 @@ void StagedFiles::PutInPlace() {
 
 std::string StagingName(const std::string& trackName) {
   static std::atomic<unsigned> counter{0};
-  return "." + trackName + "." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+  // A track's name, as the game races it, but one no description may take
+  // (RefusedTrackName): at most 9 + 10 + 1 + 10 characters.
+  (void)trackName;
+  return std::string(kStagingPrefix) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 }
 
 namespace {
 
-// The process number of a staging name's remainder "<pid>.<count><suffix>"
+// The process number of a staging name's remainder "<pid>-<count><suffix>"
 // (the suffix, or it with ".old"); 0 when the remainder is not one.
 long StagingProcess(std::string_view rest, std::string_view suffix) {
   auto digits = [&rest] {
@@ -153,7 +156,7 @@ long StagingProcess(std::string_view rest, std::string_view suffix) {
     return number;
   };
   const std::string_view pid = digits();
-  if (pid.empty() || rest.empty() || rest[0] != '.') return 0;
+  if (pid.empty() || rest.empty() || rest[0] != '-') return 0;
   rest.remove_prefix(1);
   if (digits().empty() || rest.substr(0, suffix.size()) != suffix) return 0;
   rest.remove_prefix(suffix.size());
@@ -163,10 +166,10 @@ long StagingProcess(std::string_view rest, std::string_view suffix) {
 
 }  // namespace
 
-void RemoveLeftStaging(const fs::path& out, const std::string& trackName) {
+void RemoveLeftStaging(const fs::path& out) {
   // The staged names with a mark where the process and count go.
   const std::string mark = "\x01";
-  const TrackFileNames staged = FileNamesOf("." + trackName + "." + mark);
+  const TrackFileNames staged = FileNamesOf(std::string(kStagingPrefix) + mark);
   for (const std::string& name : {staged.colourMap, staged.heightMap, staged.sky, staged.settings, staged.ghost,
                                   staged.preview, staged.previewSmall}) {
     const size_t slash = name.rfind('\\'), at = name.find(mark);
@@ -198,6 +201,9 @@ std::vector<std::string> ShippedTrackNames() {
 }
 
 std::string RefusedTrackName(const std::string& name, const fs::path& out, const fs::path& data) {
+  if (Lower(name).rfind(kStagingPrefix, 0) == 0)
+    return "the name " + name + " begins as the track builder's own staging names (" + kStagingPrefix +
+           "): choose another";
   const TrackFileNames files = FileNamesOf(name);
   for (const std::string& shipped : ShippedTrackNames())
     if (Lower(shipped) == files.lower)

@@ -40,23 +40,26 @@ private:
   std::vector<Entry> entries_;
 };
 
-// A name, unique to this run, under which a track's files are written before
-// they replace the track's own: hidden, and never a name a description may give.
+// A name, unique to this run, under which a track's files are written and
+// raced before they replace the track's own: a track name (IsTrackName), as
+// the game races only those, beginning with kStagingPrefix, which no
+// description may give (RefusedTrackName).
+inline constexpr const char* kStagingPrefix = "_staging-";
 std::string StagingName(const std::string& trackName);
 
-// Removes from `out` the files a build of the track left when it was killed
-// before its end (no destructor ran): every file under a StagingName of the
-// track (in any letter case) of a process that is no longer there, and the
-// second names StagedFiles keeps for the old files. A running build's files,
-// other tracks' and anything else stay.
-void RemoveLeftStaging(const std::filesystem::path& out, const std::string& trackName);
+// Removes from `out` the files a build left when it was killed before its end
+// (no destructor ran): every file under a StagingName (in any letter case) of a
+// process that is no longer there, and the second names StagedFiles keeps for
+// the old files. A running build's files and anything else stay.
+void RemoveLeftStaging(const std::filesystem::path& out);
 
 // The names of the shipped tracks, as their descriptions give them.
 std::vector<std::string> ShippedTrackNames();
 
-// Why a track built from a description may not take its name: it is a shipped
-// track's or its settings file would be a file the game keeps (the race
-// record), in any letter case; the folder `out` the track goes to holds another
+// Why a track built from a description may not take its name: it begins as
+// the builder's own staging names (kStagingPrefix), it is a shipped track's
+// or its settings file would be a file the game keeps (the race record), in
+// any letter case; the folder `out` the track goes to holds another
 // track whose name differs only in letter case (the two would share a settings
 // file); or the track goes to the player's folder (`out` is not `data`) while
 // the data folder holds a track of that name, which the game would race in its

@@ -382,6 +382,10 @@ private:
     // Every state the game leaves is one a saved state may hold.
     for (const OutOfRange& o : StateOutsideRanges(g))
       found_.push_back({o.name, std::to_string(o.value), RangeText(*o.range) + ", as a saved state may hold it"});
+    for (const std::string& text : StateTextsOutsideRules(g)) {
+      const StateTextRule* rule = StateTextRuleOf(text.substr(0, text.find('[')));
+      found_.push_back({text, "a text", rule->words + ", as a saved state may hold it"});
+    }
     if (found_.empty()) return;
     for (const Violation& v : found_) {
       ++violations_;
