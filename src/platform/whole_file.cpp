@@ -271,6 +271,8 @@ std::atomic<FileReplacedListener> replacedListener{nullptr};
 
 void SetFileReplacedListener(FileReplacedListener listener) { replacedListener = listener; }
 
+void ReportFileSizeLimitAsWriteError() { ::signal(SIGXFSZ, SIG_IGN); }
+
 std::string ReplaceWholeFile(const fs::path& path, const std::string& bytes) {
   std::string reason;
   auto target = WritableTarget(path, reason);

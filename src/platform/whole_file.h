@@ -24,6 +24,12 @@ ReadOutcome ReadWholeFile(const std::filesystem::path& path, std::string& bytes,
 // file is then as it was, byte for byte.
 std::string ReplaceWholeFile(const std::filesystem::path& path, const std::string& bytes);
 
+// A write beyond the largest file the system lets this process make (ulimit -f)
+// would end the program by a signal, without a word and with the temporary left
+// behind. Called at the start of every program that writes files: from then on
+// such a write fails as any other does, with "die Datei wäre größer als erlaubt".
+void ReportFileSizeLimitAsWriteError();
+
 // Told of each file ReplaceWholeFile has replaced, with its path (the end of
 // its links): a back-end whose files must still be copied to where they last
 // (the page's IndexedDB) copies them as soon as they are written. Null: no one.

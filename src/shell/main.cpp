@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/whole_file.h"
 #include "shell/ground_view.h"
 #include "shell/options.h"
 #include "shell/program.h"
 
 int main(int argc, char** argv) {
+  ReportFileSizeLimitAsWriteError();
   const std::vector<std::string> args(argv + 1, argv + argc);
   ProgramOptions options;
   try {

@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/journal.h"
 #include "platform/wav_file.h"
+#include "platform/whole_file.h"
 #include "shell/form1.h"
 #include "shell/state_json.h"
 #include "shell/state_load.h"
@@ -176,6 +177,9 @@ std::shared_ptr<const Journal> LoadReplay(const std::filesystem::path& file) {
 // ends before its loop (no data, no such track, a refused state, the named
 // ticks) leaves loops_ false with its status set.
 GameRun::GameRun(const ProgramOptions& options, std::unique_ptr<Backend> backend) : options_(options) {
+  // Every back-end's writes fail with a reason under a file-size limit, whoever
+  // started the run.
+  ReportFileSizeLimitAsWriteError();
   // The byte cosine table exists before anything of the window.
   BuildByteCosTab();
   if (!FindDataAndTrack()) return;
