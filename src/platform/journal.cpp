@@ -6,11 +6,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "platform/errors.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -199,10 +198,15 @@ Journal ReadJournalFile(const std::filesystem::path& file) {
   std::error_code ignored;
   if (std::filesystem::is_directory(file, ignored))
     throw Exception("replay file " + file.string() + ": it is a folder");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw Exception("replay file " + file.string() + ": cannot be opened: " + std::strerror(errno));
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Exception("replay file " + file.string() + ": cannot be read");
+  std::string text, why;
+  switch (ReadWholeFile(file, text, why, kMaxJournalBytes)) {
+    case ReadOutcome::Read: break;
+    case ReadOutcome::Missing: throw Exception("replay file " + file.string() + ": cannot be opened: " + std::strerror(ENOENT));
+    case ReadOutcome::TooLarge:
+      throw EFileTooLarge("replay file " + file.string() + ": larger than " + std::to_string(kMaxJournalBytes >> 20) +
+                          " MiB, more than a recording of many hours of play");
+    case ReadOutcome::Refused: throw Exception("replay file " + file.string() + ": cannot be read (" + why + ")");
+  }
   return ParseJournal(text, file.string());
 }
 

@@ -22,6 +22,7 @@
 // read the clock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -58,8 +59,13 @@ std::string FormatJournalHeader(const std::string& version, bool boxesWait);
 // "replay file <name>, line <n>: <what is wrong>"; `name` only goes into that message.
 Journal ParseJournal(std::string_view text, const std::string& name);
 
-// Reads and parses a journal file; a file that cannot be read raises
-// Exception "replay file <name>: <why>".
+// The largest journal read: a window's recording grows by some 70 KiB a minute
+// of play, so this holds many hours of it and no run makes more.
+constexpr size_t kMaxJournalBytes = size_t(64) << 20;
+
+// Reads and parses a journal file, a plain file of at most kMaxJournalBytes; a
+// file that cannot be read raises Exception "replay file <name>: <why>"
+// (EFileTooLarge for one beyond the bound).
 Journal ReadJournalFile(const std::filesystem::path& file);
 
 // Writes a journal as the run goes: the header when made, each entry as it

@@ -44,7 +44,10 @@ std::string KindReason(mode_t mode) {
 // opened that is not a plain file, and again on what was opened, which is
 // opened without waiting, so that a FIFO put in the file's place in between
 // cannot hold the game either.
-ReadOutcome ReadBytesOf(const fs::path& path, std::string& bytes, std::string& why, size_t maxBytes) {
+// With `streams`, anything but a folder is opened (waiting for a FIFO's
+// writer) and read to its end, up to the same bound.
+ReadOutcome ReadBytesOf(const fs::path& path, std::string& bytes, std::string& why, size_t maxBytes,
+                        bool streams = false) {
   bytes.clear();
   auto refused = [&why](std::string reason) {
     why = std::move(reason);
@@ -54,17 +57,21 @@ ReadOutcome ReadBytesOf(const fs::path& path, std::string& bytes, std::string& w
   if (::stat(path.c_str(), &entry) != 0) {
     return errno == ENOENT ? ReadOutcome::Missing : refused(FileErrorReason(errno, FileAccess::Read));
   }
-  if (!S_ISREG(entry.st_mode)) return refused(KindReason(entry.st_mode));
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const auto admitted = [streams](mode_t mode) { return S_ISREG(mode) || (streams && !S_ISDIR(mode)); };
+  if (!admitted(entry.st_mode)) return refused(KindReason(entry.st_mode));
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (streams ? 0 : O_NONBLOCK));
   if (fd < 0) return errno == ENOENT ? ReadOutcome::Missing : refused(FileErrorReason(errno, FileAccess::Read));
   struct FdCloser {
     int fd;
     ~FdCloser() { ::close(fd); }
   } closer{fd};
   if (::fstat(fd, &entry) != 0) return refused(FileErrorReason(errno, FileAccess::Read));
-  if (!S_ISREG(entry.st_mode)) return refused(KindReason(entry.st_mode));
-  const std::string tooLarge = "die Datei ist größer als " + SizeWords(maxBytes);
-  if (uint64_t(entry.st_size) > maxBytes) return refused(tooLarge);
+  if (!admitted(entry.st_mode)) return refused(KindReason(entry.st_mode));
+  const auto tooLarge = [&why, maxBytes] {
+    why = "die Datei ist größer als " + SizeWords(maxBytes);
+    return ReadOutcome::TooLarge;
+  };
+  if (S_ISREG(entry.st_mode) && uint64_t(entry.st_size) > maxBytes) return tooLarge();
   char buffer[8192];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -73,7 +80,7 @@ ReadOutcome ReadBytesOf(const fs::path& path, std::string& bytes, std::string& w
     if (got == 0) break;
     bytes.append(buffer, static_cast<size_t>(got));
     // A file that grows while it is read is held to the same bound.
-    if (bytes.size() > maxBytes) return refused(tooLarge);
+    if (bytes.size() > maxBytes) return tooLarge();
   }
   return ReadOutcome::Read;
 }
@@ -263,6 +270,10 @@ std::optional<fs::path> WritableTarget(const fs::path& path, std::string& reason
 
 ReadOutcome ReadWholeFile(const fs::path& path, std::string& bytes, std::string& why, size_t maxBytes) {
   return ReadBytesOf(path, bytes, why, maxBytes);
+}
+
+ReadOutcome ReadWholeStream(const fs::path& path, std::string& bytes, std::string& why, size_t maxBytes) {
+  return ReadBytesOf(path, bytes, why, maxBytes, true);
 }
 
 namespace {

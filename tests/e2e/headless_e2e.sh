@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program on the virtual clock: start-up failure and success, screenshots,
-# the state dump, and that the same input gives the same output byte for byte.
+# the state dump, and that the same input gives the same output byte for byte;
+# a replay or input file without end refused with status 2.
 set -euo pipefail
 plinor=$1
 build=$2
@@ -30,6 +31,18 @@ grep -q -- '--run-ms' "$tmp/usage.txt" || fail "the message must name the option
 
 data=$build/data
 [ -f "$data/gfx/Player.bmp" ] || fail "generated data missing in $data"
+
+# A file without end (or beyond what any file of its kind holds) is refused
+# once it has given that much, with a plain message and status 2.
+for option in --replay --input; do
+  set +e
+  "$plinor" --headless --run-ms 500 --data "$data" "$option" /dev/zero 2>"$tmp/endless.txt"
+  status=$?
+  set -e
+  [ "$status" -eq 2 ] || fail "$option /dev/zero must end with status 2, got $status: $(head -c 300 "$tmp/endless.txt")"
+  grep -qE "^plinor: (replay|input) file /dev/zero: " "$tmp/endless.txt" ||
+    fail "$option /dev/zero: no plain message: $(head -c 300 "$tmp/endless.txt")"
+done
 
 # With the generated data the game comes up with no error box and runs: Enter on
 # the highlighted Start begins the race, Space makes the walls soft, and Enter in

@@ -126,6 +126,49 @@ TEST(Journal, AFileThatCannotBeReadOrWrittenIsNamed) {
   EXPECT_THROW(JournalWriter(folder.Root() / "no" / "such" / "folder.txt", "1", false), Exception);
 }
 
+// A file of that many bytes, all of them zero, that takes no room on the disk.
+std::filesystem::path SparseFile(const TempFolder& folder, const std::string& name, off_t bytes) {
+  const std::filesystem::path file = folder.Root() / name;
+  std::ofstream(file, std::ios::binary).close();
+  std::filesystem::resize_file(file, uintmax_t(bytes));
+  return file;
+}
+
+TEST(Journal, AFileWithoutEndOrBeyondAnyRecordingIsRefusedBeforeItIsHeld) {
+  const TempFolder folder("journal");
+  const std::filesystem::path huge = SparseFile(folder, "huge.txt", (off_t(64) << 20) + 1);
+  const struct {
+    std::filesystem::path file;
+    std::string message;
+    bool tooLarge;
+  } cases[] = {
+      {huge, "replay file " + huge.string() + ": larger than 64 MiB, more than a recording of many hours of play",
+       true},
+      {"/dev/zero", "replay file /dev/zero: cannot be read (keine gewöhnliche Datei)", false},
+  };
+  for (const auto& c : cases) {
+    try {
+      ReadJournalFile(c.file);
+      ADD_FAILURE() << "accepted " << c.file;
+    } catch (const EFileTooLarge& e) {
+      EXPECT_TRUE(c.tooLarge) << c.file;
+      EXPECT_EQ(e.Message(), c.message);
+    } catch (const Exception& e) {
+      EXPECT_FALSE(c.tooLarge) << c.file;
+      EXPECT_EQ(e.Message(), c.message);
+    }
+  }
+  // Just within the bound is read (and refused for what it says, not its size).
+  try {
+    ReadJournalFile(SparseFile(folder, "full.txt", off_t(64) << 20));
+    ADD_FAILURE();
+  } catch (const EFileTooLarge& e) {
+    ADD_FAILURE() << e.Message();
+  } catch (const Exception& e) {
+    EXPECT_NE(e.Message().find("not a replay file"), std::string::npos) << e.Message();
+  }
+}
+
 // ---- recorded and replayed ----
 
 using JournalRun = AppTest;
