@@ -65,6 +65,21 @@ bool IsTimerName(const std::string& text) {
   return true;
 }
 
+// As a track may be named: 1 to 32 letters, digits, '-' and '_'.
+bool IsTrackWord(const std::string& text) {
+  if (text.empty() || text.size() > 32) return false;
+  for (const char c : text)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
+  return true;
+}
+
+bool IsDigest(const std::string& text) {
+  if (text.size() != 16) return false;
+  for (const char c : text)
+    if (!std::isxdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
 class LineReader {
 public:
   LineReader(const std::string& name, int line) : name_(name), line_(line) {}
@@ -135,6 +150,10 @@ std::string FormatJournalHeader(const std::string& version, bool boxesWait) {
   return std::string(kMagic) + " " + version + (boxesWait ? " window" : " headless");
 }
 
+std::string FormatJournalDataLine(const std::string& track, const std::string& digest) {
+  return "data " + track + " " + digest;
+}
+
 std::string FormatJournalEntry(const JournalEntry& e) {
   std::string line = std::to_string(e.ms);
   switch (e.kind) {
@@ -184,6 +203,15 @@ Journal ParseJournal(std::string_view text, const std::string& name) {
       headerSeen = true;
       continue;
     }
+    if (words[0] == "data") {
+      if (!journal.dataDigest.empty() || !journal.entries.empty())
+        reader.Fail("the data line must come once, right after the header");
+      if (words.size() != 3 || !IsTrackWord(words[1]) || !IsDigest(words[2]))
+        reader.Fail("the data line must be 'data <track> <16 hex digits>'");
+      journal.dataTrack = words[1];
+      journal.dataDigest = words[2];
+      continue;
+    }
     JournalEntry entry = reader.Entry(words);
     if (!journal.entries.empty() && entry.ms < journal.entries.back().ms)
       reader.Fail("time " + std::to_string(entry.ms) + " lies before the time of the line before (" +
@@ -210,11 +238,13 @@ Journal ReadJournalFile(const std::filesystem::path& file) {
   return ParseJournal(text, file.string());
 }
 
-JournalWriter::JournalWriter(const std::filesystem::path& file, const std::string& version, bool boxesWait)
+JournalWriter::JournalWriter(const std::filesystem::path& file, const std::string& version, bool boxesWait,
+                             const std::string& dataLine)
     : name_(file) {
   file_ = std::fopen(file.c_str(), "w");
   if (!file_) throw Exception("cannot write the replay file " + file.string() + ": " + std::strerror(errno));
   std::fprintf(file_, "%s\n", FormatJournalHeader(version, boxesWait).c_str());
+  if (!dataLine.empty()) std::fprintf(file_, "%s\n", dataLine.c_str());
   std::fflush(file_);
 }
 

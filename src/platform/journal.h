@@ -4,7 +4,11 @@
 // A journal starts with the line "plinor-replay <version> <window|headless>":
 // the version of the program that wrote it, and whether its message boxes
 // waited for the player (a window) or closed at once (headless), which decides
-// what the events during a box do. One entry a line follows, words apart by blanks:
+// what the events during a box do. Then the line "data <TRACK> <DIGEST>": the
+// track the run started on and 16 hex digits that stand for the game data it
+// was played on, so that a replay on other data can say so instead of going
+// its own way (recordings of older versions lack it). One entry a line
+// follows, words apart by blanks:
 //
 //   <ms> down <KEY> [<MODIFIERS>]   a key went down, or repeats while held
 //   <ms> up <KEY> [<MODIFIERS>]     a key went up
@@ -48,12 +52,15 @@ struct JournalEntry {
 struct Journal {
   std::string version;        // of the program that wrote it
   bool boxesWait = false;     // written by a window: its boxes waited for the player
+  std::string dataTrack;      // the data line's track; empty without the line
+  std::string dataDigest;     // its digest (16 hex digits); empty without the line
   std::vector<JournalEntry> entries;
 };
 
 // The line of an entry, without its line end.
 std::string FormatJournalEntry(const JournalEntry& entry);
 std::string FormatJournalHeader(const std::string& version, bool boxesWait);
+std::string FormatJournalDataLine(const std::string& track, const std::string& digest);
 
 // A journal from its whole text. The first fault raises Exception
 // "replay file <name>, line <n>: <what is wrong>"; `name` only goes into that message.
@@ -73,8 +80,10 @@ Journal ReadJournalFile(const std::filesystem::path& file);
 // everything up to its last handler behind.
 class JournalWriter {
 public:
-  // Raises Exception "cannot write the replay file <name>: <why>".
-  JournalWriter(const std::filesystem::path& file, const std::string& version, bool boxesWait);
+  // Raises Exception "cannot write the replay file <name>: <why>". The data
+  // line follows the header when `dataLine` is not empty.
+  JournalWriter(const std::filesystem::path& file, const std::string& version, bool boxesWait,
+                const std::string& dataLine = {});
   ~JournalWriter();
   JournalWriter(const JournalWriter&) = delete;
   JournalWriter& operator=(const JournalWriter&) = delete;

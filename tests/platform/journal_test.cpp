@@ -101,6 +101,15 @@ TEST(Journal, ABadFileIsRefusedWithItsLineAndWhatIsWrong) {
       {header + "10 tick ../x\n", "replay file r.txt, line 2: bad timer name '../x'"},
       {header + "10 clock 86400000\n",
        "replay file r.txt, line 2: bad time of day '86400000' (milliseconds since midnight)"},
+      {header + "data demo 0123456789abcdef\ndata demo 0123456789abcdef\n",
+       "replay file r.txt, line 3: the data line must come once, right after the header"},
+      {header + "10 tick menu\ndata demo 0123456789abcdef\n",
+       "replay file r.txt, line 3: the data line must come once, right after the header"},
+      {header + "data demo 0123456789ABCDEF\n", "replay file r.txt, line 2: the data line must be 'data <track> <16 hex digits>'"},
+      {header + "data demo 0123\n", "replay file r.txt, line 2: the data line must be 'data <track> <16 hex digits>'"},
+      {header + "data ../x 0123456789abcdef\n",
+       "replay file r.txt, line 2: the data line must be 'data <track> <16 hex digits>'"},
+      {header + "data demo\n", "replay file r.txt, line 2: the data line must be 'data <track> <16 hex digits>'"},
       {header + "20 tick menu\n\n# late\n10 tick menu\n",
        "replay file r.txt, line 5: time 10 lies before the time of the line before (20)"},
   };
@@ -112,6 +121,18 @@ TEST(Journal, ABadFileIsRefusedWithItsLineAndWhatIsWrong) {
       EXPECT_EQ(e.Message(), message) << text;
     }
   }
+}
+
+TEST(Journal, TheDataLineReadsBackAndAJournalWithoutItHasNone) {
+  const std::string header = FormatJournalHeader("1.0.0", false) + "\n";
+  const Journal with = ParseJournal(header + FormatJournalDataLine("Mesa-2_b", "00ff00ff00ff00ff") + "\n10 close\n", "r");
+  EXPECT_EQ(with.dataTrack, "Mesa-2_b");
+  EXPECT_EQ(with.dataDigest, "00ff00ff00ff00ff");
+  ASSERT_EQ(with.entries.size(), 1u);
+  const Journal without = ParseJournal(header + "10 close\n", "r");
+  EXPECT_EQ(without.dataTrack, "");
+  EXPECT_EQ(without.dataDigest, "");
+  EXPECT_EQ(without.entries.size(), 1u);
 }
 
 TEST(Journal, AFileThatCannotBeReadOrWrittenIsNamed) {
