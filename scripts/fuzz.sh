@@ -18,6 +18,7 @@
 # build-fuzz/fuzz/fuzz_<target> FILE.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/build-folder.sh"
 seconds=${1:-60}
 shift || true
 if ! [[ $seconds =~ ^[0-9]+$ ]] || [ "$seconds" -eq 0 ]; then
@@ -32,6 +33,7 @@ if [ -n "${PLINOR_FUZZ_BUILD:-}" ]; then
   build=$PLINOR_FUZZ_BUILD
 else
   build=$root/build-fuzz
+  fresh_if_copied "$root" "$build"
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLINOR_FUZZ=ON \
     -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 fi

@@ -13,6 +13,7 @@
 #   bash scripts/soak.sh [MS] [SEED]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/build-folder.sh"
 ms=${1:-3600000}
 seed=${2:-1}
 if ! [[ $ms =~ ^[0-9]+$ && $seed =~ ^[0-9]+$ ]] || [ "$ms" -eq 0 ]; then
@@ -24,6 +25,7 @@ bash "$root/scripts/setup.sh"
 jobs=$(nproc)
 san=$root/build-sanitize
 release=${PLINOR_BUILD:-$root/build}
+fresh_if_copied "$root" "$release"
 cmake -S "$root" -B "$release" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$release" -j "$jobs" --target plinor_soak plinor_data
 PLINOR_BUILD=$release bash "$root/scripts/checked-build.sh" plinor_soak plinor_data

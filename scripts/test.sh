@@ -16,12 +16,14 @@
 # on one of them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/build-folder.sh"
 bash "$root/scripts/setup.sh"
 jobs=$(nproc)
 started=$SECONDS
 lap() { echo "test.sh: $1 after $((SECONDS - started)) s" >&2; }
 
 release=$root/build
+fresh_if_copied "$root" "$release"
 cmake -S "$root" -B "$release" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$release" -j "$jobs" --target plinor_programs
 lap "Release build"

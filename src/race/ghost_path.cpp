@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/convert.h"
+#include "platform/digest.h"
 #include "platform/files.h"
 #include "platform/whole_file.h"
 #include "race/race_files.h"
@@ -102,6 +103,10 @@ std::string GhostText(const GhostPath& path) {
   std::string text(kMagic);
   text += "\ntrack ";
   text += path.track;
+  if (!path.build.empty()) {
+    text += "\nbuild ";
+    text += path.build;
+  }
   text += "\nstep-ms ";
   text += std::to_string(path.stepMs);
   text += "\nposes ";
@@ -134,8 +139,16 @@ std::string ParseGhost(std::string_view text, const std::string& track, GhostPat
   path.track = std::string(value);
   if (!track.empty() && LowerCase(path.track) != LowerCase(track)) return at("a ghost of the track " + path.track);
 
+  if (!lines.Next(line)) return at("\"step-ms N\" of 1 to 1000 expected");
+  if (line.substr(0, 5) == "build") {
+    if (!Field(line, "build", value) || !IsDigest(value))
+      return at("\"build N\" expected, N of " + std::to_string(kDigestLength) +
+                " hexadecimal digits in small letters");
+    path.build = std::string(value);
+    if (!lines.Next(line)) return at("\"step-ms N\" of 1 to 1000 expected");
+  }
   int64_t number = 0;
-  if (!lines.Next(line) || !Field(line, "step-ms", value) || !Number(value, 1, 1000, number))
+  if (!Field(line, "step-ms", value) || !Number(value, 1, 1000, number))
     return at("\"step-ms N\" of 1 to 1000 expected");
   path.stepMs = int32_t(number);
   if (!lines.Next(line) || !Field(line, "poses", value) || !Number(value, 1, int64_t(kMaxGhostPoses), number))

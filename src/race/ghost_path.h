@@ -11,6 +11,10 @@
 //     plinor-ghost 1            the format and its version
 //     track Demo                the track it was driven on (letter case aside):
 //                               a track's name (IsTrackName)
+//     build 0123456789abcdef    only in the rival's ghost, which the track
+//                               builder writes: the build of the track it was
+//                               driven on, as the track's settings name it
+//                               ([Bau] Nummer), 16 hexadecimal digits in small letters
 //     step-ms 50                the time from one pose to the next, 1 .. 1000 ms
 //     poses 1285                how many pose lines follow, 1 .. kMaxGhostPoses
 //     131072 100864 1536 0      one pose a line: PosX PosY Angle Lift
@@ -44,6 +48,7 @@ struct GhostPath {
   std::string track;
   int32_t stepMs = 0;
   std::vector<GhostPose> poses;
+  std::string build;  // the build of the track it was driven on; empty: none named
   bool operator==(const GhostPath&) const = default;
 };
 

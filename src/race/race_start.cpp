@@ -5,12 +5,20 @@
 // starts only once every load has succeeded.
 #include "race/race_start.h"
 
+#include <filesystem>
+#include <optional>
+
 #include "platform/convert.h"
+#include "platform/digest.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/inifile.h"
+#include "platform/whole_file.h"
+#include "race/ghost_path.h"
 #include "race/race_files.h"
 #include "race/race_progress.h"
 #include "race/race_rules.h"
+#include "world/track_maps.h"
 
 namespace {
 
@@ -50,6 +58,35 @@ int32_t ReadNumber(const TMemIniFile& ini, const std::string& section, const std
   throw EConvertError(Where(section, key, file) + ": " + IntToStr(value) + " ist ungültig, der Wert muss " + rule);
 }
 
+// A digest or build number of [Bau]: 16 hexadecimal digits in small letters.
+std::string ReadDigest(const TMemIniFile& ini, const char* key) {
+  const std::string value = ini.ReadString("Bau", key, kMissingKeyText);
+  if (!IsDigest(value))
+    throw EConvertError(
+        WithDetail("'" + value + "' ist keine gültige Kennung aus " + IntToStr(int32_t(kDigestLength)) +
+                       " Hexadezimalziffern",
+                   Where("Bau", key, ini.FileName())));
+  return value;
+}
+
+// The digest of a track's file as the race is about to read it; empty when it
+// is not there (its loader says so). `bytes` is the buffer for its bytes, one
+// for every part: fresh memory for each would cost more than the digests.
+std::string PartDigest(const std::string& gameName, std::string& bytes) {
+  // Far more than any map or sky the builder writes.
+  constexpr size_t kMaxPartBytes = size_t(64) << 20;
+  std::string why;
+  const ReadOutcome outcome = ReadWholeFile(ResolveGameName(gameName), bytes, why, kMaxPartBytes);
+  if (outcome == ReadOutcome::Missing) return {};
+  if (outcome == ReadOutcome::Refused) throw EInOutError(gameName + ": " + why);
+  return DigestOf(bytes);
+}
+
+[[noreturn]] void Mixed(const std::string& trackName, const std::string& what) {
+  throw EInOutError("Die Dateien der Strecke " + trackName + " gehören nicht zu einem Bau: " + what +
+                    "; die Strecke muss neu gebaut werden");
+}
+
 // "L" + lap + "C" + checkpoint, the rival's key.
 std::string RivalKey(int lap, int checkpoint) {
   std::string key = "L";
@@ -77,7 +114,7 @@ std::string SettingsFileName(const std::string& trackName) {
 }
 
 TrackSettings SettingsOf(const GameState& s) {
-  return {s.EnergyMax, s.PosX, s.PosY, s.Angle, s.LapCount, s.RivalTimes};
+  return {s.EnergyMax, s.PosX, s.PosY, s.Angle, s.LapCount, s.RivalTimes, {}};
 }
 
 void ReadTrackSettings(const std::string& trackName, TrackSettings& settings) {
@@ -100,6 +137,50 @@ void ReadTrackSettings(const std::string& trackName, TrackSettings& settings) {
   settings.lapCount = laps;
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 8; ++j) settings.rivalTimes[size_t(i)][size_t(j)] = read("Gegner", RivalKey(i, j));
+  // A file without [Bau] comes from a build before builds were numbered.
+  static const char* const kBuildKeys[] = {"Nummer", "Farbkarte", "Hoehenkarte", "Himmel"};
+  bool numbered = false;
+  for (const char* key : kBuildKeys)
+    numbered = numbered || ini.ReadString("Bau", key, kMissingKeyText) != kMissingKeyText;
+  if (!numbered) {
+    settings.build = {};
+    return;
+  }
+  TrackBuild build;
+  build.number = ReadDigest(ini, "Nummer");
+  build.colourMap = ReadDigest(ini, "Farbkarte");
+  build.heightMap = ReadDigest(ini, "Hoehenkarte");
+  build.sky = ReadDigest(ini, "Himmel");
+  settings.build = build;
+}
+
+void CheckTrackParts(const std::string& trackName, const TrackBuild& build, const std::string& skyFileName) {
+  const std::string settings = SettingsFileName(trackName);
+  if (!build.number.empty()) {
+    const struct {
+      std::string file;
+      const std::string& digest;
+      const char* key;
+    } parts[] = {{ColorMapFileName(trackName), build.colourMap, "Farbkarte"},
+                 {HeightMapFileName(trackName), build.heightMap, "Hoehenkarte"},
+                 {skyFileName, build.sky, "Himmel"}};
+    std::string bytes;
+    for (const auto& part : parts) {
+      const std::string digest = PartDigest(part.file, bytes);
+      if (!digest.empty() && digest != part.digest)
+        Mixed(trackName, part.file + " ist eine andere Datei als die, die " + settings + " nennt (Schlüssel " +
+                             part.key + " in [Bau])");
+    }
+  }
+  const std::string ghostName = GhostFileName(trackName);
+  const std::optional<std::filesystem::path> ghostFile = FindGameFile(ghostName);
+  if (!ghostFile) return;
+  const GhostRead ghost = ReadGhostFile(*ghostFile, trackName);
+  if (!ghost.path || ghost.path->build == build.number) return;
+  auto named = [](const std::string& number) {
+    return number.empty() ? " nennt keinen Bau" : " stammt aus dem Bau " + number;
+  };
+  Mixed(trackName, ghostName + named(ghost.path->build) + ", " + settings + named(build.number));
 }
 
 void StoreSettings(GameState& s, const TrackSettings& settings) {

@@ -8,6 +8,16 @@
 
 #include "race/game_state.h"
 
+// The build a track's files come from, as its settings name it in [Bau]:
+// the build's number (Nummer, which the rival's ghost names too) and the
+// digests (DigestOf) of the colour map, the height map and the sky the build
+// wrote (Farbkarte, Hoehenkarte, Himmel). All empty: a track built before
+// builds were numbered, which races as it always has.
+struct TrackBuild {
+  std::string number, colourMap, heightMap, sky;
+  bool operator==(const TrackBuild&) const = default;
+};
+
 // What a track's settings file (race_files.h) gives a race.
 struct TrackSettings {
   int32_t energyMax = 0;  // EnerM: the energy maximum and the energy at the start
@@ -16,6 +26,7 @@ struct TrackSettings {
   int32_t angle = 0;      // angle: the start heading, reduced to 0 .. 2047
   int32_t lapCount = 0;   // Lapanz: kMinLaps .. kMaxLaps, one lap fewer than are raced
   std::array<std::array<int32_t, 8>, 8> rivalTimes{};  // Gegner L<lap>C<checkpoint>
+  TrackBuild build;  // Bau: never in the game state, only checked at the start
 };
 
 // The settings the state holds now.
@@ -26,6 +37,18 @@ TrackSettings SettingsOf(const GameState& s);
 // that is missing or holds no number, and a value that would break the race
 // raise their error at that key; the values read before it stay in `settings`.
 void ReadTrackSettings(const std::string& trackName, TrackSettings& settings);
+
+// Whether the colour map, the height map, the sky (`skyFileName`) and the
+// rival's ghost the race is about to read come from the build the settings
+// name. The track builder puts a build's files in place one by one, the ghost
+// first and the settings last; a build stopped on the way leaves new files
+// beside old settings, and those are refused here, so that no race runs on new
+// maps from an old start. A track without a build number races as before,
+// unless its ghost names a build: then a numbered build was stopped over it.
+// A part that is missing is left to its loader, and a damaged ghost to the
+// race, which goes without it. Raises EInOutError naming the track and the
+// part that does not belong.
+void CheckTrackParts(const std::string& trackName, const TrackBuild& build, const std::string& skyFileName);
 
 // Puts the settings into the state: EnergyMax, PosX, PosY, Angle, LapCount and
 // RivalTimes.

@@ -74,7 +74,7 @@ void TForm1::KeepBestLapGhost() {
   if (BestTimesFolder.empty() || lap + 1 >= lapStarts_.size()) return;
   const size_t from = lapStarts_[lap], to = lapStarts_[lap + 1];
   if (to >= racePoses_.size() || to - from + 1 > kMaxGhostPoses) return;
-  GhostPath best{TrackName, Timer1.EffectiveInterval(), {}};
+  GhostPath best{TrackName, Timer1.EffectiveInterval(), {}, {}};
   best.poses.assign(racePoses_.begin() + ptrdiff_t(from), racePoses_.begin() + ptrdiff_t(to) + 1);
   const std::filesystem::path file = ResolveGameNameIn(BestTimesFolder, BestLapGhostFileName(TrackName));
   const std::string why = WriteGhostFile(file, best);

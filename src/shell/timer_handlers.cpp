@@ -58,7 +58,8 @@ void TForm1::menuTimer(TObject*) {
 void TForm1::ZaehlerTimer(TObject*) { ClockTick(*this); }
 
 // The settings read stay in the state even when a later key, the sky or the
-// maps fail; the race starts only once every load has succeeded.
+// maps fail, or the files turn out not to come from one build of the track;
+// the race starts only once every load has succeeded.
 void TForm1::StartRace() {
   TrackSettings settings = SettingsOf(*this);
   try {
@@ -68,6 +69,7 @@ void TForm1::StartRace() {
     throw;
   }
   StoreSettings(*this, settings);
+  CheckTrackParts(TrackName, settings.build, SkyFileName(TrackName));
   BmpSky.LoadFromFile(SkyFileName(TrackName));
   LoadTrackMaps();
   stampsBefore_ = CpTimes;

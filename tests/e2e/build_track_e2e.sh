@@ -4,7 +4,9 @@
 # raced with --track, and goes into the player's folder when the data folder
 # may not be written; a mistake, an unraceable track and a name the track may
 # not take end with status 2 and the file's line; a rebuild that fails (the
-# disk fills) leaves the old track byte for byte and no temporary file.
+# disk fills) leaves the old track byte for byte and no temporary file; the
+# game refuses the mix a killed build leaves, and the next build removes its
+# hidden files; the scripts configure a copied tree's build folder afresh.
 set -euo pipefail
 plinor=$1
 build=$2
@@ -88,6 +90,27 @@ done
 left=$(find "$tmp/data-a/Track" "$tmp/data-a/track" "$tmp/data-a/preview" -name '.*')
 [ -z "$left" ] || fail "temporary files were left: $left"
 
+# A build killed while it put its files in place: the new ghost and colour map
+# (the first files it places) beside the old rest. The game refuses the race
+# and says which file does not belong; the next build removes the hidden files
+# a killed build left (its process is gone: a number above the system's highest).
+cp -r "$tmp/data-a" "$tmp/data-c"
+gone=$(($(cat /proc/sys/kernel/pid_max) + 1))
+for left in "Track/.Box.$gone.0G.bmp" "Track/.Box.$gone.0G.bmp.old" "track/.box.$gone.0.ini" "preview/.box.$gone.0-track.png"; do
+  echo "left by a killed build" >"$tmp/data-c/$left"
+done
+"$tool" "$tmp/reseeded.track" --data "$tmp/data-c" >"$tmp/reseeded.txt" 2>&1 || fail "the reseeded box: $(cat "$tmp/reseeded.txt")"
+left=$(find "$tmp/data-c/Track" "$tmp/data-c/track" "$tmp/data-c/preview" -name '.*')
+[ -z "$left" ] || fail "a killed build's files were left: $left"
+cp -r "$tmp/data-a" "$tmp/data-mixed"
+cp "$tmp/data-c/track/box.ghost" "$tmp/data-c/Track/BoxG.bmp" -t "$tmp/data-mixed/Track/"
+mv "$tmp/data-mixed/Track/box.ghost" "$tmp/data-mixed/track/box.ghost"
+"$plinor" --headless --run-ms 3000 --data "$tmp/data-mixed" --track Box --input "$tmp/input.txt" \
+  --state "$tmp/mixed.json" 2>"$tmp/mixed-err.txt" || fail "the game on a mixed track: $(cat "$tmp/mixed-err.txt")"
+grep -q '"RaceActive": false' "$tmp/mixed.json" || fail "a track of two builds was raced"
+grep -qF 'Die Dateien der Strecke Box gehören nicht zu einem Bau: Track\BoxG.bmp ist eine andere Datei' "$tmp/mixed-err.txt" \
+  || fail "the mixed track's message: $(cat "$tmp/mixed-err.txt")"
+
 set +e
 "$tool" "$tmp/missing.track" --data "$tmp/data-a" 2>"$tmp/missing-err.txt"
 status=$?
@@ -127,4 +150,36 @@ grep -qF "the data folder $tmp/installed-box holds a track Box" "$tmp/shadowed.t
 "$plinor" --headless --run-ms 3000 --data "$tmp/installed" --track Box --input "$tmp/input.txt" \
   --state "$tmp/player.json" 2>"$tmp/player-err.txt" || fail "racing from the player's folder: $(cat "$tmp/player-err.txt")"
 grep -q '"RaceActive": true' "$tmp/player.json" || fail "the race on Box from the player's folder should be running"
-echo "the README's example track built twice alike, raced, refused when broken or badly named, kept whole by a failed rebuild, and built into the player's folder"
+# A tree copied with its build folder: CMake refuses the copied cache, so the
+# scripts configure a build folder of the copy afresh, and leave one that is
+# not the copy's own (a link to the first tree's) as it is, saying what to do.
+# A small project stands in for the game's, whose build takes minutes.
+mkdir -p "$tmp/first/scripts"
+cp "$root/scripts/build-folder.sh" "$tmp/first/scripts/"
+printf 'cmake_minimum_required(VERSION 3.16)\nproject(copied NONE)\n' >"$tmp/first/CMakeLists.txt"
+cmake -S "$tmp/first" -B "$tmp/first/build" >/dev/null || fail "the small project did not configure"
+cp -r "$tmp/first" "$tmp/copy"
+! cmake -S "$tmp/copy" -B "$tmp/copy/build" >/dev/null 2>&1 || fail "CMake should refuse a copied cache"
+(source "$tmp/copy/scripts/build-folder.sh" && fresh_if_copied "$tmp/copy" "$tmp/copy/build") 2>"$tmp/copy.txt" \
+  || fail "a copied build folder: $(cat "$tmp/copy.txt")"
+grep -qF "$tmp/copy/build was configured for $tmp/first (this tree is a copy)" "$tmp/copy.txt" \
+  || fail "a copied build folder should be named: $(cat "$tmp/copy.txt")"
+cmake -S "$tmp/copy" -B "$tmp/copy/build" >/dev/null || fail "the copy's build folder should configure afresh"
+grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$tmp/first" "$tmp/first/build/CMakeCache.txt" || fail "the first tree's cache was changed"
+(source "$tmp/copy/scripts/build-folder.sh" && fresh_if_copied "$tmp/copy" "$tmp/copy/build") 2>"$tmp/again.txt" \
+  || fail "the copy's own build folder: $(cat "$tmp/again.txt")"
+[ ! -s "$tmp/again.txt" ] || fail "a build folder of this tree needs no word: $(cat "$tmp/again.txt")"
+mkdir "$tmp/linked" && cp -r "$tmp/first/scripts" "$tmp/first/CMakeLists.txt" "$tmp/linked/"
+ln -s "$tmp/first/build" "$tmp/linked/build"
+! (source "$tmp/linked/scripts/build-folder.sh" && fresh_if_copied "$tmp/linked" "$tmp/linked/build") 2>"$tmp/linked.txt" \
+  || fail "another tree's build folder should be left alone"
+grep -qF "holds the build of $tmp/first, not of $tmp/linked" "$tmp/linked.txt" || fail "the link: $(cat "$tmp/linked.txt")"
+[ -f "$tmp/first/build/CMakeCache.txt" ] || fail "another tree's cache was removed"
+# Every script that configures a build folder looks at it first.
+for script in "$root"/scripts/*.sh; do
+  configures=$(grep -c 'cmake -S' "$script" || true)
+  looks=$(grep -c '^ *fresh_if_copied ' "$script" || true)
+  [ "$configures" -eq "$looks" ] || fail "$(basename "$script") configures $configures build folders and looks at $looks"
+done
+
+echo "the README's example track built twice alike, raced, refused when broken or badly named, kept whole by a failed rebuild, refused when mixed by a killed one, built into the player's folder, and a copied tree configures afresh"

@@ -58,7 +58,7 @@ TEST(GhostPose, TheRivalRunsFivePercentSlowerThanTheAutopilot) {
 }
 
 TEST(GhostFile, TheTextReadsBackAsTheSamePath) {
-  const GhostPath path{"Mesa", 50, {{0, 262144, 2047, 50}, {131072, 12, 0, 0}, {5, 6, 7, 8}}};
+  const GhostPath path{"Mesa", 50, {{0, 262144, 2047, 50}, {131072, 12, 0, 0}, {5, 6, 7, 8}}, {}};
   const std::string text = GhostText(path);
   EXPECT_EQ(text,
             "plinor-ghost 1\ntrack Mesa\nstep-ms 50\nposes 3\n0 262144 2047 50\n131072 12 0 0\n5 6 7 8\n");
@@ -71,6 +71,24 @@ TEST(GhostFile, TheTextReadsBackAsTheSamePath) {
   GhostPath fromCrlf;
   EXPECT_EQ(ParseGhost(crlf, "Mesa", fromCrlf), "");
   EXPECT_EQ(fromCrlf, path);
+}
+
+// The rival's ghost, which the track builder writes, names the build of the
+// track it was driven on; the best lap's, which the game writes, names none.
+TEST(GhostFile, TheRivalsGhostNamesItsBuild) {
+  const GhostPath path{"Mesa", 50, {{1, 2, 3, 4}}, "0123456789abcdef"};
+  const std::string text = GhostText(path);
+  EXPECT_EQ(text, "plinor-ghost 1\ntrack Mesa\nbuild 0123456789abcdef\nstep-ms 50\nposes 1\n1 2 3 4\n");
+  GhostPath read;
+  EXPECT_EQ(ParseGhost(text, "Mesa", read), "");
+  EXPECT_EQ(read, path);
+  const std::string head = "plinor-ghost 1\ntrack Mesa\n", tail = "step-ms 50\nposes 1\n1 2 3 4\n";
+  for (const char* bad : {"build 0123456789ABCDEF\n", "build 0123456789abcde\n", "build 0123456789abcdef0\n",
+                          "build \n", "build  0123456789abcdef\n", "build 0123456789abcdeg\n"}) {
+    GhostPath out{"untouched", 7, {}, {}};
+    EXPECT_NE(ParseGhost(head + bad + tail, "Mesa", out).find("line 3: \"build N\""), std::string::npos) << bad;
+    EXPECT_EQ(out, (GhostPath{"untouched", 7, {}, {}})) << bad;
+  }
 }
 
 TEST(GhostFile, DamagedTextIsRefusedWithItsLine) {
@@ -108,10 +126,10 @@ TEST(GhostFile, DamagedTextIsRefusedWithItsLine) {
       {"a blank line after", head + "poses 1\n0 0 0 0\n\n", "line 6: nothing expected"},
   };
   for (const auto& c : cases) {
-    GhostPath out{"untouched", 7, {}};
+    GhostPath out{"untouched", 7, {}, {}};
     const std::string damage = ParseGhost(c.text, "Demo", out);
     EXPECT_NE(damage.find(c.says), std::string::npos) << c.what << ": " << damage;
-    EXPECT_EQ(out, (GhostPath{"untouched", 7, {}})) << c.what << ": a refused text changes nothing";
+    EXPECT_EQ(out, (GhostPath{"untouched", 7, {}, {}})) << c.what << ": a refused text changes nothing";
   }
 }
 

@@ -5,11 +5,15 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 
+#include "platform/digest.h"
 #include "platform/errors.h"
+#include "race/ghost_path.h"
 #include "race/vehicle_step.h"
 #include "shell/data_fixture.h"
 #include "shell/form1.h"
@@ -23,6 +27,7 @@ struct Settings {
   int32_t rival(int i, int j) const { return 1000 * i + 10 * j + 1; }
   std::string skipRival;                      // a rival key left out
   std::pair<std::string, std::string> rivalOverride;
+  std::vector<std::pair<std::string, std::string>> bau;  // the build's section, when there is one
 
   std::string Text() const {
     std::ostringstream o;
@@ -38,6 +43,8 @@ struct Settings {
         if (key == skipRival) continue;
         o << key << "=" << (key == rivalOverride.first ? rivalOverride.second : std::to_string(rival(i, j))) << "\n";
       }
+    if (!bau.empty()) o << "[Bau]\n";
+    for (const auto& [k, v] : bau) o << k << "=" << v << "\n";
     return o.str();
   }
 };
@@ -275,3 +282,78 @@ TEST_F(RaceStart, EveryRaceStartsAfresh) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string FileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// The maps, the sky and the rival's ghost must come from the build the
+// settings name; a track built before builds were numbered races as before,
+// unless its ghost names a build (a numbered build was stopped over it).
+TEST_F(RaceStart, ATrackWhosePartsComeFromTwoBuildsIsRefusedByName) {
+  const std::string number = "00000000000000aa", other = "00000000000000bb";
+  const std::string colour = DigestOf(FileBytes(data.PathOf("Track\\DemoG.bmp")));
+  const std::string height = DigestOf(FileBytes(data.PathOf("Track\\DemoH.bmp")));
+  const std::string sky = DigestOf(FileBytes(data.PathOf("Track\\Demoz.bmp")));
+  const std::string stranger = DigestOf("another build's file");
+  using Bau = std::vector<std::pair<std::string, std::string>>;
+  const Bau whole = {{"Nummer", number}, {"Farbkarte", colour}, {"Hoehenkarte", height}, {"Himmel", sky}};
+  auto with = [&](const std::string& key, const std::string& value) {
+    Bau bau = whole;
+    for (auto& [k, v] : bau)
+      if (k == key) v = value;
+    return bau;
+  };
+  const std::string mixed = "Die Dateien der Strecke demo gehören nicht zu einem Bau: ";
+  const std::string rebuild = "; die Strecke muss neu gebaut werden";
+  const std::string none = "<none>";
+  struct Case {
+    const char* what;
+    Bau bau;
+    std::string ghostBuild;  // "<none>": no ghost file; "": a ghost that names no build
+    std::string message;     // empty: the race starts
+  };
+  const Case cases[] = {
+      {"one build throughout", whole, number, ""},
+      {"one build, no ghost", whole, none, ""},
+      {"built before builds were numbered", {}, "", ""},
+      {"built before, without a ghost", {}, none, ""},
+      {"another colour map", with("Farbkarte", stranger), number,
+       mixed + "Track\\demoG.bmp ist eine andere Datei als die, die track\\demo.ini nennt (Schlüssel Farbkarte in [Bau])" +
+           rebuild},
+      {"another height map", with("Hoehenkarte", stranger), number,
+       mixed + "Track\\demoH.bmp ist eine andere Datei als die, die track\\demo.ini nennt (Schlüssel Hoehenkarte in [Bau])" +
+           rebuild},
+      {"another sky", with("Himmel", stranger), none,
+       mixed + "Track\\demoz.bmp ist eine andere Datei als die, die track\\demo.ini nennt (Schlüssel Himmel in [Bau])" +
+           rebuild},
+      {"the ghost of another build", whole, other,
+       mixed + "track\\demo.ghost stammt aus dem Bau " + other + ", track\\demo.ini stammt aus dem Bau " + number + rebuild},
+      {"a ghost that names no build", whole, "",
+       mixed + "track\\demo.ghost nennt keinen Bau, track\\demo.ini stammt aus dem Bau " + number + rebuild},
+      {"old settings beside a numbered build's ghost", {}, other,
+       mixed + "track\\demo.ghost stammt aus dem Bau " + other + ", track\\demo.ini nennt keinen Bau" + rebuild},
+      {"a build without its sky's digest", Bau(whole.begin(), whole.end() - 1), number,
+       "'Schlüssel existiert nicht' ist keine gültige Kennung aus 16 Hexadezimalziffern (Schlüssel Himmel in [Bau] von "
+       "track\\demo.ini)"},
+      {"a build number in capitals", with("Nummer", "00000000000000AA"), number,
+       "'00000000000000AA' ist keine gültige Kennung aus 16 Hexadezimalziffern (Schlüssel Nummer in [Bau] von "
+       "track\\demo.ini)"},
+  };
+  for (const Case& c : cases) {
+    Settings s;
+    s.bau = c.bau;
+    WriteSettings(s);
+    std::filesystem::remove(data.PathOf("track\\demo.ghost"));
+    if (c.ghostBuild != none)
+      data.Write("track/demo.ghost", GhostText(GhostPath{"demo", 50, {{1, 2, 3, 4}}, c.ghostBuild}));
+    f.RaceActive = false;
+    EXPECT_EQ(Start(), c.message) << c.what;
+    EXPECT_EQ(f.RaceActive, c.message.empty()) << c.what;
+  }
+}

@@ -39,7 +39,7 @@ protected:
 
 // A straight run along +X, 100 sub-units a step, 50 ms apart.
 GhostPath Straight(size_t poses) {
-  GhostPath path{"Demo", 50, {}};
+  GhostPath path{"Demo", 50, {}, {}};
   for (size_t i = 0; i < poses; ++i) path.poses.push_back({int32_t(10000 + 100 * i), 20000, 0, 0});
   return path;
 }

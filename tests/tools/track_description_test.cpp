@@ -197,8 +197,9 @@ TEST(TrackDescription, RefusesEachKindOfFaultAtItsLine) {
   const std::string ok = "straight 100\nright 50 180\n";  // two good pieces
   const Case cases[] = {
       // Words and statements.
-      {"name A\nstrait 100\n", "hills.track:2: unknown word 'strait'"},
-      {"name A\nStraight 100\n", "hills.track:2: unknown word 'Straight'"},
+      {"name A\nstrait 100\n", "hills.track:2: unknown word 'strait': did you mean 'straight'?"},
+      {"name A\nStraight 100\n",
+       "hills.track:2: unknown word 'Straight': the words are in small letters: did you mean 'straight'?"},
       {"name A\n" + ok + "name B\n", "hills.track:4: 'name' is given twice (first on line 1)"},
       {"name A\nlaps 2\n\nlaps 3\n", "hills.track:4: 'laps' is given twice (first on line 2)"},
       {"name A\nsky noon 10\nsky noon 10\n", "hills.track:3: 'sky' is given twice (first on line 2)"},
@@ -287,6 +288,41 @@ TEST(TrackDescription, RefusesEachKindOfFaultAtItsLine) {
       ADD_FAILURE() << "accepted: " << c.text;
     } catch (const TrackError& e) {
       EXPECT_EQ(std::string(e.what()), c.message) << c.text;
+    }
+  }
+}
+
+// A word the reader does not know is answered with the known word nearest to
+// it: the same word in small letters first (every word is lower case), else
+// the one fewest letters away, when one is close enough to be meant.
+TEST(TrackDescription, SuggestsTheNearestKnownWordForAnUnknownOne) {
+  struct Case {
+    std::string word, message;
+  };
+  const std::string small = "the words are in small letters: did you mean ";
+  const Case cases[] = {
+      {"Boost", "unknown word 'Boost': " + small + "'boost'?"},
+      {"STRAIGHT", "unknown word 'STRAIGHT': " + small + "'straight'?"},
+      {"CheckPoints", "unknown word 'CheckPoints': " + small + "'checkpoints'?"},
+      {"strait", "unknown word 'strait': did you mean 'straight'?"},
+      {"lap", "unknown word 'lap': did you mean 'laps'?"},
+      {"chekpoints", "unknown word 'chekpoints': did you mean 'checkpoints'?"},
+      {"Jum", "unknown word 'Jum': did you mean 'jump'?"},
+      {"refil", "unknown word 'refil': did you mean 'refill'?"},
+      {"wall", "unknown word 'wall': did you mean 'walls'?"},
+      // Nothing close: no guess.
+      {"xyzzy", "unknown word 'xyzzy'"},
+      {"q", "unknown word 'q'"},
+      {"close", "unknown word 'close'"},
+      {"meadow", "unknown word 'meadow'"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = "name A\n" + c.word + " 100\n";
+    try {
+      ParseTrackDescription(text, "hills.track");
+      ADD_FAILURE() << "accepted: " << c.word;
+    } catch (const TrackError& e) {
+      EXPECT_EQ(std::string(e.what()), "hills.track:2: " + c.message) << c.word;
     }
   }
 }

@@ -4,9 +4,11 @@
 // builder's race keeps the game's boxes off the output.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <map>
@@ -255,6 +257,117 @@ TEST(TrackFiles, ABuildThatFailsLateLeavesTheOldTrackByteForByteAndNoTemporaries
   WriteTrack(changed, root, root, true);
   EXPECT_NE(Bytes(root / "Track" / "BoxG.bmp"), oldColour);
   EXPECT_EQ(Snapshot(root).size(), before.size()) << "no temporary left";
+}
+
+// A build killed before it finished (no destructor ran) leaves its files
+// under their hidden names; the next build of that track in that folder
+// removes them: every file of the set and the second names of the old files.
+// Those of a build still running (its process is there) and of other tracks stay.
+TEST(TrackFiles, ABuildRemovesWhatAKilledBuildOfTheTrackLeft) {
+  const BoxFolder box;
+  const fs::path root = box.folder.Root();
+  int pidMax = 0;
+  std::ifstream("/proc/sys/kernel/pid_max") >> pidMax;
+  ASSERT_GT(pidMax, 0);
+  const std::string gone = std::to_string(pidMax + 1);  // no process has this number
+  const std::string running = std::to_string(::getppid());
+  // The files a build of `track` by process `pid` writes, as WriteTrack names them.
+  auto leftBy = [&](const std::string& track, const std::string& pid) {
+    const TrackFileNames n = FileNamesOf("." + track + "." + pid + ".3");
+    std::vector<fs::path> files;
+    for (const std::string& name : {n.colourMap, n.heightMap, n.sky, n.settings, n.ghost, n.preview, n.previewSmall}) {
+      files.push_back(OutputPath(root, name));
+      files.push_back(OutputPath(root, name + ".old"));
+    }
+    for (const fs::path& f : files) box.folder.Write(fs::relative(f, root).string(), "left behind");
+    return files;
+  };
+  const std::vector<fs::path> killed = leftBy("Box", gone);
+  ASSERT_EQ(killed.size(), 14u);
+  const std::vector<fs::path> killedInCapitals = leftBy("BOX", gone);
+  const std::vector<fs::path> stillRunning = leftBy("Box", running);
+  const std::vector<fs::path> otherTrack = leftBy("Boxer", gone);
+  box.folder.Write("Track/.Box.notanumber.3G.bmp", "a player's own file");
+
+  WriteTrack(box.first.track, root, root, true);
+  for (const fs::path& f : killed) EXPECT_FALSE(fs::exists(f)) << f << " was left";
+  for (const fs::path& f : killedInCapitals) EXPECT_FALSE(fs::exists(f)) << f << " was left";
+  for (const fs::path& f : stillRunning) EXPECT_EQ(Bytes(f), "left behind") << f << " is a running build's";
+  for (const fs::path& f : otherTrack) EXPECT_EQ(Bytes(f), "left behind") << f << " is another track's";
+  EXPECT_EQ(Bytes(root / "Track" / ".Box.notanumber.3G.bmp"), "a player's own file");
+}
+
+// A build killed while it puts its files in place leaves the first of them
+// new and the rest old, in the order the build puts them there; the game
+// races the old track whole or the new one whole and refuses every mix
+// between at the start, naming the track. So it does with any other mix of
+// two builds' maps, sky, ghost and settings, and with the mixes a killed build
+// leaves over a track built before builds were numbered.
+TEST(TrackFiles, TheGameRacesNoTrackWhoseFilesComeFromTwoBuilds) {
+  const BoxFolder box;
+  const fs::path root = box.folder.Root();
+  const TrackFileNames names = FileNamesOf("Box");
+  const std::vector<std::string> order = PlacingOrder(names, true);
+  ASSERT_EQ(order.size(), 7u);
+  EXPECT_EQ(order.front(), names.ghost);
+  EXPECT_EQ(order.back(), names.settings);
+  auto bytesOf = [&] {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : order) files[name] = Bytes(OutputPath(root, name));
+    return files;
+  };
+  const std::map<std::string, std::string> first = bytesOf();
+  WriteTrack(BuildTrack(ParseTrackDescription(BoxText("seed 7\n"), "box.track")), root, root, true);
+  const std::map<std::string, std::string> second = bytesOf();
+  // Another seed paints other countryside (the height map may stay alike).
+  for (const std::string& name : {names.colourMap, names.ghost, names.settings})
+    ASSERT_TRUE(first.at(name) != second.at(name)) << name << ": the two builds must differ";
+  ASSERT_NE(first.at(names.settings).find("\n[Bau]\n"), std::string::npos);
+
+  // The same track as a build before builds were numbered wrote it.
+  std::map<std::string, std::string> unnumbered = first;
+  std::string& settings = unnumbered[names.settings];
+  settings.erase(settings.find("[Bau]\n"));
+  std::string& ghost = unnumbered[names.ghost];
+  const size_t build = ghost.find("build ");
+  ghost.erase(build, ghost.find('\n', build) + 1 - build);
+
+  // Whether the game starts a race on the files as they are; else its message.
+  auto start = [&](const std::map<std::string, std::string>& files) {
+    for (const auto& [name, bytes] : files) box.folder.Write(fs::relative(OutputPath(root, name), root), bytes);
+    RaceOptions race;
+    race.track = "Box";
+    race.maxMs = 2500;  // past the second in which a refused start shows
+    return DriveRace(root, FollowLine(box.first.track.line), race).error;
+  };
+  const std::string refused = "Die Dateien der Strecke Box gehören nicht zu einem Bau: ";
+  const std::map<std::string, std::string>* olds[] = {&first, &unnumbered};
+  for (const auto* old : olds) {
+    const char* which = old == &first ? "over a numbered build" : "over a track built before";
+    for (size_t placed = 0; placed <= order.size(); ++placed) {
+      std::map<std::string, std::string> files = *old;
+      for (size_t i = 0; i < placed; ++i) files[order[i]] = second.at(order[i]);
+      const std::string error = start(files);
+      if (placed == 0 || placed == order.size()) EXPECT_EQ(error, "") << which << ", " << placed << " files placed";
+      else EXPECT_NE(error.find(refused), std::string::npos) << which << ", " << placed << " placed: " << error;
+    }
+  }
+  // Any mix of the parts the game reads, whatever order put them there.
+  const std::string parts[] = {names.colourMap, names.heightMap, names.sky, names.ghost, names.settings};
+  for (unsigned mix = 1; mix + 1 < 32u; ++mix) {
+    std::map<std::string, std::string> files = first;
+    for (size_t i = 0; i < 5; ++i)
+      if (mix & (1u << i)) files[parts[i]] = second.at(parts[i]);
+    // A file alike in both builds belongs to either.
+    bool allFirst = true, allSecond = true;
+    for (const std::string& part : parts) {
+      allFirst = allFirst && files[part] == first.at(part);
+      allSecond = allSecond && files[part] == second.at(part);
+    }
+    const std::string error = start(files);
+    if (allFirst || allSecond) EXPECT_EQ(error, "") << "mix " << mix;
+    else EXPECT_NE(error.find(refused), std::string::npos) << "mix " << mix << ": " << error;
+  }
 }
 
 // ---- names ----

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "datagen/ground_palette.h"
 #include "datagen/pictures.h"
@@ -16,8 +17,10 @@
 #include "datagen/track_files.h"
 #include "datagen/sound_effects.h"
 #include "platform/errors.h"
+#include "platform/digest.h"
 #include "platform/image_out.h"
 #include "platform/wav_file.h"
+#include "platform/whole_file.h"
 #include "race/ghost_path.h"
 #include "race/race_rules.h"
 
@@ -76,6 +79,15 @@ void Put(const Staged& file, const std::function<void(const fs::path&)>& write) 
   }
 }
 
+// The digest of a file of the new set as it was written, which the settings
+// record: the game compares it with the file it finds.
+std::string Digest(const Staged& file) {
+  std::string bytes, why;
+  if (ReadWholeFile(file.temporary, bytes, why, size_t(64) << 20) != ReadOutcome::Read)
+    throw Exception(OneLine(file.target.string()) + " cannot be read back: " + why);
+  return DigestOf(bytes);
+}
+
 }  // namespace
 
 fs::path OutputPath(const fs::path& out, const std::string& gameName) {
@@ -94,6 +106,8 @@ TrackReport WriteTrack(const BuiltTrack& t, const fs::path& out, const fs::path&
   report.track = t;
   for (const char* dir : {"Track", "track"}) fs::create_directories(out / dir);
 
+  // What a build of this track that was killed left is of no more use.
+  RemoveLeftStaging(out, t.Name());
   // The new files go beside the old ones under a name of their own, the
   // autopilot races them there, and they replace the old ones only when every
   // one is written, the settings last: the game takes a track by its settings.
@@ -107,18 +121,17 @@ TrackReport WriteTrack(const BuiltTrack& t, const fs::path& out, const fs::path&
     set.Add(file.temporary, file.target);
     return file;
   };
-  const Staged colour = add(staged.colourMap, names.colourMap);
-  const Staged height = add(staged.heightMap, names.heightMap);
-  const Staged sky = add(staged.sky, names.sky);
-  const Staged ghost = add(staged.ghost, names.ghost);
+  // They go in place in an order that a build stopped anywhere leaves as a set
+  // the game refuses rather than races: the ghost first, the settings last
+  // (PlacingOrder).
+  std::map<std::string, Staged> files;
+  const std::vector<std::string> stagedOrder = PlacingOrder(staged, previews);
+  const std::vector<std::string> order = PlacingOrder(names, previews);
+  for (size_t i = 0; i < order.size(); ++i) files.emplace(order[i], add(stagedOrder[i], order[i]));
+  const Staged &colour = files.at(names.colourMap), &height = files.at(names.heightMap), &sky = files.at(names.sky);
+  const Staged &ghost = files.at(names.ghost), &settings = files.at(names.settings);
   report.files = {names.colourMap, names.heightMap, names.sky, names.ghost, names.settings};
-  std::vector<Staged> previewFiles;  // the preview and its half-size copy
-  if (previews)
-    for (const char* suffix : {"-track.png", "-track-small.png"}) {
-      report.files.push_back("preview\\" + names.lower + suffix);
-      previewFiles.push_back(add("preview\\" + staged.lower + suffix, report.files.back()));
-    }
-  const Staged settings = add(staged.settings, names.settings);
+  if (previews) report.files.insert(report.files.end(), {names.preview, names.previewSmall});
 
   Put(colour, [&](const fs::path& f) { WriteBmp8(f, TopDown(t.maps.colour).data(), 1024, 1024, t.maps.palette); });
   Put(height, [&](const fs::path& f) { WriteBmp8(f, TopDown(t.maps.height).data(), 1024, 1024, HeightLegend()); });
@@ -136,18 +149,27 @@ TrackReport WriteTrack(const BuiltTrack& t, const fs::path& out, const fs::path&
     throw Exception("the autopilot did not finish the race on " + t.Name() + " (lap " + std::to_string(report.drive.lap) +
                     (report.drive.crashed ? ", wrecked" : "") + ")");
   report.rival = RivalTimesFrom(report.drive, kRivalSlackPerMille);
-  // The race itself, pose by pose, is the rival's ghost.
-  Put(ghost, [&](const fs::path& f) { WriteText(f, GhostText(GhostPath{t.Name(), race.stepMs, report.drive.poses})); });
-  Put(settings, [&](const fs::path& f) { WriteText(f, SettingsText(t, report.rival)); });
+  // The race itself, pose by pose, is the rival's ghost. The build's number is
+  // the digest of what it made: the maps, the sky and the ghost's race, so that
+  // the same description built twice alike gives the same files.
+  GhostPath rivalGhost{t.Name(), race.stepMs, report.drive.poses, {}};
+  TrackBuild build;
+  build.colourMap = Digest(colour);
+  build.heightMap = Digest(height);
+  build.sky = Digest(sky);
+  build.number = DigestOf(build.colourMap + build.heightMap + build.sky + GhostText(rivalGhost));
+  rivalGhost.build = build.number;
+  Put(ghost, [&](const fs::path& f) { WriteText(f, GhostText(rivalGhost)); });
+  Put(settings, [&](const fs::path& f) { WriteText(f, SettingsText(t, report.rival, build)); });
 
   if (previews) {
     const Image picture = TrackPreview(t.layout, t.maps, report.drive.path);
     const Image half = HalfSize(picture);
-    Put(previewFiles[0], [&](const fs::path& f) {
+    Put(files.at(names.preview), [&](const fs::path& f) {
       fs::create_directories(out / "preview");
       WritePng(f, picture.px.data(), picture.w, picture.h);
     });
-    Put(previewFiles[1], [&](const fs::path& f) { WritePng(f, half.px.data(), half.w, half.h); });
+    Put(files.at(names.previewSmall), [&](const fs::path& f) { WritePng(f, half.px.data(), half.w, half.h); });
   }
   set.PutInPlace();
   return report;

@@ -36,7 +36,10 @@ DatagenReport GenerateData(const std::filesystem::path& out, const DatagenOption
 // times (`out` is a folder the game finds tracks in: the data folder or the
 // player's own), and, with previews, writes its top-down preview. The files
 // are written and raced under a name of their own (StagingName) and replace the
-// track's old files only when every one is ready, the settings last. Raises
+// track's old files only when every one is ready, in PlacingOrder (the ghost
+// first, the settings last); the ghost and the settings name the build
+// (TrackBuild), so that a set left mixed by a killed build is not raced. First
+// it removes what a killed build of the track left (RemoveLeftStaging). Raises
 // Exception when a file cannot be written or put in place or the autopilot
 // cannot finish the race; the old files are then as they were, and no new one is left.
 TrackReport WriteTrack(const BuiltTrack& track, const std::filesystem::path& out, const std::filesystem::path& gameData,

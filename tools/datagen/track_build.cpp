@@ -40,10 +40,17 @@ TrackFileNames FileNamesOf(const std::string& name) {
   std::string lower = name;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
   return {"Track\\" + name + "G.bmp", "Track\\" + name + "H.bmp", SkyFileName(name), SettingsFileName(lower),
-          GhostFileName(lower), lower};
+          GhostFileName(lower), "preview\\" + lower + "-track.png", "preview\\" + lower + "-track-small.png", lower};
 }
 
-std::string SettingsText(const BuiltTrack& t, const RivalTable& rival) {
+std::vector<std::string> PlacingOrder(const TrackFileNames& names, bool previews) {
+  std::vector<std::string> order = {names.ghost, names.colourMap, names.heightMap, names.sky};
+  if (previews) order.insert(order.end(), {names.preview, names.previewSmall});
+  order.push_back(names.settings);
+  return order;
+}
+
+std::string SettingsText(const BuiltTrack& t, const RivalTable& rival, const TrackBuild& build) {
   std::ostringstream o;
   // The description's file name comes from outside: kept to its line.
   o << "; " << OneLine(t.Name()) << " track settings, written by the track builder from " << OneLine(t.description.file)
@@ -58,5 +65,14 @@ std::string SettingsText(const BuiltTrack& t, const RivalTable& rival) {
   o << "\n[Gegner]\n";
   for (int lap = 0; lap < 8; ++lap)
     for (int cp = 0; cp < 8; ++cp) o << "L" << lap << "C" << cp << "=" << rival[size_t(lap)][size_t(cp)] << "\n";
+  if (!build.number.empty()) {
+    o << "\n; The build these files come from, and the digests of its maps and sky: the game races\n";
+    o << "; the track only when the files it finds are these and the rival's ghost names this build\n";
+    o << "[Bau]\n";
+    o << "Nummer=" << build.number << "\n";
+    o << "Farbkarte=" << build.colourMap << "\n";
+    o << "Hoehenkarte=" << build.heightMap << "\n";
+    o << "Himmel=" << build.sky << "\n";
+  }
   return o.str();
 }

@@ -13,6 +13,7 @@
 #include "datagen/track_layout.h"
 #include "datagen/track_paint.h"
 #include "race/race_rules.h"
+#include "race/race_start.h"
 
 // The name the game knows the demo track by: the track it starts with, whose
 // files are Track\DemoG.bmp, Track\DemoH.bmp and the sky Track\Demoz.bmp.
@@ -47,12 +48,22 @@ BuiltTrack BuildShippedTrack(const std::string& file);
 BuiltTrack BuildDemoTrack();
 
 // The game's names of a track's files: its colour map, height map, sky,
-// settings and the rival's ghost.
+// settings and the rival's ghost, and the previews for people (the picture and
+// its half-size copy).
 struct TrackFileNames {
-  std::string colourMap, heightMap, sky, settings, ghost;
+  std::string colourMap, heightMap, sky, settings, ghost, preview, previewSmall;
   std::string lower;  // the name in small letters, for the settings file and the previews
 };
 TrackFileNames FileNamesOf(const std::string& trackName);
 
-// The contents of the track's settings file with the given rival times.
-std::string SettingsText(const BuiltTrack& track, const RivalTable& rival);
+// The order in which a build puts a track's files in place, by their game
+// names: the rival's ghost first, which names the build, then the maps, the
+// sky and (with previews) the previews, and the settings last, which name the
+// build and the digests of the maps and the sky. Stopped anywhere between, a
+// build leaves a ghost or settings of its own beside the other build's: the
+// game refuses that mix (CheckTrackParts).
+std::vector<std::string> PlacingOrder(const TrackFileNames& names, bool previews);
+
+// The contents of the track's settings file with the given rival times and,
+// when its number is not empty, the build the files come from ([Bau]).
+std::string SettingsText(const BuiltTrack& track, const RivalTable& rival, const TrackBuild& build = {});

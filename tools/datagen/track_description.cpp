@@ -2,6 +2,7 @@
 // and the first fault raised with the file's name and the line it is on.
 #include "datagen/track_description.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <map>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "platform/whole_file.h"
 #include "race/race_files.h"
@@ -141,6 +143,43 @@ std::vector<std::string_view> Words(std::string_view line) {
   return words;
 }
 
+// The known word a mistyped one most likely meant, for the message about it.
+// The same word in small letters comes first: every word of a description is
+// lower case, and "Boost" is the commonest slip. Else the word that takes the
+// fewest letters changed, put in or left out (the first of the list on a tie),
+// when that is at most a third of its letters, and never more than two:
+// further away it is a guess, and no guess is better than a wrong one.
+std::string Suggestion(std::string_view word, const std::vector<std::string_view>& known) {
+  std::string lower(word);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  for (const std::string_view k : known)
+    if (lower == k) return "the words are in small letters: did you mean " + Quoted(k) + "?";
+  size_t best = std::numeric_limits<size_t>::max();
+  std::string_view nearest;
+  for (const std::string_view k : known) {
+    const size_t close = std::max<size_t>(1, std::min<size_t>(2, k.size() / 3));
+    if (lower.size() > k.size() + close || k.size() > lower.size() + close) continue;
+    // The edit distance, one row at a time.
+    std::vector<size_t> row(k.size() + 1);
+    for (size_t j = 0; j <= k.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= lower.size(); ++i) {
+      size_t diagonal = row[0];
+      row[0] = i;
+      for (size_t j = 1; j <= k.size(); ++j) {
+        const size_t above = row[j];
+        row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (lower[i - 1] == k[j - 1] ? 0 : 1)});
+        diagonal = above;
+      }
+    }
+    if (row[k.size()] <= close && row[k.size()] < best) {
+      best = row[k.size()];
+      nearest = k;
+    }
+  }
+  return nearest.empty() ? std::string() : "did you mean " + Quoted(nearest) + "?";
+}
+
 class Reader {
 public:
   explicit Reader(TrackDescription& d) : d_(d) {}
@@ -194,6 +233,10 @@ private:
     Fail(Quoted(keyword_) + " needs " + needs + ", found " + found);
   }
 
+  // The statements that are not one number each, as Statement tells them apart.
+  static constexpr std::string_view kStatements[] = {"straight", "left", "right", "boost", "drain", "refill",
+                                                     "jump",     "checkpoints", "name", "theme", "sky"};
+
   void Statement() {
     const std::string_view k = keyword_;
     if (k == "straight" || k == "left" || k == "right") return Piece();
@@ -235,7 +278,10 @@ private:
       if (k == "seed") d_.seed = static_cast<uint32_t>(value);
       return;
     }
-    Fail("unknown word " + Quoted(k));
+    std::vector<std::string_view> known(std::begin(kStatements), std::end(kStatements));
+    for (const Single& s : kSingles) known.push_back(s.keyword);
+    const std::string suggestion = Suggestion(k, known);
+    Fail("unknown word " + Quoted(k) + (suggestion.empty() ? "" : ": " + suggestion));
   }
 
   void Name() {

@@ -57,7 +57,9 @@
 // How the reader takes the text:
 //   - Words are separated by blanks and tabs. Keywords and the words after them
 //     (close, width, meadow, noon, ...) are lower case, exactly as written here:
-//     "Straight" is an unknown word.
+//     "Straight" is an unknown word. The message about an unknown word names
+//     the known word nearest to it: the same in small letters, else one a
+//     letter or two away ("strait": did you mean 'straight'?), else none.
 //   - Lines end in LF or CR LF; a UTF-8 byte order mark at the very start is
 //     skipped. A final line end closes the last line rather than opening one.
 //   - A piece's options follow its numbers, in any order, each at most once.

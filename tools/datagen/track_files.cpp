@@ -3,11 +3,13 @@
 #include "datagen/track_files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -136,6 +138,53 @@ void StagedFiles::PutInPlace() {
 std::string StagingName(const std::string& trackName) {
   static std::atomic<unsigned> counter{0};
   return "." + trackName + "." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+}
+
+namespace {
+
+// The process number of a staging name's remainder "<pid>.<count><suffix>"
+// (the suffix, or it with ".old"); 0 when the remainder is not one.
+long StagingProcess(std::string_view rest, std::string_view suffix) {
+  auto digits = [&rest] {
+    size_t n = 0;
+    while (n < rest.size() && n < 12 && rest[n] >= '0' && rest[n] <= '9') ++n;
+    const std::string_view number = rest.substr(0, n);
+    rest.remove_prefix(n);
+    return number;
+  };
+  const std::string_view pid = digits();
+  if (pid.empty() || rest.empty() || rest[0] != '.') return 0;
+  rest.remove_prefix(1);
+  if (digits().empty() || rest.substr(0, suffix.size()) != suffix) return 0;
+  rest.remove_prefix(suffix.size());
+  if (!rest.empty() && rest != ".old") return 0;
+  return std::stol(std::string(pid));
+}
+
+}  // namespace
+
+void RemoveLeftStaging(const fs::path& out, const std::string& trackName) {
+  // The staged names with a mark where the process and count go.
+  const std::string mark = "\x01";
+  const TrackFileNames staged = FileNamesOf("." + trackName + "." + mark);
+  for (const std::string& name : {staged.colourMap, staged.heightMap, staged.sky, staged.settings, staged.ghost,
+                                  staged.preview, staged.previewSmall}) {
+    const size_t slash = name.rfind('\\'), at = name.find(mark);
+    const std::string prefix = Lower(name.substr(slash + 1, at - slash - 1));
+    const std::string suffix = Lower(name.substr(at + mark.size()));
+    std::vector<fs::path> left;
+    std::error_code ec;
+    for (fs::directory_iterator it(OutputPath(out, name.substr(0, slash)), ec), end; !ec && it != end;
+         it.increment(ec)) {
+      const std::string file = Lower(it->path().filename().string());
+      if (file.compare(0, prefix.size(), prefix) != 0) continue;
+      const long pid = StagingProcess(std::string_view(file).substr(prefix.size()), suffix);
+      // A build whose process is still there is still at work.
+      if (pid <= 0 || pid > INT32_MAX || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
+      left.push_back(it->path());
+    }
+    for (const fs::path& file : left) fs::remove(file, ec);
+  }
 }
 
 std::vector<std::string> ShippedTrackNames() {

@@ -44,6 +44,13 @@ private:
 // they replace the track's own: hidden, and never a name a description may give.
 std::string StagingName(const std::string& trackName);
 
+// Removes from `out` the files a build of the track left when it was killed
+// before its end (no destructor ran): every file under a StagingName of the
+// track (in any letter case) of a process that is no longer there, and the
+// second names StagedFiles keeps for the old files. A running build's files,
+// other tracks' and anything else stay.
+void RemoveLeftStaging(const std::filesystem::path& out, const std::string& trackName);
+
 // The names of the shipped tracks, as their descriptions give them.
 std::vector<std::string> ShippedTrackNames();
 
