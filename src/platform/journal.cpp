@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/digest.h"
 #include "platform/errors.h"
 #include "platform/whole_file.h"
 
@@ -70,13 +71,6 @@ bool IsTrackWord(const std::string& text) {
   if (text.empty() || text.size() > 32) return false;
   for (const char c : text)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
-  return true;
-}
-
-bool IsDigest(const std::string& text) {
-  if (text.size() != 16) return false;
-  for (const char c : text)
-    if (!std::isxdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c))) return false;
   return true;
 }
 

@@ -160,12 +160,20 @@ void RemoveStaleTemporaries(const fs::path& target) {
   if (dir == nullptr) return;
   while (const dirent* entry = ::readdir(dir)) {
     const long pid = TemporaryOwner(target, entry->d_name);
-    if (pid <= 0 || pid == long(::getpid())) continue;
-    if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to know
+    if (pid == long(::getpid()) || !ProcessHasEnded(pid)) continue;
     ::unlink((folder / entry->d_name).c_str());
   }
   ::closedir(dir);
 }
+
+}  // namespace
+
+bool ProcessHasEnded(long pid) {
+  if (pid <= 0 || pid > INT32_MAX) return false;  // no process's id
+  return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+namespace {
 
 // A new file beside `target` with a name no one else uses; -1 when the folder
 // does not take it.

@@ -34,6 +34,10 @@ ReadOutcome ReadWholeStream(const std::filesystem::path& path, std::string& byte
 // file is then as it was, byte for byte.
 std::string ReplaceWholeFile(const std::filesystem::path& path, const std::string& bytes);
 
+// Whether the process with that id has ended, as far as this process can tell:
+// a temporary it left is then no one's. A process of another user still runs.
+bool ProcessHasEnded(long pid);
+
 // A write beyond the largest file the system lets this process make (ulimit -f)
 // would end the program by a signal, without a word and with the temporary left
 // behind. Called at the start of every program that writes files: from then on

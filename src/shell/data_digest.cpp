@@ -2,12 +2,11 @@
 #include "shell/data_digest.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdio>
 #include <system_error>
 #include <utility>
 
 #include "platform/convert.h"
+#include "platform/digest.h"
 #include "platform/whole_file.h"
 
 namespace fs = std::filesystem;
@@ -15,29 +14,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // No file of the game's data comes near this (the largest map is some
-// hundreds of KiB); one beyond it counts by its name and size.
+// hundreds of KiB); one beyond it counts as unread, by its name.
 constexpr size_t kMaxDataFileBytes = size_t(64) << 20;
-
-class Fnv1a {
-public:
-  void Add(const void* data, size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) {
-      hash_ ^= bytes[i];
-      hash_ *= 1099511628211ull;
-    }
-  }
-  void Add(const std::string& text) { Add(text.data(), text.size()); }
-  void Add(uint64_t value) {
-    unsigned char bytes[8];
-    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
-    Add(bytes, sizeof bytes);
-  }
-  uint64_t Value() const { return hash_; }
-
-private:
-  uint64_t hash_ = 14695981039346656037ull;
-};
 
 bool IsDataFolder(const std::string& name) {
   const std::string lower = LowerCase(name);
@@ -71,20 +49,19 @@ std::vector<std::pair<std::string, fs::path>> DataFiles(const fs::path& folder) 
 }  // namespace
 
 std::string GameDataDigest(const std::vector<fs::path>& folders) {
-  Fnv1a hash;
+  // One line a file, "<name> <digest of its bytes>", a blank line after each
+  // folder; the digest of those lines stands for them all.
+  std::string lines;
   for (const fs::path& folder : folders) {
-    hash.Add(uint64_t(0xF01DE4));  // a folder begins
     for (const auto& [relative, path] : DataFiles(folder)) {
-      hash.Add(uint64_t(relative.size()));
-      hash.Add(relative);
       std::string bytes, why;
       const ReadOutcome outcome = ReadWholeFile(path, bytes, why, kMaxDataFileBytes);
-      hash.Add(uint64_t(outcome));
-      hash.Add(uint64_t(bytes.size()));
-      hash.Add(bytes);
+      lines += relative;
+      lines += ' ';
+      lines += outcome == ReadOutcome::Read ? DigestOf(bytes) : "unread";
+      lines += '\n';
     }
+    lines += '\n';
   }
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash.Value()));
-  return text;
+  return DigestOf(lines);
 }

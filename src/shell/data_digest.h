@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-// 16 hex digits of a 64-bit FNV-1a over the game data in the folders, in
-// order: every plain file under each folder's pictures (gfx), sounds (sfx) and
-// track folders (Track, track), in any letter case, by its name relative to
-// its folder and its bytes, in name order. Left out is what the game writes
+// A digest (platform/digest.h) of the game data in the folders, in order:
+// every plain file under each folder's pictures (gfx), sounds (sfx) and track
+// folders (Track, track), in any letter case, by its name relative to its
+// folder and the digest of its bytes, in name order. Left out is what the game writes
 // itself: the race record (track\last.ini) and the writers' temporaries and
 // other hidden files. A file that cannot be read counts by its name alone.
+// A relative name holds no line break the game would make.
 std::string GameDataDigest(const std::vector<std::filesystem::path>& folders);
