@@ -325,6 +325,8 @@ def replay_seeds(data, game):
         ("bad-order", b"plinor-replay 1.0.0 window\n50 tick Zaehler\n40 tick Zaehler\n"),
         ("bad-header", b"plinor-replay 1.0.0\n0 close\n"),
         ("bad-clock", b"plinor-replay 1.0.0 window\n0 clock 86400000\n"),
+        ("data-line", b"plinor-replay 1.0.0 headless\ndata Mesa-2 0123456789abcdef\n50 tick Timer1\n60 close\n"),
+        ("bad-data-line", b"plinor-replay 1.0.0 window\n50 tick Timer1\ndata demo 0123456789abcdef\n"),
     ]
     if game and os.access(game, os.X_OK):
         with tempfile.TemporaryDirectory() as tmp:

@@ -48,9 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Written out and read again: the same journal.
   std::string written = FormatJournalHeader(journal.version, journal.boxesWait) + "\n";
+  if (!journal.dataDigest.empty()) written += FormatJournalDataLine(journal.dataTrack, journal.dataDigest) + "\n";
   for (const JournalEntry& entry : journal.entries) written += FormatJournalEntry(entry) + "\n";
   const Journal again = ParseJournal(written, "again.txt");
   FUZZ_CHECK(again.version == journal.version && again.boxesWait == journal.boxesWait, "the header reads back");
+  FUZZ_CHECK(again.dataTrack == journal.dataTrack && again.dataDigest == journal.dataDigest, "the data line reads back");
   FUZZ_CHECK(again.entries.size() == journal.entries.size(), "every entry reads back");
   for (size_t i = 0; i < journal.entries.size(); ++i) {
     FUZZ_CHECK(SameEntry(again.entries[i], journal.entries[i]), "entry reads back: " + FormatJournalEntry(journal.entries[i]));

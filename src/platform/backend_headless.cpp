@@ -22,6 +22,7 @@
 #include "platform/frames_file.h"
 #include "platform/image_out.h"
 #include "platform/locked_mixer.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -80,6 +81,11 @@ bool ParseLine(const std::string& raw, const std::string& name, int line, InputE
   return true;
 }
 
+// The largest input file read: a line a key, and the autopilot's whole race
+// takes some 11 KiB, so this is more than any script of keys; /dev/zero and
+// the like are refused once they have given that much.
+constexpr size_t kMaxInputBytes = size_t(16) << 20;
+
 std::vector<InputEvent> ReadInputFile(const std::filesystem::path& file) {
   if (file.empty()) return {};
   // Anything that reads to an end will do: a file, /dev/null, a pipe, a FIFO
@@ -88,10 +94,15 @@ std::vector<InputEvent> ReadInputFile(const std::filesystem::path& file) {
   std::error_code ignored;
   if (std::filesystem::is_directory(file, ignored))
     throw EFOpenError("cannot open input file " + file.string() + ": it is a folder");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw EFOpenError("cannot open input file " + file.string());
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw EFOpenError("cannot read input file " + file.string());
+  std::string text, why;
+  switch (ReadWholeStream(file, text, why, kMaxInputBytes)) {
+    case ReadOutcome::Read: break;
+    case ReadOutcome::Missing: throw EFOpenError("cannot open input file " + file.string());
+    case ReadOutcome::TooLarge:
+      throw EFileTooLarge("input file " + file.string() + ": larger than " + std::to_string(kMaxInputBytes >> 20) +
+                          " MiB, more than any script of keys");
+    case ReadOutcome::Refused: throw EFOpenError("cannot read input file " + file.string() + " (" + why + ")");
+  }
   return ParseInputScript(text, file.string());
 }
 

@@ -9,6 +9,7 @@
 // own surface.
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <ctime>
 #include <vector>
@@ -137,6 +139,34 @@ void LeaveOutWhatTheGameDoesNotUse() {
   if (runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ignored)) return;
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
+
+// A hang-up (the terminal went away) and a quit from the terminal ask the
+// window to close as an interrupt and SIGTERM do, which SDL turns into its
+// quit event: they are passed on as SIGTERM, so the game answers all four on
+// one path and writes its race record on the way out. raise() may be called
+// in a handler.
+void CloseAsOnTerminate(int) { std::raise(SIGTERM); }
+
+constexpr int kCloseSignals[] = {SIGHUP, SIGQUIT};
+
+class CloseSignals {
+public:
+  CloseSignals() {
+    struct sigaction close {};
+    close.sa_handler = CloseAsOnTerminate;
+    sigemptyset(&close.sa_mask);
+    close.sa_flags = SA_RESTART;
+    for (size_t i = 0; i < std::size(kCloseSignals); ++i) sigaction(kCloseSignals[i], &close, &saved_[i]);
+  }
+  ~CloseSignals() {
+    for (size_t i = 0; i < std::size(kCloseSignals); ++i) sigaction(kCloseSignals[i], &saved_[i], nullptr);
+  }
+  CloseSignals(const CloseSignals&) = delete;
+  CloseSignals& operator=(const CloseSignals&) = delete;
+
+private:
+  struct sigaction saved_[std::size(kCloseSignals)] {};
+};
 
 class SdlBackend : public Backend {
 public:
@@ -300,6 +330,8 @@ private:
     if (videoReady_) return;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw Exception(SdlError("Kein Bildschirm"));
     videoReady_ = true;
+    // SDL answers SIGINT and SIGTERM from here on; the other two follow them.
+    if (!closeSignals_) closeSignals_ = std::make_unique<CloseSignals>();
     RefuseInvisibleDriver();
   }
 
@@ -526,6 +558,7 @@ private:
   int top_ = 0;
   int clientW_ = 1, clientH_ = 1;  // the game's client area, in frame pixels
   bool videoReady_ = false;        // the video subsystem started (CreateWindow)
+  std::unique_ptr<CloseSignals> closeSignals_;  // SIGHUP and SIGQUIT as close requests, once SDL answers SIGTERM
   bool padsTried_ = false;         // StartPads has run
   bool padsReady_ = false;         // the game-controller subsystem started
   bool audioTried_ = false;        // Audio() has looked for the sound device

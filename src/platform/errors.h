@@ -45,6 +45,13 @@ public:
   using Exception::Exception;
 };
 
+// A file handed to the program that holds more than a file of its kind can:
+// the program ends with status 2, as for any other bad command line.
+class EFileTooLarge : public EFOpenError {
+public:
+  using EFOpenError::EFOpenError;
+};
+
 // A file that holds no valid bitmap: "Bitmap ist ungültig (<detail>)", the
 // detail being what is wrong, after the file's name when there is a file.
 class EInvalidGraphic : public Exception {

@@ -6,11 +6,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
+#include "platform/digest.h"
 #include "platform/errors.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -63,6 +63,14 @@ bool IsTimerName(const std::string& text) {
   if (text.empty() || text.size() > 64) return false;
   for (const char c : text)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  return true;
+}
+
+// As a track may be named: 1 to 32 letters, digits, '-' and '_'.
+bool IsTrackWord(const std::string& text) {
+  if (text.empty() || text.size() > 32) return false;
+  for (const char c : text)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
   return true;
 }
 
@@ -136,6 +144,10 @@ std::string FormatJournalHeader(const std::string& version, bool boxesWait) {
   return std::string(kMagic) + " " + version + (boxesWait ? " window" : " headless");
 }
 
+std::string FormatJournalDataLine(const std::string& track, const std::string& digest) {
+  return "data " + track + " " + digest;
+}
+
 std::string FormatJournalEntry(const JournalEntry& e) {
   std::string line = std::to_string(e.ms);
   switch (e.kind) {
@@ -185,6 +197,15 @@ Journal ParseJournal(std::string_view text, const std::string& name) {
       headerSeen = true;
       continue;
     }
+    if (words[0] == "data") {
+      if (!journal.dataDigest.empty() || !journal.entries.empty())
+        reader.Fail("the data line must come once, right after the header");
+      if (words.size() != 3 || !IsTrackWord(words[1]) || !IsDigest(words[2]))
+        reader.Fail("the data line must be 'data <track> <16 hex digits>'");
+      journal.dataTrack = words[1];
+      journal.dataDigest = words[2];
+      continue;
+    }
     JournalEntry entry = reader.Entry(words);
     if (!journal.entries.empty() && entry.ms < journal.entries.back().ms)
       reader.Fail("time " + std::to_string(entry.ms) + " lies before the time of the line before (" +
@@ -199,18 +220,25 @@ Journal ReadJournalFile(const std::filesystem::path& file) {
   std::error_code ignored;
   if (std::filesystem::is_directory(file, ignored))
     throw Exception("replay file " + file.string() + ": it is a folder");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw Exception("replay file " + file.string() + ": cannot be opened: " + std::strerror(errno));
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Exception("replay file " + file.string() + ": cannot be read");
+  std::string text, why;
+  switch (ReadWholeFile(file, text, why, kMaxJournalBytes)) {
+    case ReadOutcome::Read: break;
+    case ReadOutcome::Missing: throw Exception("replay file " + file.string() + ": cannot be opened: " + std::strerror(ENOENT));
+    case ReadOutcome::TooLarge:
+      throw EFileTooLarge("replay file " + file.string() + ": larger than " + std::to_string(kMaxJournalBytes >> 20) +
+                          " MiB, more than a recording of many hours of play");
+    case ReadOutcome::Refused: throw Exception("replay file " + file.string() + ": cannot be read (" + why + ")");
+  }
   return ParseJournal(text, file.string());
 }
 
-JournalWriter::JournalWriter(const std::filesystem::path& file, const std::string& version, bool boxesWait)
+JournalWriter::JournalWriter(const std::filesystem::path& file, const std::string& version, bool boxesWait,
+                             const std::string& dataLine)
     : name_(file) {
   file_ = std::fopen(file.c_str(), "w");
   if (!file_) throw Exception("cannot write the replay file " + file.string() + ": " + std::strerror(errno));
   std::fprintf(file_, "%s\n", FormatJournalHeader(version, boxesWait).c_str());
+  if (!dataLine.empty()) std::fprintf(file_, "%s\n", dataLine.c_str());
   std::fflush(file_);
 }
 

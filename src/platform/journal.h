@@ -4,7 +4,11 @@
 // A journal starts with the line "plinor-replay <version> <window|headless>":
 // the version of the program that wrote it, and whether its message boxes
 // waited for the player (a window) or closed at once (headless), which decides
-// what the events during a box do. One entry a line follows, words apart by blanks:
+// what the events during a box do. Then the line "data <TRACK> <DIGEST>": the
+// track the run started on and 16 hex digits that stand for the game data it
+// was played on, so that a replay on other data can say so instead of going
+// its own way (recordings of older versions lack it). One entry a line
+// follows, words apart by blanks:
 //
 //   <ms> down <KEY> [<MODIFIERS>]   a key went down, or repeats while held
 //   <ms> up <KEY> [<MODIFIERS>]     a key went up
@@ -22,6 +26,7 @@
 // read the clock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -47,19 +52,27 @@ struct JournalEntry {
 struct Journal {
   std::string version;        // of the program that wrote it
   bool boxesWait = false;     // written by a window: its boxes waited for the player
+  std::string dataTrack;      // the data line's track; empty without the line
+  std::string dataDigest;     // its digest (16 hex digits); empty without the line
   std::vector<JournalEntry> entries;
 };
 
 // The line of an entry, without its line end.
 std::string FormatJournalEntry(const JournalEntry& entry);
 std::string FormatJournalHeader(const std::string& version, bool boxesWait);
+std::string FormatJournalDataLine(const std::string& track, const std::string& digest);
 
 // A journal from its whole text. The first fault raises Exception
 // "replay file <name>, line <n>: <what is wrong>"; `name` only goes into that message.
 Journal ParseJournal(std::string_view text, const std::string& name);
 
-// Reads and parses a journal file; a file that cannot be read raises
-// Exception "replay file <name>: <why>".
+// The largest journal read: a window's recording grows by some 70 KiB a minute
+// of play, so this holds many hours of it and no run makes more.
+constexpr size_t kMaxJournalBytes = size_t(64) << 20;
+
+// Reads and parses a journal file, a plain file of at most kMaxJournalBytes; a
+// file that cannot be read raises Exception "replay file <name>: <why>"
+// (EFileTooLarge for one beyond the bound).
 Journal ReadJournalFile(const std::filesystem::path& file);
 
 // Writes a journal as the run goes: the header when made, each entry as it
@@ -67,8 +80,10 @@ Journal ReadJournalFile(const std::filesystem::path& file);
 // everything up to its last handler behind.
 class JournalWriter {
 public:
-  // Raises Exception "cannot write the replay file <name>: <why>".
-  JournalWriter(const std::filesystem::path& file, const std::string& version, bool boxesWait);
+  // Raises Exception "cannot write the replay file <name>: <why>". The data
+  // line follows the header when `dataLine` is not empty.
+  JournalWriter(const std::filesystem::path& file, const std::string& version, bool boxesWait,
+                const std::string& dataLine = {});
   ~JournalWriter();
   JournalWriter(const JournalWriter&) = delete;
   JournalWriter& operator=(const JournalWriter&) = delete;

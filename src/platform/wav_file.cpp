@@ -11,6 +11,7 @@
 
 #include "platform/errors.h"
 #include "platform/little_endian.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -95,9 +96,15 @@ SoundClip ParseWav(const std::vector<uint8_t>& in, const std::string& name) {
 }
 
 SoundClip ReadWav(const std::filesystem::path& file, const std::string& name) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw Exception("sound file " + name + ": cannot be opened");
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Exception("sound file " + name + ": cannot be read");
+  std::string text, why;
+  switch (ReadWholeFile(file, text, why, kMaxWavBytes)) {
+    case ReadOutcome::Read: break;
+    case ReadOutcome::Missing: throw Exception("sound file " + name + ": cannot be opened");
+    case ReadOutcome::TooLarge:
+      throw Exception("sound file " + name + ": larger than " + std::to_string(kMaxWavBytes >> 20) +
+                      " MiB, more than any sound of the game");
+    case ReadOutcome::Refused: throw Exception("sound file " + name + ": cannot be read (" + why + ")");
+  }
+  const std::vector<uint8_t> bytes(text.begin(), text.end());
   return ParseWav(bytes, name);
 }

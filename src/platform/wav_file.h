@@ -2,6 +2,7 @@
 // kept in so a track author can replace them with any sound editor.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -28,4 +29,7 @@ void WriteWav(const std::filesystem::path& file, const SoundClip& clip);
 SoundClip ParseWav(const std::vector<uint8_t>& bytes, const std::string& name);
 
 // ParseWav of a file's whole content; a file that cannot be read raises the same kind of message.
+// The largest sound file read: the game's sounds last seconds (the longest
+// some 70 KiB), so this is minutes of sound.
+constexpr size_t kMaxWavBytes = size_t(8) << 20;
 SoundClip ReadWav(const std::filesystem::path& file, const std::string& name);

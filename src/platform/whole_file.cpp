@@ -2,7 +2,9 @@
 // file, and the atomic replacement that never leaves half a file behind.
 #include "platform/whole_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,7 +44,10 @@ std::string KindReason(mode_t mode) {
 // opened that is not a plain file, and again on what was opened, which is
 // opened without waiting, so that a FIFO put in the file's place in between
 // cannot hold the game either.
-ReadOutcome ReadBytesOf(const fs::path& path, std::string& bytes, std::string& why, size_t maxBytes) {
+// With `streams`, anything but a folder is opened (waiting for a FIFO's
+// writer) and read to its end, up to the same bound.
+ReadOutcome ReadBytesOf(const fs::path& path, std::string& bytes, std::string& why, size_t maxBytes,
+                        bool streams = false) {
   bytes.clear();
   auto refused = [&why](std::string reason) {
     why = std::move(reason);
@@ -52,17 +57,21 @@ ReadOutcome ReadBytesOf(const fs::path& path, std::string& bytes, std::string& w
   if (::stat(path.c_str(), &entry) != 0) {
     return errno == ENOENT ? ReadOutcome::Missing : refused(FileErrorReason(errno, FileAccess::Read));
   }
-  if (!S_ISREG(entry.st_mode)) return refused(KindReason(entry.st_mode));
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const auto admitted = [streams](mode_t mode) { return S_ISREG(mode) || (streams && !S_ISDIR(mode)); };
+  if (!admitted(entry.st_mode)) return refused(KindReason(entry.st_mode));
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (streams ? 0 : O_NONBLOCK));
   if (fd < 0) return errno == ENOENT ? ReadOutcome::Missing : refused(FileErrorReason(errno, FileAccess::Read));
   struct FdCloser {
     int fd;
     ~FdCloser() { ::close(fd); }
   } closer{fd};
   if (::fstat(fd, &entry) != 0) return refused(FileErrorReason(errno, FileAccess::Read));
-  if (!S_ISREG(entry.st_mode)) return refused(KindReason(entry.st_mode));
-  const std::string tooLarge = "die Datei ist größer als " + SizeWords(maxBytes);
-  if (uint64_t(entry.st_size) > maxBytes) return refused(tooLarge);
+  if (!admitted(entry.st_mode)) return refused(KindReason(entry.st_mode));
+  const auto tooLarge = [&why, maxBytes] {
+    why = "die Datei ist größer als " + SizeWords(maxBytes);
+    return ReadOutcome::TooLarge;
+  };
+  if (S_ISREG(entry.st_mode) && uint64_t(entry.st_size) > maxBytes) return tooLarge();
   char buffer[8192];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -71,7 +80,7 @@ ReadOutcome ReadBytesOf(const fs::path& path, std::string& bytes, std::string& w
     if (got == 0) break;
     bytes.append(buffer, static_cast<size_t>(got));
     // A file that grows while it is read is held to the same bound.
-    if (bytes.size() > maxBytes) return refused(tooLarge);
+    if (bytes.size() > maxBytes) return tooLarge();
   }
   return ReadOutcome::Read;
 }
@@ -104,20 +113,74 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
+// The name of a temporary for `target` of the process `pid`, the n-th it made:
+// ".<name>.<pid>.<n>.tmp" beside it.
+std::string TemporaryName(const fs::path& target, long pid, unsigned n) {
+  std::string name = ".";
+  name += target.filename().string();
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about a chain of "+".
+  name += '.';
+  name += std::to_string(pid);
+  name += '.';
+  name += std::to_string(n);
+  name += ".tmp";
+  return name;
+}
+
+// The process whose temporary for `target` the entry `name` is, or 0 when it
+// is no temporary of that file.
+long TemporaryOwner(const fs::path& target, const std::string& name) {
+  std::string prefix = ".";
+  prefix += target.filename().string();
+  prefix += '.';
+  const std::string suffix = ".tmp";
+  if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return 0;
+  const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  const size_t dot = middle.find('.');
+  if (dot == 0 || dot == std::string::npos || dot + 1 == middle.size() || dot > 9) return 0;
+  long pid = 0;
+  for (size_t i = 0; i < middle.size(); ++i) {
+    const char c = middle[i];
+    if (i == dot) continue;
+    if (c < '0' || c > '9') return 0;
+    if (i < dot) pid = pid * 10 + (c - '0');
+  }
+  return pid;
+}
+
+// A writer killed between its write and its rename leaves its temporary behind
+// for ever. Before each write the temporaries of the same file whose process
+// has ended are removed; those of a game still running (two may write the
+// same record) are that game's to rename or remove. Best effort.
+void RemoveStaleTemporaries(const fs::path& target) {
+  const fs::path folder = target.parent_path();
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const long pid = TemporaryOwner(target, entry->d_name);
+    if (pid == long(::getpid()) || !ProcessHasEnded(pid)) continue;
+    ::unlink((folder / entry->d_name).c_str());
+  }
+  ::closedir(dir);
+}
+
+}  // namespace
+
+bool ProcessHasEnded(long pid) {
+  if (pid <= 0 || pid > INT32_MAX) return false;  // no process's id
+  return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+namespace {
+
 // A new file beside `target` with a name no one else uses; -1 when the folder
 // does not take it.
 int CreateTemporary(const fs::path& target, fs::path& made) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = ".";
-    name += target.filename().string();
-    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about a chain of "+".
-    name += '.';
-    name += std::to_string(::getpid());
-    name += '.';
-    name += std::to_string(counter++);
-    name += ".tmp";
-    made = target.parent_path() / name;
+    made = target.parent_path() / TemporaryName(target, long(::getpid()), counter++);
     int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -137,6 +200,7 @@ void SyncFolder(const fs::path& folder) {
 // file is removed and the reason returned; empty on success. `target` must not
 // be a symbolic link: the rename would put a plain file in the link's place.
 std::string ReplaceAtomically(const fs::path& target, const std::string& bytes) {
+  RemoveStaleTemporaries(target);
   fs::path temporary;
   int fd = CreateTemporary(target, temporary);
   if (fd < 0) return FileErrorReason(errno, FileAccess::Write);
@@ -216,11 +280,17 @@ ReadOutcome ReadWholeFile(const fs::path& path, std::string& bytes, std::string&
   return ReadBytesOf(path, bytes, why, maxBytes);
 }
 
+ReadOutcome ReadWholeStream(const fs::path& path, std::string& bytes, std::string& why, size_t maxBytes) {
+  return ReadBytesOf(path, bytes, why, maxBytes, true);
+}
+
 namespace {
 std::atomic<FileReplacedListener> replacedListener{nullptr};
 }  // namespace
 
 void SetFileReplacedListener(FileReplacedListener listener) { replacedListener = listener; }
+
+void ReportFileSizeLimitAsWriteError() { ::signal(SIGXFSZ, SIG_IGN); }
 
 std::string ReplaceWholeFile(const fs::path& path, const std::string& bytes) {
   std::string reason;

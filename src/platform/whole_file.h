@@ -7,14 +7,24 @@
 #include <filesystem>
 #include <string>
 
-enum class ReadOutcome { Read, Missing, Refused };
+// TooLarge is a refusal too, of a file that holds more than its kind may: told
+// apart for the readers whose messages say so in their own words.
+enum class ReadOutcome { Read, Missing, Refused, TooLarge };
 
 // The whole file into `bytes`. A file that does not exist (or a link to none)
 // is Missing. Only a plain file, or a link to one, is read: a FIFO would wait
 // for a writer for ever and a device such as /dev/zero never ends. Anything
-// else, and a plain file that cannot be read or holds more than maxBytes, is
-// Refused with the reason in `why`, in the words of the game's other messages.
+// else, and a plain file that cannot be read, is Refused with the reason in
+// `why`, in the words of the game's other messages; one that holds more than
+// maxBytes is TooLarge, with the reason in `why` too.
 ReadOutcome ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& why, size_t maxBytes);
+
+// As ReadWholeFile, for a file the player hands the program on its command
+// line, which may as well be a pipe (the shell's <(...)), a FIFO (whose writer
+// is waited for) or a device such as /dev/null: anything but a folder is read
+// to its end, and what holds more than maxBytes, /dev/zero too, is TooLarge as
+// soon as it has given that much.
+ReadOutcome ReadWholeStream(const std::filesystem::path& path, std::string& bytes, std::string& why, size_t maxBytes);
 
 // Replaces the file at `path` by `bytes` in one atomic step: a temporary file
 // beside it, flushed to the disk, renamed over it. A symbolic link is followed
@@ -23,6 +33,16 @@ ReadOutcome ReadWholeFile(const std::filesystem::path& path, std::string& bytes,
 // file this process may write. Returns empty on success, else why not; the
 // file is then as it was, byte for byte.
 std::string ReplaceWholeFile(const std::filesystem::path& path, const std::string& bytes);
+
+// Whether the process with that id has ended, as far as this process can tell:
+// a temporary it left is then no one's. A process of another user still runs.
+bool ProcessHasEnded(long pid);
+
+// A write beyond the largest file the system lets this process make (ulimit -f)
+// would end the program by a signal, without a word and with the temporary left
+// behind. Called at the start of every program that writes files: from then on
+// such a write fails as any other does, with "die Datei wäre größer als erlaubt".
+void ReportFileSizeLimitAsWriteError();
 
 // Told of each file ReplaceWholeFile has replaced, with its path (the end of
 // its links): a back-end whose files must still be copied to where they last

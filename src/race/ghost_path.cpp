@@ -192,7 +192,7 @@ GhostRead ReadGhostFile(const fs::path& file, const std::string& trackName) {
   const ReadOutcome outcome = ReadWholeFile(file, bytes, why, kMaxGhostBytes);
   if (outcome == ReadOutcome::Missing) return read;
   read.found = true;
-  if (outcome == ReadOutcome::Refused) {
+  if (outcome != ReadOutcome::Read) {
     read.damage = why;
     return read;
   }

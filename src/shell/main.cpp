@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/whole_file.h"
 #include "shell/ground_view.h"
 #include "shell/options.h"
 #include "shell/program.h"
 
 int main(int argc, char** argv) {
+  ReportFileSizeLimitAsWriteError();
   const std::vector<std::string> args(argv + 1, argv + argc);
   ProgramOptions options;
   try {
@@ -37,6 +39,10 @@ int main(int argc, char** argv) {
   try {
     return RunGame(options, options.platform.headless ? MakeHeadlessBackend(options.platform)
                                                       : MakeSdlBackend(options.platform));
+  } catch (const EFileTooLarge& e) {
+    // An input file larger than any script of keys is a bad command line.
+    std::fprintf(stderr, "plinor: %s\n", e.what());
+    return 2;
   } catch (const std::exception& e) {
     // Only what the platform cannot start with (no display, unreadable input
     // script) arrives here; errors of the game are reported in its error box.

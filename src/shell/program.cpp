@@ -19,6 +19,8 @@
 #include "platform/files.h"
 #include "platform/journal.h"
 #include "platform/wav_file.h"
+#include "platform/whole_file.h"
+#include "shell/data_digest.h"
 #include "shell/form1.h"
 #include "shell/state_json.h"
 #include "shell/state_load.h"
@@ -176,9 +178,13 @@ std::shared_ptr<const Journal> LoadReplay(const std::filesystem::path& file) {
 // ends before its loop (no data, no such track, a refused state, the named
 // ticks) leaves loops_ false with its status set.
 GameRun::GameRun(const ProgramOptions& options, std::unique_ptr<Backend> backend) : options_(options) {
+  // Every back-end's writes fail with a reason under a file-size limit, whoever
+  // started the run.
+  ReportFileSizeLimitAsWriteError();
   // The byte cosine table exists before anything of the window.
   BuildByteCosTab();
   if (!FindDataAndTrack()) return;
+  if (!SameDataAsRecorded()) return;
   ChooseRecordFolder();
   if (options.stepMs > 0) SetTimerResolution(options.stepMs);
   if (!OpenJournal(*backend)) return;
@@ -220,6 +226,25 @@ bool GameRun::FindDataAndTrack() {
   return true;
 }
 
+// The data line a recording gets: the run's track and its data's digest.
+std::string GameRun::DataLine() const { return FormatJournalDataLine(RaceTrackName(), GameDataDigest(SearchedFolders())); }
+
+// A recording replays only on the data it was played on: on a track built
+// since, or other pictures, it would go its own way and end in another state.
+// A recording without a data line (of an older version) is taken as it is.
+bool GameRun::SameDataAsRecorded() {
+  const std::shared_ptr<const Journal>& replay = options_.platform.replay;
+  if (!replay || replay->dataDigest.empty()) return true;
+  const std::string here = GameDataDigest(SearchedFolders());
+  if (replay->dataTrack == RaceTrackName() && replay->dataDigest == here) return true;
+  std::fprintf(stderr,
+               "plinor: this recording was made with other game data (track %s, data %s; here track %s, data %s); "
+               "it cannot replay here\n",
+               replay->dataTrack.c_str(), replay->dataDigest.c_str(), RaceTrackName().c_str(), here.c_str());
+  status_ = 2;
+  return false;
+}
+
 // A replay closes the window as the recorded run did, and with it writes a
 // race record: that goes to a folder of its own, not over the player's.
 void GameRun::ChooseRecordFolder() {
@@ -235,7 +260,8 @@ void GameRun::ChooseRecordFolder() {
 bool GameRun::OpenJournal(const Backend& backend) {
   if (options_.recordFile.empty()) return true;
   try {
-    journal_ = std::make_unique<JournalWriter>(options_.recordFile, ProgramVersion(), backend.KeepsBoxesOpen());
+    journal_ = std::make_unique<JournalWriter>(options_.recordFile, ProgramVersion(), backend.KeepsBoxesOpen(),
+                                               DataLine());
   } catch (const Exception& e) {
     std::fprintf(stderr, "plinor: %s\n", e.what());
     status_ = 2;

@@ -50,6 +50,8 @@ private:
   // The start-up's steps, in the order the constructor takes them; each false
   // one ends the run before its loop with status_ set.
   bool FindDataAndTrack();
+  bool SameDataAsRecorded();
+  std::string DataLine() const;
   void ChooseRecordFolder();
   bool OpenJournal(const Backend& backend);
   bool StartWindow(std::unique_ptr<Backend> backend);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The real program on the virtual clock: start-up failure and success, screenshots,
-# the state dump, and that the same input gives the same output byte for byte.
+# the state dump, and that the same input gives the same output byte for byte;
+# a replay or input file without end refused with status 2; a recording
+# replayed on the data it was made with, and refused on other data.
 set -euo pipefail
 plinor=$1
 build=$2
@@ -31,6 +33,18 @@ grep -q -- '--run-ms' "$tmp/usage.txt" || fail "the message must name the option
 data=$build/data
 [ -f "$data/gfx/Player.bmp" ] || fail "generated data missing in $data"
 
+# A file without end (or beyond what any file of its kind holds) is refused
+# once it has given that much, with a plain message and status 2.
+for option in --replay --input; do
+  set +e
+  "$plinor" --headless --run-ms 500 --data "$data" "$option" /dev/zero 2>"$tmp/endless.txt"
+  status=$?
+  set -e
+  [ "$status" -eq 2 ] || fail "$option /dev/zero must end with status 2, got $status: $(head -c 300 "$tmp/endless.txt")"
+  grep -qE "^plinor: (replay|input) file /dev/zero: " "$tmp/endless.txt" ||
+    fail "$option /dev/zero: no plain message: $(head -c 300 "$tmp/endless.txt")"
+done
+
 # With the generated data the game comes up with no error box and runs: Enter on
 # the highlighted Start begins the race, Space makes the walls soft, and Enter in
 # the race adds energy (seen between two steps: the next one caps it at the maximum).
@@ -53,6 +67,31 @@ grep -q '"Angle": 0,' "$tmp/a.json" || fail "the heading of the start"
 # The same keys from a pipe give the same run.
 "$plinor" --headless --run-ms 1020 --data "$data" --input <(cat "$tmp/input.txt") --state "$tmp/piped.json"
 cmp "$tmp/a.json" "$tmp/piped.json" || fail "keys from a pipe gave another state"
+
+# A recording names the data it was played on: replayed on the same data it
+# ends in the same state; on data with a track built since, it says so and
+# ends with status 2 without running; a recording without that line (of an
+# older version) still replays.
+cp -r "$data" "$tmp/changed"
+"$plinor" --headless --run-ms 1020 --data "$tmp/changed" --input "$tmp/input.txt" --record "$tmp/run.rec" \
+  --state "$tmp/recorded.json"
+sed -n 2p "$tmp/run.rec" | grep -qE '^data demo [0-9a-f]{16}$' || fail "no data line: $(head -n 3 "$tmp/run.rec")"
+"$plinor" --headless --data "$tmp/changed" --replay "$tmp/run.rec" --state "$tmp/replayed.json"
+cmp -s "$tmp/recorded.json" "$tmp/replayed.json" || fail "the replay on the same data ended in another state"
+for map in G H z; do cp "$tmp/changed/Track/Demo$map.bmp" "$tmp/changed/Track/Built$map.bmp"; done
+set +e
+"$plinor" --headless --data "$tmp/changed" --replay "$tmp/run.rec" --state "$tmp/other.json" 2>"$tmp/other-err.txt"
+status=$?
+set -e
+[ "$status" -eq 2 ] || fail "a replay on other data must end with status 2, got $status: $(cat "$tmp/other-err.txt")"
+grep -qE '^plinor: this recording was made with other game data \(track demo, data [0-9a-f]{16}; here track demo, data [0-9a-f]{16}\); it cannot replay here$' \
+  "$tmp/other-err.txt" || fail "a replay on other data was not told plainly: $(cat "$tmp/other-err.txt")"
+[ ! -e "$tmp/other.json" ] || fail "a replay on other data ran"
+sed 2d "$tmp/run.rec" >"$tmp/old.rec"
+rm "$tmp/changed/Track/Built"*
+"$plinor" --headless --data "$tmp/changed" --replay "$tmp/old.rec" --state "$tmp/old.json" ||
+  fail "a recording without a data line did not replay"
+cmp -s "$tmp/recorded.json" "$tmp/old.json" || fail "a recording without a data line ended in another state"
 
 # A screenshot into a missing folder is one line on standard error; the run
 # goes on to its end and leaves its state.

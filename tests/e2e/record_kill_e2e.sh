@@ -2,6 +2,7 @@
 # The race record survives a kill: the game is killed with SIGKILL at many
 # moments while it writes track/last.ini on closing, and afterwards the file is
 # always the old record or the new one, whole, never a mix, a part or empty.
+# A file-size limit the new record exceeds is a write error like the others.
 #
 # PLINOR_TEST_WRITE_PAUSE_US makes the game write the file 16 bytes at a time
 # with a pause after each piece, so the kills spread over the whole write.
@@ -39,6 +40,22 @@ close_with "$here/../golden/autopilot_race/state.json" || fail "the game did not
 cp "$record" "$tmp/new.ini"
 cmp -s "$tmp/old.ini" "$tmp/new.ini" && fail "the two records are the same; the test would prove nothing"
 bytes=$(stat -c %s "$tmp/new.ini")
+
+# Under a file-size limit smaller than the new record the write fails as any
+# other does: the game tells why, ends with status 1, and leaves the old record
+# and no temporary behind (the limit's signal would end it without a word).
+limit=$((bytes / 2))
+cp "$tmp/old.ini" "$record"
+set +e
+prlimit --fsize="$limit" "$plinor" --headless --run-ms 1000 --data "$data" \
+  --load-state "$here/../golden/autopilot_race/state.json" --input "$tmp/close.txt" 2>"$tmp/limit-err.txt"
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "under a file-size limit the record's write must end with status 1, got $status"
+grep -qF 'track\last.ini kann nicht geschrieben werden (die Datei wäre größer als erlaubt).' "$tmp/limit-err.txt" \
+  || fail "under a file-size limit: the write error is not told: $(cat "$tmp/limit-err.txt")"
+cmp -s "$record" "$tmp/old.ini" || fail "under a file-size limit the old record did not stay"
+! compgen -G "$data/track/.last.ini.*.tmp" >/dev/null || fail "under a file-size limit a temporary stayed behind"
 # The write takes bytes/16 pauses and one more before the rename, and the disk's
 # flush besides, which no pause bounds: a machine whose fsync is slow would see
 # every kill land before the rename. So one uninterrupted write is timed, from

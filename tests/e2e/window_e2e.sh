@@ -3,7 +3,7 @@
 # of a failed start-up closed with a key; the title screen once the data exists,
 # and in a resized window at the largest whole scale that fits, centred on black;
 # the window --scale 2 opens, filled by the frame at twice its size;
-# the error box of a race record that cannot be written, and the end with
+# a hang-up, a quit and SIGTERM each closing the game with its race record; the error box of a race record that cannot be written, and the end with
 # status 1 after it; the end of the game when its display goes away.
 set -euo pipefail
 plinor=$1
@@ -126,6 +126,27 @@ grep -q '(0,0) x2$' "$tmp/faults.txt" || fail "--scale 2: the frame is not at (0
 kill -TERM "$game"
 wait "$game" || true
 [ ! -s "$tmp/err2a.txt" ] || fail "--scale 2: unexpected error output: $(cat "$tmp/err2a.txt")"
+
+# 2c. A hang-up or a quit from the terminal is a close request as SIGTERM (and
+# an interrupt) is: the game ends well and writes the race record on its way
+# out. (A job this script starts in the background ignores interrupts from its
+# start, so SIGINT cannot be sent to it here.)
+for signal in HUP QUIT TERM; do
+  rm -f "$tmp/data/track/last.ini"
+  "$plinor" --data "$tmp/data" 2>"$tmp/err2c.txt" &
+  game=$!
+  pids+=($game)
+  id=$(find_window "$game") || no_window "$game" "$tmp/err2c.txt"
+  frame wait "$id" 10 "$gfx" "$tmp/title2c.xwd" "shows:Plinor.bmp@40,5" || fail "SIG$signal: the title screen did not show"
+  kill -"$signal" "$game"
+  set +e
+  wait "$game"
+  status=$?
+  set -e
+  [ "$status" -eq 0 ] || fail "SIG$signal must end the game as a close request does, with status 0, got $status"
+  [ -s "$tmp/data/track/last.ini" ] || fail "SIG$signal ended the game without the race record"
+  [ ! -s "$tmp/err2c.txt" ] || fail "SIG$signal: unexpected error output: $(cat "$tmp/err2c.txt")"
+done
 
 # 2b. A race record that cannot be written: closing the window shows the error
 # box with the reason; once it is closed the program ends with status 1.

@@ -512,6 +512,26 @@ TEST_F(HeadlessRun, AMissingInputFileOrAFolderIsRefusedWithItsReason) {
   }
 }
 
+TEST_F(HeadlessRun, AnInputFileWithoutEndOrBeyondAnyScriptIsRefusedOnceItGaveThatMuch) {
+  TempFolder dir("headless");
+  const std::filesystem::path huge = dir.Root() / "huge.txt";
+  std::ofstream(huge, std::ios::binary).close();
+  std::filesystem::resize_file(huge, (uintmax_t(16) << 20) + 1);
+  for (const std::filesystem::path& input : {huge, std::filesystem::path("/dev/zero")}) {
+    PlatformOptions options;
+    options.headless = true;
+    options.inputFile = input;
+    try {
+      MakeHeadlessBackend(options);
+      ADD_FAILURE() << "accepted " << input;
+    } catch (const EFileTooLarge& error) {
+      EXPECT_EQ(error.Message(), "input file " + input.string() + ": larger than 16 MiB, more than any script of keys");
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << input << ": " << error.what();
+    }
+  }
+}
+
 TEST_F(HeadlessRun, InputFromDevNullAPipeOrAFifoIsReadToItsEnd) {
   const std::string script = "100 down Enter\n200 up Enter\n";
   const std::vector<std::string> keys = {"100 down 13 0", "200 up 13 0"};

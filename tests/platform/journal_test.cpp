@@ -101,6 +101,15 @@ TEST(Journal, ABadFileIsRefusedWithItsLineAndWhatIsWrong) {
       {header + "10 tick ../x\n", "replay file r.txt, line 2: bad timer name '../x'"},
       {header + "10 clock 86400000\n",
        "replay file r.txt, line 2: bad time of day '86400000' (milliseconds since midnight)"},
+      {header + "data demo 0123456789abcdef\ndata demo 0123456789abcdef\n",
+       "replay file r.txt, line 3: the data line must come once, right after the header"},
+      {header + "10 tick menu\ndata demo 0123456789abcdef\n",
+       "replay file r.txt, line 3: the data line must come once, right after the header"},
+      {header + "data demo 0123456789ABCDEF\n", "replay file r.txt, line 2: the data line must be 'data <track> <16 hex digits>'"},
+      {header + "data demo 0123\n", "replay file r.txt, line 2: the data line must be 'data <track> <16 hex digits>'"},
+      {header + "data ../x 0123456789abcdef\n",
+       "replay file r.txt, line 2: the data line must be 'data <track> <16 hex digits>'"},
+      {header + "data demo\n", "replay file r.txt, line 2: the data line must be 'data <track> <16 hex digits>'"},
       {header + "20 tick menu\n\n# late\n10 tick menu\n",
        "replay file r.txt, line 5: time 10 lies before the time of the line before (20)"},
   };
@@ -114,6 +123,18 @@ TEST(Journal, ABadFileIsRefusedWithItsLineAndWhatIsWrong) {
   }
 }
 
+TEST(Journal, TheDataLineReadsBackAndAJournalWithoutItHasNone) {
+  const std::string header = FormatJournalHeader("1.0.0", false) + "\n";
+  const Journal with = ParseJournal(header + FormatJournalDataLine("Mesa-2_b", "00ff00ff00ff00ff") + "\n10 close\n", "r");
+  EXPECT_EQ(with.dataTrack, "Mesa-2_b");
+  EXPECT_EQ(with.dataDigest, "00ff00ff00ff00ff");
+  ASSERT_EQ(with.entries.size(), 1u);
+  const Journal without = ParseJournal(header + "10 close\n", "r");
+  EXPECT_EQ(without.dataTrack, "");
+  EXPECT_EQ(without.dataDigest, "");
+  EXPECT_EQ(without.entries.size(), 1u);
+}
+
 TEST(Journal, AFileThatCannotBeReadOrWrittenIsNamed) {
   const TempFolder folder("journal");
   EXPECT_THROW(ReadJournalFile(folder.Root() / "none.txt"), Exception);
@@ -124,6 +145,49 @@ TEST(Journal, AFileThatCannotBeReadOrWrittenIsNamed) {
     EXPECT_EQ(e.Message(), "replay file " + folder.Root().string() + ": it is a folder");
   }
   EXPECT_THROW(JournalWriter(folder.Root() / "no" / "such" / "folder.txt", "1", false), Exception);
+}
+
+// A file of that many bytes, all of them zero, that takes no room on the disk.
+std::filesystem::path SparseFile(const TempFolder& folder, const std::string& name, off_t bytes) {
+  const std::filesystem::path file = folder.Root() / name;
+  std::ofstream(file, std::ios::binary).close();
+  std::filesystem::resize_file(file, uintmax_t(bytes));
+  return file;
+}
+
+TEST(Journal, AFileWithoutEndOrBeyondAnyRecordingIsRefusedBeforeItIsHeld) {
+  const TempFolder folder("journal");
+  const std::filesystem::path huge = SparseFile(folder, "huge.txt", (off_t(64) << 20) + 1);
+  const struct {
+    std::filesystem::path file;
+    std::string message;
+    bool tooLarge;
+  } cases[] = {
+      {huge, "replay file " + huge.string() + ": larger than 64 MiB, more than a recording of many hours of play",
+       true},
+      {"/dev/zero", "replay file /dev/zero: cannot be read (keine gewöhnliche Datei)", false},
+  };
+  for (const auto& c : cases) {
+    try {
+      ReadJournalFile(c.file);
+      ADD_FAILURE() << "accepted " << c.file;
+    } catch (const EFileTooLarge& e) {
+      EXPECT_TRUE(c.tooLarge) << c.file;
+      EXPECT_EQ(e.Message(), c.message);
+    } catch (const Exception& e) {
+      EXPECT_FALSE(c.tooLarge) << c.file;
+      EXPECT_EQ(e.Message(), c.message);
+    }
+  }
+  // Just within the bound is read (and refused for what it says, not its size).
+  try {
+    ReadJournalFile(SparseFile(folder, "full.txt", off_t(64) << 20));
+    ADD_FAILURE();
+  } catch (const EFileTooLarge& e) {
+    ADD_FAILURE() << e.Message();
+  } catch (const Exception& e) {
+    EXPECT_NE(e.Message().find("not a replay file"), std::string::npos) << e.Message();
+  }
 }
 
 // ---- recorded and replayed ----

@@ -3,6 +3,8 @@
 // is refused with a message that names the file and the fault.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/errors.h"
@@ -89,6 +91,25 @@ TEST(WavFileTest, AMissingFileIsRefusedByName) {
     FAIL() << "no refusal";
   } catch (const Exception& e) {
     EXPECT_EQ(std::string(e.what()), "sound file sfx\\sound.wav: cannot be opened");
+  }
+}
+
+TEST(WavFileTest, AFileWithoutEndOrBeyondAnySoundIsRefusedBeforeItIsHeld) {
+  const TempFolder folder("wav");
+  const std::filesystem::path huge = folder.Root() / "huge.wav";
+  std::ofstream(huge, std::ios::binary).close();
+  std::filesystem::resize_file(huge, (uintmax_t(8) << 20) + 1);
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {huge, "sound file sfx\\test.wav: larger than 8 MiB, more than any sound of the game"},
+      {"/dev/zero", "sound file sfx\\test.wav: cannot be read (keine gewöhnliche Datei)"},
+  };
+  for (const auto& [file, message] : cases) {
+    try {
+      ReadWav(file, "sfx\\test.wav");
+      ADD_FAILURE() << "accepted " << file;
+    } catch (const Exception& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
   }
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-GhostPath Path(int32_t stepMs, std::vector<GhostPose> poses) { return {"Demo", stepMs, std::move(poses)}; }
+GhostPath Path(int32_t stepMs, std::vector<GhostPose> poses) { return {"Demo", stepMs, std::move(poses), {}}; }
 
 TEST(GhostPose, TheGameStateIsWrappedOntoTheMapAndTheHeadingReduced) {
   EXPECT_EQ(PoseOf(-5, 262144 + 7, 2051, 18), (GhostPose{262139, 7, 3, 18}));
@@ -138,9 +138,9 @@ TEST(GhostFile, DamagedTextIsRefusedWithItsLine) {
       {"33 letters", "plinor-ghost 1\ntrack " + std::string(33, 'a') + "\nstep-ms 50\n", name},
   };
   for (const auto& c : names) {
-    GhostPath out{"untouched", 7, {}};
+    GhostPath out{"untouched", 7, {}, {}};
     EXPECT_EQ(ParseGhost(c.text, "", out), c.says) << c.what;
-    EXPECT_EQ(out, (GhostPath{"untouched", 7, {}})) << c.what;
+    EXPECT_EQ(out, (GhostPath{"untouched", 7, {}, {}})) << c.what;
   }
   for (const auto& c : cases) {
     GhostPath out{"untouched", 7, {}, {}};

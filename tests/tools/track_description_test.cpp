@@ -418,6 +418,27 @@ TEST(TrackDescription, LoadsAFileAndNamesItAsGiven) {
   std::filesystem::remove_all(folder);
 }
 
+TEST(TrackDescription, AFileWithoutEndOrBeyondAnyDescriptionIsRefusedBeforeItIsHeld) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "track_description_huge";
+  std::filesystem::create_directories(folder);
+  const std::string huge = (folder / "huge.track").string();
+  std::ofstream(huge, std::ios::binary).close();
+  std::filesystem::resize_file(huge, (uintmax_t(1) << 20) + 1);
+  const std::pair<std::string, std::string> cases[] = {
+      {huge, huge + ": larger than 1 MiB, more than any track description"},
+      {"/dev/zero", "/dev/zero: cannot be read (keine gewöhnliche Datei)"},
+  };
+  for (const auto& [path, message] : cases) {
+    try {
+      LoadTrackDescription(path);
+      ADD_FAILURE() << "read " << path;
+    } catch (const TrackError& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+
 TEST(TrackDescription, AFileThatCannotBeReadIsAnErrorWithoutALine) {
   const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "track_description_missing";
   std::filesystem::create_directories(folder);

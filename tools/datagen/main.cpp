@@ -6,6 +6,7 @@
 #include <string>
 
 #include "datagen/datagen.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ReportFileSizeLimitAsWriteError();
   std::string out;
   DatagenOptions options;
   for (int i = 1; i < argc; ++i) {

@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/whole_file.h"
 #include "race/race_files.h"
 #include "race/race_rules.h"
 
@@ -456,19 +457,21 @@ TrackDescription ParseTrackDescription(const std::string& text, const std::strin
   return d;
 }
 
+// The largest description read: a track takes some 1.5 KiB of them.
+constexpr size_t kMaxDescriptionBytes = size_t(1) << 20;
+
 TrackDescription LoadTrackDescription(const std::string& path) {
   const TrackError unreadable(path + ": cannot be read");
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) throw unreadable;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw unreadable;
-  std::string text;
-  try {
-    char buffer[4096];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) text.append(buffer, size_t(in.gcount()));
-  } catch (const std::exception&) {
-    throw unreadable;
+  std::string text, why;
+  switch (ReadWholeFile(path, text, why, kMaxDescriptionBytes)) {
+    case ReadOutcome::Read: break;
+    case ReadOutcome::Missing: throw unreadable;
+    case ReadOutcome::TooLarge:
+      throw TrackError(path + ": larger than " + std::to_string(kMaxDescriptionBytes >> 20) +
+                       " MiB, more than any track description");
+    case ReadOutcome::Refused: throw TrackError(path + ": cannot be read (" + why + ")");
   }
-  if (in.bad()) throw unreadable;
   return ParseTrackDescription(text, path);
 }

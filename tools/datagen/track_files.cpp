@@ -20,6 +20,7 @@
 #include "datagen/track_build.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/whole_file.h"
 #include "race/race_files.h"
 
 namespace fs = std::filesystem;
@@ -183,7 +184,7 @@ void RemoveLeftStaging(const fs::path& out) {
       if (file.compare(0, prefix.size(), prefix) != 0) continue;
       const long pid = StagingProcess(std::string_view(file).substr(prefix.size()), suffix);
       // A build whose process is still there is still at work.
-      if (pid <= 0 || pid > INT32_MAX || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
+      if (!ProcessHasEnded(pid)) continue;
       left.push_back(it->path());
     }
     for (const fs::path& file : left) fs::remove(file, ec);

@@ -18,6 +18,7 @@
 #include "datagen/track_description.h"
 #include "datagen/track_files.h"
 #include "platform/files.h"
+#include "platform/whole_file.h"
 #include "shell/program.h"
 
 namespace fs = std::filesystem;
@@ -55,6 +56,7 @@ int OutOfMemory(const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ReportFileSizeLimitAsWriteError();
   std::string file;
   fs::path data;
   bool previews = true;
