@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iterator>
 #include <list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -124,6 +125,11 @@ std::string Unquote(std::string_view value) {
   return std::string(value);
 }
 
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
 std::string LowerName(std::string_view name) {
   std::string lower(name);
   for (char& c : lower) c = LowerAscii(c);
@@ -146,9 +152,11 @@ std::string NewlineOf(const Document& doc) {
 // counts, running from its header to the next header of any name (a later
 // header of the same name and the lines under it are ignored); in a section
 // the first line of a key counts. Names match without regard to letter case.
+// The sections are indexed when the file is first written or asked for a
+// second time, the keys of one when it is asked for a second time.
 class IniText {
 public:
-  explicit IniText(const std::string& bytes) : doc_(Parse(bytes)) { Reindex(); }
+  explicit IniText(const std::string& bytes) : doc_(Parse(bytes)) {}
   // The index points into the lines: a copy would point into the original.
   IniText(const IniText&) = delete;
   IniText& operator=(const IniText&) = delete;
@@ -156,12 +164,17 @@ public:
   std::string Bytes() const { return Serialise(doc_); }
 
   // The value of key in section, quotes removed; empty when either is missing.
-  std::optional<std::string> Value(std::string_view section, std::string_view key) const {
+  std::optional<std::string> Value(std::string_view section, std::string_view key) {
+    if (!indexed_ && !walked_) {
+      walked_ = true;
+      return WalkedValue(section, key);
+    }
+    Index();
     const auto s = sections_.find(LowerName(section));
     if (s == sections_.end()) return std::nullopt;
-    const auto at = s->second.keys.find(LowerName(key));
-    if (at == s->second.keys.end()) return std::nullopt;
-    return Unquote(KeyLine(at->second->text)->value);
+    const std::optional<LineAt> at = Find(s->second, key);
+    if (!at) return std::nullopt;
+    return Unquote(KeyLine((*at)->text)->value);
   }
 
   // Sets key in section: the key's line gets the new value under the key as
@@ -169,6 +182,7 @@ public:
   // is not blank; a missing section is appended, after a blank line when the
   // file does not end in one.
   void Set(const std::string& section, const std::string& key, const std::string& value) {
+    Index();
     const std::string eol = NewlineOf(doc_);
     const auto s = sections_.find(LowerName(section));
     if (s == sections_.end()) {
@@ -178,10 +192,10 @@ public:
       return;
     }
     Section& into = s->second;
-    if (const auto at = into.keys.find(LowerName(key)); at != into.keys.end()) {
+    if (const std::optional<LineAt> at = Find(into, key)) {
       // The line stays a line of the same key: the file's key has no '=' and
       // starts with neither ';' nor '['.
-      Line& line = *at->second;
+      Line& line = **at;
       line.text = std::string(KeyLine(line.text)->key) + "=" + value;
       return;
     }
@@ -195,10 +209,14 @@ public:
 
 private:
   using LineAt = std::list<Line>::iterator;
+  using Keys = std::unordered_map<std::string, LineAt>;  // the first line of each key, by its lower-case name
 
   struct Section {
-    LineAt lastFilled;                             // its last line that is not blank, or its header
-    std::unordered_map<std::string, LineAt> keys;  // the first line of each key, by its lower-case name
+    LineAt header;
+    LineAt lastFilled;   // its last line that is not blank, or its header
+    size_t lines = 0;    // below the header
+    bool walked = false;  // a key was looked for once
+    std::unique_ptr<Keys> keys;  // every key of the section, once indexed
   };
 
   // Puts a line before `at`. The line before it must end, or the two would
@@ -219,20 +237,77 @@ private:
     if (const auto name = SectionHeader(line->text)) {
       const auto [at, fresh] = sections_.try_emplace(LowerName(*name));
       current_ = fresh ? &at->second : nullptr;
-      if (current_) current_->lastFilled = line;
+      if (current_) current_->header = current_->lastFilled = line;
       return;
     }
     if (current_) Note(*current_, line);
   }
 
   static void Note(Section& section, LineAt line) {
+    ++section.lines;
     if (Trim(line->text).empty()) return;
     section.lastFilled = line;
-    if (const auto entry = KeyLine(line->text)) section.keys.try_emplace(LowerName(entry->key), line);
+    if (section.keys) NoteKey(*section.keys, line);
+  }
+
+  static void NoteKey(Keys& keys, LineAt line) {
+    if (const auto entry = KeyLine(line->text)) keys.try_emplace(LowerName(entry->key), line);
+  }
+
+  // The first line of the key in the section. The first look walks through
+  // the section, which costs no more than indexing it; from the second on the
+  // section's keys are indexed, in one walk.
+  std::optional<LineAt> Find(Section& section, std::string_view key) {
+    const auto lines = [&](auto&& each) {
+      for (LineAt line = std::next(section.header); line != doc_.lines.end() && !SectionHeader(line->text); ++line)
+        if (each(line)) return;
+    };
+    std::optional<LineAt> found;
+    if (!section.keys && !section.walked) {
+      section.walked = true;
+      lines([&](LineAt line) {
+        const auto entry = KeyLine(line->text);
+        if (entry && SameName(entry->key, key)) found = line;
+        return found.has_value();
+      });
+      return found;
+    }
+    if (!section.keys) {
+      section.keys = std::make_unique<Keys>();
+      section.keys->reserve(section.lines);
+      lines([&](LineAt line) {
+        NoteKey(*section.keys, line);
+        return false;
+      });
+    }
+    if (const auto at = section.keys->find(LowerName(key)); at != section.keys->end()) found = at->second;
+    return found;
+  }
+
+  // The first look at a file walks through it, which costs no more than
+  // indexing it: a handle that reads one value reads the file once.
+  std::optional<std::string> WalkedValue(std::string_view section, std::string_view key) const {
+    auto line = doc_.lines.begin();
+    for (; line != doc_.lines.end(); ++line) {
+      const auto name = SectionHeader(line->text);
+      if (name && SameName(*name, section)) break;
+    }
+    if (line == doc_.lines.end()) return std::nullopt;
+    for (++line; line != doc_.lines.end() && !SectionHeader(line->text); ++line) {
+      const auto entry = KeyLine(line->text);
+      if (entry && SameName(entry->key, key)) return Unquote(entry->value);
+    }
+    return std::nullopt;
+  }
+
+  void Index() {
+    if (!indexed_) Reindex();
   }
 
   void Reindex() {
+    indexed_ = true;
     sections_.clear();
+    sections_.reserve(doc_.lines.size() / 2);  // a file of headers alone has them on every other line at most
     current_ = nullptr;
     for (LineAt line = doc_.lines.begin(); line != doc_.lines.end(); ++line) Take(line);
   }
@@ -240,6 +315,8 @@ private:
   Document doc_;
   std::unordered_map<std::string, Section> sections_;
   Section* current_ = nullptr;  // the section the file's last line belongs to; null before any or in an ignored one
+  bool indexed_ = false;
+  bool walked_ = false;  // a value was looked for once
 };
 
 }  // namespace
