@@ -2,25 +2,40 @@
 // settles the transparent colour and the opaque mask once.
 #include "platform/bitmap.h"
 
-#include <fstream>
-#include <iterator>
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <new>
 
 #include "platform/bmp_check.h"
 #include "platform/bmp_decode.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/whole_file.h"
+
+bool ReadPictureFile(const std::string& name, size_t maxBytes, std::string& bytes) {
+  const std::filesystem::path path = ResolveGameName(name);
+  std::string why;
+  switch (ReadWholeFile(path, bytes, why, maxBytes)) {
+    case ReadOutcome::Read: return true;
+    case ReadOutcome::Missing: return false;
+    case ReadOutcome::Refused: break;
+  }
+  // A folder, or a plain file of a size that fits that could not be read,
+  // cannot be opened, as before; what is no plain file, or too large, is no
+  // picture.
+  struct stat entry {};
+  if (::stat(path.c_str(), &entry) != 0 || S_ISDIR(entry.st_mode) ||
+      (S_ISREG(entry.st_mode) && uint64_t(entry.st_size) <= maxBytes))
+    return false;
+  throw EInvalidGraphic(name + ": " + why);
+}
 
 void TBitmap::LoadFromFile(const std::string& name) {
-  const std::filesystem::path path = ResolveGameName(name);
-  std::error_code ec;
-  std::ifstream in;
-  if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
-  if (!in.is_open()) throw EFOpenError(CannotOpenWords(name));
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw EFOpenError(CannotOpenWords(name));
+  std::string bytes;
+  if (!ReadPictureFile(name, kMaxBitmapFileBytes, bytes)) throw EFOpenError(CannotOpenWords(name));
   try {
-    LoadFromMemory(bytes.data(), bytes.size());
+    LoadFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   } catch (const EInvalidGraphic& e) {
     // The player has to know which of the game's pictures it is:
     // "Bitmap ist ungültig (gfx\Tacho.bmp: keine BMP-Datei)".

@@ -8,6 +8,15 @@
 
 #include "platform/color.h"
 
+// The whole file a game name resolves to, for a picture or a track's map, into
+// `bytes`. Only a plain file, or a link to one, of at most maxBytes is read.
+// False, with nothing read, when it cannot be opened: it is missing, a folder or
+// not readable. A FIFO (which would wait for a writer for ever), a device such
+// as /dev/zero (which never ends) or anything else that is no plain file, and
+// a larger file, raise EInvalidGraphic "Bitmap ist ungültig (<name>: <why>)",
+// e.g. "(Track\DemoZ.bmp: keine gewöhnliche Datei)", before anything is read.
+bool ReadPictureFile(const std::string& name, size_t maxBytes, std::string& bytes);
+
 class TBitmap {
 public:
   // Replaces the picture with the bitmap in the file that the game names (a
@@ -15,6 +24,9 @@ public:
   // opened raises EFOpenError "Datei <name> kann nicht geöffnet werden" with the
   // name as given; a file that holds no valid bitmap raises EInvalidGraphic
   // "Bitmap ist ungültig (<name>: <what is wrong>)" and leaves the picture empty.
+  // What is no plain file (a FIFO, a device) or is larger than any picture
+  // (kMaxBitmapFileBytes) is never read: it raises EInvalidGraphic as
+  // ReadPictureFile says, and the picture stays as it was.
   // A file of 0 bytes leaves a picture without image and raises nothing.
   void LoadFromFile(const std::string& name);
 

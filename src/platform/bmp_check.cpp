@@ -14,12 +14,7 @@ namespace {
 constexpr uint64_t kFileHeaderSize = 14;
 // Sides are held in an int everywhere after the check.
 constexpr int64_t kMaxSide = INT32_MAX;
-// An uncompressed picture costs memory in proportion to its file, which has to
-// hold every row, so any size the file backs is taken. A run-length picture
-// can claim a huge area in a few bytes (one end-of-picture marker leaves the
-// rest blank); it may expand to at most 16 Mi pixels, 4096 x 4096 or 64 MiB
-// decoded, several times the largest picture the game ships (the 2100 x 2100 sky).
-constexpr int64_t kMaxRunLengthPixels = int64_t(1) << 24;
+constexpr int64_t kMaxPixels = int64_t(kMaxBitmapPixels);
 
 constexpr uint32_t kPlain = 0;
 constexpr uint32_t kRle8 = 1;
@@ -132,7 +127,7 @@ BmpFacts CheckBitmapFile(const uint8_t* data, size_t size) {
   if (planes != 1 || !KnownBitCount(bits)) Invalid("Farbtiefe wird nicht unterstützt");
   if (!CompressionFits(compression, bits)) Invalid("Kompression wird nicht unterstützt");
   const bool runLength = compression == kRle8 || compression == kRle4;
-  if (runLength && width * height > kMaxRunLengthPixels) Invalid("komprimiertes Bild mit mehr als 16777216 Bildpunkten");
+  if (runLength && width * height > kMaxPixels) Invalid("komprimiertes Bild mit mehr als 16777216 Bildpunkten");
   if (runLength && signedHeight < 0) Invalid("komprimiertes Bild von oben nach unten gespeichert");
 
   // Bit masks follow a 40-byte header; larger headers hold them inside.
@@ -160,6 +155,8 @@ BmpFacts CheckBitmapFile(const uint8_t* data, size_t size) {
   } else {
     const uint64_t rowBytes = ((uint64_t(width) * uint64_t(bits) + 31) / 32) * 4;
     if (pixelOffset + rowBytes * uint64_t(height) > size) Invalid("die Datei endet vor dem letzten Bildpunkt");
+    // A file of one bit per pixel backs 32 times the pixels of one of 32 bits.
+    if (width * height > kMaxPixels) Invalid("Bild mit mehr als 16777216 Bildpunkten");
   }
   return facts;
 }

@@ -4,6 +4,21 @@
 #include <cstddef>
 #include <cstdint>
 
+// The most pixels a picture may have, stored plain or run-length: 16 Mi,
+// 4096 x 4096 or 64 MiB decoded, several times the largest picture the game
+// ships (the 2100 x 2100 sky). A run-length picture could otherwise claim a
+// huge area in a few bytes, and a plain one of one bit per pixel 32 times
+// what its file would hold at 32 bits.
+constexpr size_t kMaxBitmapPixels = size_t(1) << 24;
+
+// The largest file of the largest picture admitted, stored without gaps: the
+// file header, the largest info header, a full colour table (or the bit
+// masks, which are smaller) and rows of at most 4 bytes per pixel, which is
+// 64 MiB and 1162 bytes, rounded up to 65 MiB. A larger file holds more than
+// any picture needs and is refused before it is read.
+constexpr size_t kMaxBitmapFileBytes = (((14 + 124 + 1024 + 4 * kMaxBitmapPixels) >> 20) + 1) << 20;
+static_assert(kMaxBitmapFileBytes == size_t(65) << 20);
+
 // What the headers of a well-formed bitmap file say about its picture.
 struct BmpFacts {
   int width = 0;

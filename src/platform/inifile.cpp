@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
-#include <vector>
 
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -39,7 +42,7 @@ struct Line {
 
 struct Document {
   std::string bom;  // a UTF-8 byte order mark the file began with
-  std::vector<Line> lines;
+  std::list<Line> lines;
 };
 
 const std::string kBom = "\xEF\xBB\xBF";
@@ -66,8 +69,15 @@ Document Parse(const std::string& bytes) {
 }
 
 std::string Serialise(const Document& doc) {
-  std::string bytes = doc.bom;
-  for (const Line& line : doc.lines) bytes += line.text + line.eol;
+  size_t size = doc.bom.size();
+  for (const Line& line : doc.lines) size += line.text.size() + line.eol.size();
+  std::string bytes;
+  bytes.reserve(size);
+  bytes += doc.bom;
+  for (const Line& line : doc.lines) {
+    bytes += line.text;
+    bytes += line.eol;
+  }
   return bytes;
 }
 
@@ -79,12 +89,6 @@ std::string_view Trim(std::string_view text) {
 }
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
 
 // "[name]", blanks allowed around the line and inside the brackets.
 std::optional<std::string_view> SectionHeader(std::string_view line) {
@@ -121,35 +125,20 @@ std::string Unquote(std::string_view value) {
   return std::string(value);
 }
 
-// Where a section lives: its header line and one past its last line. Only the
-// first section of a name counts; a later header of the same name is ignored.
-struct SectionRange {
-  size_t header;
-  size_t end;
-};
-
-std::optional<SectionRange> FindSection(const Document& doc, std::string_view section) {
-  for (size_t i = 0; i < doc.lines.size(); ++i) {
-    auto name = SectionHeader(doc.lines[i].text);
-    if (!name || !SameName(*name, section)) continue;
-    size_t end = i + 1;
-    while (end < doc.lines.size() && !SectionHeader(doc.lines[end].text)) ++end;
-    return SectionRange{i, end};
-  }
-  return std::nullopt;
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
-// The first line of the section that holds `key`.
-std::optional<size_t> FindKey(const Document& doc, const SectionRange& range, std::string_view key) {
-  for (size_t i = range.header + 1; i < range.end; ++i) {
-    auto entry = KeyLine(doc.lines[i].text);
-    if (entry && SameName(entry->key, key)) return i;
-  }
-  return std::nullopt;
+std::string LowerName(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = LowerAscii(c);
+  return lower;
 }
 
 // New lines follow the file's own line ending; a file without a whole one
-// has CRLF if it was cut after a CR, else LF.
+// has CRLF if it was cut after a CR, else LF. Only the last line can lack a
+// '\n', so this looks at one line or two.
 std::string NewlineOf(const Document& doc) {
   for (const Line& line : doc.lines) {
     if (!line.eol.empty() && line.eol.back() == '\n') return line.eol;
@@ -157,40 +146,178 @@ std::string NewlineOf(const Document& doc) {
   return !doc.lines.empty() && doc.lines.back().eol == "\r" ? "\r\n" : "\n";
 }
 
-void InsertLine(Document& doc, size_t at, std::string text, const std::string& eol) {
-  // The line before the new one must end, or the two would run together; a
-  // cut CRLF is completed.
-  if (at > 0) {
-    std::string& before = doc.lines[at - 1].eol;
-    if (before.empty()) before = eol;
-    if (before == "\r") before = "\r\n";
-  }
-  doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(text), eol});
-}
+// The text with an index from section and key to their lines, so that a value
+// is found or set without walking the file: reading a file and every key in
+// it costs as much as reading it once. Only the first section of a name
+// counts, running from its header to the next header of any name (a later
+// header of the same name and the lines under it are ignored); in a section
+// the first line of a key counts. Names match without regard to letter case.
+// The sections are indexed when the file is first written or asked for a
+// second time, the keys of one when it is asked for a second time.
+class IniText {
+public:
+  explicit IniText(const std::string& bytes) : doc_(Parse(bytes)) {}
+  // The index points into the lines: a copy would point into the original.
+  IniText(const IniText&) = delete;
+  IniText& operator=(const IniText&) = delete;
 
-void SetValue(Document& doc, const std::string& section, const std::string& key,
-              const std::string& value) {
-  const std::string eol = NewlineOf(doc);
-  auto range = FindSection(doc, section);
-  if (!range) {
-    if (!doc.lines.empty() && !Trim(doc.lines.back().text).empty()) {
-      InsertLine(doc, doc.lines.size(), "", eol);
+  std::string Bytes() const { return Serialise(doc_); }
+
+  // The value of key in section, quotes removed; empty when either is missing.
+  std::optional<std::string> Value(std::string_view section, std::string_view key) {
+    if (!indexed_ && !walked_) {
+      walked_ = true;
+      return WalkedValue(section, key);
     }
-    InsertLine(doc, doc.lines.size(), "[" + section + "]", eol);
-    InsertLine(doc, doc.lines.size(), key + "=" + value, eol);
-    return;
+    Index();
+    const auto s = sections_.find(LowerName(section));
+    if (s == sections_.end()) return std::nullopt;
+    const std::optional<LineAt> at = Find(s->second, key);
+    if (!at) return std::nullopt;
+    return Unquote(KeyLine((*at)->text)->value);
   }
-  if (auto at = FindKey(doc, *range, key)) {
-    Line& line = doc.lines[*at];
-    line.text = std::string(KeyLine(line.text)->key) + "=" + value;
-    return;
+
+  // Sets key in section: the key's line gets the new value under the key as
+  // the file spells it; a missing key goes after the section's last line that
+  // is not blank; a missing section is appended, after a blank line when the
+  // file does not end in one.
+  void Set(const std::string& section, const std::string& key, const std::string& value) {
+    Index();
+    const std::string eol = NewlineOf(doc_);
+    const auto s = sections_.find(LowerName(section));
+    if (s == sections_.end()) {
+      if (!doc_.lines.empty() && !Trim(doc_.lines.back().text).empty()) Take(Insert(doc_.lines.end(), "", eol));
+      Take(Insert(doc_.lines.end(), "[" + section + "]", eol));
+      Take(Insert(doc_.lines.end(), key + "=" + value, eol));
+      return;
+    }
+    Section& into = s->second;
+    if (const std::optional<LineAt> at = Find(into, key)) {
+      // The line stays a line of the same key: the file's key has no '=' and
+      // starts with neither ';' nor '['.
+      Line& line = **at;
+      line.text = std::string(KeyLine(line.text)->key) + "=" + value;
+      return;
+    }
+    const LineAt line = Insert(std::next(into.lastFilled), key + "=" + value, eol);
+    // A key such as "[x" with a value "y]" makes a header of the new line: it
+    // ends the section there and may start one, so the index is made anew.
+    // The file's own keys never do that.
+    if (SectionHeader(line->text)) Reindex();
+    else Note(into, line);
   }
-  size_t after = range->header;
-  for (size_t i = range->header + 1; i < range->end; ++i) {
-    if (!Trim(doc.lines[i].text).empty()) after = i;
+
+private:
+  using LineAt = std::list<Line>::iterator;
+  using Keys = std::unordered_map<std::string, LineAt>;  // the first line of each key, by its lower-case name
+
+  struct Section {
+    LineAt header;
+    LineAt lastFilled;   // its last line that is not blank, or its header
+    size_t lines = 0;    // below the header
+    bool walked = false;  // a key was looked for once
+    std::unique_ptr<Keys> keys;  // every key of the section, once indexed
+  };
+
+  // Puts a line before `at`. The line before it must end, or the two would
+  // run together; a cut CRLF is completed.
+  LineAt Insert(LineAt at, std::string text, const std::string& eol) {
+    if (at != doc_.lines.begin()) {
+      std::string& before = std::prev(at)->eol;
+      if (before.empty()) before = eol;
+      if (before == "\r") before = "\r\n";
+    }
+    return doc_.lines.insert(at, Line{std::move(text), eol});
   }
-  InsertLine(doc, after + 1, key + "=" + value, eol);
-}
+
+  // Indexes the next line of the file: a header opens its section (or, for a
+  // name already seen, a stretch that counts for nothing), any other line
+  // belongs to the section open.
+  void Take(LineAt line) {
+    if (const auto name = SectionHeader(line->text)) {
+      const auto [at, fresh] = sections_.try_emplace(LowerName(*name));
+      current_ = fresh ? &at->second : nullptr;
+      if (current_) current_->header = current_->lastFilled = line;
+      return;
+    }
+    if (current_) Note(*current_, line);
+  }
+
+  static void Note(Section& section, LineAt line) {
+    ++section.lines;
+    if (Trim(line->text).empty()) return;
+    section.lastFilled = line;
+    if (section.keys) NoteKey(*section.keys, line);
+  }
+
+  static void NoteKey(Keys& keys, LineAt line) {
+    if (const auto entry = KeyLine(line->text)) keys.try_emplace(LowerName(entry->key), line);
+  }
+
+  // The first line of the key in the section. The first look walks through
+  // the section, which costs no more than indexing it; from the second on the
+  // section's keys are indexed, in one walk.
+  std::optional<LineAt> Find(Section& section, std::string_view key) {
+    const auto lines = [&](auto&& each) {
+      for (LineAt line = std::next(section.header); line != doc_.lines.end() && !SectionHeader(line->text); ++line)
+        if (each(line)) return;
+    };
+    std::optional<LineAt> found;
+    if (!section.keys && !section.walked) {
+      section.walked = true;
+      lines([&](LineAt line) {
+        const auto entry = KeyLine(line->text);
+        if (entry && SameName(entry->key, key)) found = line;
+        return found.has_value();
+      });
+      return found;
+    }
+    if (!section.keys) {
+      section.keys = std::make_unique<Keys>();
+      section.keys->reserve(section.lines);
+      lines([&](LineAt line) {
+        NoteKey(*section.keys, line);
+        return false;
+      });
+    }
+    if (const auto at = section.keys->find(LowerName(key)); at != section.keys->end()) found = at->second;
+    return found;
+  }
+
+  // The first look at a file walks through it, which costs no more than
+  // indexing it: a handle that reads one value reads the file once.
+  std::optional<std::string> WalkedValue(std::string_view section, std::string_view key) const {
+    auto line = doc_.lines.begin();
+    for (; line != doc_.lines.end(); ++line) {
+      const auto name = SectionHeader(line->text);
+      if (name && SameName(*name, section)) break;
+    }
+    if (line == doc_.lines.end()) return std::nullopt;
+    for (++line; line != doc_.lines.end() && !SectionHeader(line->text); ++line) {
+      const auto entry = KeyLine(line->text);
+      if (entry && SameName(entry->key, key)) return Unquote(entry->value);
+    }
+    return std::nullopt;
+  }
+
+  void Index() {
+    if (!indexed_) Reindex();
+  }
+
+  void Reindex() {
+    indexed_ = true;
+    sections_.clear();
+    sections_.reserve(doc_.lines.size() / 2);  // a file of headers alone has them on every other line at most
+    current_ = nullptr;
+    for (LineAt line = doc_.lines.begin(); line != doc_.lines.end(); ++line) Take(line);
+  }
+
+  Document doc_;
+  std::unordered_map<std::string, Section> sections_;
+  Section* current_ = nullptr;  // the section the file's last line belongs to; null before any or in an ignored one
+  bool indexed_ = false;
+  bool walked_ = false;  // a value was looked for once
+};
 
 }  // namespace
 
@@ -198,7 +325,7 @@ struct TMemIniFile::Contents {
   fs::path path;            // the game name resolved when the file was read
   bool found;               // the file existed and was read
   std::string readFailure;  // why a file that is there was not read; empty if it was or is missing
-  Document doc;
+  IniText text;
 };
 
 TMemIniFile::TMemIniFile(std::string fileName) : fileName_(std::move(fileName)) {
@@ -213,7 +340,7 @@ void TMemIniFile::ReadFrom(fs::path path) {
   std::string bytes;
   std::string why;
   const ReadOutcome outcome = ReadWholeFile(path, bytes, why, kMaxIniBytes);
-  contents_.reset(new Contents{std::move(path), outcome == ReadOutcome::Read, std::move(why), Parse(bytes)});
+  contents_.reset(new Contents{std::move(path), outcome == ReadOutcome::Read, std::move(why), IniText(bytes)});
 }
 
 bool TMemIniFile::Found() const { return contents_->found; }
@@ -224,17 +351,13 @@ TMemIniFile::~TMemIniFile() = default;
 
 std::string TMemIniFile::ReadString(const std::string& section, const std::string& key,
                                     const std::string& defaultValue) const {
-  const Document& doc = contents_->doc;
-  auto range = FindSection(doc, section);
-  if (!range) return defaultValue;
-  auto at = FindKey(doc, *range, key);
-  if (!at) return defaultValue;
-  return Unquote(KeyLine(doc.lines[*at].text)->value);
+  std::optional<std::string> value = contents_->text.Value(section, key);
+  return value ? std::move(*value) : defaultValue;
 }
 
 void TMemIniFile::WriteString(const std::string& section, const std::string& key,
                               const std::string& value) {
-  SetValue(contents_->doc, section, key, value);
+  contents_->text.Set(section, key, value);
 }
 
 void TMemIniFile::UpdateFile() {
@@ -242,7 +365,7 @@ void TMemIniFile::UpdateFile() {
   // FIFO or a device is never replaced by a file either.
   if (!contents_->readFailure.empty())
     throw EFOpenError(WithDetail(CannotOpenWords(FileName()), contents_->readFailure));
-  const std::string reason = ReplaceWholeFile(contents_->path, Serialise(contents_->doc));
+  const std::string reason = ReplaceWholeFile(contents_->path, contents_->text.Bytes());
   if (reason.empty()) return;
   throw EIniFileException(WithDetail(CannotWriteWords(FileName()), reason));
 }

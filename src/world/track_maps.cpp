@@ -4,11 +4,12 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <cstring>
 #include <new>
+#include <string>
 
+#include "platform/bitmap.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "world/tables.h"
@@ -16,41 +17,38 @@
 
 namespace {
 
-constexpr long kColorTableOffset = 54;
+constexpr size_t kColorTableOffset = 54;
 constexpr size_t kColorTableBytes = 1024;
-constexpr long kPixelOffset = 1078;
+constexpr size_t kPixelOffset = 1078;
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+// The most a map file may hold beyond its cells: the game's header with its
+// colour table is 1078 bytes; a writer's larger header, a colour profile or
+// padding after the rows fit in the rest. The game's maps are capped at 1088 KiB.
+constexpr size_t kMapFileRoom = size_t(64) << 10;
 
-// One raw map file, opened under the name the game built; every fault names that name.
+// One raw map file, read whole under the name the game built; every fault
+// names that name. Only a plain file (or a link to one) of at most the map's
+// cells and kMapFileRoom is read: anything else raises EInvalidGraphic as
+// ReadPictureFile says.
 class RawFile {
 public:
-  explicit RawFile(const std::string& name) : name_(name) {
-    file_.reset(std::fopen(ResolveGameName(name).c_str(), "rb"));
-    if (!file_) Fail("Datei kann nicht geöffnet werden");
+  RawFile(const std::string& name, size_t cells) : name_(name) {
+    if (!ReadPictureFile(name, cells + kMapFileRoom, bytes_)) Fail("Datei kann nicht geöffnet werden");
   }
 
-  void Seek(long offset) {
-    if (std::fseek(file_.get(), offset, SEEK_SET) != 0) Fail("Positionieren in der Datei nicht möglich");
-  }
-
-  // Reads straight into the destination, so after a short read the bytes that
-  // did arrive are there; then reports the fault.
-  void Read(uint8_t* dest, size_t count) {
-    const size_t got = std::fread(dest, 1, count, file_.get());
-    if (got == count) return;
-    if (std::ferror(file_.get())) Fail("Lesefehler");
-    Fail("Lesefehler, Datei endet vor dem erwarteten Ende");
+  // Copies `count` bytes from `offset` on; when the file ends first, the bytes
+  // that are there arrive in the destination before the fault is reported.
+  void Read(size_t offset, uint8_t* dest, size_t count) const {
+    const size_t there = offset < bytes_.size() ? std::min(count, bytes_.size() - offset) : 0;
+    if (there > 0) std::memcpy(dest, bytes_.data() + offset, there);
+    if (there < count) Fail("Lesefehler, Datei endet vor dem erwarteten Ende");
   }
 
 private:
   [[noreturn]] void Fail(const char* what) const { throw EInOutError(name_ + ": " + what); }
 
   std::string name_;
-  File file_;
+  std::string bytes_;
 };
 
 }  // namespace
@@ -85,10 +83,9 @@ void LoadTrackMaps(const std::string& trackName, TDIB256& Dib, TrackMaps& maps) 
 
 void LoadTrackMaps(const std::string& trackName, TDIB256& Dib, TrackMaps& maps, size_t cells) {
   {
-    RawFile colour(ColorMapFileName(trackName));
-    colour.Seek(kColorTableOffset);
+    const RawFile colour(ColorMapFileName(trackName), cells);
     uint8_t table[kColorTableBytes];
-    colour.Read(table, sizeof table);
+    colour.Read(kColorTableOffset, table, sizeof table);
     // Each entry is blue, green, red, reserved.
     for (int32_t i = 0; i < 256; ++i) {
       const uint8_t* e = table + 4 * i;
@@ -96,10 +93,9 @@ void LoadTrackMaps(const std::string& trackName, TDIB256& Dib, TrackMaps& maps, 
     }
     Dib.UpdatePalette();
     maps.ColorMap.resize(cells);
-    colour.Read(maps.ColorMap.data(), cells);
+    colour.Read(kPixelOffset, maps.ColorMap.data(), cells);
   }
-  RawFile height(HeightMapFileName(trackName));
-  height.Seek(kPixelOffset);
+  const RawFile height(HeightMapFileName(trackName), cells);
   maps.HeightMap.resize(cells);
-  height.Read(maps.HeightMap.data(), cells);
+  height.Read(kPixelOffset, maps.HeightMap.data(), cells);
 }

@@ -3,12 +3,14 @@
 #include "platform/bitmap.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/bmp_check.h"
 #include "platform/bmp_fixture.h"
 #include "platform/errors.h"
 
@@ -89,6 +91,85 @@ TEST(BitmapFile, DirectoryCannotBeOpened) {
   std::filesystem::create_directories(folder.Root() / "gfx" / "Tacho.bmp");
   TBitmap pic;
   EXPECT_THROW(pic.LoadFromFile("gfx\\Tacho.bmp"), EFOpenError);
+}
+
+// A two-colour picture of width x height stored plain, every pixel white.
+std::vector<uint8_t> PlainOneBit(int width, int height) {
+  BmpRecipe s;
+  s.width = width;
+  s.height = height;
+  s.bits = 1;
+  s.palette = {0x000000, 0xFFFFFF};
+  s.data.assign(size_t((width + 31) / 32 * 4) * size_t(height), 0xFF);
+  return MakeBmp(s);
+}
+
+// What is no plain file is never read: a FIFO in a picture's place would hold
+// the start-up for ever waiting for a writer, a link to /dev/zero would fill
+// the memory. Nor is a file larger than the largest picture's; one of just that
+// size is read and judged by what it holds. Each leaves the picture as it was.
+TEST(BitmapFile, OnlyAPlainFileNoLargerThanTheLargestPictureIsRead) {
+  TempDataFolder folder("bitmap");
+  folder.Write("gfx/Start.bmp", MakeBmp(Small8Bit()));
+  std::filesystem::create_directories(folder.Root() / "Track");
+  ASSERT_EQ(::mkfifo((folder.Root() / "gfx" / "Tacho.bmp").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((folder.Root() / "Track" / "Boxz.bmp").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder.Root() / "Track" / "Demoz.bmp");
+  std::filesystem::create_symlink("/dev/zero", folder.Root() / "gfx" / "Plu.bmp");
+  // Sparse files: their zeros take no room on the disk.
+  std::filesystem::resize_file(folder.Write("gfx/Exit.bmp", ""), kMaxBitmapFileBytes);
+  std::filesystem::resize_file(folder.Write("gfx/Yes.bmp", ""), kMaxBitmapFileBytes + 1);
+  const struct {
+    const char* name;
+    const char* why;
+  } cases[] = {
+      {"gfx\\Tacho.bmp", "keine gewöhnliche Datei"},          // a picture the start-up loads
+      {"Track\\Boxz.bmp", "keine gewöhnliche Datei"},         // a track's sky
+      {"Track\\Demoz.bmp", "keine gewöhnliche Datei"},        // a sky linked to /dev/zero
+      {"gfx\\Plu.bmp", "keine gewöhnliche Datei"},
+      {"gfx\\Yes.bmp", "die Datei ist größer als 65 MiB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBitmap pic;
+    pic.LoadFromFile("gfx\\Start.bmp");
+    try {
+      pic.LoadFromFile(c.name);
+      ADD_FAILURE() << "accepted";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message(), std::string("Bitmap ist ungültig (") + c.name + ": " + c.why + ")");
+    }
+    EXPECT_EQ(pic.Width(), 3);
+    EXPECT_EQ(pic.At(0, 0), 0xFF0000u);
+  }
+  TBitmap pic;
+  try {
+    pic.LoadFromFile("gfx\\Exit.bmp");
+    ADD_FAILURE() << "65 MiB of zeros accepted";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_EQ(e.Message(), "Bitmap ist ungültig (gfx\\Exit.bmp: keine BMP-Datei)");
+  }
+}
+
+// The cap of 16 Mi pixels holds for a plain picture as for a run-length one: a
+// file of one bit per pixel would otherwise cost 32 times its size in pixels.
+TEST(BitmapInvalid, APlainPictureHasAtMost16MiPixels) {
+  TBitmap pic;
+  const std::vector<uint8_t> largest = PlainOneBit(4096, 4096);
+  pic.LoadFromMemory(largest.data(), largest.size());
+  EXPECT_EQ(pic.Width(), 4096);
+  EXPECT_EQ(pic.Height(), 4096);
+  for (const auto& [w, h] : {std::pair{4097, 4096}, std::pair{8193, 2048}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    const std::vector<uint8_t> bytes = PlainOneBit(w, h);
+    try {
+      pic.LoadFromMemory(bytes.data(), bytes.size());
+      ADD_FAILURE() << "accepted";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(e.Detail(), "Bild mit mehr als 16777216 Bildpunkten");
+    }
+    EXPECT_TRUE(pic.Empty());
+  }
 }
 
 struct BrokenCase {

@@ -307,6 +307,36 @@ TEST_F(IniFileTest, BatchReadsOnceAndTouchesTheDiskOnlyInUpdateFile) {
   EXPECT_EQ(batch.FileName(), "track\\last.ini");
 }
 
+// A batch of writes and reads through one handle: each sees the ones before
+// it, with the same rules as a single write. A later section of a name already
+// seen stays ignored, a new key follows the keys written before it, a section
+// made by the batch takes the keys written to it, and a key whose line reads
+// as a header ("[d" = "e]") starts a section of that name where it lands.
+TEST_F(IniFileTest, BatchSeesEachOfItsWritesAsASingleWriteWould) {
+  Put("last.ini", "[a]\nx=1\n\n[b]\ny=2\n[A]\nz=3\n");
+  TMemIniFile batch("track\\last.ini");
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } writes[] = {
+      {"a", "z", "4"},    {"A", "W", "5"},   {"c", "k1", "6"},     {"C", "k2", "7"},   {"a", "v", "8"},
+      {"a", "[d", "e]"},  {"a", "q", "9"},   {"d=e", "r", "10"},   {" s", "t", "11"},  {" s", "t", "12"},
+      {"b", "y", "13"},   {"a", "x=1", "14"}, {"a", "X", "15"},
+  }, reads[] = {
+      {"a", "x", "15"},   {"A", "Z", "4"},   {"a", "w", "5"},      {"a", "v", "8"},    {"a", "q", "9"},
+      {"c", "K1", "6"},   {"c", "k2", "7"},  {"b", "y", "13"},     {"d=e", "r", "10"}, {"D=E", "q", kMissing},
+      {"s", "t", "11"},   {" s", "t", kMissing}, {"a", "x=1", kMissing}, {"a", "[d", kMissing},
+  };
+  for (const auto& w : writes) batch.WriteString(w.section, w.key, w.value);
+  for (const auto& r : reads)
+    EXPECT_EQ(batch.ReadString(r.section, r.key, kMissing), r.value) << r.section << "." << r.key;
+  batch.UpdateFile();
+  EXPECT_EQ(Get("last.ini"),
+            "[a]\nx=15\nz=4\nW=5\nv=8\nq=9\nx=1=14\n[d=e]\nr=10\n\n[b]\ny=13\n[A]\nz=3\n"
+            "\n[c]\nk1=6\nk2=7\n\n[ s]\nt=11\n\n[ s]\nt=12\n");
+}
+
 TEST_F(IniFileTest, BatchOfTheLapRecordKeepsEverythingElseByteForByte) {
   const std::string before =
       "\xEF\xBB\xBF; Rundenrekorde\r\n[notes]\r\nby=me\r\n\r\n"

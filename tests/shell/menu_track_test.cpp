@@ -2,6 +2,8 @@
 // round them, and a Step-driven run where Right chooses the next track, the
 // attract camera's sky and maps follow, its name shows, and Start races it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/app_test_support.h"
 #include "platform/files.h"
@@ -103,5 +105,74 @@ TEST_F(MenuTrackRun, RightChoosesTheNextTrackWhoseSkyAndMapsTheMenuShowsAndStart
   EXPECT_EQ(atStart.TrackName, "Demo");
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("Track\\Noskyz.bmp"), std::string::npos);
 }
+
+// A player's track whose sky or height map is no plain file: Left chooses it,
+// the error box names the file, the track before stays, and the game goes on.
+// Before, a FIFO held the game for ever in the open and /dev/zero was read
+// until the memory ran out; the alarm turns a hang into this test's failure
+// instead of a stalled run.
+struct OddFile {
+  const char* file;  // in the player's Track folder
+  bool fifo;         // else a link to /dev/zero
+};
+
+void PrintTo(const OddFile& odd, std::ostream* os) { *os << odd.file << (odd.fifo ? " a FIFO" : " linked to /dev/zero"); }
+
+class MenuTrackOddFile : public MenuTrackRun, public ::testing::WithParamInterface<OddFile> {};
+
+TEST_P(MenuTrackOddFile, LeftShowsTheErrorBoxAndKeepsTheTrackBefore) {
+  ::alarm(120);
+  DataFixture data;
+  data.WriteCatalogue();
+  data.WriteTrackMaps("Demo", 7);
+  data.Write("track/demo.ini", RaceSettings(3));
+  TempFolder xdg("menu_track_xdg");
+  const ScopedEnv env("XDG_DATA_HOME", xdg.Root().string());
+  const std::filesystem::path own = xdg.Root() / "plinor" / "Track";
+  const std::string map(1078 + 1048576, char(9));
+  for (const char* file : {"OddG.bmp", "OddH.bmp"}) xdg.Write(std::filesystem::path("plinor/Track") / file, map);
+  std::filesystem::copy_file(data.Root() / "Track" / "Demoz.bmp", own / "Oddz.bmp");
+  std::filesystem::remove(own / GetParam().file);
+  if (GetParam().fifo) {
+    ASSERT_EQ(::mkfifo((own / GetParam().file).c_str(), 0600), 0);
+  } else {
+    std::filesystem::create_symlink("/dev/zero", own / GetParam().file);
+  }
+
+  auto backend = std::make_unique<ScriptedBackend>();
+  backend->endMs = 1'000'000;
+  backend->Add(300, BackendEvent::KeyDown, VK_LEFT);  // from Demo round to the player's Odd
+  backend->Add(330, BackendEvent::KeyUp, VK_LEFT);
+  backend->Add(500, BackendEvent::KeyDown, VK_RETURN);  // closes the error box
+  backend->Add(530, BackendEvent::KeyUp, VK_RETURN);
+  ScriptedBackend& window = *backend;
+  ASSERT_TRUE(StartScriptedGame(std::move(backend)));
+  TForm1& game = *Form1;
+  ::testing::internal::CaptureStderr();
+  for (int64_t frame = 0; frame <= 700; frame += 10) {
+    window.clockMs = frame;
+    ASSERT_TRUE(Application.Step()) << frame;
+    if (frame == 490) {
+      EXPECT_EQ(Application.OpenBoxes(), 1u) << "the odd file's error";
+      EXPECT_EQ(game.TrackName, "Demo") << "the track before stays";
+      EXPECT_EQ(game.ProbeAhead, 7 + 10) << "the camera is over Demo's maps";
+    }
+  }
+  EXPECT_EQ(Application.OpenBoxes(), 0u);
+  EXPECT_FALSE(game.RaceActive);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find(std::string("Bitmap ist ungültig (Track\\") + GetParam().file + ": keine gewöhnliche Datei)"),
+            std::string::npos)
+      << said;
+  ::alarm(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SkyAndHeightMap, MenuTrackOddFile,
+                         ::testing::Values(OddFile{"Oddz.bmp", true}, OddFile{"Oddz.bmp", false},
+                                           OddFile{"OddH.bmp", true}, OddFile{"OddH.bmp", false}),
+                         [](const ::testing::TestParamInfo<OddFile>& info) {
+                           return std::string(info.param.file[3] == 'z' ? "Sky" : "HeightMap") +
+                                  (info.param.fifo ? "Fifo" : "DevZero");
+                         });
 
 }  // namespace

@@ -2,8 +2,10 @@
 #include "world/track_maps.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/errors.h"
 #include "world/tables.h"
@@ -96,6 +98,54 @@ TEST(TrackMapsTest, EachFailureKeepsWhatWasDoneBeforeIt) {
     EXPECT_EQ(target.PaletteIsOld(), !c.newPalette);
     EXPECT_EQ(NewPrefix(target.maps.ColorMap, ColourByte), c.newColourBytes);
     EXPECT_EQ(NewPrefix(target.maps.HeightMap, HeightByte), c.newHeightBytes);
+  }
+}
+
+// A map that is no plain file is never read: a FIFO would hold the game for
+// ever, a link to /dev/zero would fill the memory; nor is a file of more than
+// 64 KiB beyond its map. Each is no picture, and leaves what the colour map
+// before it brought.
+TEST(TrackMapsTest, OnlyAPlainFileOfAtMost64KiBBeyondItsMapIsRead) {
+  enum Kind { kFifo, kZero, kLargest, kLarger };
+  const struct {
+    const char* what;
+    bool colour;  // the colour map is the odd one, else the height map
+    Kind kind;
+    const char* message;  // null: read
+  } cases[] = {
+      {"colour map a FIFO", true, kFifo, "Bitmap ist ungültig (Track\\TestG.bmp: keine gewöhnliche Datei)"},
+      {"colour map linked to /dev/zero", true, kZero, "Bitmap ist ungültig (Track\\TestG.bmp: keine gewöhnliche Datei)"},
+      {"colour map too large", true, kLarger, "Bitmap ist ungültig (Track\\TestG.bmp: die Datei ist größer als 1088 KiB)"},
+      {"height map a FIFO", false, kFifo, "Bitmap ist ungültig (Track\\TestH.bmp: keine gewöhnliche Datei)"},
+      {"height map linked to /dev/zero", false, kZero, "Bitmap ist ungültig (Track\\TestH.bmp: keine gewöhnliche Datei)"},
+      {"height map too large", false, kLarger, "Bitmap ist ungültig (Track\\TestH.bmp: die Datei ist größer als 1088 KiB)"},
+      {"height map of the largest size", false, kLargest, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TrackFolder folder;
+    const char* odd = c.colour ? "TestG.bmp" : "TestH.bmp";
+    const std::filesystem::path path = folder.Root() / "Track" / odd;
+    folder.WriteTrack("Test");
+    std::filesystem::remove(path);
+    if (c.kind == kFifo) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    }
+    if (c.kind == kZero) std::filesystem::create_symlink("/dev/zero", path);
+    if (c.kind == kLargest || c.kind == kLarger) {
+      folder.Write(odd, MapFile(c.colour ? ColourByte : HeightByte), kFileBytes);
+      std::filesystem::resize_file(path, kMapBytes + 65536 + (c.kind == kLarger ? 1 : 0));
+    }
+    LoadTarget target;
+    try {
+      LoadTrackMaps("Test", target.dib, target.maps);
+      EXPECT_EQ(c.message, nullptr) << "accepted";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message(), c.message ? c.message : "read");
+    }
+    EXPECT_EQ(target.PaletteIsNew(), !c.colour);
+    EXPECT_EQ(NewPrefix(target.maps.ColorMap, ColourByte), c.colour ? 0 : kMapBytes);
+    EXPECT_EQ(NewPrefix(target.maps.HeightMap, HeightByte), c.message ? 0 : kMapBytes);
   }
 }
 
