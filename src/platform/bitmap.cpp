@@ -19,6 +19,7 @@ bool ReadPictureFile(const std::string& name, size_t maxBytes, std::string& byte
   switch (ReadWholeFile(path, bytes, why, maxBytes)) {
     case ReadOutcome::Read: return true;
     case ReadOutcome::Missing: return false;
+    case ReadOutcome::TooLarge:
     case ReadOutcome::Refused: break;
   }
   // A folder, or a plain file of a size that fits that could not be read,

@@ -168,8 +168,10 @@ long StagingProcess(std::string_view rest, std::string_view suffix) {
 }  // namespace
 
 void RemoveLeftStaging(const fs::path& out) {
-  // The staged names with a mark where the process and count go.
-  const std::string mark = "\x01";
+  // The staged names with a mark where the process and count go (a name a
+  // track may have, since the file names check it, in small letters as some
+  // names are made, and found in no pattern).
+  const std::string mark = "zqzqz";
   const TrackFileNames staged = FileNamesOf(std::string(kStagingPrefix) + mark);
   for (const std::string& name : {staged.colourMap, staged.heightMap, staged.sky, staged.settings, staged.ghost,
                                   staged.preview, staged.previewSmall}) {
