@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/app_test_support.h"
@@ -274,6 +275,36 @@ TEST_F(Program, ARefusedStateEndsWithTwoBeforeAnythingRunsAndWritesNoState) {
     EXPECT_EQ(RunGame(options, MakeHeadlessBackend(options.platform)), 2);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), message);
     EXPECT_FALSE(std::filesystem::exists(options.stateFile));
+  }
+}
+
+// A host that shows no standard error (the page) tells the player from the run
+// why the state was refused; a state taken, or none, leaves nothing to tell.
+TEST_F(Program, TheRunKeepsWhyItsStateWasRefused) {
+  DataFixture data;
+  data.WriteCatalogue();
+  data.WriteTrackMaps("Demo", 7);
+  const std::filesystem::path wrongType = data.Write("wrong.json", R"({"Speed": "fast"})");
+  const std::filesystem::path unknown = data.Write("unknown.json", R"({"NoSuchVariable": 1})");
+  const std::filesystem::path taken = data.Write("taken.json", R"({"Speed": 5})");
+  const std::vector<std::tuple<std::filesystem::path, int, std::string>> cases = {
+      {wrongType, 2, wrongType.string() + ": Speed must be an integer, not a text"},
+      {unknown, 2, unknown.string() + ": unknown variable 'NoSuchVariable'"},
+      {taken, 0, ""},
+      {"", 0, ""},
+  };
+  for (const auto& [file, status, refusal] : cases) {
+    ProgramOptions options;
+    options.dataFolder = data.Root();
+    options.loadStateFile = file;
+    options.platform.headless = true;
+    options.platform.runMs = 100;
+    ::testing::internal::CaptureStderr();
+    GameRun run(options, MakeHeadlessBackend(options.platform));
+    while (run.Step()) run.WaitForNext();
+    EXPECT_EQ(run.StateRefusal(), refusal) << file;
+    EXPECT_EQ(run.Finish(), status) << file;
+    ::testing::internal::GetCapturedStderr();
   }
 }
 
