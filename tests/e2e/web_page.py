@@ -192,7 +192,9 @@ def native_frames(tmp, name, *args):
 
 
 def page_frames(dev):
-    text = dev.js("new TextDecoder().decode(FS.readFile('/tmp/frames.txt'))")
+    """The page's frames file, as lines of words; none when the page has none."""
+    text = dev.js("(() => { try { return new TextDecoder().decode(FS.readFile('/tmp/frames.txt')); } "
+                  "catch (e) { return ''; } })()")
     return [line.split() for line in text.splitlines()]
 
 
@@ -1187,6 +1189,9 @@ def main():
             ("a map too big", {"BoxG.bmp": box_files["Track/BoxG.bmp"] + b"\0", "BoxH.bmp": box_files["Track/BoxH.bmp"],
                                "Boxz.bmp": box_files["Track/Boxz.bmp"], "box.ini": box_files["track/box.ini"]},
              "BoxG.bmp: 1049655 bytes, more than a map may be (1049654)"),
+            ("too much together", dict({"box%d.ghost" % i: bytes(4 << 20) for i in range(16)},
+                                       **{"BoxG.bmp": box_files["Track/BoxG.bmp"]}),
+             "the dropped files: more than 67108864 bytes together, read and unpacked"),
         ]
         # Hostile zips: each is refused with its reason before anything of it
         # is kept, and a zip bomb stops unpacking as soon as it passes its size.
