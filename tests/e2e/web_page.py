@@ -220,6 +220,11 @@ STATE = "(() => { const p = Module.ccall('plinor_state_file', 'string', [], []);
 STEADY = "steady=20"
 
 
+# The game state, or null while the page runs no game.
+STATE_OR_NONE = "(() => { const p = Module.ccall('plinor_state_file', 'string', [], []); " \
+                "return p ? JSON.parse(new TextDecoder().decode(FS.readFile(p))) : null; })()"
+
+
 def race_time(state):
     """The race clock in hundredths."""
     return (state["RaceMinutes"] * 60 + state["RaceSeconds"]) * 100 + state["RaceHundredths"]
@@ -1022,9 +1027,9 @@ def main():
                 click(dev, "screen")
             dev.wait(frames_held + " >= 20", 30, "20 frames of the fresh game after %s" % how)
             fresh = page_frames(dev)[:20]
-            state = page_state(dev)
+            state = dev.js(STATE_OR_NONE)
             check(ended and stopped and "Enter or a click" in said and fresh == title_native[:20]
-                  and state["ShowStartSel"] and not state["RaceActive"]
+                  and state is not None and state["ShowStartSel"] and not state["RaceActive"]
                   and race_record(dev) == record and best_times(dev) == bests,
                   "Exit in the title menu ends the game with a line that says so (%s), and %s starts a fresh game: "
                   "its first 20 frames are the desktop's title frames, the race record and best times kept"
