@@ -656,8 +656,10 @@ def sound_under_load(dev, figures):
     # further ahead than the page's frames ask, so M and P are heard as soon
     # as before. The page's own frames here come 8 a second (some 120 ms apart):
     # twice that, not the 500 ms of a frame that came a second and a half late.
-    # The lead follows the longest wait between the frames before and after,
+    # The lead follows the longest wait between the last 40 frames, before the
+    # tab was hidden (M's replay above may hold one up) and after it was shown,
     # which a busy machine may stretch: the bound is taken from both.
+    before_hiding = dev.js("frameMoments.slice(-41)")
     dev.js(HIDE % "true")
     time.sleep(1.5)
     dev.js("(() => { heard.length = 0; return true; })()")
@@ -666,7 +668,7 @@ def sound_under_load(dev, figures):
     time.sleep(1.5)
     reach = [1000 * (h["when"] + h["seconds"] - h["now"]) for h in dev.js("heard.slice()")]
     after = dev.js("frameMoments.slice()")
-    waits = [b - a for a, b in zip(moments, moments[1:])] + [b - a for a, b in zip(after, after[1:])]
+    waits = [b - a for a, b in zip(before_hiding, before_hiding[1:])] + [b - a for a, b in zip(after, after[1:])]
     longest = max(waits, default=0)
     figures["shown_again_reach_ms"] = max(reach, default=-1)
     figures["shown_again_longest_frame_ms"] = longest
@@ -1009,7 +1011,7 @@ def main():
         for how in ("Enter", "a click"):
             for code, lit in (("ArrowDown", "ShowOptionsSel"), ("ArrowDown", "ShowExitSel")):
                 dev.key(code, True)
-                dev.wait("(%s).%s === true" % (STATE, lit), 10, "%s lit on Down" % lit)
+                dev.wait("(%s || {}).%s === true" % (STATE_OR_NONE, lit), 10, "%s lit on Down" % lit)
                 dev.key(code, False)
             dev.key("Enter", True)
             ended = dev.wait("document.getElementById('line').textContent.includes('The game has ended')", 10,
@@ -1066,7 +1068,7 @@ def main():
                 dev.call("Runtime.evaluate", expression="document.getElementById('screen').focus()")
                 dev.key("Enter", True)
                 dev.key("Enter", False)
-                ran = dev.wait("plinorPage.framesShown > 0 && (%s).ShowStartSel === true" % STATE, 20,
+                ran = dev.wait("plinorPage.framesShown > 0 && (%s || {}).ShowStartSel === true" % STATE_OR_NONE, 20,
                                "the title menu after a refused state")
                 check(ran, "Enter after a refused ?state= starts the game without it")
 
@@ -1096,8 +1098,10 @@ def main():
         pad_button(dev, 0, False)
         pad_button(dev, 7, True)
         dev.wait("(%s).Speed >= 20" % STATE, 30, "speed 20 on the pad's right trigger")
-        pad_button(dev, 7, False)
+        # Read with the trigger still held: let go, the speed falls off, and on a
+        # busy machine frames may pass before the next read.
         rolling = page_state(dev)
+        pad_button(dev, 7, False)
         dev.js("(() => { testPad.axes[0] = -1; return true; })()")
         steps_pass(dev, 10)
         dev.js("(() => { testPad.axes[0] = 0; return true; })()")
