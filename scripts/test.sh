@@ -11,7 +11,7 @@
 #   3. every fuzz target of the checked build for a few seconds from its seeds
 #      (PLINOR_FUZZ_SECONDS, default 5; any finding fails);
 #   4. every end-to-end run on the Release build, the program as it ships,
-#      whose summary line ends the output.
+#      the web test last and alone, whose summary line ends the output.
 # `bash scripts/build.sh` builds the unit tests into build/ as well, for work
 # on one of them.
 set -euo pipefail
@@ -59,5 +59,10 @@ lap "fuzz smokes"
 bash "$root/scripts/build-web.sh" >/dev/null
 lap "web build"
 
-cd "$release" && ctest --output-on-failure -j "$((jobs * 2))" -L e2e
+# The web test times the page's sound and frames against the browser's clock:
+# it runs after the others, alone, so that it does not share a small
+# machine's cores with them.
+cd "$release" && ctest --output-on-failure -j "$((jobs * 2))" -L e2e -E '^e2e_web_e2e$'
 lap "Release end-to-end runs"
+ctest --output-on-failure -R '^e2e_web_e2e$'
+lap "web end-to-end run"

@@ -90,27 +90,64 @@ extern "C" EMSCRIPTEN_KEEPALIVE double plinor_race_frame_us(int count) {
   return 1000 * used / count;
 }
 
-int main() {
-  ProgramOptions options;
-  try {
-    options = OptionsOfTheAddress();
-  } catch (const Exception& e) {
-    ShowMessageWithoutWindow(kApplicationTitle, e.what(), true);
-    return 2;
-  }
+namespace {
+
+// The page's own words at a game's end: the game has ended (0), or the
+// address's saved state was refused (2, with why); the page then starts a
+// fresh game on Enter or a click (plinor_play_again).
+EM_JS(void, PageGameEnded, (int status, const char* refusal), {
+  plinorPage.ended(status, UTF8ToString(refusal));
+});
+
+ProgramOptions addressOptions;  // as the address gives them, for every game of this page
+int steadyFrameMs = 0;
+bool playing = false;  // a game runs its start-up or its frames
+
+// One game from its start-up to its end, stepped once each animation frame.
+void Play(const ProgramOptions& options) {
+  playing = true;
   GameRun* run = nullptr;
   try {
-    const int steadyFrameMs = std::atoi(PageParameter("steady").c_str());
     run = new GameRun(options, MakeWebBackend(options.platform, steadyFrameMs));
   } catch (const std::exception& e) {
     ShowMessageWithoutWindow(kApplicationTitle, e.what(), true);
-    return 1;
+    playing = false;
+    return;
   }
   RunInAnimationFrames([run] { return run->Step(); }, [run] { run->WaitForNext(); },
                        [run] {
                          const int status = run->Finish();
+                         // The refusal names the page's own copy of the state: the player gave it as ?state=.
+                         std::string refusal = run->StateRefusal();
+                         if (const std::string file = std::string(kStateFile) + ": "; refusal.starts_with(file))
+                           refusal = "?state= refused: " + refusal.substr(file.size());
                          delete run;
+                         playing = false;
                          std::fprintf(stderr, "plinor: the game has ended (status %d)\n", status);
+                         PageGameEnded(status, refusal.c_str());
                        });
+}
+
+}  // namespace
+
+// A fresh game after the last one ended: the title menu as at the page's
+// start-up, on the address's track, without its saved state (that was the
+// first game's); the player's folder as the last game left it.
+extern "C" EMSCRIPTEN_KEEPALIVE void plinor_play_again() {
+  if (playing) return;
+  ProgramOptions options = addressOptions;
+  options.loadStateFile.clear();
+  Play(options);
+}
+
+int main() {
+  try {
+    addressOptions = OptionsOfTheAddress();
+  } catch (const Exception& e) {
+    ShowMessageWithoutWindow(kApplicationTitle, e.what(), true);
+    return 2;
+  }
+  steadyFrameMs = std::atoi(PageParameter("steady").c_str());
+  Play(addressOptions);
   return 0;
 }

@@ -304,6 +304,7 @@ bool GameRun::LoadState() {
   try {
     LoadGameStateFile(*Form1, options_.loadStateFile);
   } catch (const Exception& e) {
+    stateRefusal_ = e.what();
     std::fprintf(stderr, "plinor: %s\n", e.what());
     status_ = 2;
     return false;

@@ -43,6 +43,9 @@ public:
   bool Step();
   void WaitForNext();
   int Finish();
+  // Why the state to load was refused (status 2, told on standard error as
+  // well); empty when it was taken or none was named.
+  const std::string& StateRefusal() const { return stateRefusal_; }
 
 private:
   class ScratchFolder;
@@ -62,6 +65,7 @@ private:
   std::unique_ptr<TrackSettings> trackSettings_;
   std::unique_ptr<ScratchFolder> replayRecords_;
   std::unique_ptr<JournalWriter> journal_;
+  std::string stateRefusal_;
   int status_ = 0;
   bool applicationSet_ = false;  // the application holds the back-end: Finish ends it
   bool loops_ = false;           // the message loop runs (a start-up that failed shows its box)

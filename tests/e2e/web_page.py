@@ -149,7 +149,8 @@ class DevTools:
 
     def key(self, code, down):
         keys = {"Enter": ("Enter", 13), "ArrowUp": ("ArrowUp", 38), "Escape": ("Escape", 27), "KeyF": ("f", 70),
-                "Space": (" ", 32), "ArrowRight": ("ArrowRight", 39), "KeyM": ("m", 77)}
+                "Space": (" ", 32), "ArrowRight": ("ArrowRight", 39), "KeyM": ("m", 77),
+                "ArrowDown": ("ArrowDown", 40)}
         name, vk = keys[code]
         self.call("Input.dispatchKeyEvent", type="rawKeyDown" if down else "keyUp", code=code, key=name,
                   windowsVirtualKeyCode=vk)
@@ -191,7 +192,9 @@ def native_frames(tmp, name, *args):
 
 
 def page_frames(dev):
-    text = dev.js("new TextDecoder().decode(FS.readFile('/tmp/frames.txt'))")
+    """The page's frames file, as lines of words; none when the page has none."""
+    text = dev.js("(() => { try { return new TextDecoder().decode(FS.readFile('/tmp/frames.txt')); } "
+                  "catch (e) { return ''; } })()")
     return [line.split() for line in text.splitlines()]
 
 
@@ -215,6 +218,11 @@ STATE = "(() => { const p = Module.ccall('plinor_state_file', 'string', [], []);
 # headless clock, so that the pages' frames do not hang on how late the
 # browser's animation frames come on a loaded machine.
 STEADY = "steady=20"
+
+
+# The game state, or null while the page runs no game.
+STATE_OR_NONE = "(() => { const p = Module.ccall('plinor_state_file', 'string', [], []); " \
+                "return p ? JSON.parse(new TextDecoder().decode(FS.readFile(p))) : null; })()"
 
 
 def race_time(state):
@@ -363,6 +371,36 @@ def zip_of(files):
     return buffer.getvalue()
 
 
+def raw_zip(entries, listed=None):
+    """A zip's bytes made entry by entry, as a hostile one may be: each entry
+    a dict of name, packed (its bytes as stored), method, size (the unpacked
+    size it says), crc, and `header_of` (the index of an earlier entry whose
+    header and bytes it shares). The directory lists the first `listed`
+    entries, while the end record counts them all."""
+    body, central, offsets = b"", b"", []
+    for e in entries:
+        name = e["name"].encode()
+        if "header_of" in e:
+            offsets.append(offsets[e["header_of"]])
+        else:
+            offsets.append(len(body))
+            body += struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, 0, e["method"], 0, 0, e["crc"], len(e["packed"]),
+                                e["size"], len(name), 0) + name + e["packed"]
+    for e, at in list(zip(entries, offsets))[:listed]:
+        name = e["name"].encode()
+        central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, 0, e["method"], 0, 0, e["crc"],
+                               len(e["packed"]), e["size"], len(name), 0, 0, 0, 0, 0, at) + name
+    return body + central + struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entries), len(entries), len(central),
+                                        len(body), 0)
+
+
+def deflated(name, data, **more):
+    """A raw_zip entry holding `data` deflated."""
+    packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+    return dict({"name": name, "packed": packer.compress(data) + packer.flush(), "method": 8, "size": len(data),
+                 "crc": zlib.crc32(data)}, **more)
+
+
 def drop(dev, paths):
     """The files at `paths` dragged onto the canvas and let go there, as from a file manager."""
     box = dev.js("(() => { const r = document.getElementById('screen').getBoundingClientRect(); "
@@ -424,6 +462,9 @@ HEAR = """(() => {
     if (e.code === "KeyM") keyMoments.push({perf: performance.now(),
                                             clock: plinorPage.sound ? plinorPage.sound.currentTime : -1});
   }, true);
+  window.cuts = [];
+  const cut = plinorPage.cutSound;
+  plinorPage.cutSound = (...args) => { cuts.push(plinorPage.sound.currentTime); return cut(...args); };
   const start = AudioBufferSourceNode.prototype.start;
   AudioBufferSourceNode.prototype.start = function (when, ...rest) {
     const samples = this.buffer.getChannelData(0);
@@ -496,8 +537,11 @@ def largest_step(samples):
 def muted_sound(dev, heard, figures):
     """M at 8 frames a second: the sound already queued ahead (a lead of two
     frames or more) is cut where the frame that took the key asks, so what
-    reaches the speakers from 40 ms after that frame on is silent; the cut
-    fades, its steps no larger than those of the race's sound before it."""
+    reaches the speakers from 40 ms after the cut on is silent, long before the
+    queued sound would have ended; the cut fades, its steps no larger than
+    those of the race's sound before it. How long after the frame's start the
+    sound is silent is a figure: a loaded machine may hold the frame up
+    between its start and its cut."""
     key = dev.js("keyMoments[keyMoments.length - 1]")
     moments, clocks = dev.js("frameMoments.slice()"), dev.js("frameClocks.slice()")
     took = next((c for m, c in zip(moments, clocks) if m > key["perf"]), None)
@@ -508,11 +552,16 @@ def muted_sound(dev, heard, figures):
     # late M would be heard if the queued sound played out.
     queued = [h["when"] + h["seconds"] for h in heard if h["now"] <= took + 1e-6]
     lead_ms = 1000 * (max(queued) - took) if queued else -1
+    cut_at = next((c for c in dev.js("cuts.slice()") if c >= took - 1e-6), None)
+    if cut_at is None:
+        check(False, "M at 8 frames a second: the frame that took the key cut the queued sound")
+        return
     out = dev.js(REPLAY % (took - 0.6, took + 0.6))
     rate, samples = out["rate"], out["samples"]
     at = lambda t: int(round((t - (took - 0.6)) * rate))
     loud = [i for i, x in enumerate(samples) if abs(x) >= 0.5 / 32768]
     last_ms = 1000 * (loud[-1] / rate - 0.6) if loud else -1
+    after_cut_ms = last_ms - 1000 * (cut_at - took) if loud else -1
     # The race's sound before the key, from just after the first buffer played again.
     before = samples[at(max(took - 0.3, out["first"] + 0.005)):at(took)]
     around = samples[at(took):at(took + 0.1)]
@@ -520,22 +569,28 @@ def muted_sound(dev, heard, figures):
     figures["mute_queued_ahead_ms"] = lead_ms
     figures["mute_heard_until_ms"] = last_ms
     figures["mute_key_to_frame_ms"] = 1000 * (took - key["clock"])
+    figures["mute_frame_to_cut_ms"] = 1000 * (cut_at - took)
+    figures["mute_heard_after_cut_ms"] = after_cut_ms
     figures["mute_cut_step"] = cut_step
     figures["mute_race_step"] = race_step
     # The window round the cut holds the race's own sound as well, whose steps
     # vary a little from run to run; a click is a step of several times them
     # (a cut without the fade measured 3.2 times), so half as much again passes.
-    check(max(map(abs, before)) > 0.01 and lead_ms > 60 and 0 <= last_ms <= 40 and cut_step <= 1.5 * race_step,
+    check(max(map(abs, before)) > 0.01 and lead_ms > 60 and 0 <= after_cut_ms <= 40 and last_ms < lead_ms
+          and cut_step <= 1.5 * race_step,
           "M at 8 frames a second is heard at once: the sound was queued up to %.0f ms ahead around the frame that "
-          "took the key (%.0f ms after it), and is silent from %.1f ms after that frame on; the largest step around the cut %.4f, "
-          "the race's before %.4f" % (lead_ms, 1000 * (took - key["clock"]), last_ms, cut_step, race_step))
+          "took the key (%.0f ms after it), and is silent from %.1f ms after the frame's cut on (%.1f ms after the "
+          "frame's start); the largest step around the cut %.4f, the race's before %.4f"
+          % (lead_ms, 1000 * (took - key["clock"]), after_cut_ms, last_ms, cut_step, race_step))
 
 
 def sound_under_load(dev, figures):
     """The page's sound on a loaded main thread: every buffer starts where the
     last ended and ahead of the context's clock, for seconds of a race, at 20
     frames a second and at 8; M silences the sound and M again brings it back."""
-    for kind, frame_ms in (("busy", (40, 70)), ("throttled", (40, 70)), ("slow", (110, 150))):
+    # The frames' pace the load gives (its median), with room for a machine
+    # that is busy besides: it only shows that the load took.
+    for kind, frame_ms in (("busy", (40, 100)), ("throttled", (40, 100)), ("slow", (110, 200))):
         dev.open("?")
         dev.wait("plinorPage.framesShown > 0", 30, "the page's first frame")
         dev.js(HEAR)
@@ -601,16 +656,25 @@ def sound_under_load(dev, figures):
     # further ahead than the page's frames ask, so M and P are heard as soon
     # as before. The page's own frames here come 8 a second (some 120 ms apart):
     # twice that, not the 500 ms of a frame that came a second and a half late.
+    # The lead follows the longest wait between the last 40 frames, before the
+    # tab was hidden (M's replay above may hold one up) and after it was shown,
+    # which a busy machine may stretch: the bound is taken from both.
+    before_hiding = dev.js("frameMoments.slice(-41)")
     dev.js(HIDE % "true")
     time.sleep(1.5)
     dev.js("(() => { heard.length = 0; return true; })()")
+    dev.js("(() => { frameMoments.length = 0; return true; })()")
     dev.js(SHOW)
     time.sleep(1.5)
     reach = [1000 * (h["when"] + h["seconds"] - h["now"]) for h in dev.js("heard.slice()")]
-    longest = max(b - a for a, b in zip(moments, moments[1:])) if len(moments) > 1 else 0
+    after = dev.js("frameMoments.slice()")
+    waits = [b - a for a, b in zip(before_hiding, before_hiding[1:])] + [b - a for a, b in zip(after, after[1:])]
+    longest = max(waits, default=0)
+    figures["shown_again_reach_ms"] = max(reach, default=-1)
+    figures["shown_again_longest_frame_ms"] = longest
     check(len(reach) >= 5 and max(reach) <= 2 * longest + 60,
-          "shown again after a hidden tab, the sound reaches at most %.0f ms ahead (twice the longest frame "
-          "before, %.0f ms, and a little): %d buffers reaching up to %.0f ms"
+          "shown again after a hidden tab, the sound reaches at most %.0f ms ahead (twice the longest wait between "
+          "frames, %.0f ms, and a little; not the 500 ms of the time away): %d buffers reaching up to %.0f ms"
           % (2 * longest + 60, longest, len(reach), max(reach) if reach else -1))
 
 
@@ -934,6 +998,80 @@ def main():
         check(record is not None and again == record, "the race record is there after a reload")
         check(bests != {} and best_times(dev) == bests, "the best times are there after a reload")
 
+        # Exit in the title menu ends the game: the page says so and how to play
+        # again, and Enter starts a fresh game, the title menu as at start-up
+        # (the desktop's first title frames again), the player's folder kept;
+        # Exit again, and a click on the picture does the same.
+        dev.open("?frames=1&" + STEADY)
+        dev.wait("plinorPage.stepFrames >= 5", 30, "the title's first frames")
+        dev.call("Runtime.evaluate", expression="document.getElementById('screen').focus()")
+        title_native = native_frames(tmp, "title-again.txt", "--run-ms", "3000")
+        frames_held = ("(() => { try { return new TextDecoder().decode(FS.readFile('/tmp/frames.txt')).trim()"
+                       ".split('\\n').length; } catch (e) { return 0; } })()")
+        for how in ("Enter", "a click"):
+            for code, lit in (("ArrowDown", "ShowOptionsSel"), ("ArrowDown", "ShowExitSel")):
+                dev.key(code, True)
+                dev.wait("(%s || {}).%s === true" % (STATE_OR_NONE, lit), 10, "%s lit on Down" % lit)
+                dev.key(code, False)
+            dev.key("Enter", True)
+            ended = dev.wait("document.getElementById('line').textContent.includes('The game has ended')", 10,
+                             "the line that the game has ended")
+            dev.key("Enter", False)
+            frames_then = dev.js("plinorPage.framesShown")
+            time.sleep(0.5)
+            stopped = dev.js("plinorPage.framesShown") == frames_then and dev.js(
+                "Module.ccall('plinor_state_file', 'string', [], [])") == ""
+            said = dev.js("document.getElementById('line').textContent")
+            if how == "Enter":
+                dev.key("Enter", True)
+                dev.key("Enter", False)
+            else:
+                click(dev, "screen")
+            dev.wait(frames_held + " >= 20", 30, "20 frames of the fresh game after %s" % how)
+            fresh = page_frames(dev)[:20]
+            state = dev.js(STATE_OR_NONE)
+            check(ended and stopped and "Enter or a click" in said and fresh == title_native[:20]
+                  and state is not None and state["ShowStartSel"] and not state["RaceActive"]
+                  and race_record(dev) == record and best_times(dev) == bests,
+                  "Exit in the title menu ends the game with a line that says so (%s), and %s starts a fresh game: "
+                  "its first 20 frames are the desktop's title frames, the race record and best times kept"
+                  % (said, how))
+
+        # A saved state the game refuses: the page says why and starts nothing
+        # of it, and Enter then starts the game without it. One whose track
+        # name climbs out of the player's folder writes nothing there.
+        track_files = ("(async () => Object.keys(await %s).filter(k => k.startsWith(playerFolder + '/track/')))()"
+                       % IDB_FILES)
+        for name, bad, told in (("an unknown variable", {"NoSuchVariable": 1}, "unknown variable 'NoSuchVariable'"),
+                                ("a track name with ../", dict(finishing, TrackName="../track/injected"),
+                                 "TrackName")):
+            held_before = sorted(dev.js(track_files))
+            dev.open("?%s&state=%s" % (STEADY, urllib.parse.quote(json.dumps(bad))))
+            end = time.time() + 20
+            line = ""
+            while time.time() < end and "?state= refused" not in line and line != "GAME OVER":
+                time.sleep(0.05)
+                line = dev.js("document.getElementById('line').textContent")
+            if line == "GAME OVER":  # taken: the race ends, its results and best times written
+                dev.call("Runtime.evaluate", expression="document.getElementById('screen').focus()")
+                dev.key("Enter", True)
+                dev.key("Enter", False)
+                dev.wait("Module.ccall('plinor_shows_results', 'number', [], []) === 1", 10, "the results")
+            time.sleep(1)
+            dev.js("(() => { plinorPage.keep(); return true; })()")
+            time.sleep(0.5)
+            held_after = sorted(dev.js(track_files))
+            check("?state= refused" in line and told in line and held_after == held_before,
+                  "?state= with %s is refused, the page says why (%s), nothing new in IndexedDB's track/: %s"
+                  % (name, line, sorted(set(held_after) - set(held_before))))
+            if name == "an unknown variable":
+                dev.call("Runtime.evaluate", expression="document.getElementById('screen').focus()")
+                dev.key("Enter", True)
+                dev.key("Enter", False)
+                ran = dev.wait("plinorPage.framesShown > 0 && (%s || {}).ShowStartSel === true" % STATE_OR_NONE, 20,
+                               "the title menu after a refused state")
+                check(ran, "Enter after a refused ?state= starts the game without it")
+
         # ?track=Mesa shows Mesa as --track Mesa does: its title frames are the
         # desktop's, and Enter races it.
         dev.open("?frames=1&track=Mesa&" + STEADY)
@@ -960,8 +1098,10 @@ def main():
         pad_button(dev, 0, False)
         pad_button(dev, 7, True)
         dev.wait("(%s).Speed >= 20" % STATE, 30, "speed 20 on the pad's right trigger")
-        pad_button(dev, 7, False)
+        # Read with the trigger still held: let go, the speed falls off, and on a
+        # busy machine frames may pass before the next read.
         rolling = page_state(dev)
+        pad_button(dev, 7, False)
         dev.js("(() => { testPad.axes[0] = -1; return true; })()")
         steps_pass(dev, 10)
         dev.js("(() => { testPad.axes[0] = 0; return true; })()")
@@ -1055,14 +1195,52 @@ def main():
                         "lastz.bmp": box_files["Track/Boxz.bmp"], "last.ini": box_files["track/box.ini"]},
              "last: its settings would be the game's race record"),
             ("none", {"notes.txt": b"a track?"}, "no track among the dropped files"),
+            ("a map too big", {"BoxG.bmp": box_files["Track/BoxG.bmp"] + b"\0", "BoxH.bmp": box_files["Track/BoxH.bmp"],
+                               "Boxz.bmp": box_files["Track/Boxz.bmp"], "box.ini": box_files["track/box.ini"]},
+             "BoxG.bmp: 1049655 bytes, more than a map may be (1049654)"),
+            ("too much together", dict({"box%d.ghost" % i: bytes(4 << 20) for i in range(16)},
+                                       **{"BoxG.bmp": box_files["Track/BoxG.bmp"]}),
+             "the dropped files: more than 67108864 bytes together, read and unpacked"),
         ]
+        # Hostile zips: each is refused with its reason before anything of it
+        # is kept, and a zip bomb stops unpacking as soon as it passes its size.
+        box_entries = [deflated(n.split("/")[1], d) for n, d in box_files.items()]
+        bomb = deflated("BoxG.bmp", bytes(256 << 20))
+        bomb["size"] = len(box_files["Track/BoxG.bmp"])
+        hostile = [
+            ("overlapping entries", [dict(bomb, name="BombG.bmp")]
+             + [dict(bomb, name="Bomb%dG.bmp" % i, header_of=0) for i in range(1, 40)] + box_entries,
+             "overlap in the zip"),
+            ("a zip bomb stream", [bomb] + box_entries[1:], "BoxG.bmp: unpacks to more than the 1049654 bytes the zip says"),
+            ("a huge declared size", [dict(box_entries[0], size=4000000000)] + box_entries[1:],
+             "BoxG.bmp: 4000000000 bytes, more than a map may be"),
+            ("a lying declared size", box_entries[:3] + [dict(box_entries[3], size=100000)] + box_entries[4:],
+             "box.ini: unpacks to %d bytes, not the 100000 the zip says" % len(box_files["track/box.ini"])),
+            ("a lying stored size", box_entries[:3] + [dict(box_entries[3], method=0, size=100000)] + box_entries[4:],
+             "box.ini: stored as"),
+            ("a wrong check sum", box_entries[:3] + [dict(box_entries[3], crc=box_entries[3]["crc"] ^ 1)] + box_entries[4:],
+             "box.ini: its check sum is not the zip's"),
+            ("a name with ../", [dict(box_entries[0], name="../BoxG.bmp")] + box_entries[1:],
+             "../BoxG.bmp: a name outside the zip's own folders"),
+            ("too many entries", box_entries + [{"name": "n%d.txt" % i, "packed": b"", "method": 0, "size": 0, "crc": 0}
+                                                for i in range(300)], "more than 256 entries in the zip"),
+            ("a truncated directory", {"entries": box_entries, "listed": 3}, "its directory ends after 3 of 5 entries"),
+            ("an unknown method", [dict(box_entries[0], method=12)] + box_entries[1:],
+             "BoxG.bmp: a zip method the page cannot read (12)"),
+        ]
+        for name, entries, told in hostile:
+            made = raw_zip(**entries) if isinstance(entries, dict) else raw_zip(entries)
+            refused.append((name, {re.sub(r"\W+", "-", name) + ".zip": made}, told))
         dev.open("?" + STEADY)
         dev.wait("plinorPage.framesShown > 0", 30, "the page's first frame")
         for name, files, told in refused:
             dev.js("(() => { document.getElementById('line').textContent = ''; return true; })()")
-            drop(dev, dropped(name, files))
+            dropped_at = time.time()
+            drop(dev, dropped(re.sub(r"\W+", "-", name), files))
             said = dev.wait("document.getElementById('line').textContent.includes(%s)" % json.dumps(told), 20,
                             "the drop of %s refused" % name)
+            if name == "a zip bomb stream":
+                figures["zip_bomb_refused_ms"] = 1000 * (time.time() - dropped_at)
             check(said and player_file(dev, "Track/MesaG.bmp") is None and player_file(dev, "Track/lastG.bmp") is None
                   and player_file(dev, "Track/BoxG.bmp") is None,
                   "a drop of %s is refused: %s" % (name, dev.js("document.getElementById('line').textContent")))

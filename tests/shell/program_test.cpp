@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/app_test_support.h"
@@ -327,6 +328,36 @@ TEST_F(Program, AStateNamingATrackOutsideTheGamesFoldersIsRefusedAndWritesNothin
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string(kApplicationTitle) + ": GAME OVER\n");
   EXPECT_TRUE(std::filesystem::is_regular_file(data.Root() / "player" / "best" / "demo.ini"));
   EXPECT_EQ(Contents(victim), "echo mine\n");
+}
+
+// A host that shows no standard error (the page) tells the player from the run
+// why the state was refused; a state taken, or none, leaves nothing to tell.
+TEST_F(Program, TheRunKeepsWhyItsStateWasRefused) {
+  DataFixture data;
+  data.WriteCatalogue();
+  data.WriteTrackMaps("Demo", 7);
+  const std::filesystem::path wrongType = data.Write("wrong.json", R"({"Speed": "fast"})");
+  const std::filesystem::path unknown = data.Write("unknown.json", R"({"NoSuchVariable": 1})");
+  const std::filesystem::path taken = data.Write("taken.json", R"({"Speed": 5})");
+  const std::vector<std::tuple<std::filesystem::path, int, std::string>> cases = {
+      {wrongType, 2, wrongType.string() + ": Speed must be an integer, not a text"},
+      {unknown, 2, unknown.string() + ": unknown variable 'NoSuchVariable'"},
+      {taken, 0, ""},
+      {"", 0, ""},
+  };
+  for (const auto& [file, status, refusal] : cases) {
+    ProgramOptions options;
+    options.dataFolder = data.Root();
+    options.loadStateFile = file;
+    options.platform.headless = true;
+    options.platform.runMs = 100;
+    ::testing::internal::CaptureStderr();
+    GameRun run(options, MakeHeadlessBackend(options.platform));
+    while (run.Step()) run.WaitForNext();
+    EXPECT_EQ(run.StateRefusal(), refusal) << file;
+    EXPECT_EQ(run.Finish(), status) << file;
+    ::testing::internal::GetCapturedStderr();
+  }
 }
 
 TEST_F(Program, AShotThatCannotBeWrittenIsReportedAndTheStateIsStillLeft) {
