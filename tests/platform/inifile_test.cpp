@@ -23,6 +23,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "file_size_limit.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -501,27 +502,6 @@ TEST_F(IniFileFailureTest, FileOrFolderWithoutPermissionIsLeftAsItWas) {
     }
   }
 }
-
-// Lowers the largest file this process may write, so that writing the new file
-// fails half-way even for root; SIGXFSZ is ignored so write() reports EFBIG.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, oldHandler_);
-  }
-
-private:
-  rlimit saved_{};
-  void (*oldHandler_)(int) = nullptr;
-};
 
 TEST_F(IniFileFailureTest, WriteThatFailsHalfWayLeavesTheOldFileByteForByte) {
   for (Writer writer : kWriters) {

@@ -18,6 +18,7 @@
 
 #include "datagen/track_files.h"
 #include "datagen_fixture.h"
+#include "file_size_limit.h"
 #include "platform/backend.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
@@ -176,28 +177,6 @@ TEST(TrackFiles, TheRivalsGhostIsTheAutopilotsRacePoseByPoseInTheGamesOwnFormat)
   }
   EXPECT_EQ(highest, 50) << "the jump's top";
 }
-
-// A disk that fills up: no file may grow beyond this many bytes while it holds.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the program
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldSignal_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-  rlimit old_{};
-  void (*oldSignal_)(int) = SIG_DFL;
-};
 
 TEST(TrackFiles, ABuildThatFailsLateLeavesTheOldTrackByteForByteAndNoTemporaries) {
   const BoxFolder box;
