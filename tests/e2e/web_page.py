@@ -167,8 +167,12 @@ class DevTools:
 
 def start_chromium(profile):
     browser = shutil.which("chromium") or "/usr/bin/chromium"
-    proc = subprocess.Popen([browser, "--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
-                             "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0",
+    # Chromium's sandbox will not start as root; any other user keeps it.
+    sandbox = ["--no-sandbox"] if hasattr(os, "geteuid") and os.geteuid() == 0 else []
+    proc = subprocess.Popen([browser, "--headless=new", *sandbox, "--disable-gpu", "--no-first-run",
+                             # The page is served on this machine: nothing for Chromium to fetch elsewhere.
+                             "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                             "--disable-quic", "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0",
                              "--user-data-dir=" + profile, "--window-size=1000,760",
                              "--autoplay-policy=no-user-gesture-required", "about:blank"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
@@ -1023,6 +1027,7 @@ def main():
                 "Module.ccall('plinor_state_file', 'string', [], [])") == ""
             said = dev.js("document.getElementById('line').textContent")
             if how == "Enter":
+                dev.shot("web-ended.png")
                 dev.key("Enter", True)
                 dev.key("Enter", False)
             else:
@@ -1241,6 +1246,7 @@ def main():
                             "the drop of %s refused" % name)
             if name == "a zip bomb stream":
                 figures["zip_bomb_refused_ms"] = 1000 * (time.time() - dropped_at)
+                dev.shot("web-zip-refused.png")
             check(said and player_file(dev, "Track/MesaG.bmp") is None and player_file(dev, "Track/lastG.bmp") is None
                   and player_file(dev, "Track/BoxG.bmp") is None,
                   "a drop of %s is refused: %s" % (name, dev.js("document.getElementById('line').textContent")))
