@@ -62,10 +62,16 @@ RaceResult ResultOf(const GameState& s) {
   r.raceTime = r.stamps[last][0];
   r.rivalTime = ClockValueToHundredths(s.RivalTimes[last][0]);
   r.place = PlaceAgainst(r.raceTime, r.rivalTime);
-  // Lap k runs from the crossing that began it (the start, for the first) to the next one.
+  // A lap's time is the one the display showed: the lap clock's text as the
+  // crossing that ended the lap left it. The stamps may not say the same: a
+  // vehicle that stays on the line over a tick stamps the line again while
+  // its new lap clock has already started, which would move a tenth from one
+  // lap to the other. Only a state made by hand holds a lap text that is no
+  // clock text; such a lap runs from line stamp to line stamp.
   int64_t begun = 0;
   for (size_t lap = 1; lap <= last; ++lap) {
-    r.laps.push_back(r.stamps[lap][0] - begun);
+    const std::optional<int64_t> shown = ClockTextToHundredths(s.LapTimes[lap - 1]);
+    r.laps.push_back(shown ? *shown : r.stamps[lap][0] - begun);
     begun = r.stamps[lap][0];
   }
   for (size_t lap = 1; lap < r.laps.size(); ++lap)

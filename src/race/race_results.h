@@ -18,7 +18,7 @@ struct RaceResult {
   int64_t raceTime = 0;        // the race clock at the crossing that ended the race
   int64_t rivalTime = 0;       // the rival's at the same crossing
   int32_t place = 0;           // 1 or 2, as the display counts it
-  std::vector<int64_t> laps;   // every lap raced, the run-up to the line in the first
+  std::vector<int64_t> laps;   // every lap raced as the display showed it, the run-up to the line in the first
   size_t bestLap = 0;          // index of the fastest lap (the first of equals)
   StampTable stamps{};         // the race clock at every checkpoint met
 };

@@ -7,8 +7,10 @@
 #include <sstream>
 
 #include "platform/errors.h"
+#include "race/race_fixture.h"
 #include "race/race_results.h"
 #include "race/race_rules.h"
+#include "race/race_start.h"
 #include "temp_folder.h"
 
 namespace {
@@ -16,7 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // A race of lap count `lapCount` whose line crossings come at the given race
-// clock readings (in hundredths), the first at the first pass after the start.
+// clock readings (in hundredths), the first at the first pass after the start,
+// with the lap clock's texts each lap left on the display.
 GameState Finished(int32_t lapCount, const std::vector<int64_t>& crossings, int64_t rivalFinish) {
   GameState s;
   s.LapCount = lapCount;
@@ -25,6 +28,8 @@ GameState Finished(int32_t lapCount, const std::vector<int64_t>& crossings, int6
     s.CpTimes[lap][0] = HundredthsToClockValue(crossings[lap]);
     if (lap + 1 < crossings.size())
       for (size_t cp = 1; cp < 8; ++cp) s.CpTimes[lap][cp] = HundredthsToClockValue(crossings[lap] + int64_t(cp) * 100);
+    if (lap + 1 < crossings.size())
+      s.LapTimes[lap] = CheckpointClockText(HundredthsToClockValue(crossings[lap + 1] - (lap ? crossings[lap] : 0)));
   }
   s.RivalTimes[size_t(lapCount + 1)][0] = HundredthsToClockValue(rivalFinish);
   return s;
@@ -58,7 +63,30 @@ TEST(RaceResult, LapsRunFromLineToLineAndThePlaceComesFromTheFinish) {
     int64_t sum = 0;
     for (int64_t lap : r.laps) sum += lap;
     EXPECT_EQ(sum, r.raceTime) << "the laps add up to the race";
+    // A state made by hand without the lap texts: the laps run from stamp to stamp.
+    GameState bare = Finished(c.lapCount, c.crossings, c.rival);
+    bare.LapTimes.fill("");
+    EXPECT_EQ(ResultOf(bare).laps, c.laps);
   }
+}
+
+TEST(RaceResult, ALapIsTheClockTextTheDisplayShowed) {
+  const struct {
+    const char* text;
+    std::optional<int64_t> hundredths;
+  } cases[] = {
+      {"00.12.60", 1260},
+      {"01.02.30", 6230},
+      {"99.59.90", 99 * 6000 + 5990},
+      {"00.00.00", 0},
+      {"00.60.00", std::nullopt},
+      {"0.12.60", std::nullopt},
+      {"00:12:60", std::nullopt},
+      {"00.1a.60", std::nullopt},
+      {"", std::nullopt},
+      {"100.00.00", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ClockTextToHundredths(c.text), c.hundredths) << c.text;
 }
 
 TEST(RaceResult, OnlyTheStampsOfThisRaceCount) {
@@ -243,6 +271,53 @@ TEST(BestTimesFile, ADamagedFileIsNamedOnceAndKeptBesideAndTheTrackStartsAfresh)
   const BestTimesLoad second = LoadBestTimes(player.Root(), "Demo");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(second.times, Sample());
+}
+
+// The display's lap text "mm.ss.hh" in hundredths.
+int64_t ShownHundredths(const std::string& text) {
+  EXPECT_EQ(text.size(), 8u) << text;
+  if (text.size() != 8) return -1;
+  return std::stoll(text.substr(0, 2)) * 6000 + std::stoll(text.substr(3, 2)) * 100 + std::stoll(text.substr(6, 2));
+}
+
+// A race of two laps driven step by step over the surface codes, two steps to
+// every tenth of the clocks: the vehicle stays on the finish line for a few
+// steps, across a tick of the clocks, as a slow car does. After every step in
+// which a lap ends the display shows that lap's time; the results show the same.
+TEST_F(RaceStep, TheResultsShowEveryLapAsTheDisplayShowedIt) {
+  f.LapCount = 1;
+  BeginRace(f);
+  int steps = 0;
+  std::vector<std::string> shown;  // the previous lap's text after each lap's end
+  auto drive = [&](int32_t code, int times = 1) {
+    for (int i = 0; i < times && f.RaceActive; ++i) {
+      const int32_t lap = f.Lap;
+      Probes(code);
+      Step();
+      if (f.Lap > lap) shown.push_back(f.LapTimes[size_t(f.Lap - 1)]);
+      if (++steps % 2 == 0) f.ZaehlerTimer(&f);
+    }
+  };
+  auto lap = [&](int roadSteps, int lineSteps) {
+    for (int32_t cp : surface::kCheckpoints) {
+      drive(surface::kRoad, roadSteps);
+      drive(cp);
+    }
+    drive(surface::kRoad, roadSteps);
+    drive(surface::kFinishLine, lineSteps);
+  };
+  drive(surface::kRoad, 7);
+  drive(surface::kFinishLine, 3);  // the first pass counts no lap
+  lap(9, 3);                       // lingers on the line over a tick
+  ASSERT_EQ(f.Lap, 1);
+  ASSERT_TRUE(f.RaceActive);
+  lap(8, 1);
+  ASSERT_FALSE(f.RaceActive) << "the race is finished";
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown.back(), f.LapTimes[size_t(f.Lap - 1)]) << "the last frame's previous lap";
+  const RaceResult r = ResultOf(f);
+  ASSERT_EQ(r.laps.size(), shown.size());
+  for (size_t k = 0; k < shown.size(); ++k) EXPECT_EQ(r.laps[k], ShownHundredths(shown[k])) << "lap " << k + 1;
 }
 
 }  // namespace
