@@ -2,6 +2,8 @@
 // and the place from the stamps, what a race beats, and the best-times file's
 // round trip, its damage and its one-step replacement.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -318,6 +320,124 @@ TEST_F(RaceStep, TheResultsShowEveryLapAsTheDisplayShowedIt) {
   const RaceResult r = ResultOf(f);
   ASSERT_EQ(r.laps.size(), shown.size());
   for (size_t k = 0; k < shown.size(); ++k) EXPECT_EQ(r.laps[k], ShownHundredths(shown[k])) << "lap " << k + 1;
+}
+
+// However many damaged files were kept before, a new one takes the next free
+// name and never one of theirs, and the message names where it went.
+TEST(BestTimesFile, ADamagedFileTakesTheNextFreeNameHoweverManyWereKeptBefore) {
+  TempFolder player("best_kept_many");
+  const fs::path best = player.Root() / "best";
+  player.Write("best/demo.ini.damaged", "kept 1");
+  for (int n = 2; n <= 999; ++n)
+    player.Write("best/demo.ini.damaged-" + std::to_string(n), "kept " + std::to_string(n));
+  const struct {
+    const char* what;
+    std::string keptAs;
+  } cases[] = {{"the thousandth", "demo.ini.damaged-1000"}, {"and the next", "demo.ini.damaged-1001"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    player.Write("best/demo.ini", "[Plinor]\nFormat=1\nTrack=Demo\n[Best]\nRace=oops\n");
+    ::testing::internal::CaptureStderr();
+    const BestTimesLoad load = LoadBestTimes(player.Root(), "Demo");
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(load.writable);
+    EXPECT_NE(told.find("kept as " + (best / c.keptAs).string() + ","), std::string::npos) << told;
+    EXPECT_EQ(FileText(best / c.keptAs), "[Plinor]\nFormat=1\nTrack=Demo\n[Best]\nRace=oops\n");
+    EXPECT_FALSE(fs::exists(best / "demo.ini"));
+  }
+  EXPECT_EQ(FileText(best / "demo.ini.damaged"), "kept 1");
+  for (int n = 2; n <= 999; ++n)
+    ASSERT_EQ(FileText(best / ("demo.ini.damaged-" + std::to_string(n))), "kept " + std::to_string(n)) << n;
+}
+
+// ---- two games on one track ----
+
+// A finished race of lap count 1 with the given laps and a checkpoint time.
+RaceResult RaceOf(int64_t firstLap, int64_t secondLap, int64_t checkpoint) {
+  GameState s = Finished(1, {100, firstLap, firstLap + secondLap}, 9000);
+  s.CpTimes[1][3] = HundredthsToClockValue(checkpoint);
+  return ResultOf(s);
+}
+
+// Two games start on a track with the same best times and finish one after the
+// other: the second's write keeps what the first wrote where it was better.
+TEST(BestTimesFile, TwoGamesFinishingEachKeepTheBetterOfEveryTime) {
+  TempFolder player("best_two_games");
+  BestTimes before;
+  before.race = 5000;
+  before.lap = 2000;
+  WriteBestTimes(player.Root(), "Demo", before);
+  const BestTimesLoad first = LoadBestTimes(player.Root(), "Demo");
+  const BestTimesLoad second = LoadBestTimes(player.Root(), "Demo");
+  ASSERT_EQ(first.times, before);
+  ASSERT_EQ(second.times, before);
+  // The first: the faster race and lap; the second: slower, but a better checkpoint.
+  const BestTimesKept a = KeepRaceBests(player.Root(), "Demo", RaceOf(2300, 1500, 2500));  // race 3800, lap 1500
+  EXPECT_TRUE(a.news.race && a.news.lap);
+  std::vector<NewBests> underLock;
+  const BestTimesKept b = KeepRaceBests(player.Root(), "Demo", RaceOf(2400, 1800, 2400),  // race 4200, lap 1800
+                                        [&](const NewBests& news) { underLock.push_back(news); });
+  EXPECT_FALSE(b.news.race) << "the first game's race is better";
+  EXPECT_FALSE(b.news.lap) << "and its lap: the second's lap keeps no ghost";
+  EXPECT_GT(b.news.checkpoints, 0);
+  ASSERT_EQ(underLock.size(), 1u) << "told of its new bests under the lock";
+  EXPECT_FALSE(underLock[0].lap);
+  const BestTimes kept = ReadBestTimes(player.Root(), "Demo").times;
+  EXPECT_EQ(kept, b.times);
+  EXPECT_EQ(kept.race, 3800);
+  EXPECT_EQ(kept.lap, 1500);
+  EXPECT_EQ(kept.checkpoints[1][3], 2400) << "the second game's checkpoint";
+  EXPECT_EQ(kept.checkpoints[1][0], 2300) << "the first game's line";
+  // A race that beats nothing leaves the file alone and calls nothing.
+  bool called = false;
+  const BestTimesKept none =
+      KeepRaceBests(player.Root(), "Demo", RaceOf(2500, 1900, 2600), [&](const NewBests&) { called = true; });
+  EXPECT_FALSE(none.news.Any());
+  EXPECT_FALSE(called);
+  EXPECT_EQ(none.times, kept);
+}
+
+// Several processes finish races on one track at the same moment, each its own
+// times: the file ends with the best of every entry, none lost to a write that
+// read the file before another's was in it.
+TEST(BestTimesFile, GamesInSeveralProcessesAtOnceLoseNoBestTime) {
+  TempFolder player("best_processes");
+  // Each race of each process beats a checkpoint of its own by a little: one of
+  // the 7 of each of the first 7 laps of a race of 7 laps.
+  constexpr int kProcesses = 6, kRaces = 8;
+  auto slot = [](int p, int r) { return std::pair{size_t(p * kRaces + r) / 7, size_t(p * kRaces + r) % 7 + 1}; };
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      for (int r = 0; r < kRaces; ++r) {
+        GameState s;
+        s.LapCount = 6;
+        s.Lap = 7;
+        s.CpTimes[7][0] = HundredthsToClockValue(9000);
+        const auto [lap, cp] = slot(p, r);
+        s.CpTimes[lap][cp] = HundredthsToClockValue(1000 + p * kRaces + r);
+        try {
+          KeepRaceBests(player.Root(), "Demo", ResultOf(s));
+        } catch (...) {
+          _exit(2);
+        }
+      }
+      _exit(0);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const BestTimes kept = ReadBestTimes(player.Root(), "Demo").times;
+  for (int p = 0; p < kProcesses; ++p)
+    for (int r = 0; r < kRaces; ++r) {
+      const auto [lap, cp] = slot(p, r);
+      EXPECT_EQ(kept.checkpoints[lap][cp], 1000 + p * kRaces + r) << "process " << p << ", race " << r;
+    }
 }
 
 }  // namespace
