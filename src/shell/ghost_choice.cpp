@@ -53,20 +53,22 @@ std::optional<GhostShow> GhostShowFromName(const std::string& name) {
   return std::nullopt;
 }
 
-namespace {
-
-// The choice the file in `folder` holds (off when there is none), or nothing
-// with `why` it is damaged.
-std::optional<GhostShow> ChoiceIn(const fs::path& folder, std::string& why) {
+GhostChoiceRead ReadGhostChoiceFile(const fs::path& folder) {
+  GhostChoiceRead read;
   const TMemIniFile ini(kGhostChoiceFileName, folder);
-  why = ini.ReadFailure();
-  if (!why.empty()) return std::nullopt;
-  if (!ini.Found()) return GhostShow::Off;
+  read.damage = ini.ReadFailure();
+  if (!read.damage.empty()) return read;
+  if (!ini.Found()) {
+    read.show = GhostShow::Off;
+    return read;
+  }
   const std::string text = ini.ReadString("Ghosts", "Show", "off");
-  const std::optional<GhostShow> show = GhostShowFromName(text);
-  if (!show) why = "Show=" + text + " is none of off, rival, best and both";
-  return show;
+  read.show = GhostShowFromName(text);
+  if (!read.show) read.damage = "Show=" + text + " is none of off, rival, best and both";
+  return read;
 }
+
+namespace {
 
 // A damaged choice is the player's file as the best times are: moved aside,
 // never written over, and named with the name it was kept under. False when it
@@ -93,18 +95,17 @@ bool SetAsideIfDamaged(const fs::path& folder, const std::string& why) {
 
 GhostShow ReadGhostChoice(const fs::path& folder) {
   if (folder.empty()) return GhostShow::Off;
-  std::string why;
-  const std::optional<GhostShow> show = ChoiceIn(folder, why);
-  if (show) return *show;
-  SetAsideIfDamaged(folder, why);
+  const GhostChoiceRead read = ReadGhostChoiceFile(folder);
+  if (read.show) return *read.show;
+  SetAsideIfDamaged(folder, read.damage);
   return GhostShow::Off;
 }
 
 void RememberGhostChoice(const fs::path& folder, GhostShow show) {
   if (folder.empty()) return;
   // Damaged since it was read: kept aside before the new choice takes its place.
-  std::string why;
-  if (!ChoiceIn(folder, why) && !SetAsideIfDamaged(folder, why)) return;
+  if (const GhostChoiceRead read = ReadGhostChoiceFile(folder); !read.show && !SetAsideIfDamaged(folder, read.damage))
+    return;
   try {
     std::error_code error;
     fs::create_directories(folder, error);

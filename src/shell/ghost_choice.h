@@ -26,6 +26,14 @@ std::string GhostShowNotice(GhostShow show);
 // The file in the player's folder: [Ghosts] Show=<name>.
 inline constexpr const char* kGhostChoiceFileName = "ghosts.ini";
 
+// What the file in `folder` holds, only read: the choice (off when there is
+// no file or no Show), or nothing with `damage` saying why not.
+struct GhostChoiceRead {
+  std::optional<GhostShow> show;
+  std::string damage;
+};
+GhostChoiceRead ReadGhostChoiceFile(const std::filesystem::path& folder);
+
 // The choice remembered in `folder`; off when there is none (an empty folder:
 // the run keeps nothing). A file that cannot be read or holds another value
 // reads as off and is moved aside as damaged best times are ("ghosts.ini.damaged"
