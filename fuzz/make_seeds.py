@@ -12,6 +12,7 @@ pieces, 14 KB), so the fuzzers start fast:
 import argparse
 import hashlib
 import os
+import re
 import struct
 import subprocess
 import tempfile
@@ -217,6 +218,63 @@ def ghost_seeds(data):
     ]
 
 
+# ------------------------------------------------ best times, ghost choice, best lap
+
+def player_files(game, data):
+    """What the game itself keeps in a player's folder after the autopilot's race
+    of the demo track (the golden run's keys) with G pressed twice: the best
+    times, the best lap's ghost and the ghosts' choice; empty without the game."""
+    if not (game and os.access(game, os.X_OK)):
+        return {}
+    golden = os.path.join(ROOT, "tests", "golden", "autopilot_race")
+    with tempfile.TemporaryDirectory() as tmp:
+        keys = os.path.join(tmp, "keys")
+        with open(os.path.join(golden, "input.txt")) as race, open(keys, "w") as out:
+            out.write(race.read())
+            out.write("66000 down G\n66030 up G\n66100 down G\n66130 up G\n")
+        player = os.path.join(tmp, "player")
+        subprocess.run([game, "--headless", "--data", data, "--run-ms", "66250", "--input", keys,
+                        "--best-times", player], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        files = {}
+        for name in ["best/demo.ini", "best/demo.ghost", "ghosts.ini"]:
+            path = os.path.join(player, *name.split("/"))
+            if os.path.exists(path):
+                files[name] = open(path, "rb").read()
+        return files
+
+
+def best_times_seeds(files):
+    seeds = [
+        ("hand-foreign", b"[Allg]\nEnerM=1000\n"),
+        ("hand-cut", b"[Plinor]\nFormat=1\nTrack=Fuzz\n[Best]\nRace=6235\nLap=1480\n[Checkpoints]\nL0C0=0\n"),
+        ("hand-empty", b""),
+    ]
+    if "best/demo.ini" in files:
+        # The game's own file, renamed to the track the target reads.
+        seeds.append(("gen-autopilot", re.sub(rb"(?m)^Track=.*$", b"Track=Fuzz", files["best/demo.ini"])))
+    return seeds
+
+
+def ghost_choice_seeds(files):
+    seeds = [
+        ("hand-both-crlf", b"[Ghosts]\r\nShow=Both\r\n"),
+        ("hand-other", b"[Ghosts]\nShow=all\n"),
+        ("hand-more", b"; mine\n[Other]\nShow=rival\n[ghosts]\n show = best \n[Ghosts]\nShow=off\n"),
+        ("hand-empty", b""),
+    ]
+    if "ghosts.ini" in files:
+        seeds.append(("gen-autopilot", files["ghosts.ini"]))
+    return seeds
+
+
+def ghost_draw_seeds(data, files):
+    seeds = ghost_seeds(data)
+    if "best/demo.ghost" in files:
+        lines = files["best/demo.ghost"].split(b"\n")
+        seeds.append(("gen-best-lap-start", b"\n".join(lines[:3] + [b"poses 60"] + lines[4:64]) + b"\n"))
+    return seeds
+
+
 # ---------------------------------------------------------------- numbers
 
 def strtoint_seeds():
@@ -381,6 +439,10 @@ def main():
     write_seeds("replay", replay_seeds(args.data, args.game))
     write_seeds("track_description", track_description_seeds())
     write_seeds("track_layout", track_layout_seeds())
+    files = player_files(args.game, args.data)
+    write_seeds("best_times", best_times_seeds(files))
+    write_seeds("ghost_choice", ghost_choice_seeds(files))
+    write_seeds("ghost_draw", ghost_draw_seeds(args.data, files))
 
 
 if __name__ == "__main__":

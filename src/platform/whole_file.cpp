@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -286,7 +287,48 @@ ReadOutcome ReadWholeStream(const fs::path& path, std::string& bytes, std::strin
 
 namespace {
 std::atomic<FileReplacedListener> replacedListener{nullptr};
+
+// Renames `from` to `to` unless `to` exists; 0 or the errno, EEXIST when taken.
+// The kernel's no-replace rename where the system and the file system have it;
+// else a second link and the old name's removal, which fails on an existing
+// name too; and where neither is there (the page's file system keeps no
+// links), a look before the rename, which only this one process can spoil.
+int RenameNoReplace(const fs::path& from, const fs::path& to) {
+#if defined(__linux__) && defined(SYS_renameat2) && !defined(__EMSCRIPTEN__)
+  if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 1u /* RENAME_NOREPLACE */) == 0) return 0;
+  if (errno != ENOSYS && errno != EINVAL) return errno;
+#endif
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    if (::unlink(from.c_str()) == 0) return 0;
+    const int error = errno;
+    ::unlink(to.c_str());
+    return error;
+  }
+  if (errno == EEXIST || errno == ENOENT) return errno;
+  struct stat entry {};
+  if (::lstat(to.c_str(), &entry) == 0) return EEXIST;
+  if (errno != ENOENT) return errno;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 }  // namespace
+
+MovedAside MoveAsideDamaged(const fs::path& file) {
+  MovedAside moved;
+  const std::string base = file.string() + ".damaged";
+  for (uint64_t n = 1;; ++n) {
+    fs::path aside = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
+    const int error = RenameNoReplace(file, aside);
+    if (error == 0) {
+      moved.keptAs = std::move(aside);
+      return moved;
+    }
+    if (error != EEXIST) {
+      moved.failure = FileErrorReason(error, FileAccess::Write);
+      return moved;
+    }
+  }
+}
 
 void SetFileReplacedListener(FileReplacedListener listener) { replacedListener = listener; }
 

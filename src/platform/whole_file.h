@@ -44,6 +44,18 @@ bool ProcessHasEnded(long pid);
 // such a write fails as any other does, with "die Datei wäre größer als erlaubt".
 void ReportFileSizeLimitAsWriteError();
 
+// A damaged file of the player's put out of the way so that it is never lost
+// and never written over: renamed to "<file>.damaged", or to the first of
+// "<file>.damaged-2", "-3", ... that is free, without limit but the file
+// system's. An entry already there, even a dangling link, is never replaced.
+// `keptAs` is the name it was kept under; empty when it could not be moved,
+// with the reason in `failure` (the file is then where it was).
+struct MovedAside {
+  std::filesystem::path keptAs;
+  std::string failure;
+};
+MovedAside MoveAsideDamaged(const std::filesystem::path& file);
+
 // Told of each file ReplaceWholeFile has replaced, with its path (the end of
 // its links): a back-end whose files must still be copied to where they last
 // (the page's IndexedDB) copies them as soon as they are written. Null: no one.

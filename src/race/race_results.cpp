@@ -11,8 +11,10 @@
 
 #include "platform/convert.h"
 #include "platform/errors.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
+#include "platform/whole_file.h"
 #include "race/race_files.h"
 #include "race/race_progress.h"
 #include "race/race_rules.h"
@@ -63,10 +65,16 @@ RaceResult ResultOf(const GameState& s) {
   r.raceTime = r.stamps[last][0];
   r.rivalTime = ClockValueToHundredths(s.RivalTimes[last][0]);
   r.place = PlaceAgainst(r.raceTime, r.rivalTime);
-  // Lap k runs from the crossing that began it (the start, for the first) to the next one.
+  // A lap's time is the one the display showed: the lap clock's text as the
+  // crossing that ended the lap left it. The stamps may not say the same: a
+  // vehicle that stays on the line over a tick stamps the line again while
+  // its new lap clock has already started, which would move a tenth from one
+  // lap to the other. Only a state made by hand holds a lap text that is no
+  // clock text; such a lap runs from line stamp to line stamp.
   int64_t begun = 0;
   for (size_t lap = 1; lap <= last; ++lap) {
-    r.laps.push_back(r.stamps[lap][0] - begun);
+    const std::optional<int64_t> shown = ClockTextToHundredths(s.LapTimes[lap - 1]);
+    r.laps.push_back(shown ? *shown : r.stamps[lap][0] - begun);
     begun = r.stamps[lap][0];
   }
   for (size_t lap = 1; lap < r.laps.size(); ++lap)
@@ -138,28 +146,66 @@ void WriteBestTimes(const fs::path& folder, const std::string& trackName, const 
   file.UpdateFile();
 }
 
-BestTimesLoad LoadBestTimes(const fs::path& folder, const std::string& trackName) {
+namespace {
+
+fs::path BestTimesPath(const fs::path& folder, const std::string& trackName) {
+  return ResolveGameNameIn(folder, BestTimesFileName(trackName));
+}
+
+// The lock that a read, change and replacement of the file holds.
+fs::path LockFileOf(const fs::path& folder, const std::string& trackName) {
+  return BestTimesPath(folder, trackName).string() + ".lock";
+}
+
+// The file's times, a damaged file moved aside (LoadBestTimes).
+BestTimesLoad ReadOrSetAside(const fs::path& folder, const std::string& trackName) {
   BestTimesLoad load;
   const BestTimesRead read = ReadBestTimes(folder, trackName);
   if (read.damage.empty()) {
     load.times = read.times;
     return load;
   }
-  const fs::path path = ResolveGameNameIn(folder, BestTimesFileName(trackName));
-  fs::path aside = path.string() + ".damaged";
-  for (int n = 2; fs::exists(fs::symlink_status(aside)) && n < 1000; ++n)
-    aside = path.string() + ".damaged-" + std::to_string(n);
-  std::error_code error;
-  fs::rename(path, aside, error);
-  load.writable = !error;
-  // Named once a run, however often the track is raced.
-  static std::set<fs::path> named;
-  if (!named.insert(path).second) return load;
-  if (load.writable)
+  const fs::path path = BestTimesPath(folder, trackName);
+  const MovedAside moved = MoveAsideDamaged(path);
+  load.writable = !moved.keptAs.empty();
+  if (load.writable) {
     std::fprintf(stderr, "plinor: best times %s are damaged (%s): kept as %s, the track starts with none\n",
-                 path.c_str(), read.damage.c_str(), aside.c_str());
-  else
+                 path.c_str(), read.damage.c_str(), moved.keptAs.c_str());
+    return load;
+  }
+  // A file left as it is would be named at every race: once a run is enough.
+  static std::set<fs::path> named;
+  if (named.insert(path).second)
     std::fprintf(stderr, "plinor: best times %s are damaged (%s) and could not be moved aside (%s): left as they are\n",
-                 path.c_str(), read.damage.c_str(), error.message().c_str());
+                 path.c_str(), read.damage.c_str(), moved.failure.c_str());
   return load;
+}
+
+}  // namespace
+
+BestTimesLoad LoadBestTimes(const fs::path& folder, const std::string& trackName) {
+  // No folder yet: no file to read and none to lock.
+  std::error_code error;
+  if (!fs::is_directory(BestTimesPath(folder, trackName).parent_path(), error)) return {};
+  const FileLock lock(LockFileOf(folder, trackName));
+  return ReadOrSetAside(folder, trackName);
+}
+
+BestTimesKept KeepRaceBests(const fs::path& folder, const std::string& trackName, const RaceResult& race,
+                            const std::function<void(const NewBests&)>& whileLocked) {
+  const std::string name = BestTimesFileName(trackName);
+  std::error_code error;
+  fs::create_directories(BestTimesPath(folder, trackName).parent_path(), error);
+  if (error)
+    throw EIniFileException(WithDetail(CannotWriteWords(name), FileErrorReason(error.value(), FileAccess::Write)));
+  const FileLock lock(LockFileOf(folder, trackName));
+  const BestTimesLoad now = ReadOrSetAside(folder, trackName);
+  BestTimesKept kept;
+  kept.times = now.times;
+  if (!now.writable) return kept;
+  kept.news = Improve(kept.times, race);
+  if (!kept.news.Any()) return kept;
+  WriteBestTimes(folder, trackName, kept.times);
+  if (whileLocked) whileLocked(kept.news);
+  return kept;
 }

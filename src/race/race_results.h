@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ struct RaceResult {
   int64_t raceTime = 0;        // the race clock at the crossing that ended the race
   int64_t rivalTime = 0;       // the rival's at the same crossing
   int32_t place = 0;           // 1 or 2, as the display counts it
-  std::vector<int64_t> laps;   // every lap raced, the run-up to the line in the first
+  std::vector<int64_t> laps;   // every lap raced as the display showed it, the run-up to the line in the first
   size_t bestLap = 0;          // index of the fastest lap (the first of equals)
   StampTable stamps{};         // the race clock at every checkpoint met
 };
@@ -65,12 +66,32 @@ BestTimesRead ReadBestTimes(const std::filesystem::path& folder, const std::stri
 // raises its error with its reason and leaves the old file as it was.
 void WriteBestTimes(const std::filesystem::path& folder, const std::string& trackName, const BestTimes& best);
 
-// The best times of a track as a race starts: a damaged file is named once on
-// standard error and moved aside to "<name>.damaged" (or ".damaged-2", ...), so
-// that it is never lost and the next write starts afresh. `writable` is false
-// when a damaged file could not be moved: it is then left alone, unwritten.
+// The best times of a track as a race starts: a damaged file is moved aside to
+// "<name>.damaged" (or the first free ".damaged-2", ".damaged-3", ...), so that
+// it is never lost and the next write starts afresh, and named on standard
+// error with the name it was kept under. `writable` is false when a damaged
+// file could not be moved: it is then left alone, unwritten, and named once a run.
 struct BestTimesLoad {
   BestTimes times;
   bool writable = true;
 };
 BestTimesLoad LoadBestTimes(const std::filesystem::path& folder, const std::string& trackName);
+
+// What a finished race leaves in the best-times file: the times the file holds
+// now, and which of them are the race's.
+struct BestTimesKept {
+  BestTimes times;
+  NewBests news;
+};
+
+// Keeps every time of a finished race that beats the file's. Another run of
+// the game may have written the file since this race began, so it is read
+// again, under a lock ("<name>.lock" beside it) that other runs take for the
+// same, and each entry keeps the better of the file's and the race's before
+// the file is replaced (a damaged file is moved aside as LoadBestTimes does).
+// `whileLocked`, when given, is called under the lock after the file is
+// written, with the race's new bests: what goes with them (the best lap's
+// ghost) follows the same times. A failed write raises its error as
+// WriteBestTimes does.
+BestTimesKept KeepRaceBests(const std::filesystem::path& folder, const std::string& trackName, const RaceResult& race,
+                            const std::function<void(const NewBests&)>& whileLocked = nullptr);

@@ -39,6 +39,15 @@ std::string ClockText(int32_t minutes, int32_t seconds, int32_t hundredths) {
   return text;
 }
 
+std::optional<int64_t> ClockTextToHundredths(const std::string& text) {
+  if (text.size() != 8 || text[2] != '.' || text[5] != '.') return std::nullopt;
+  for (size_t i : {0, 1, 3, 4, 6, 7})
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+  const auto field = [&](size_t at) { return int64_t(text[at] - '0') * 10 + (text[at + 1] - '0'); };
+  if (field(3) > 59) return std::nullopt;
+  return field(0) * 6000 + field(3) * 100 + field(6);
+}
+
 std::string CheckpointClockText(int32_t value) {
   return ClockText(value / 10000, value / 100 % 100, value % 100);
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "world/ground.h"
@@ -132,6 +133,9 @@ std::string ClockField(int32_t field);
 std::string ClockText(int32_t minutes, int32_t seconds, int32_t hundredths);
 // The clock text of a checkpoint time (minutes * 10000 + seconds * 100 + hundredths).
 std::string CheckpointClockText(int32_t value);
+// A clock text "MM.SS.HH" as the clock shows it (two digits a field, seconds
+// below 60) in hundredths of a second; nothing for any other text.
+std::optional<int64_t> ClockTextToHundredths(const std::string& text);
 // The clock as one integer whose decimal digits are its three two-digit fields:
 // minutes * 10000 + seconds * 100 + hundredths.
 int32_t ClockValue(int32_t minutes, int32_t seconds, int32_t hundredths);

@@ -2,12 +2,14 @@
 #include "shell/ghost_choice.h"
 
 #include <cstdio>
+#include <set>
 #include <system_error>
 
 #include "platform/convert.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
+#include "platform/whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -51,27 +53,59 @@ std::optional<GhostShow> GhostShowFromName(const std::string& name) {
   return std::nullopt;
 }
 
+GhostChoiceRead ReadGhostChoiceFile(const fs::path& folder) {
+  GhostChoiceRead read;
+  const TMemIniFile ini(kGhostChoiceFileName, folder);
+  read.damage = ini.ReadFailure();
+  if (!read.damage.empty()) return read;
+  if (!ini.Found()) {
+    read.show = GhostShow::Off;
+    return read;
+  }
+  const std::string text = ini.ReadString("Ghosts", "Show", "off");
+  read.show = GhostShowFromName(text);
+  if (!read.show) read.damage = "Show=" + text + " is none of off, rival, best and both";
+  return read;
+}
+
+namespace {
+
+// A damaged choice is the player's file as the best times are: moved aside,
+// never written over, and named with the name it was kept under. False when it
+// could not be moved: it is then left as it is (named once a run), unwritten.
+bool SetAsideIfDamaged(const fs::path& folder, const std::string& why) {
+  if (why.empty()) return true;
+  const fs::path file = ResolveGameNameIn(folder, kGhostChoiceFileName);
+  const MovedAside moved = MoveAsideDamaged(file);
+  if (!moved.keptAs.empty()) {
+    std::fprintf(stderr, "plinor: the ghosts' choice %s is damaged (%s): kept as %s, no ghosts\n", file.c_str(),
+                 why.c_str(), moved.keptAs.c_str());
+    return true;
+  }
+  static std::set<fs::path> named;
+  if (named.insert(file).second)
+    std::fprintf(stderr,
+                 "plinor: the ghosts' choice %s is damaged (%s) and could not be moved aside (%s): left as it is, no "
+                 "ghosts\n",
+                 file.c_str(), why.c_str(), moved.failure.c_str());
+  return false;
+}
+
+}  // namespace
+
 GhostShow ReadGhostChoice(const fs::path& folder) {
   if (folder.empty()) return GhostShow::Off;
-  const TMemIniFile ini(kGhostChoiceFileName, folder);
-  std::string why = ini.ReadFailure();
-  std::optional<GhostShow> show = GhostShow::Off;
-  if (why.empty() && ini.Found()) {
-    const std::string text = ini.ReadString("Ghosts", "Show", "off");
-    show = GhostShowFromName(text);
-    if (!show) why = "Show=" + text + " is none of off, rival, best and both";
-  }
-  if (why.empty()) return *show;
-  static bool named = false;
-  if (!named)
-    std::fprintf(stderr, "plinor: the ghosts' choice %s is not read (%s): no ghosts\n",
-                 ResolveGameNameIn(folder, kGhostChoiceFileName).c_str(), why.c_str());
-  named = true;
+  const GhostChoiceRead read = ReadGhostChoiceFile(folder);
+  if (read.show) return *read.show;
+  SetAsideIfDamaged(folder, read.damage);
   return GhostShow::Off;
 }
 
 void RememberGhostChoice(const fs::path& folder, GhostShow show) {
   if (folder.empty()) return;
+  // Damaged since it was read: kept aside before the new choice takes its place.
+  if (const GhostChoiceRead read = ReadGhostChoiceFile(folder); !read.show && !SetAsideIfDamaged(folder, read.damage))
+    return;
   try {
     std::error_code error;
     fs::create_directories(folder, error);

@@ -26,12 +26,23 @@ std::string GhostShowNotice(GhostShow show);
 // The file in the player's folder: [Ghosts] Show=<name>.
 inline constexpr const char* kGhostChoiceFileName = "ghosts.ini";
 
+// What the file in `folder` holds, only read: the choice (off when there is
+// no file or no Show), or nothing with `damage` saying why not.
+struct GhostChoiceRead {
+  std::optional<GhostShow> show;
+  std::string damage;
+};
+GhostChoiceRead ReadGhostChoiceFile(const std::filesystem::path& folder);
+
 // The choice remembered in `folder`; off when there is none (an empty folder:
-// the run keeps nothing). A file that cannot be read or holds another value is
-// named once on standard error and reads as off.
+// the run keeps nothing). A file that cannot be read or holds another value
+// reads as off and is moved aside as damaged best times are ("ghosts.ini.damaged"
+// or the first free "-2", "-3", ...), named on standard error with that name.
 GhostShow ReadGhostChoice(const std::filesystem::path& folder);
 
 // Remembers the choice in `folder`, replacing the file in one atomic step and
-// making the folder it needs; a failure is named on standard error and the
-// choice holds for this run all the same. An empty folder keeps nothing.
+// making the folder it needs; a damaged file there is first moved aside (and
+// one that cannot be is left as it is, unwritten). A failure is named on
+// standard error and the choice holds for this run all the same. An empty
+// folder keeps nothing.
 void RememberGhostChoice(const std::filesystem::path& folder, GhostShow show);

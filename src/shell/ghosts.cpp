@@ -7,21 +7,44 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/whole_file.h"
 #include "present/results_screen.h"
 #include "shell/form1.h"
 
 namespace {
 
-// A ghost file as a race starts: none when it is not there; a damaged one is
-// named once a run on standard error and the race goes without it.
-std::optional<GhostPath> LoadGhost(const std::filesystem::path& file, const std::string& track, const char* whose) {
+// The rival's ghost as a race starts: none when it is not there; a damaged one
+// is named once a run on standard error and the race goes without it. It is
+// the track's, not the player's: it stays where it is.
+std::optional<GhostPath> LoadRivalGhost(const std::filesystem::path& file, const std::string& track) {
   const GhostRead read = ReadGhostFile(file, track);
   if (read.damage.empty()) return read.path;
   static std::set<std::filesystem::path> named;
   if (named.insert(file).second)
-    std::fprintf(stderr, "plinor: %s ghost %s is damaged (%s): the race goes without it\n", whose, file.c_str(),
+    std::fprintf(stderr, "plinor: the rival's ghost %s is damaged (%s): the race goes without it\n", file.c_str(),
                  read.damage.c_str());
   return std::nullopt;
+}
+
+// The best lap's ghost is the player's, kept as the best times are: a damaged
+// one is moved aside, never written over, and named with the name it was kept
+// under. False when it could not be moved: it is then left as it is (named
+// once a run) and no lap is written in its place.
+bool SetAsideIfDamaged(const std::filesystem::path& file, const GhostRead& read) {
+  if (read.damage.empty()) return true;
+  const MovedAside moved = MoveAsideDamaged(file);
+  if (!moved.keptAs.empty()) {
+    std::fprintf(stderr, "plinor: the best lap's ghost %s is damaged (%s): kept as %s, the race goes without it\n",
+                 file.c_str(), read.damage.c_str(), moved.keptAs.c_str());
+    return true;
+  }
+  static std::set<std::filesystem::path> named;
+  if (named.insert(file).second)
+    std::fprintf(stderr,
+                 "plinor: the best lap's ghost %s is damaged (%s) and could not be moved aside (%s): left as it is, "
+                 "the race goes without it\n",
+                 file.c_str(), read.damage.c_str(), moved.failure.c_str());
+  return false;
 }
 
 }  // namespace
@@ -47,11 +70,13 @@ void TForm1::DrawGhostNotice() {
 
 void TForm1::GhostsAtRaceStart() {
   const std::optional<std::filesystem::path> rival = FindGameFile(GhostFileName(TrackName));
-  rivalGhost_ = rival ? LoadGhost(*rival, TrackName, "the rival's") : std::nullopt;
-  bestLapGhost_ = BestTimesFolder.empty()
-                      ? std::nullopt
-                      : LoadGhost(ResolveGameNameIn(BestTimesFolder, BestLapGhostFileName(TrackName)), TrackName,
-                                  "the best lap's");
+  rivalGhost_ = rival ? LoadRivalGhost(*rival, TrackName) : std::nullopt;
+  bestLapGhost_ = std::nullopt;
+  if (!BestTimesFolder.empty()) {
+    const std::filesystem::path file = ResolveGameNameIn(BestTimesFolder, BestLapGhostFileName(TrackName));
+    const GhostRead read = ReadGhostFile(file, TrackName);
+    if (SetAsideIfDamaged(file, read)) bestLapGhost_ = read.path;
+  }
   rivalLook_ = RivalGhostPicture(BmpPlayer);
   bestLapLook_ = BestLapGhostPicture(BmpPlayer);
   racePoses_.assign(1, PoseOf(PosX, PosY, Angle, JumpHeight));
@@ -68,9 +93,10 @@ void TForm1::GhostsAfterStep() {
   for (; lapsSeen_ < Lap; ++lapsSeen_) lapStarts_.push_back(racePoses_.size() - 1);
 }
 
-// The fastest lap of the race that has just finished, when it beat the best:
-// its poses from the step at which it began to the one at which it ended. A
-// track name that can name no file keeps none, and says so.
+// The fastest lap of the race that has just finished, when it beat the best
+// times' file (called under its lock): its poses from the step at which it
+// began to the one at which it ended. A track name that can name no file keeps
+// none, and says so.
 void TForm1::KeepBestLapGhost() {
   const size_t lap = result_.bestLap;
   if (BestTimesFolder.empty() || lap + 1 >= lapStarts_.size()) return;
@@ -86,6 +112,8 @@ void TForm1::KeepBestLapGhost() {
   GhostPath best{TrackName, Timer1.EffectiveInterval(), {}, {}};
   best.poses.assign(racePoses_.begin() + ptrdiff_t(from), racePoses_.begin() + ptrdiff_t(to) + 1);
   const std::filesystem::path file = ResolveGameNameIn(BestTimesFolder, name);
+  // Damaged since the race began: kept aside before the new lap takes its place.
+  if (!SetAsideIfDamaged(file, ReadGhostFile(file, TrackName))) return;
   const std::string why = WriteGhostFile(file, best);
   if (why.empty()) bestLapGhost_ = std::move(best);
   else std::fprintf(stderr, "plinor: the best lap's ghost %s is not written: %s\n", file.c_str(), why.c_str());

@@ -23,17 +23,23 @@ void TForm1::AfterRaceStep(const StepEvents& e) {
 }
 
 // The results are taken at the finish; the best times they beat are written
-// at once, so a program closed over the box keeps them too.
+// at once, so a program closed over the box keeps them too. They are the ones
+// that beat the file as it is now, which another run of the game may have
+// written since this race began; the best lap's ghost goes with the best lap
+// the file keeps.
 void TForm1::BeginRaceEnd() {
   result_ = ResultOf(*this);
   newBests_ = {};
   raceEnd_ = RaceEnd::Box;
   if (BestTimesFolder.empty() || !best_.writable) return;
-  newBests_ = Improve(best_.times, result_);
-  if (newBests_.lap) KeepBestLapGhost();
-  if (!newBests_.Any()) return;
+  BestTimes atStart = best_.times;
+  if (!Improve(atStart, result_).Any()) return;
   try {
-    WriteBestTimes(BestTimesFolder, TrackName, best_.times);
+    const BestTimesKept kept = KeepRaceBests(BestTimesFolder, TrackName, result_, [this](const NewBests& news) {
+      if (news.lap) KeepBestLapGhost();
+    });
+    best_.times = kept.times;
+    newBests_ = kept.news;
   } catch (const Exception& error) {
     std::fprintf(stderr, "plinor: best times not written: %s\n", error.what());
   }

@@ -53,6 +53,8 @@ printf '700 down F12\n1500 up F12\n' >shot.txt
 run shot.txt 1600 shot
 shots=(plinor-*.png)
 [ "${#shots[@]}" -eq 1 ] && [ -f "${shots[0]}" ] || fail "F12 held for 800 ms wrote ${#shots[@]} files: ${shots[*]}"
+# The name as the README gives it: plinor-<date>-<time>-<milliseconds>.png.
+[[ "${shots[0]}" =~ ^plinor-[0-9]{8}-[0-9]{6}-[0-9]{3}\.png$ ]] || fail "the screenshot's name ${shots[0]} is not plinor-<date>-<time>-<milliseconds>.png"
 grep -qF "screenshot ${shots[0]}" shot.err || fail "the screenshot's name is not on standard error: $(cat shot.err)"
 [ "$(head -c 8 "${shots[0]}" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || fail "${shots[0]} is not a PNG"
 echo "pause: exact resume after 2000 ms; P ignored in the menu; F12 wrote ${shots[0]}"

@@ -2,6 +2,8 @@
 // and the place from the stamps, what a race beats, and the best-times file's
 // round trip, its damage and its one-step replacement.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,8 +12,10 @@
 #include "platform/errors.h"
 #include "race/ghost_path.h"
 #include "race/race_files.h"
+#include "race/race_fixture.h"
 #include "race/race_results.h"
 #include "race/race_rules.h"
+#include "race/race_start.h"
 #include "temp_folder.h"
 
 namespace {
@@ -19,7 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // A race of lap count `lapCount` whose line crossings come at the given race
-// clock readings (in hundredths), the first at the first pass after the start.
+// clock readings (in hundredths), the first at the first pass after the start,
+// with the lap clock's texts each lap left on the display.
 GameState Finished(int32_t lapCount, const std::vector<int64_t>& crossings, int64_t rivalFinish) {
   GameState s;
   s.LapCount = lapCount;
@@ -28,6 +33,8 @@ GameState Finished(int32_t lapCount, const std::vector<int64_t>& crossings, int6
     s.CpTimes[lap][0] = HundredthsToClockValue(crossings[lap]);
     if (lap + 1 < crossings.size())
       for (size_t cp = 1; cp < 8; ++cp) s.CpTimes[lap][cp] = HundredthsToClockValue(crossings[lap] + int64_t(cp) * 100);
+    if (lap + 1 < crossings.size())
+      s.LapTimes[lap] = CheckpointClockText(HundredthsToClockValue(crossings[lap + 1] - (lap ? crossings[lap] : 0)));
   }
   s.RivalTimes[size_t(lapCount + 1)][0] = HundredthsToClockValue(rivalFinish);
   return s;
@@ -61,7 +68,30 @@ TEST(RaceResult, LapsRunFromLineToLineAndThePlaceComesFromTheFinish) {
     int64_t sum = 0;
     for (int64_t lap : r.laps) sum += lap;
     EXPECT_EQ(sum, r.raceTime) << "the laps add up to the race";
+    // A state made by hand without the lap texts: the laps run from stamp to stamp.
+    GameState bare = Finished(c.lapCount, c.crossings, c.rival);
+    bare.LapTimes.fill("");
+    EXPECT_EQ(ResultOf(bare).laps, c.laps);
   }
+}
+
+TEST(RaceResult, ALapIsTheClockTextTheDisplayShowed) {
+  const struct {
+    const char* text;
+    std::optional<int64_t> hundredths;
+  } cases[] = {
+      {"00.12.60", 1260},
+      {"01.02.30", 6230},
+      {"99.59.90", 99 * 6000 + 5990},
+      {"00.00.00", 0},
+      {"00.60.00", std::nullopt},
+      {"0.12.60", std::nullopt},
+      {"00:12:60", std::nullopt},
+      {"00.1a.60", std::nullopt},
+      {"", std::nullopt},
+      {"100.00.00", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ClockTextToHundredths(c.text), c.hundredths) << c.text;
 }
 
 TEST(RaceResult, OnlyTheStampsOfThisRaceCount) {
@@ -287,6 +317,171 @@ TEST(BestTimesFile, ADamagedFileIsNamedOnceAndKeptBesideAndTheTrackStartsAfresh)
   const BestTimesLoad second = LoadBestTimes(player.Root(), "Demo");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(second.times, Sample());
+}
+
+// The display's lap text "mm.ss.hh" in hundredths.
+int64_t ShownHundredths(const std::string& text) {
+  EXPECT_EQ(text.size(), 8u) << text;
+  if (text.size() != 8) return -1;
+  return std::stoll(text.substr(0, 2)) * 6000 + std::stoll(text.substr(3, 2)) * 100 + std::stoll(text.substr(6, 2));
+}
+
+// A race of two laps driven step by step over the surface codes, two steps to
+// every tenth of the clocks: the vehicle stays on the finish line for a few
+// steps, across a tick of the clocks, as a slow car does. After every step in
+// which a lap ends the display shows that lap's time; the results show the same.
+TEST_F(RaceStep, TheResultsShowEveryLapAsTheDisplayShowedIt) {
+  f.LapCount = 1;
+  BeginRace(f);
+  int steps = 0;
+  std::vector<std::string> shown;  // the previous lap's text after each lap's end
+  auto drive = [&](int32_t code, int times = 1) {
+    for (int i = 0; i < times && f.RaceActive; ++i) {
+      const int32_t lap = f.Lap;
+      Probes(code);
+      Step();
+      if (f.Lap > lap) shown.push_back(f.LapTimes[size_t(f.Lap - 1)]);
+      if (++steps % 2 == 0) f.ZaehlerTimer(&f);
+    }
+  };
+  auto lap = [&](int roadSteps, int lineSteps) {
+    for (int32_t cp : surface::kCheckpoints) {
+      drive(surface::kRoad, roadSteps);
+      drive(cp);
+    }
+    drive(surface::kRoad, roadSteps);
+    drive(surface::kFinishLine, lineSteps);
+  };
+  drive(surface::kRoad, 7);
+  drive(surface::kFinishLine, 3);  // the first pass counts no lap
+  lap(9, 3);                       // lingers on the line over a tick
+  ASSERT_EQ(f.Lap, 1);
+  ASSERT_TRUE(f.RaceActive);
+  lap(8, 1);
+  ASSERT_FALSE(f.RaceActive) << "the race is finished";
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown.back(), f.LapTimes[size_t(f.Lap - 1)]) << "the last frame's previous lap";
+  const RaceResult r = ResultOf(f);
+  ASSERT_EQ(r.laps.size(), shown.size());
+  for (size_t k = 0; k < shown.size(); ++k) EXPECT_EQ(r.laps[k], ShownHundredths(shown[k])) << "lap " << k + 1;
+}
+
+// However many damaged files were kept before, a new one takes the next free
+// name and never one of theirs, and the message names where it went.
+TEST(BestTimesFile, ADamagedFileTakesTheNextFreeNameHoweverManyWereKeptBefore) {
+  TempFolder player("best_kept_many");
+  const fs::path best = player.Root() / "best";
+  player.Write("best/demo.ini.damaged", "kept 1");
+  for (int n = 2; n <= 999; ++n)
+    player.Write("best/demo.ini.damaged-" + std::to_string(n), "kept " + std::to_string(n));
+  const struct {
+    const char* what;
+    std::string keptAs;
+  } cases[] = {{"the thousandth", "demo.ini.damaged-1000"}, {"and the next", "demo.ini.damaged-1001"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    player.Write("best/demo.ini", "[Plinor]\nFormat=1\nTrack=Demo\n[Best]\nRace=oops\n");
+    ::testing::internal::CaptureStderr();
+    const BestTimesLoad load = LoadBestTimes(player.Root(), "Demo");
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(load.writable);
+    EXPECT_NE(told.find("kept as " + (best / c.keptAs).string() + ","), std::string::npos) << told;
+    EXPECT_EQ(FileText(best / c.keptAs), "[Plinor]\nFormat=1\nTrack=Demo\n[Best]\nRace=oops\n");
+    EXPECT_FALSE(fs::exists(best / "demo.ini"));
+  }
+  EXPECT_EQ(FileText(best / "demo.ini.damaged"), "kept 1");
+  for (int n = 2; n <= 999; ++n)
+    ASSERT_EQ(FileText(best / ("demo.ini.damaged-" + std::to_string(n))), "kept " + std::to_string(n)) << n;
+}
+
+// ---- two games on one track ----
+
+// A finished race of lap count 1 with the given laps and a checkpoint time.
+RaceResult RaceOf(int64_t firstLap, int64_t secondLap, int64_t checkpoint) {
+  GameState s = Finished(1, {100, firstLap, firstLap + secondLap}, 9000);
+  s.CpTimes[1][3] = HundredthsToClockValue(checkpoint);
+  return ResultOf(s);
+}
+
+// Two games start on a track with the same best times and finish one after the
+// other: the second's write keeps what the first wrote where it was better.
+TEST(BestTimesFile, TwoGamesFinishingEachKeepTheBetterOfEveryTime) {
+  TempFolder player("best_two_games");
+  BestTimes before;
+  before.race = 5000;
+  before.lap = 2000;
+  WriteBestTimes(player.Root(), "Demo", before);
+  const BestTimesLoad first = LoadBestTimes(player.Root(), "Demo");
+  const BestTimesLoad second = LoadBestTimes(player.Root(), "Demo");
+  ASSERT_EQ(first.times, before);
+  ASSERT_EQ(second.times, before);
+  // The first: the faster race and lap; the second: slower, but a better checkpoint.
+  const BestTimesKept a = KeepRaceBests(player.Root(), "Demo", RaceOf(2300, 1500, 2500));  // race 3800, lap 1500
+  EXPECT_TRUE(a.news.race && a.news.lap);
+  std::vector<NewBests> underLock;
+  const BestTimesKept b = KeepRaceBests(player.Root(), "Demo", RaceOf(2400, 1800, 2400),  // race 4200, lap 1800
+                                        [&](const NewBests& news) { underLock.push_back(news); });
+  EXPECT_FALSE(b.news.race) << "the first game's race is better";
+  EXPECT_FALSE(b.news.lap) << "and its lap: the second's lap keeps no ghost";
+  EXPECT_GT(b.news.checkpoints, 0);
+  ASSERT_EQ(underLock.size(), 1u) << "told of its new bests under the lock";
+  EXPECT_FALSE(underLock[0].lap);
+  const BestTimes kept = ReadBestTimes(player.Root(), "Demo").times;
+  EXPECT_EQ(kept, b.times);
+  EXPECT_EQ(kept.race, 3800);
+  EXPECT_EQ(kept.lap, 1500);
+  EXPECT_EQ(kept.checkpoints[1][3], 2400) << "the second game's checkpoint";
+  EXPECT_EQ(kept.checkpoints[1][0], 2300) << "the first game's line";
+  // A race that beats nothing leaves the file alone and calls nothing.
+  bool called = false;
+  const BestTimesKept none =
+      KeepRaceBests(player.Root(), "Demo", RaceOf(2500, 1900, 2600), [&](const NewBests&) { called = true; });
+  EXPECT_FALSE(none.news.Any());
+  EXPECT_FALSE(called);
+  EXPECT_EQ(none.times, kept);
+}
+
+// Several processes finish races on one track at the same moment, each its own
+// times: the file ends with the best of every entry, none lost to a write that
+// read the file before another's was in it.
+TEST(BestTimesFile, GamesInSeveralProcessesAtOnceLoseNoBestTime) {
+  TempFolder player("best_processes");
+  // Each race of each process beats a checkpoint of its own by a little: one of
+  // the 7 of each of the first 7 laps of a race of 7 laps.
+  constexpr int kProcesses = 6, kRaces = 8;
+  auto slot = [](int p, int r) { return std::pair{size_t(p * kRaces + r) / 7, size_t(p * kRaces + r) % 7 + 1}; };
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      for (int r = 0; r < kRaces; ++r) {
+        GameState s;
+        s.LapCount = 6;
+        s.Lap = 7;
+        s.CpTimes[7][0] = HundredthsToClockValue(9000);
+        const auto [lap, cp] = slot(p, r);
+        s.CpTimes[lap][cp] = HundredthsToClockValue(1000 + p * kRaces + r);
+        try {
+          KeepRaceBests(player.Root(), "Demo", ResultOf(s));
+        } catch (...) {
+          _exit(2);
+        }
+      }
+      _exit(0);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const BestTimes kept = ReadBestTimes(player.Root(), "Demo").times;
+  for (int p = 0; p < kProcesses; ++p)
+    for (int r = 0; r < kRaces; ++r) {
+      const auto [lap, cp] = slot(p, r);
+      EXPECT_EQ(kept.checkpoints[lap][cp], 1000 + p * kRaces + r) << "process " << p << ", race " << r;
+    }
 }
 
 }  // namespace

@@ -258,9 +258,10 @@ TEST_F(Ghosts, AFinishUnderANameNoTrackCanHaveWritesNoFileAndSaysWhy) {
     if (t == 1000) StampAFinishedRace(game), game.TrackName = "../../outside";
   });
   const std::string refused = "'../../outside' is not a track name (" + std::string(TrackNameRule()) + ")";
+  // The best lap's ghost goes with the best times it belongs to, so the one
+  // refusal of the name tells of both.
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "plinor: the best lap's ghost is not written: " + refused + "\nplinor: best times not written: " +
-                refused + "\n" + kApplicationTitle + ": GAME OVER\n");
+            "plinor: best times not written: " + refused + "\n" + kApplicationTitle + ": GAME OVER\n");
   EXPECT_FALSE(game.RaceActive);
   EXPECT_FALSE(std::filesystem::exists(player.Root() / "best"));
   EXPECT_FALSE(std::filesystem::exists(player.Root().parent_path() / "outside.ghost"));
@@ -285,6 +286,90 @@ TEST_F(Ghosts, ARaceWithEveryGhostShownEndsInTheSameStateAsOneWithout) {
   }
   EXPECT_TRUE(shown.RaceActive);
   EXPECT_EQ(shown, hidden);
+}
+
+// The best lap's ghost and the ghosts' choice are the player's files as the
+// best times are: a damaged one is moved aside under the next free name, named
+// with it, and what is written next starts afresh beside it.
+TEST_F(Ghosts, ADamagedBestLapGhostIsKeptAsideAndTheNextBestLapWrittenBesideIt) {
+  const std::string damaged = "plinor-ghost 1\ntrack Demo\nstep-ms 50\nposes 3\n0 0 0 0\n";
+  player.Write("best/demo.ghost", damaged);
+  player.Write("best/demo.ghost.damaged", "an older one");
+  TForm1& game = Begin([](ScriptedBackend& b) { Key(b, 100, VK_RETURN); });
+  game.ShownGhosts = GhostShow::BestLap;
+  ::testing::internal::CaptureStderr();
+  RunTo(1100, [&](int64_t t) {
+    if (t == 300) game.Lap = 1;
+    if (t == 500) game.Lap = 2;
+    if (t == 700) game.Lap = 3;
+    if (t == 1000) StampAFinishedRace(game);
+  });
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  const fs::path kept = player.Root() / "best" / "demo.ghost.damaged-2";
+  EXPECT_NE(said.find("the best lap's ghost " + (player.Root() / "best" / "demo.ghost").string() + " is damaged"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("kept as " + kept.string()), std::string::npos) << said;
+  std::ifstream in(kept);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), damaged) << "kept byte for byte";
+  std::ifstream older(player.Root() / "best" / "demo.ghost.damaged");
+  std::stringstream olderText;
+  olderText << older.rdbuf();
+  EXPECT_EQ(olderText.str(), "an older one");
+  const GhostRead fresh = ReadGhostFile(player.Root() / "best" / "demo.ghost", "Demo");
+  EXPECT_EQ(fresh.damage, "");
+  EXPECT_TRUE(fresh.path.has_value()) << "the finish's best lap is written afresh";
+}
+
+TEST(GhostChoice, ADamagedChoiceIsKeptAsideAndTheNextChoiceWrittenBesideIt) {
+  const struct {
+    const char* what;
+    std::string text;
+    const char* why;
+  } cases[] = {
+      {"a value of no choice", "[Ghosts]\nShow=all\n", "Show=all is none of off, rival, best and both"},
+      {"larger than any choice", std::string(5 << 20, '\n'), "größer als 4 MiB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder("ghost_choice_damaged");
+    folder.Write(kGhostChoiceFileName, c.text);
+    folder.Write(std::string(kGhostChoiceFileName) + ".damaged", "an older one");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ReadGhostChoice(folder.Root()), GhostShow::Off);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const fs::path kept = folder.Root() / "ghosts.ini.damaged-2";
+    EXPECT_NE(said.find(c.why), std::string::npos) << said;
+    EXPECT_NE(said.find("kept as " + kept.string()), std::string::npos) << said;
+    std::ifstream in(kept, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_TRUE(text.str() == c.text) << "kept byte for byte";
+    RememberGhostChoice(folder.Root(), GhostShow::Rival);
+    EXPECT_EQ(ReadGhostChoice(folder.Root()), GhostShow::Rival);
+    std::ifstream older(folder.Root() / "ghosts.ini.damaged");
+    std::stringstream olderText;
+    olderText << older.rdbuf();
+    EXPECT_EQ(olderText.str(), "an older one");
+  }
+}
+
+// A choice damaged while the game runs is not written over by the next G either.
+TEST(GhostChoice, AChoiceDamagedSinceItWasReadIsKeptAsideBeforeTheNextIsWritten) {
+  TempFolder folder("ghost_choice_damaged_later");
+  RememberGhostChoice(folder.Root(), GhostShow::Both);
+  folder.Write(kGhostChoiceFileName, "[Ghosts]\nShow=several\n");
+  ::testing::internal::CaptureStderr();
+  RememberGhostChoice(folder.Root(), GhostShow::Off);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("kept as " + (folder.Root() / "ghosts.ini.damaged").string()), std::string::npos) << said;
+  std::ifstream in(folder.Root() / "ghosts.ini.damaged");
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "[Ghosts]\nShow=several\n");
+  EXPECT_EQ(ReadGhostChoice(folder.Root()), GhostShow::Off);
 }
 
 }  // namespace

@@ -298,4 +298,36 @@ TEST_F(RaceEnd, EscapeInTheTitleMenuDoesNothing) {
   EXPECT_FALSE(Application.Terminated());
 }
 
+// Another run of the game on the same track finishes while this race runs and
+// writes a faster lap and race, and its lap's ghost: this race's finish keeps
+// the better of each time, and its slower lap leaves the other run's ghost.
+TEST_F(RaceEnd, AFinishKeepsTheBetterTimesAnotherRunWroteMeanwhileAndItsGhost) {
+  TForm1& game = Begin([](ScriptedBackend& b) { Key(b, 100, VK_RETURN); });
+  BestTimes other;
+  other.race = 7000;
+  other.lap = 1600;
+  other.checkpoints[4][0] = 7000;
+  GhostPath otherLap{"Demo", 50, {{1, 2, 3, 0}, {4, 5, 6, 0}}, {}};
+  ::testing::internal::CaptureStderr();
+  RunTo(1100, [&](int64_t t) {
+    if (t == 500) {  // the race is on, its best times read at its start
+      ASSERT_TRUE(game.RaceActive);
+      WriteBestTimes(player.Root(), "Demo", other);
+      ASSERT_EQ(WriteGhostFile(player.Root() / "best" / "demo.ghost", otherLap), "");
+    }
+    if (t == 1000) StampAFinishedRace(game);  // race 7550, best lap 1700, checkpoint 3 at 5650
+  });
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(game.RaceActive);
+  const BestTimes kept = ReadBestTimes(player.Root(), "Demo").times;
+  EXPECT_EQ(kept.race, 7000) << "the other run's race";
+  EXPECT_EQ(kept.lap, 1600) << "the other run's lap";
+  EXPECT_EQ(kept.checkpoints[4][0], 7000);
+  EXPECT_EQ(kept.checkpoints[3][0], 5650) << "this race's checkpoint, which the other run did not reach";
+  EXPECT_EQ(game.Best(), kept);
+  const GhostRead ghost = ReadGhostFile(player.Root() / "best" / "demo.ghost", "Demo");
+  ASSERT_TRUE(ghost.path.has_value());
+  EXPECT_EQ(*ghost.path, otherLap) << "the ghost of the lap that is kept";
+}
+
 }  // namespace

@@ -36,11 +36,18 @@ inline void Key(ScriptedBackend& b, int64_t ms, TKey key) {
   b.Add(ms + 30, BackendEvent::KeyUp, key);
 }
 
-// The line crossings a finished race of lap count 3 leaves: laps of 20, 18,
-// 17 and 19 seconds after a run-up of 1.5; the third (17 s) is the best.
+// The line crossings a finished race of lap count 3 leaves, and the lap
+// clock's texts: laps of 21.5, 18, 17 and 19 seconds, the first with the
+// run-up to the line; the third (17 s) is the best.
 inline void StampAFinishedRace(TForm1& game) {
   const int64_t crossings[] = {150, 2150, 3950, 5650, 7550};
   for (size_t lap = 0; lap < 5; ++lap) game.CpTimes[lap][0] = HundredthsToClockValue(crossings[lap]);
+  int64_t begun = 0;
+  for (size_t lap = 0; lap < 4; ++lap) {
+    game.LapTimes[lap] = CheckpointClockText(HundredthsToClockValue(crossings[lap + 1] - begun));
+    begun = crossings[lap + 1];
+  }
+  game.LapTimes[4] = "";
   game.Lap = game.LapCount + 1;
 }
 
