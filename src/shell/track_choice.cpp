@@ -9,6 +9,7 @@
 #include "platform/convert.h"
 #include "race/race_files.h"
 #include "shell/options.h"
+#include "world/track_names.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ std::vector<std::string> TracksIn(const std::filesystem::path& folder) {
       const std::string name = file.path().filename().string();
       if (name.size() <= 5 || LowerCase(name.substr(name.size() - 5)) != "g.bmp") continue;
       const std::string track = name.substr(0, name.size() - 5);
-      if (IsTrackName(track) && file.is_regular_file(ec)) names.push_back(track);
+      // A build at work, or one killed before its end, is no track to choose.
+      if (IsTrackName(track) && !IsStagingName(track) && file.is_regular_file(ec)) names.push_back(track);
     }
   }
   std::sort(names.begin(), names.end());

@@ -1,6 +1,7 @@
 // The track-name rule and its words.
 #include "world/track_names.h"
 
+#include "platform/convert.h"
 #include "platform/errors.h"
 
 bool IsTrackName(std::string_view name) {
@@ -28,4 +29,9 @@ const std::string& CheckedTrackName(const std::string& name) {
     }
   }
   throw Exception("'" + shown + "' is not a track name (" + TrackNameRule() + ")");
+}
+
+bool IsStagingName(std::string_view name) {
+  const std::string_view prefix = kStagingPrefix;
+  return name.size() >= prefix.size() && LowerCase(std::string(name.substr(0, prefix.size()))) == prefix;
 }

@@ -12,6 +12,13 @@
 // states hold to it, and every file name built from a track's name checks it.
 bool IsTrackName(std::string_view name);
 
+// The names the track builder gives a track's new files while it writes and
+// races them, before they replace the track's own ("_staging-<process>-<n>"):
+// track names, so that the game can race them, but no description may take
+// one, and the track list leaves them out, since they are no player's track.
+inline constexpr const char* kStagingPrefix = "_staging-";
+bool IsStagingName(std::string_view name);
+
 // The rule in the words of every message that states it: "1 to 32 letters,
 // digits, '-' and '_'".
 const char* TrackNameRule();

@@ -22,9 +22,12 @@ TEST(MenuTrack, TheTracksAreEachColourMapTheDataFolderFirstThenThePlayersOwn) {
   for (const char* file : {"Track/DemoG.bmp", "Track/MesaG.bmp", "Track/Demoz.bmp", "Track/DemoH.bmp",
                            "Track/bad name G.bmp", "Track/G.bmp", "Track/notes.txt"})
     data.Write(file, "x");
-  for (const char* file : {"TRACK/boxg.BMP", "TRACK/demoG.bmp", "TRACK/AlphaG.bmp"}) player.Write(file, "x");
+  for (const char* file : {"TRACK/boxg.BMP", "TRACK/demoG.bmp", "TRACK/AlphaG.bmp", "Track/_staging-41-0G.bmp",
+                           "Track/_STAGING-7-2G.bmp"})
+    player.Write(file, "x");
   EXPECT_EQ(AvailableTracks({data.Root(), player.Root()}), (std::vector<std::string>{"Demo", "Mesa", "Alpha", "box"}))
-      << "the player's copy of Demo is the same track; other files, and names no track may have, are no tracks";
+      << "the player's copy of Demo is the same track; other files, names no track may have, and the builder's "
+         "files of a track it is still building (or was killed building) are no tracks";
   EXPECT_EQ(AvailableTracks({data.Root() / "missing"}), std::vector<std::string>{});
 }
 

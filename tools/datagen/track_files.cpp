@@ -204,7 +204,7 @@ std::vector<std::string> ShippedTrackNames() {
 }
 
 std::string RefusedTrackName(const std::string& name, const fs::path& out, const fs::path& data) {
-  if (Lower(name).rfind(kStagingPrefix, 0) == 0)
+  if (IsStagingName(name))
     return "the name " + name + " begins as the track builder's own staging names (" + kStagingPrefix +
            "): choose another";
   const TrackFileNames files = FileNamesOf(name);

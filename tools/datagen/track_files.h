@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "world/track_names.h"
+
 // Files written first under temporary names beside the files they are to
 // replace. PutInPlace renames each over its target, in the order they were
 // added, so a reader never sees a half-written file; when one cannot be put in
@@ -43,8 +45,7 @@ private:
 // A name, unique to this run, under which a track's files are written and
 // raced before they replace the track's own: a track name (IsTrackName), as
 // the game races only those, beginning with kStagingPrefix, which no
-// description may give (RefusedTrackName).
-inline constexpr const char* kStagingPrefix = "_staging-";
+// description may give (RefusedTrackName, IsStagingName).
 std::string StagingName(const std::string& trackName);
 
 // Removes from `out` the files a build left when it was killed before its end
