@@ -10,6 +10,7 @@
 
 #include "platform/digest.h"
 #include "platform/errors.h"
+#include "platform/track_names.h"
 #include "platform/whole_file.h"
 
 namespace {
@@ -63,14 +64,6 @@ bool IsTimerName(const std::string& text) {
   if (text.empty() || text.size() > 64) return false;
   for (const char c : text)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
-  return true;
-}
-
-// As a track may be named: 1 to 32 letters, digits, '-' and '_'.
-bool IsTrackWord(const std::string& text) {
-  if (text.empty() || text.size() > 32) return false;
-  for (const char c : text)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
   return true;
 }
 
@@ -200,7 +193,7 @@ Journal ParseJournal(std::string_view text, const std::string& name) {
     if (words[0] == "data") {
       if (!journal.dataDigest.empty() || !journal.entries.empty())
         reader.Fail("the data line must come once, right after the header");
-      if (words.size() != 3 || !IsTrackWord(words[1]) || !IsDigest(words[2]))
+      if (words.size() != 3 || !IsTrackName(words[1]) || !IsDigest(words[2]))
         reader.Fail("the data line must be 'data <track> <16 hex digits>'");
       journal.dataTrack = words[1];
       journal.dataDigest = words[2];

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "race/game_state.h"
-#include "world/track_names.h"  // the track-name rule, for every name made of one
+#include "platform/track_names.h"  // the track-name rule, for every name made of one
 
 // "track\" + track name + ".ini": energy, start, laps and the rival's times
 // (CheckedTrackName).

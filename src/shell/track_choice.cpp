@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "platform/convert.h"
+#include "platform/track_names.h"
 #include "race/race_files.h"
 #include "shell/options.h"
-#include "world/track_names.h"
 
 namespace {
 

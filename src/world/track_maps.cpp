@@ -12,8 +12,8 @@
 #include "platform/bitmap.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/track_names.h"
 #include "world/tables.h"
-#include "world/track_names.h"
 
 namespace {
 

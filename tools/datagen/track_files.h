@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "world/track_names.h"
+#include "platform/track_names.h"
 
 // Files written first under temporary names beside the files they are to
 // replace. PutInPlace renames each over its target, in the order they were

@@ -1,5 +1,5 @@
 // The track-name rule and its words.
-#include "world/track_names.h"
+#include "platform/track_names.h"
 
 #include "platform/convert.h"
 #include "platform/errors.h"
