@@ -78,7 +78,7 @@ std::string PartDigest(const std::string& gameName, std::string& bytes) {
   std::string why;
   const ReadOutcome outcome = ReadWholeFile(ResolveGameName(gameName), bytes, why, kMaxPartBytes);
   if (outcome == ReadOutcome::Missing) return {};
-  if (outcome == ReadOutcome::Refused) throw EInOutError(gameName + ": " + why);
+  if (outcome != ReadOutcome::Read) throw EInOutError(gameName + ": " + why);
   return DigestOf(bytes);
 }
 

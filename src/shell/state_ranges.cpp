@@ -4,6 +4,7 @@
 
 #include <array>
 #include <limits>
+#include <optional>
 #include <type_traits>
 
 #include "race/race_files.h"
@@ -71,11 +72,6 @@ std::vector<StateRange> MakeRanges() {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Two decimal digits from 00 to `high`.
-bool TwoDigits(std::string_view text, int32_t high) {
-  return text.size() == 2 && IsDigit(text[0]) && IsDigit(text[1]) && (text[0] - '0') * 10 + (text[1] - '0') <= high;
-}
-
 // The gap's text: empty before the first checkpoint of a race, then the four
 // digits of the gap, capped.
 bool TakesGapText(std::string_view text) {
@@ -93,8 +89,9 @@ bool TakesGapText(std::string_view text) {
 // a race's start or a new lap cleared it.
 bool TakesClockText(std::string_view text) {
   if (text.empty()) return true;
-  return text.size() == 8 && text[2] == '.' && text[5] == '.' && TwoDigits(text.substr(0, 2), kLastMinute) &&
-         TwoDigits(text.substr(3, 2), kLastSecond) && TwoDigits(text.substr(6, 2), kLastHundredths);
+  // Two digits of minutes are at most the clock's 99; the seconds are checked there.
+  const std::optional<int64_t> hundredths = ClockTextToHundredths(std::string(text));
+  return hundredths && *hundredths % 100 <= kLastHundredths;
 }
 
 bool TakesTrackName(std::string_view text) { return IsTrackName(text); }
