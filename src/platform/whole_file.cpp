@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <set>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -324,7 +325,9 @@ MovedAside MoveAsideDamaged(const fs::path& file) {
       return moved;
     }
     if (error != EEXIST) {
+      static std::set<fs::path> failed;
       moved.failure = FileErrorReason(error, FileAccess::Write);
+      moved.failedBefore = !failed.insert(file).second;
       return moved;
     }
   }

@@ -49,10 +49,14 @@ void ReportFileSizeLimitAsWriteError();
 // "<file>.damaged-2", "-3", ... that is free, without limit but the file
 // system's. An entry already there, even a dangling link, is never replaced.
 // `keptAs` is the name it was kept under; empty when it could not be moved,
-// with the reason in `failure` (the file is then where it was).
+// with the reason in `failure` (the file is then where it was) and
+// `failedBefore` true from the second time the same file could not be moved
+// in this run: a file left as it is would be named at every race, once a run
+// is enough.
 struct MovedAside {
   std::filesystem::path keptAs;
   std::string failure;
+  bool failedBefore = false;
 };
 MovedAside MoveAsideDamaged(const std::filesystem::path& file);
 

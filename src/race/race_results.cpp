@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <set>
 #include <system_error>
 
 #include "platform/convert.h"
@@ -173,9 +172,7 @@ BestTimesLoad ReadOrSetAside(const fs::path& folder, const std::string& trackNam
                  path.c_str(), read.damage.c_str(), moved.keptAs.c_str());
     return load;
   }
-  // A file left as it is would be named at every race: once a run is enough.
-  static std::set<fs::path> named;
-  if (named.insert(path).second)
+  if (!moved.failedBefore)
     std::fprintf(stderr, "plinor: best times %s are damaged (%s) and could not be moved aside (%s): left as they are\n",
                  path.c_str(), read.damage.c_str(), moved.failure.c_str());
   return load;

@@ -2,7 +2,6 @@
 #include "shell/ghost_choice.h"
 
 #include <cstdio>
-#include <set>
 #include <system_error>
 
 #include "platform/convert.h"
@@ -82,8 +81,7 @@ bool SetAsideIfDamaged(const fs::path& folder, const std::string& why) {
                  why.c_str(), moved.keptAs.c_str());
     return true;
   }
-  static std::set<fs::path> named;
-  if (named.insert(file).second)
+  if (!moved.failedBefore)
     std::fprintf(stderr,
                  "plinor: the ghosts' choice %s is damaged (%s) and could not be moved aside (%s): left as it is, no "
                  "ghosts\n",

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <set>
 
-#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/whole_file.h"
 #include "present/results_screen.h"
@@ -38,8 +37,7 @@ bool SetAsideIfDamaged(const std::filesystem::path& file, const GhostRead& read)
                  file.c_str(), read.damage.c_str(), moved.keptAs.c_str());
     return true;
   }
-  static std::set<std::filesystem::path> named;
-  if (named.insert(file).second)
+  if (!moved.failedBefore)
     std::fprintf(stderr,
                  "plinor: the best lap's ghost %s is damaged (%s) and could not be moved aside (%s): left as it is, "
                  "the race goes without it\n",
@@ -94,24 +92,16 @@ void TForm1::GhostsAfterStep() {
 }
 
 // The fastest lap of the race that has just finished, when it beat the best
-// times' file (called under its lock): its poses from the step at which it
-// began to the one at which it ended. A track name that can name no file keeps
-// none, and says so.
+// times' file (called under its lock, so the track's name has named a file):
+// its poses from the step at which it began to the one at which it ended.
 void TForm1::KeepBestLapGhost() {
   const size_t lap = result_.bestLap;
   if (BestTimesFolder.empty() || lap + 1 >= lapStarts_.size()) return;
   const size_t from = lapStarts_[lap], to = lapStarts_[lap + 1];
   if (to >= racePoses_.size() || to - from + 1 > kMaxGhostPoses) return;
-  std::string name;
-  try {
-    name = BestLapGhostFileName(TrackName);
-  } catch (const Exception& error) {
-    std::fprintf(stderr, "plinor: the best lap's ghost is not written: %s\n", error.what());
-    return;
-  }
   GhostPath best{TrackName, Timer1.EffectiveInterval(), {}, {}};
   best.poses.assign(racePoses_.begin() + ptrdiff_t(from), racePoses_.begin() + ptrdiff_t(to) + 1);
-  const std::filesystem::path file = ResolveGameNameIn(BestTimesFolder, name);
+  const std::filesystem::path file = ResolveGameNameIn(BestTimesFolder, BestLapGhostFileName(TrackName));
   // Damaged since the race began: kept aside before the new lap takes its place.
   if (!SetAsideIfDamaged(file, ReadGhostFile(file, TrackName))) return;
   const std::string why = WriteGhostFile(file, best);

@@ -58,6 +58,8 @@ TEST(MoveAsideDamaged, AFileThatCannotBeMovedStaysAndSaysWhy) {
   const MovedAside moved = MoveAsideDamaged(folder.Root() / "absent.ini");
   EXPECT_TRUE(moved.keptAs.empty());
   EXPECT_NE(moved.failure, "");
+  EXPECT_FALSE(moved.failedBefore);
+  EXPECT_TRUE(MoveAsideDamaged(folder.Root() / "absent.ini").failedBefore) << "the second try of the same file";
   EXPECT_TRUE(fs::is_empty(folder.Root())) << "nothing made";
 }
 
