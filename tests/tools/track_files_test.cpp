@@ -360,8 +360,8 @@ TEST(TrackFiles, TheGameRacesNoTrackWhoseFilesComeFromTwoBuilds) {
 TEST(TrackFiles, AStagingNameIsATrackNameOfItsOwn) {
   TempFolder out("staging_names");
   std::set<std::string> seen;
-  for (const std::string& track : std::vector<std::string>{"Demo", std::string(32, 'a'), "x"}) {
-    const std::string staging = StagingName(track);
+  for (int build = 0; build < 3; ++build) {
+    const std::string staging = StagingName();
     EXPECT_TRUE(IsTrackName(staging)) << staging;
     EXPECT_TRUE(seen.insert(LowerCase(staging)).second) << staging;
     EXPECT_NE(RefusedTrackName(staging, out.Root(), out.Root()), "") << staging;

@@ -113,7 +113,7 @@ TrackReport WriteTrack(const BuiltTrack& t, const fs::path& out, const fs::path&
   // one is written, the settings last: the game takes a track by its settings.
   // Any failure leaves the old track as it was.
   const TrackFileNames names = FileNamesOf(t.Name());
-  const std::string staging = StagingName(t.Name());
+  const std::string staging = StagingName();
   const TrackFileNames staged = FileNamesOf(staging);
   StagedFiles set;
   auto add = [&](const std::string& stagedName, const std::string& gameName) {

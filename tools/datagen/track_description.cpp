@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/convert.h"
 #include "platform/whole_file.h"
 #include "race/race_files.h"
 #include "race/race_rules.h"
@@ -150,9 +151,7 @@ std::vector<std::string_view> Words(std::string_view line) {
 // when that is at most a third of its letters, and never more than two:
 // further away it is a guess, and no guess is better than a wrong one.
 std::string Suggestion(std::string_view word, const std::vector<std::string_view>& known) {
-  std::string lower(word);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  const std::string lower = LowerCase(std::string(word));
   for (const std::string_view k : known)
     if (lower == k) return "the words are in small letters: did you mean " + Quoted(k) + "?";
   size_t best = std::numeric_limits<size_t>::max();

@@ -136,11 +136,9 @@ void StagedFiles::PutInPlace() {
   for (const fs::path& folder : folders) FlushFolder(folder);
 }
 
-std::string StagingName(const std::string& trackName) {
+std::string StagingName() {
   static std::atomic<unsigned> counter{0};
-  // A track's name, as the game races it, but one no description may take
-  // (RefusedTrackName): at most 9 + 10 + 1 + 10 characters.
-  (void)trackName;
+  // At most 9 + 10 + 1 + 10 characters, within a track name's 32.
   return std::string(kStagingPrefix) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 }
 

@@ -46,7 +46,7 @@ private:
 // raced before they replace the track's own: a track name (IsTrackName), as
 // the game races only those, beginning with kStagingPrefix, which no
 // description may give (RefusedTrackName, IsStagingName).
-std::string StagingName(const std::string& trackName);
+std::string StagingName();
 
 // Removes from `out` the files a build left when it was killed before its end
 // (no destructor ran): every file under a StagingName (in any letter case) of a
