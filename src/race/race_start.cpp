@@ -222,3 +222,34 @@ void EndRace(GameState& s) {
   s.RaceActive = false;
   ShowMenuButtons(s);
 }
+
+void GiveStartValues(GameState& s, const std::string& trackName) {
+  s.TrackName = trackName;
+  s.EnergyPercent = 50;
+  s.EnergyMax = 1000;
+  s.Energy = s.EnergyMax;
+  s.HudLapTotal = 8;
+  s.JumpHeight = 0;
+  s.Horizon = -40;
+  for (size_t i = 1; i <= 8; ++i) s.LapTimes[i] = "00.00.00";
+}
+
+void ShowTitleMenu(GameState& s) {
+  s.WallsSolid = true;
+  ShowMenuButtons(s);
+  s.ShowTitle = true;
+}
+
+void PlaceAttractCamera(GameState& s) {
+  s.PosX = 8000;
+  s.PosY = 8000;
+  s.Angle = 1536;
+}
+
+GameState StartUpState(const std::string& trackName) {
+  GameState s;
+  GiveStartValues(s, trackName);
+  ShowTitleMenu(s);
+  PlaceAttractCamera(s);
+  return s;
+}

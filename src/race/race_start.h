@@ -63,6 +63,24 @@ void BeginRace(GameState& s);
 // The title menu's buttons with Start highlighted: at program start and after every race.
 void ShowMenuButtons(GameState& s);
 
+// The state the game starts from, before any track is raced: the three
+// groups of start values below, given in the start-up's order, with
+// everything else 0, false or empty. Tests, tools and the page start from it;
+// the window's start-up gives the same groups between its own steps, so that
+// a start-up that fails part-way leaves exactly the groups given before it.
+GameState StartUpState(const std::string& trackName);
+
+// The start-up's values before the pictures load: the track it shows, full
+// energy of the default maximum with the bar at half, the display's eight
+// laps with their texts zeroed, the ground tilted by -40 rows.
+void GiveStartValues(GameState& s, const std::string& trackName);
+
+// Once the pictures are there: solid walls and the title menu with Start highlighted.
+void ShowTitleMenu(GameState& s);
+
+// The attract camera's start, over the track: 8000, 8000 heading 1536.
+void PlaceAttractCamera(GameState& s);
+
 // The race is over: the title menu comes back with Start highlighted. The
 // title menu's timer is the caller's to start.
 void EndRace(GameState& s);

@@ -44,22 +44,13 @@ void TForm1::FormCreate(TObject*) {
 
   // 2. Start values of the game state; the track is the demo track unless the
   // command line chose another.
-  TrackName = StartUpTrackName();
-  EnergyPercent = 50;
-  EnergyMax = 1000;
-  Energy = EnergyMax;
-  HudLapTotal = 8;
-  JumpHeight = 0;
-  Horizon = -40;
-  for (int i = 1; i <= 8; ++i) LapTimes[i] = "00.00.00";
+  GiveStartValues(*this, StartUpTrackName());
 
   // 3. Every picture of the catalogue, the sky of the track among them.
   LoadCatalogue(*this, TrackName);
 
   // 4. Walls are solid, and the title menu shows with Start highlighted.
-  WallsSolid = true;
-  ShowMenuButtons(*this);
-  ShowTitle = true;
+  ShowTitleMenu(*this);
 
   // 5. The palette frame buffer.
   Dib = std::make_unique<TDIB256>();
@@ -71,9 +62,7 @@ void TForm1::FormCreate(TObject*) {
   BuildTables();
 
   // 7. The attract-mode camera's start.
-  PosX = 8000;
-  PosY = 8000;
-  Angle = 1536;
+  PlaceAttractCamera(*this);
 
   // 8. The maps and palette of the first track.
   LoadTrackMaps();
