@@ -10,7 +10,7 @@
 
 #include "platform/backend_web.h"
 #include "platform/errors.h"
-#include "shell/form1.h"
+#include "shell/game.h"
 #include "shell/game_sound.h"
 #include "shell/options.h"
 #include "shell/program.h"
@@ -48,16 +48,23 @@ ProgramOptions OptionsOfTheAddress() {
 // without a game.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* plinor_state_file() {
   static const char* const kNow = "/tmp/now.json";
-  if (Form1 == nullptr) return "";
-  WriteGameStateJson(*Form1, kNow);
+  const Game* game = RunningGame();
+  if (game == nullptr) return "";
+  WriteGameStateJson(*game, kNow);
   return kNow;
 }
 
 // 1 while the results of a finished race are shown (they hold the frame).
-extern "C" EMSCRIPTEN_KEEPALIVE int plinor_shows_results() { return Form1 != nullptr && Form1->ShowsResults(); }
+extern "C" EMSCRIPTEN_KEEPALIVE int plinor_shows_results() {
+  const Game* game = RunningGame();
+  return game != nullptr && game->End.ShowsResults();
+}
 
 // 1 while the question whether to leave the race is shown (Escape, a pad's Back).
-extern "C" EMSCRIPTEN_KEEPALIVE int plinor_asks_to_leave() { return Form1 != nullptr && Form1->AsksToLeave(); }
+extern "C" EMSCRIPTEN_KEEPALIVE int plinor_asks_to_leave() {
+  const Game* game = RunningGame();
+  return game != nullptr && game->End.AsksToLeave();
+}
 
 // How this build levels the game's sounds (SoundLevelsReport): a test
 // compares it with the desktop build's plinor_loudness --game-sounds.
@@ -74,19 +81,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* plinor_sound_levels() {
 // then the race put back as it was. The mean per frame in microseconds; -1
 // outside a race.
 extern "C" EMSCRIPTEN_KEEPALIVE double plinor_race_frame_us(int count) {
-  if (Form1 == nullptr || !Form1->RaceActive || count <= 0) return -1;
-  const GameState saved = *Form1;
+  Game* game = RunningGame();
+  if (game == nullptr || !game->State.RaceActive || count <= 0) return -1;
+  const GameState saved = game->State;
   const double start = emscripten_get_now();
   for (int i = 0; i < count; ++i) {
-    Form1->PaintingTimer(Form1);
-    Form1->PosX += 3 * 256;
-    Form1->Angle += 3;
-    Form1->Stride = (Form1->Stride + 7) % 200;
-    Form1->ZaehlerTimer(Form1);
+    game->Paint();
+    game->State.PosX += 3 * 256;
+    game->State.Angle += 3;
+    game->State.Stride = (game->State.Stride + 7) % 200;
+    game->RunClock();
   }
   const double used = emscripten_get_now() - start;
-  static_cast<GameState&>(*Form1) = saved;
-  Form1->PaintingTimer(Form1);
+  game->State = saved;
+  game->Paint();
   return 1000 * used / count;
 }
 

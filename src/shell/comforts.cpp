@@ -1,6 +1,7 @@
-// What a player expects beyond the game itself: P pauses a race, F12 saves
-// the frame as a PNG, M turns the sound off and on and G chooses the ghosts. They act on the window
-// and its sound, never on the game's state.
+// The comforts' keys: the pause and its label, the screenshot's file, the
+// sound's switch and the ghosts' choice.
+#include "shell/comforts.h"
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -10,18 +11,9 @@
 #include "platform/errors.h"
 #include "platform/image_out.h"
 #include "platform/pixel_font.h"
-#include "shell/form1.h"
+#include "shell/game.h"
 
 namespace {
-
-constexpr TKey kPauseKey = TForm1::kPauseKey;
-constexpr TKey kScreenshotKey = VK_F1 + 11;  // F12
-
-constexpr TKey kMuteKey = TForm1::kMuteKey;
-
-bool IsComfortKey(TKey key) {
-  return key == kPauseKey || key == kScreenshotKey || key == kMuteKey || key == TForm1::kGhostKey;
-}
 
 // "PAUSE" in a dark box in the middle of the frame.
 void DrawPauseLabel(TCanvas& canvas) {
@@ -50,43 +42,34 @@ std::string ScreenshotName() {
 
 }  // namespace
 
-bool TForm1::ComfortKeyDown(TKey Key, TShiftState) {
-  if (IsComfortKey(Key)) {
-    // A held key repeats its key-down; only the first press acts.
-    for (TKey held : comfortKeysDown_)
-      if (held == Key) return true;
-    comfortKeysDown_.push_back(Key);
-    if (Key == kPauseKey) TogglePause();
-    if (Key == kScreenshotKey) SaveScreenshot();
-    if (Key == kMuteKey && Sound) Sound->ToggleMute();
-    if (Key == kGhostKey) CycleGhosts();
-    return true;
-  }
-  // A paused race takes no new key: a flag set now would act at once on resuming.
-  return Paused();
+bool ComfortKeys::Takes(TKey key) {
+  return key == kPauseKey || key == kScreenshotKey || key == kMuteKey || key == kGhostKey;
 }
 
-bool TForm1::ComfortKeyUp(TKey Key) {
-  if (!IsComfortKey(Key)) return false;
-  std::erase(comfortKeysDown_, Key);
-  return true;
+void ComfortKeys::Press(TKey key) {
+  if (key == kPauseKey) TogglePause();
+  if (key == kScreenshotKey) SaveScreenshot();
+  if (key == kMuteKey && game_.Sound) game_.Sound->ToggleMute();
+  if (key == kGhostKey) game_.Ghosts.Cycle(game_.Bests.Folder);
 }
 
-void TForm1::TogglePause() {
+bool ComfortKeys::Paused() const { return game_.Window.Paused(); }
+
+void ComfortKeys::TogglePause() {
   if (Paused()) {
-    ResumeTimers();
-    if (Sound) Sound->SetPaused(false);
+    game_.Window.Resume();
+    if (game_.Sound) game_.Sound->SetPaused(false);
     return;
   }
-  if (!RaceActive) return;  // the title menu does not pause
-  SuspendTimers();
-  if (Sound) Sound->SetPaused(true);
-  DrawPauseLabel(Image1.Canvas());
+  if (!game_.State.RaceActive) return;  // the title menu does not pause
+  game_.Window.Pause();
+  if (game_.Sound) game_.Sound->SetPaused(true);
+  DrawPauseLabel(game_.Window.Canvas());
 }
 
-std::string TForm1::SaveScreenshot() {
+std::string ComfortKeys::SaveScreenshot() {
   const std::string name = ScreenshotName();
-  const TCanvas& canvas = Image1.Canvas();
+  const TCanvas& canvas = game_.Window.Canvas();
   try {
     WriteScreenshot(name, canvas.Pixels().data(), canvas.Width(), canvas.Height());
   } catch (const Exception& e) {

@@ -10,7 +10,7 @@
 #include "platform/files.h"
 #include "platform/loudness.h"
 #include "present/sound_mix.h"
-#include "shell/form1.h"
+#include "shell/game.h"
 
 namespace {
 
@@ -115,16 +115,16 @@ void GameSound::SetPaused(bool paused) {
   SetMaster(kSwitchFadeMs);
 }
 
-void StartGameSound(TForm1& form, AudioOut* out, bool muted) {
+void StartGameSound(Game& game, AudioOut* out, bool muted) {
   if (!out) return;
-  StartGameSoundUnconnected(form, muted);
-  ConnectGameSound(form, out);
+  StartGameSoundUnconnected(game, muted);
+  ConnectGameSound(game, out);
 }
 
-void StartGameSoundUnconnected(TForm1& form, bool muted) {
-  form.Sound = std::make_unique<GameSound>(muted, form.Timer1.EffectiveInterval());
+void StartGameSoundUnconnected(Game& game, bool muted) {
+  game.Sound = std::make_unique<GameSound>(muted, int(game.Window.StepMs()));
 }
 
-void ConnectGameSound(TForm1& form, AudioOut* out) {
-  if (form.Sound && out) form.Sound->Connect(*out);
+void ConnectGameSound(Game& game, AudioOut* out) {
+  if (game.Sound && out) game.Sound->Connect(*out);
 }

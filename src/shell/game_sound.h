@@ -11,7 +11,7 @@
 #include "present/sound_observer.h"
 #include "race/game_state.h"
 
-class TForm1;
+class Game;
 
 // One sound file as the game plays it: read (ReadWav raises its errors) and
 // brought to the loudness every sound is kept at (at the rate its row of the
@@ -63,12 +63,12 @@ private:
   bool paused_ = false;
 };
 
-// Gives the window its sound when the back-end has a sound output; without
+// Gives the game its sound when the back-end has a sound output; without
 // one, the game stays silent.
-void StartGameSound(TForm1& form, AudioOut* out, bool muted);
+void StartGameSound(Game& game, AudioOut* out, bool muted);
 
 // The same for an output that opens later (a sound device): the sound follows
 // the game from now on, mute switch included, and is heard once
 // ConnectGameSound gives it the output; with none (null) it stays silent.
-void StartGameSoundUnconnected(TForm1& form, bool muted);
-void ConnectGameSound(TForm1& form, AudioOut* out);
+void StartGameSoundUnconnected(Game& game, bool muted);
+void ConnectGameSound(Game& game, AudioOut* out);

@@ -1,13 +1,16 @@
-// The track in the title menu: Left and Right go round the tracks there are,
-// the shipped ones of the data folder first, then the player's own; the choice
-// is the one --track would have made, so Start races it and the attract camera
-// shows it under its own sky.
+// The title menu's track choice: the list of tracks, the change of track and
+// its way back when the new one does not load.
+#include "shell/menu_track.h"
+
 #include <algorithm>
 #include <cctype>
 
 #include "platform/files.h"
-#include "shell/form1.h"
+#include "present/results_screen.h"
+#include "shell/catalogue.h"
+#include "shell/game.h"
 #include "shell/track_choice.h"
+#include "world/track_maps.h"
 
 namespace {
 
@@ -26,26 +29,22 @@ std::vector<std::filesystem::path> TrackFolders() {
 
 }  // namespace
 
-// Only in the title menu, and never taken: the game's flag for the key is set as ever.
-void TForm1::MenuTrackKeyDown(TKey Key) {
-  if (RaceActive || raceEnd_ != RaceEnd::None || leaveAsked_ || Paused()) return;
-  if (Key == VK_LEFT) ChooseMenuTrack(-1);
-  if (Key == VK_RIGHT) ChooseMenuTrack(+1);
+void MenuTrackChoice::KeyDown(TKey key) {
+  if (key == VK_LEFT) Choose(-1);
+  if (key == VK_RIGHT) Choose(+1);
 }
 
-// A track that does not load leaves the one before in place, and its error
-// goes to the error box.
-void TForm1::ChooseMenuTrack(int Step) {
-  menuTrackShown_ = true;
-  const std::string before = TrackName;
-  const std::string next = NextTrack(AvailableTracks(TrackFolders()), before, Step);
+void MenuTrackChoice::Choose(int step) {
+  shown_ = true;
+  const std::string before = game_.State.TrackName;
+  const std::string next = NextTrack(AvailableTracks(TrackFolders()), before, step);
   if (SameName(next, before)) return;
   const std::string chosenBefore = ChosenTrack();
   const std::vector<std::filesystem::path> foldersBefore = ReadFolders();
   auto load = [this](const std::string& track) {
-    TrackName = track;
-    BmpSky.LoadFromFile(SkyFileName(track));
-    LoadTrackMaps();
+    game_.State.TrackName = track;
+    game_.Pictures.BmpSky.LoadFromFile(SkyFileName(track));
+    LoadTrackMaps(track, *game_.Dib, game_.Maps);
   };
   try {
     ChooseTrack(next);
@@ -63,6 +62,7 @@ void TForm1::ChooseMenuTrack(int Step) {
   }
 }
 
-void TForm1::DrawMenuTrack() {
-  if (menuTrackShown_ && !RaceActive && ShowStart) DrawMenuTrackName(Image1.Canvas(), TrackName);
+void MenuTrackChoice::DrawName() {
+  if (shown_ && !game_.State.RaceActive && game_.State.ShowStart)
+    DrawMenuTrackName(game_.Window.Canvas(), game_.State.TrackName);
 }

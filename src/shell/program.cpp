@@ -287,8 +287,9 @@ bool GameRun::StartWindow(std::unique_ptr<Backend> backend) {
   // none unless told where, so that no test or tool touches the player's.
   // The ghosts' choice lives beside them; --ghost sets it for this run.
   if (Form1 != nullptr) {
-    Form1->BestTimesFolder = options_.platform.headless ? options_.bestTimesFolder : PlayerDataFolder();
-    Form1->ShownGhosts = options_.ghost ? *options_.ghost : ReadGhostChoice(Form1->BestTimesFolder);
+    Game& game = Form1->TheGame;
+    game.Bests.Folder = options_.platform.headless ? options_.bestTimesFolder : PlayerDataFolder();
+    game.Ghosts.Shown = options_.ghost ? *options_.ghost : ReadGhostChoice(game.Bests.Folder);
   }
   if (!started) {
     status_ = 1;
@@ -302,7 +303,7 @@ bool GameRun::StartWindow(std::unique_ptr<Backend> backend) {
 bool GameRun::LoadState() {
   if (options_.loadStateFile.empty()) return true;
   try {
-    LoadGameStateFile(*Form1, options_.loadStateFile);
+    LoadGameStateFile(Form1->TheGame, options_.loadStateFile);
   } catch (const Exception& e) {
     stateRefusal_ = e.what();
     std::fprintf(stderr, "plinor: %s\n", e.what());
@@ -319,10 +320,10 @@ bool GameRun::LoadState() {
 void GameRun::StartSound() {
   Backend* shown = Application.GetBackend();
   if (shown->OpensAudioLate()) {
-    StartGameSoundUnconnected(*Form1, options_.mute);
-    Application.AfterFirstFrame([shown] { ConnectGameSound(*Form1, shown->Audio()); });
+    StartGameSoundUnconnected(Form1->TheGame, options_.mute);
+    Application.AfterFirstFrame([shown] { ConnectGameSound(Form1->TheGame, shown->Audio()); });
   } else {
-    StartGameSound(*Form1, shown->Audio(), options_.mute);
+    StartGameSound(Form1->TheGame, shown->Audio(), options_.mute);
   }
 }
 
@@ -343,13 +344,15 @@ int GameRun::Finish() {
   // A handler may have set the status: a race record that could not be written.
   if (status_ == 0) status_ = Application.ExitCode;
 
-  if (status_ != 2 && !options_.stateFile.empty() && Form1 != nullptr) WriteGameStateJson(*Form1, options_.stateFile);
+  if (status_ != 2 && !options_.stateFile.empty() && Form1 != nullptr) WriteGameStateJson(Form1->TheGame, options_.stateFile);
   if (status_ != 2 && !options_.soundFile.empty()) WriteSoundFile(options_);
   Application.Reset();
   Form1 = nullptr;
   journal_.reset();  // the journal closes after the application, with everything in it
   return status_;
 }
+
+Game* RunningGame() { return Form1 != nullptr ? &Form1->TheGame : nullptr; }
 
 int RunGame(const ProgramOptions& options, std::unique_ptr<Backend> backend) {
   GameRun run(options, std::move(backend));

@@ -12,6 +12,8 @@
 #include "platform/journal.h"
 #include "shell/options.h"
 
+class Game;
+
 // The application title: the game's name and a credit to its makers.
 extern const char* const kApplicationTitle;
 
@@ -70,6 +72,10 @@ private:
   bool applicationSet_ = false;  // the application holds the back-end: Finish ends it
   bool loops_ = false;           // the message loop runs (a start-up that failed shows its box)
 };
+
+// The game of the run under way, from its window's start-up to the run's
+// Finish; null outside a run. For a host or a tool that reads the game as it runs.
+Game* RunningGame();
 
 // Where the game looks for its data when the command line names no folder, in
 // this order: the working directory, the installed data beside the program

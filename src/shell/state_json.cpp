@@ -7,7 +7,7 @@
 
 #include "platform/errors.h"
 #include "platform/whole_file.h"
-#include "shell/form1.h"
+#include "shell/game.h"
 #include "shell/state_variables.h"
 
 namespace {
@@ -72,13 +72,13 @@ private:
 
 }  // namespace
 
-std::string GameStateJson(const TForm1& form) {
+std::string GameStateJson(const Game& form) {
   JsonWriter w;
   ForEachStateVariable(form, [&w](const char* name, const auto& variable) { w.Add(name, variable); });
   return w.Finish();
 }
 
-void WriteGameStateJson(const TForm1& form, const std::filesystem::path& file) {
+void WriteGameStateJson(const Game& form, const std::filesystem::path& file) {
   const std::string why = ReplaceWholeFile(file, GameStateJson(form));
   if (!why.empty()) throw Exception(WithDetail(CannotWriteWords(file.string()), why));
 }

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-class TForm1;
+class Game;
 
-std::string GameStateJson(const TForm1& form);
+std::string GameStateJson(const Game& form);
 // Replaces the file in one atomic step: a failure raises its error with its
 // reason and leaves the old file as it was.
-void WriteGameStateJson(const TForm1& form, const std::filesystem::path& file);
+void WriteGameStateJson(const Game& form, const std::filesystem::path& file);

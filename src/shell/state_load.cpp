@@ -15,7 +15,7 @@
 
 #include "platform/errors.h"
 #include "platform/whole_file.h"
-#include "shell/form1.h"
+#include "shell/game.h"
 #include "shell/json_reader.h"
 #include "shell/state_ranges.h"
 #include "shell/state_variables.h"
@@ -148,7 +148,7 @@ std::function<void()> Assignment(const std::string& name, const JsonValue& v, Sl
 
 }  // namespace
 
-void LoadGameStateJson(TForm1& form, std::string_view json, const std::string& source) {
+void LoadGameStateJson(Game& form, std::string_view json, const std::string& source) {
   try {
     const JsonValue document = ReadJson(json);
     if (document.kind != JsonValue::Object) {
@@ -168,10 +168,10 @@ void LoadGameStateJson(TForm1& form, std::string_view json, const std::string& s
     throw Exception(source + ": " + e.Message());
   }
   // The title menu runs exactly while no race does.
-  form.menu.SetEnabled(!form.RaceActive);
+  form.Window.menu.SetEnabled(!form.State.RaceActive);
 }
 
-void LoadGameStateFile(TForm1& form, const std::filesystem::path& file) {
+void LoadGameStateFile(Game& form, const std::filesystem::path& file) {
   std::string bytes, why;
   const ReadOutcome outcome = ReadWholeFile(file, bytes, why, kMaxStateBytes);
   if (outcome != ReadOutcome::Read)

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-class TForm1;
+class Game;
 
 // Sets every variable the JSON object names to the value it gives; variables
 // it does not name keep their values. The names, types and shapes are those
@@ -23,7 +23,7 @@ class TForm1;
 // values the game can give the variable, with that range, a text the game
 // cannot write there, with its rule, a name given twice)
 // or the line and column of a syntax error.
-void LoadGameStateJson(TForm1& form, std::string_view json, const std::string& source);
+void LoadGameStateJson(Game& form, std::string_view json, const std::string& source);
 
 // The most a state file may hold: a state the game writes takes some 2 KiB,
 // and a hand-made one room enough beside it to lay it out as one likes.
@@ -32,4 +32,4 @@ inline constexpr size_t kMaxStateBytes = size_t(64) << 10;
 // The same from a file, read only when it is a plain file of at most
 // kMaxStateBytes; any other is refused with the reason, one that is not there
 // as one that cannot be read.
-void LoadGameStateFile(TForm1& form, const std::filesystem::path& file);
+void LoadGameStateFile(Game& form, const std::filesystem::path& file);

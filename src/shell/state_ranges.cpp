@@ -9,7 +9,7 @@
 
 #include "race/race_files.h"
 #include "race/race_rules.h"
-#include "shell/form1.h"
+#include "shell/game.h"
 #include "shell/state_variables.h"
 #include "world/ground.h"
 
@@ -121,7 +121,7 @@ const StateTextRule* StateTextRuleOf(std::string_view name) {
   return nullptr;
 }
 
-std::vector<std::string> StateTextsOutsideRules(const TForm1& form) {
+std::vector<std::string> StateTextsOutsideRules(const Game& form) {
   std::vector<std::string> found;
   ForEachStateVariable(form, [&found](const char* name, const auto& variable) {
     using T = std::decay_t<decltype(variable)>;
@@ -151,7 +151,7 @@ std::string RangeText(const StateRange& range) {
   return "from " + std::to_string(range.low) + " to " + std::to_string(range.high);
 }
 
-std::vector<OutOfRange> StateOutsideRanges(const TForm1& form) {
+std::vector<OutOfRange> StateOutsideRanges(const Game& form) {
   std::vector<OutOfRange> found;
   ForEachStateVariable(form, [&found](const char* name, const auto& variable) {
     using T = std::decay_t<decltype(variable)>;

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-class TForm1;
+class Game;
 
 struct StateRange {
   const char* name;  // as ForEachStateVariable names it; a table's elements share its range
@@ -39,7 +39,7 @@ struct OutOfRange {
 
 // Every integer of the window's state outside its range (none for a state the
 // game left between two handlers).
-std::vector<OutOfRange> StateOutsideRanges(const TForm1& form);
+std::vector<OutOfRange> StateOutsideRanges(const Game& form);
 
 // What the game itself writes into each text of its state: a saved state is
 // taken only with such texts, so no name from a state becomes a path the game
@@ -57,4 +57,4 @@ const std::vector<StateTextRule>& StateTextRules();
 const StateTextRule* StateTextRuleOf(std::string_view name);
 
 // Every text of the window's state outside its rule ("LapTimes[3]", "TrackName").
-std::vector<std::string> StateTextsOutsideRules(const TForm1& form);
+std::vector<std::string> StateTextsOutsideRules(const Game& form);

@@ -4,11 +4,11 @@
 #pragma once
 
 // Calls visit(name, variable) for every variable, in the order the state
-// declares them, and the window's frame buffer `Dib` last. Form is TForm1 or const TForm1; the variable is
+// declares them, and the window's frame buffer `Dib` last. Form is Game or const Game; the variable is
 // passed by reference, so a visitor may read or set it.
 template <class Form, class Visit>
 void ForEachStateVariable(Form& f, Visit&& visit) {
-#define PLINOR_STATE(name) visit(#name, f.name)
+#define PLINOR_STATE(name) visit(#name, f.State.name)
   PLINOR_STATE(RaceActive); PLINOR_STATE(Crashed); PLINOR_STATE(WallsSolid);
   PLINOR_STATE(Jumping); PLINOR_STATE(Boosting); PLINOR_STATE(AnimFrame);
   PLINOR_STATE(BoostTicks); PLINOR_STATE(JumpHeight);
@@ -34,6 +34,6 @@ void ForEachStateVariable(Form& f, Visit&& visit) {
   PLINOR_STATE(DigitX);
   // Not a variable to set: only its size is written, and a loaded state must
   // name the size the window's buffer has.
-  PLINOR_STATE(Dib);
+  visit("Dib", f.Dib);
 #undef PLINOR_STATE
 }

@@ -27,7 +27,7 @@ const NamedFlag kFlags[] = {
 std::vector<std::string> FlagsSet(const TForm1& form) {
   std::vector<std::string> set;
   for (const NamedFlag& f : kFlags)
-    if (form.*f.flag) set.push_back(f.name);
+    if (form.TheGame.State.*f.flag) set.push_back(f.name);
   return set;
 }
 
@@ -70,19 +70,19 @@ TEST(Gamepad, EachControlSetsItsFlagInTheMenuAndInARace) {
     for (bool race : {false, true}) {
       const char* flag = race ? c.race : c.menu;
       TForm1 form;
-      form.RaceActive = race;
-      form.Energy = 1000;
-      const std::string before = GameStateJson(form);
+      form.TheGame.State.RaceActive = race;
+      form.TheGame.State.Energy = 1000;
+      const std::string before = GameStateJson(form.TheGame);
       Pad(form, c.control, true);
       EXPECT_EQ(FlagsSet(form), flag ? Names{flag} : Names{}) << "control " << int(c.control) << " race " << race;
-      EXPECT_EQ(form.Energy, std::string(flag ? flag : "") == "KeySelect" ? 1010 : 1000)
+      EXPECT_EQ(form.TheGame.State.Energy, std::string(flag ? flag : "") == "KeySelect" ? 1010 : 1000)
           << "the pad's Enter adds energy as the keyboard's does";
       Pad(form, c.control, false);
       EXPECT_EQ(FlagsSet(form), Names{}) << "control " << int(c.control) << " race " << race;
       if (!flag && !(race && c.control == PadControl::Start)) {
-        EXPECT_EQ(GameStateJson(form), before) << "control " << int(c.control) << " race " << race;
+        EXPECT_EQ(GameStateJson(form.TheGame), before) << "control " << int(c.control) << " race " << race;
       }
-      EXPECT_EQ(form.Paused(), race && (c.control == PadControl::Start || c.control == PadControl::Back));
+      EXPECT_EQ(form.TheGame.Comforts.Paused(), race && (c.control == PadControl::Start || c.control == PadControl::Back));
     }
   }
 }
@@ -146,10 +146,10 @@ TEST(Gamepad, AKeyIsHeldWhileTheKeyboardOrThePadHoldsIt) {
   };
   for (const Scene& scene : scenes) {
     TForm1 form;
-    form.Energy = 1000;
+    form.TheGame.State.Energy = 1000;
     int i = 0;
     for (const Step& s : scene.steps) {
-      form.RaceActive = s.race;
+      form.TheGame.State.RaceActive = s.race;
       if (s.pad) {
         Pad(form, PadControl(s.what), s.down);
       } else {
@@ -158,8 +158,8 @@ TEST(Gamepad, AKeyIsHeldWhileTheKeyboardOrThePadHoldsIt) {
       EXPECT_EQ(FlagsSet(form), s.flags) << scene.name << ", step " << i;
       ++i;
     }
-    EXPECT_EQ(form.Energy, 1000 + scene.energyAdded) << scene.name;
-    EXPECT_FALSE(form.Paused()) << scene.name;
+    EXPECT_EQ(form.TheGame.State.Energy, 1000 + scene.energyAdded) << scene.name;
+    EXPECT_FALSE(form.TheGame.Comforts.Paused()) << scene.name;
   }
 }
 
@@ -168,28 +168,28 @@ TEST(Gamepad, AKeyIsHeldWhileTheKeyboardOrThePadHoldsIt) {
 TEST(Gamepad, EveryPressSetsTheFlagAgainAfterTheMenuClearedIt) {
   TForm1 form;
   Pad(form, PadControl::DpadDown, true);
-  form.KeyDown = false;  // the menu moved the highlight
+  form.TheGame.State.KeyDown = false;  // the menu moved the highlight
   Pad(form, PadControl::StickDown, true);
-  EXPECT_TRUE(form.KeyDown) << "a second control's press";
-  form.KeyDown = false;
+  EXPECT_TRUE(form.TheGame.State.KeyDown) << "a second control's press";
+  form.TheGame.State.KeyDown = false;
   Key(form, VK_DOWN, true);
-  EXPECT_TRUE(form.KeyDown) << "the keyboard's press";
-  form.KeyDown = false;
+  EXPECT_TRUE(form.TheGame.State.KeyDown) << "the keyboard's press";
+  form.TheGame.State.KeyDown = false;
   Key(form, VK_DOWN, true);
-  EXPECT_TRUE(form.KeyDown) << "the keyboard's repeat";
+  EXPECT_TRUE(form.TheGame.State.KeyDown) << "the keyboard's repeat";
   Pad(form, PadControl::DpadDown, false);
   Pad(form, PadControl::StickDown, false);
-  EXPECT_TRUE(form.KeyDown) << "the keyboard still holds Down";
+  EXPECT_TRUE(form.TheGame.State.KeyDown) << "the keyboard still holds Down";
   Key(form, VK_DOWN, false);
-  EXPECT_FALSE(form.KeyDown);
+  EXPECT_FALSE(form.TheGame.State.KeyDown);
 }
 
 TEST(Gamepad, StartPausesARaceAndGoesOnWithTheKeyboardsP) {
   TForm1 form;
-  form.RaceActive = true;
+  form.TheGame.State.RaceActive = true;
   Pad(form, PadControl::B, true);
   Pad(form, PadControl::Start, true);
-  ASSERT_TRUE(form.Paused());
+  ASSERT_TRUE(form.TheGame.Comforts.Paused());
   for (TTimer* t : {&form.Painting, &form.Timer1, &form.Zaehler}) EXPECT_FALSE(t->Ticks());
   Pad(form, PadControl::A, true);
   EXPECT_EQ(FlagsSet(form), Names{"KeyDown"}) << "a paused race takes no new press";
@@ -199,27 +199,27 @@ TEST(Gamepad, StartPausesARaceAndGoesOnWithTheKeyboardsP) {
 
   // P on the keyboard while Start is held is the same key: no second toggle,
   // and its release does not count while Start holds it.
-  Key(form, TForm1::kPauseKey, true);
-  EXPECT_TRUE(form.Paused());
+  Key(form, ComfortKeys::kPauseKey, true);
+  EXPECT_TRUE(form.TheGame.Comforts.Paused());
   Pad(form, PadControl::Start, false);
-  Key(form, TForm1::kPauseKey, false);
+  Key(form, ComfortKeys::kPauseKey, false);
   Pad(form, PadControl::Start, true);
-  EXPECT_FALSE(form.Paused()) << "a new press of Start goes on";
+  EXPECT_FALSE(form.TheGame.Comforts.Paused()) << "a new press of Start goes on";
   EXPECT_TRUE(form.Painting.Ticks() && form.Timer1.Ticks() && form.Zaehler.Ticks());
   Pad(form, PadControl::Start, false);
-  Key(form, TForm1::kPauseKey, true);
-  EXPECT_TRUE(form.Paused()) << "the keyboard's P still pauses";
-  Key(form, TForm1::kPauseKey, false);
+  Key(form, ComfortKeys::kPauseKey, true);
+  EXPECT_TRUE(form.TheGame.Comforts.Paused()) << "the keyboard's P still pauses";
+  Key(form, ComfortKeys::kPauseKey, false);
   Pad(form, PadControl::Start, true);
-  EXPECT_FALSE(form.Paused()) << "and Start goes on";
+  EXPECT_FALSE(form.TheGame.Comforts.Paused()) << "and Start goes on";
   Pad(form, PadControl::Start, false);
   Pad(form, PadControl::A, true);
   EXPECT_EQ(FlagsSet(form), Names{"KeyUp"}) << "presses act again";
 
   TForm1 menu;
   Pad(menu, PadControl::Start, true);
-  EXPECT_FALSE(menu.Paused()) << "in the title menu Start chooses";
-  EXPECT_TRUE(menu.KeySelect);
+  EXPECT_FALSE(menu.TheGame.Comforts.Paused()) << "in the title menu Start chooses";
+  EXPECT_TRUE(menu.TheGame.State.KeySelect);
 }
 
 }  // namespace

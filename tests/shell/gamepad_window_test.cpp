@@ -45,13 +45,13 @@ public:
 
 std::vector<std::string> FlagsSet(const TForm1& form) {
   std::vector<std::string> set;
-  if (form.KeyUp) set.push_back("KeyUp");
-  if (form.KeyDown) set.push_back("KeyDown");
-  if (form.KeyLeft) set.push_back("KeyLeft");
-  if (form.KeyRight) set.push_back("KeyRight");
-  if (form.KeyStrafeLeft) set.push_back("KeyStrafeLeft");
-  if (form.KeyStrafeRight) set.push_back("KeyStrafeRight");
-  if (form.KeySelect) set.push_back("KeySelect");
+  if (form.TheGame.State.KeyUp) set.push_back("KeyUp");
+  if (form.TheGame.State.KeyDown) set.push_back("KeyDown");
+  if (form.TheGame.State.KeyLeft) set.push_back("KeyLeft");
+  if (form.TheGame.State.KeyRight) set.push_back("KeyRight");
+  if (form.TheGame.State.KeyStrafeLeft) set.push_back("KeyStrafeLeft");
+  if (form.TheGame.State.KeyStrafeRight) set.push_back("KeyStrafeRight");
+  if (form.TheGame.State.KeySelect) set.push_back("KeySelect");
   return set;
 }
 
@@ -100,7 +100,7 @@ TEST(GamepadWindow, APadPluggedIntoTheRunningGamePlaysBesideTheKeyboard) {
       {"menu: A", [&] { pad->Press(SDL_CONTROLLER_BUTTON_A, true); }, {"KeySelect"}},
       {"the race begins, A let go: Enter comes up",
        [&] {
-         form->RaceActive = true;
+         form->TheGame.State.RaceActive = true;
          pad->Press(SDL_CONTROLLER_BUTTON_A, false);
        },
        {}, true},
@@ -128,7 +128,7 @@ TEST(GamepadWindow, APadPluggedIntoTheRunningGamePlaysBesideTheKeyboard) {
     if (next > 0) {
       const Step& done = steps[next - 1];
       EXPECT_EQ(FlagsSet(*form), done.flags) << done.what;
-      EXPECT_EQ(form->RaceActive, done.race) << done.what;
+      EXPECT_EQ(form->TheGame.State.RaceActive, done.race) << done.what;
     }
     if (next < steps.size()) steps[next++].act();
   };
@@ -136,10 +136,10 @@ TEST(GamepadWindow, APadPluggedIntoTheRunningGamePlaysBesideTheKeyboard) {
   // Start on, the pad's own events play the scene to its end.
   form->afterPad = [&](PadControl c, bool down) {
     if (c != PadControl::Start) return;
-    if (down && form->Paused()) {
+    if (down && form->TheGame.Comforts.Paused()) {
       pauses.push_back("paused");
       pad->Press(SDL_CONTROLLER_BUTTON_START, false);
-    } else if (!down && form->Paused()) {
+    } else if (!down && form->TheGame.Comforts.Paused()) {
       pauses.push_back("released, still paused");
       pad->Press(SDL_CONTROLLER_BUTTON_START, true);
     } else if (down) {
@@ -155,7 +155,7 @@ TEST(GamepadWindow, APadPluggedIntoTheRunningGamePlaysBesideTheKeyboard) {
   EXPECT_EQ(pauses, (Names{"paused", "released, still paused", "going on"}));
   EXPECT_TRUE(form->Script.Ticks()) << "the timers go on after the pause";
   EXPECT_EQ(FlagsSet(*form), steps.back().flags) << "Start held nothing else down or up";
-  EXPECT_EQ(form->Energy, 10) << "the pad's A in the menu was one Enter";
+  EXPECT_EQ(form->TheGame.State.Energy, 10) << "the pad's A in the menu was one Enter";
   pad.reset();
   Application.Reset();
 }

@@ -55,10 +55,10 @@ TEST_F(Ghosts, GCyclesOffRivalBestBothAndTheChoiceIsRemembered) {
     Key(b, 400, 'G');
     Key(b, 500, 'G');
   });
-  EXPECT_EQ(game.ShownGhosts, GhostShow::Off) << "off at first";
+  EXPECT_EQ(game.TheGame.Ghosts.Shown, GhostShow::Off) << "off at first";
   std::vector<GhostShow> seen;
   RunTo(600, [&](int64_t t) {
-    if (t == 250 || t == 350 || t == 450 || t == 550) seen.push_back(game.ShownGhosts);
+    if (t == 250 || t == 350 || t == 450 || t == 550) seen.push_back(game.TheGame.Ghosts.Shown);
     if (t == 350) {
       EXPECT_EQ(Remembered(), "[Ghosts]\nShow=best\n");
     }
@@ -103,11 +103,11 @@ TEST_F(Ghosts, GAfterAWreckLeavesTheCrashLineToBeRead) {
     Key(b, 1400, 'G');
   });
   RunTo(990);
-  ASSERT_TRUE(game.RaceActive);
-  game.Energy = 1;
+  ASSERT_TRUE(game.TheGame.State.RaceActive);
+  game.TheGame.State.Energy = 1;
   RunTo(1600);
-  ASSERT_TRUE(game.Crashed && game.RaceActive) << "the wreck drifts";
-  ASSERT_EQ(game.ShownGhosts, GhostShow::Rival);
+  ASSERT_TRUE(game.TheGame.State.Crashed && game.TheGame.State.RaceActive) << "the wreck drifts";
+  ASSERT_EQ(game.TheGame.Ghosts.Shown, GhostShow::Rival);
   TCanvas copy(320, 240);
   const std::vector<Pixel>& shown = game.Image1.Canvas().Pixels();
   std::copy(shown.begin(), shown.end(), copy.Handle().pixels);
@@ -162,39 +162,39 @@ TEST_F(Ghosts, TheRivalIsDrawnAtTheRaceTimeSlowedByFivePercent) {
     Key(b, 100, VK_RETURN);
     b.Add(300, BackendEvent::KeyDown, VK_UP);
   });
-  game.ShownGhosts = GhostShow::Rival;
-  RunTo(90, [&](int64_t) { EXPECT_TRUE(game.GhostsToDraw().empty()) << "none in the title menu"; });
+  game.TheGame.Ghosts.Shown = GhostShow::Rival;
+  RunTo(90, [&](int64_t) { EXPECT_TRUE(game.TheGame.Ghosts.ToDraw(game.TheGame.State, game.TheGame.Window.StepMs()).empty()) << "none in the title menu"; });
   RunTo(2500);
-  ASSERT_TRUE(game.RaceActive);
-  ASSERT_TRUE(game.RivalGhost().has_value());
-  EXPECT_EQ(*game.RivalGhost(), Straight(400));
+  ASSERT_TRUE(game.TheGame.State.RaceActive);
+  ASSERT_TRUE(game.TheGame.Ghosts.Rival().has_value());
+  EXPECT_EQ(*game.TheGame.Ghosts.Rival(), Straight(400));
   const int64_t stepMs = game.Timer1.EffectiveInterval();
-  EXPECT_GT(game.RaceSteps() * stepMs, 2000);
-  const std::vector<GhostDraw> ghosts = game.GhostsToDraw();
+  EXPECT_GT(game.TheGame.Ghosts.RaceSteps() * stepMs, 2000);
+  const std::vector<GhostDraw> ghosts = game.TheGame.Ghosts.ToDraw(game.TheGame.State, game.TheGame.Window.StepMs());
   ASSERT_EQ(ghosts.size(), 1u);
-  const std::optional<GhostPose> want = PoseAt(Straight(400), RivalPathMs(game.RaceSteps() * stepMs));
+  const std::optional<GhostPose> want = PoseAt(Straight(400), RivalPathMs(game.TheGame.Ghosts.RaceSteps() * stepMs));
   ASSERT_TRUE(want.has_value());
   EXPECT_EQ(ghosts[0].pose, *want);
-  EXPECT_LT(ghosts[0].pose.x, 10000 + 100 * game.RaceSteps() * stepMs / 50) << "behind the path's own time";
+  EXPECT_LT(ghosts[0].pose.x, 10000 + 100 * game.TheGame.Ghosts.RaceSteps() * stepMs / 50) << "behind the path's own time";
   // Off again: nothing to draw.
-  game.ShownGhosts = GhostShow::Off;
-  EXPECT_TRUE(game.GhostsToDraw().empty());
+  game.TheGame.Ghosts.Shown = GhostShow::Off;
+  EXPECT_TRUE(game.TheGame.Ghosts.ToDraw(game.TheGame.State, game.TheGame.Window.StepMs()).empty());
   // Past the ghost's last pose the rival is gone.
-  game.ShownGhosts = GhostShow::Rival;
+  game.TheGame.Ghosts.Shown = GhostShow::Rival;
   RunTo(22500);
-  EXPECT_TRUE(game.GhostsToDraw().empty());
+  EXPECT_TRUE(game.TheGame.Ghosts.ToDraw(game.TheGame.State, game.TheGame.Window.StepMs()).empty());
 }
 
 TEST_F(Ghosts, ADamagedRivalGhostIsNamedOnceAndTheRaceRunsWithout) {
   data.Write("track/demo.ghost", "plinor-ghost 1\ntrack Demo\nstep-ms 50\nposes 3\n0 0 0 0\n");
   TForm1& game = Begin([](ScriptedBackend& b) { Key(b, 100, VK_RETURN); });
-  game.ShownGhosts = GhostShow::Both;
+  game.TheGame.Ghosts.Shown = GhostShow::Both;
   ::testing::internal::CaptureStderr();
   RunTo(600);
   const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(game.RaceActive);
-  EXPECT_FALSE(game.RivalGhost().has_value());
-  EXPECT_TRUE(game.GhostsToDraw().empty());
+  EXPECT_TRUE(game.TheGame.State.RaceActive);
+  EXPECT_FALSE(game.TheGame.Ghosts.Rival().has_value());
+  EXPECT_TRUE(game.TheGame.Ghosts.ToDraw(game.TheGame.State, game.TheGame.Window.StepMs()).empty());
   EXPECT_NE(said.find("the rival's ghost"), std::string::npos) << said;
   EXPECT_NE(said.find("demo.ghost is damaged (the file ends after 1 of 3 poses): the race goes without it"),
             std::string::npos)
@@ -211,13 +211,13 @@ TEST_F(Ghosts, AFinishThatBeatsTheBestLapKeepsThatLapsPosesWhichTheNextRaceRepla
   // Each lap begins as Lap rises, the vehicle placed anew where it begins.
   ::testing::internal::CaptureStderr();
   RunTo(1100, [&](int64_t t) {
-    if (t == 300) game.Lap = 1, game.PosX = 3000;
-    if (t == 500) game.Lap = 2, game.PosX = 5000;
-    if (t == 700) game.Lap = 3, game.PosX = 7000;
+    if (t == 300) game.TheGame.State.Lap = 1, game.TheGame.State.PosX = 3000;
+    if (t == 500) game.TheGame.State.Lap = 2, game.TheGame.State.PosX = 5000;
+    if (t == 700) game.TheGame.State.Lap = 3, game.TheGame.State.PosX = 7000;
     if (t == 1000) StampAFinishedRace(game);
   });
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string(kApplicationTitle) + ": GAME OVER\n");
-  ASSERT_FALSE(game.RaceActive);
+  ASSERT_FALSE(game.TheGame.State.RaceActive);
   const GhostRead kept = ReadGhostFile(player.Root() / "best" / "demo.ghost", "Demo");
   ASSERT_EQ(kept.damage, "");
   ASSERT_TRUE(kept.path.has_value());
@@ -230,14 +230,14 @@ TEST_F(Ghosts, AFinishThatBeatsTheBestLapKeepsThatLapsPosesWhichTheNextRaceRepla
   EXPECT_EQ(int64_t(best.poses.size()), 200 / best.stepMs + 1);
 
   // The next race reads it and replays it from the start of each lap.
-  game.ShownGhosts = GhostShow::BestLap;
+  game.TheGame.Ghosts.Shown = GhostShow::BestLap;
   RunTo(2700);
-  ASSERT_TRUE(game.RaceActive);
-  ASSERT_TRUE(game.BestLapGhost().has_value());
-  EXPECT_EQ(*game.BestLapGhost(), best);
-  const std::vector<GhostDraw> ghosts = game.GhostsToDraw();
+  ASSERT_TRUE(game.TheGame.State.RaceActive);
+  ASSERT_TRUE(game.TheGame.Ghosts.BestLap().has_value());
+  EXPECT_EQ(*game.TheGame.Ghosts.BestLap(), best);
+  const std::vector<GhostDraw> ghosts = game.TheGame.Ghosts.ToDraw(game.TheGame.State, game.TheGame.Window.StepMs());
   ASSERT_EQ(ghosts.size(), 1u);
-  const std::optional<GhostPose> want = PoseAt(best, game.RaceSteps() * game.Timer1.EffectiveInterval());
+  const std::optional<GhostPose> want = PoseAt(best, game.TheGame.Ghosts.RaceSteps() * game.Timer1.EffectiveInterval());
   ASSERT_TRUE(want.has_value());
   EXPECT_EQ(ghosts[0].pose, *want);
 }
@@ -252,17 +252,17 @@ TEST_F(Ghosts, AFinishUnderANameNoTrackCanHaveWritesNoFileAndSaysWhy) {
   });
   ::testing::internal::CaptureStderr();
   RunTo(2100, [&](int64_t t) {
-    if (t == 300) game.Lap = 1, game.PosX = 3000;
-    if (t == 500) game.Lap = 2, game.PosX = 5000;
-    if (t == 700) game.Lap = 3, game.PosX = 7000;
-    if (t == 1000) StampAFinishedRace(game), game.TrackName = "../../outside";
+    if (t == 300) game.TheGame.State.Lap = 1, game.TheGame.State.PosX = 3000;
+    if (t == 500) game.TheGame.State.Lap = 2, game.TheGame.State.PosX = 5000;
+    if (t == 700) game.TheGame.State.Lap = 3, game.TheGame.State.PosX = 7000;
+    if (t == 1000) StampAFinishedRace(game), game.TheGame.State.TrackName = "../../outside";
   });
   const std::string refused = "'../../outside' is not a track name (" + std::string(TrackNameRule()) + ")";
   // The best lap's ghost goes with the best times it belongs to, so the one
   // refusal of the name tells of both.
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "plinor: best times not written: " + refused + "\n" + kApplicationTitle + ": GAME OVER\n");
-  EXPECT_FALSE(game.RaceActive);
+  EXPECT_FALSE(game.TheGame.State.RaceActive);
   EXPECT_FALSE(std::filesystem::exists(player.Root() / "best"));
   EXPECT_FALSE(std::filesystem::exists(player.Root().parent_path() / "outside.ghost"));
   EXPECT_FALSE(std::filesystem::exists(player.Root().parent_path() / "outside.ini"));
@@ -277,9 +277,9 @@ TEST_F(Ghosts, ARaceWithEveryGhostShownEndsInTheSameStateAsOneWithout) {
       b.Add(300, BackendEvent::KeyDown, VK_UP);
       b.Add(900, BackendEvent::KeyDown, VK_RIGHT);
     });
-    game.ShownGhosts = show;
+    game.TheGame.Ghosts.Shown = show;
     RunTo(1500);
-    (show == GhostShow::Both ? shown : hidden) = game;
+    (show == GhostShow::Both ? shown : hidden) = game.TheGame.State;
     Form1 = nullptr;
     Application.Reset();
     frame = 0;
@@ -296,12 +296,12 @@ TEST_F(Ghosts, ADamagedBestLapGhostIsKeptAsideAndTheNextBestLapWrittenBesideIt) 
   player.Write("best/demo.ghost", damaged);
   player.Write("best/demo.ghost.damaged", "an older one");
   TForm1& game = Begin([](ScriptedBackend& b) { Key(b, 100, VK_RETURN); });
-  game.ShownGhosts = GhostShow::BestLap;
+  game.TheGame.Ghosts.Shown = GhostShow::BestLap;
   ::testing::internal::CaptureStderr();
   RunTo(1100, [&](int64_t t) {
-    if (t == 300) game.Lap = 1;
-    if (t == 500) game.Lap = 2;
-    if (t == 700) game.Lap = 3;
+    if (t == 300) game.TheGame.State.Lap = 1;
+    if (t == 500) game.TheGame.State.Lap = 2;
+    if (t == 700) game.TheGame.State.Lap = 3;
     if (t == 1000) StampAFinishedRace(game);
   });
   const std::string said = ::testing::internal::GetCapturedStderr();

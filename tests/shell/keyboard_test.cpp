@@ -45,72 +45,72 @@ TEST(Keyboard, EveryFlagKeyFollowsItsKey) {
   for (const Case& c : cases) {
     TForm1 form;
     Play(form, {Down(c.key, ssShift)});
-    EXPECT_TRUE(form.*c.flag) << "key " << c.key;
+    EXPECT_TRUE(form.TheGame.State.*c.flag) << "key " << c.key;
     Play(form, {Down(c.key), Down(c.key)});  // repeats keep it set
-    EXPECT_TRUE(form.*c.flag) << "key " << c.key;
+    EXPECT_TRUE(form.TheGame.State.*c.flag) << "key " << c.key;
     Play(form, {Up(c.key)});
-    EXPECT_FALSE(form.*c.flag) << "key " << c.key;
+    EXPECT_FALSE(form.TheGame.State.*c.flag) << "key " << c.key;
   }
 }
 
 TEST(Keyboard, EnterAddsTenEnergyOnEveryKeyDown) {
   TForm1 form;
-  form.Energy = 1000;
+  form.TheGame.State.Energy = 1000;
   Play(form, {Down(VK_RETURN)});
-  EXPECT_EQ(form.Energy, 1010);
-  EXPECT_TRUE(form.KeySelect);
+  EXPECT_EQ(form.TheGame.State.Energy, 1010);
+  EXPECT_TRUE(form.TheGame.State.KeySelect);
   Play(form, {Down(VK_RETURN), Down(VK_RETURN), Down(VK_RETURN), Down(VK_RETURN), Down(VK_RETURN),
               Up(VK_RETURN)});
-  EXPECT_EQ(form.Energy, 1060) << "first press and five repeats";
-  EXPECT_FALSE(form.KeySelect);
+  EXPECT_EQ(form.TheGame.State.Energy, 1060) << "first press and five repeats";
+  EXPECT_FALSE(form.TheGame.State.KeySelect);
 }
 
 TEST(Keyboard, EnterHeldForEverStopsAtTheTopOfTheRange) {
   TForm1 form;
-  form.Energy = 2147483640;
+  form.TheGame.State.Energy = 2147483640;
   Play(form, {Down(VK_RETURN), Down(VK_RETURN)});
-  EXPECT_EQ(form.Energy, 2147483647);
+  EXPECT_EQ(form.TheGame.State.Energy, 2147483647);
 }
 
 TEST(Keyboard, SpaceTogglesWallsOnEveryKeyDown) {
   TForm1 form;
-  form.WallsSolid = true;
+  form.TheGame.State.WallsSolid = true;
   Play(form, {Down(VK_SPACE), Up(VK_SPACE)});
-  EXPECT_FALSE(form.WallsSolid) << "one press toggles";
+  EXPECT_FALSE(form.TheGame.State.WallsSolid) << "one press toggles";
   Play(form, {Down(VK_SPACE), Down(VK_SPACE), Up(VK_SPACE)});
-  EXPECT_FALSE(form.WallsSolid) << "press plus one repeat: an even count leaves it";
+  EXPECT_FALSE(form.TheGame.State.WallsSolid) << "press plus one repeat: an even count leaves it";
   Play(form, {Down(VK_SPACE), Down(VK_SPACE), Down(VK_SPACE), Up(VK_SPACE)});
-  EXPECT_TRUE(form.WallsSolid) << "an odd count toggles";
+  EXPECT_TRUE(form.TheGame.State.WallsSolid) << "an odd count toggles";
 }
 
 TEST(Keyboard, EnterAndSpaceShareKeySelect) {
   TForm1 form;
   Play(form, {Down(VK_RETURN), Down(VK_SPACE), Up(VK_SPACE)});
-  EXPECT_FALSE(form.KeySelect) << "Space's key-up clears it although Enter is still held";
+  EXPECT_FALSE(form.TheGame.State.KeySelect) << "Space's key-up clears it although Enter is still held";
   Play(form, {Down(VK_RETURN)});
-  EXPECT_TRUE(form.KeySelect);
+  EXPECT_TRUE(form.TheGame.State.KeySelect);
 }
 
 TEST(Keyboard, OtherKeysAndModifiersChangeNothing) {
   TForm1 form;
-  form.Energy = 1000;
-  form.WallsSolid = true;
-  const std::string before = GameStateJson(form);
+  form.TheGame.State.Energy = 1000;
+  form.TheGame.State.WallsSolid = true;
+  const std::string before = GameStateJson(form.TheGame);
   for (TKey k : {TKey(VK_SHIFT), TKey(VK_CONTROL), TKey(VK_MENU), TKey(VK_ESCAPE), TKey('A'),
                  TKey('Z'), TKey('0'), TKey(VK_F1), TKey(0), TKey(65535)}) {
     Play(form, {Down(k, ssShift | ssCtrl), Up(k, ssShift)});
   }
-  EXPECT_EQ(GameStateJson(form), before);
+  EXPECT_EQ(GameStateJson(form.TheGame), before);
 }
 
 TEST(Keyboard, KeyUpClearsAFlagTheMenuAlreadyCleared) {
   TForm1 form;
   Play(form, {Down(VK_UP)});
-  form.KeyUp = false;  // the menu acted on it
+  form.TheGame.State.KeyUp = false;  // the menu acted on it
   Play(form, {Up(VK_UP)});
-  EXPECT_FALSE(form.KeyUp);
+  EXPECT_FALSE(form.TheGame.State.KeyUp);
   Play(form, {Down(VK_UP)});
-  EXPECT_TRUE(form.KeyUp) << "the next repeat sets it again";
+  EXPECT_TRUE(form.TheGame.State.KeyUp) << "the next repeat sets it again";
 }
 
 }  // namespace
@@ -126,29 +126,29 @@ TEST(Pause, OnlyARacePausesAndAPausedRaceTakesNoNewKey) {
   TForm1 form;
   Press(form, 'P', true);
   Press(form, 'P', false);
-  EXPECT_FALSE(form.Paused()) << "the title menu does not pause";
+  EXPECT_FALSE(form.TheGame.Comforts.Paused()) << "the title menu does not pause";
   EXPECT_TRUE(form.Painting.Ticks());
 
-  form.RaceActive = true;
-  form.KeyLeft = true;
+  form.TheGame.State.RaceActive = true;
+  form.TheGame.State.KeyLeft = true;
   Press(form, 'P', true);
-  ASSERT_TRUE(form.Paused());
+  ASSERT_TRUE(form.TheGame.Comforts.Paused());
   for (TTimer* t : {&form.Painting, &form.Timer1, &form.Zaehler}) EXPECT_FALSE(t->Ticks());
   Press(form, 'P', true);  // the key's repeat
-  EXPECT_TRUE(form.Paused()) << "a held P toggles once";
-  const int32_t energy = form.Energy;
+  EXPECT_TRUE(form.TheGame.Comforts.Paused()) << "a held P toggles once";
+  const int32_t energy = form.TheGame.State.Energy;
   Press(form, VK_RETURN, true);
   Press(form, VK_UP, true);
-  EXPECT_EQ(form.Energy, energy) << "Enter adds no energy while paused";
-  EXPECT_FALSE(form.KeyUp) << "no flag is set while paused";
+  EXPECT_EQ(form.TheGame.State.Energy, energy) << "Enter adds no energy while paused";
+  EXPECT_FALSE(form.TheGame.State.KeyUp) << "no flag is set while paused";
   Press(form, VK_LEFT, false);
-  EXPECT_FALSE(form.KeyLeft) << "a key that comes up clears its flag";
+  EXPECT_FALSE(form.TheGame.State.KeyLeft) << "a key that comes up clears its flag";
   Press(form, 'P', false);
   Press(form, 'P', true);
-  EXPECT_FALSE(form.Paused());
+  EXPECT_FALSE(form.TheGame.Comforts.Paused());
   EXPECT_TRUE(form.Painting.Ticks() && form.Timer1.Ticks() && form.Zaehler.Ticks());
   Press(form, VK_UP, true);
-  EXPECT_TRUE(form.KeyUp) << "keys act again";
+  EXPECT_TRUE(form.TheGame.State.KeyUp) << "keys act again";
 }
 
 }  // namespace

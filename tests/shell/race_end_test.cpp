@@ -44,7 +44,7 @@ TEST_F(RaceEnd, TheFinishHoldsItsFrameUnderTheBoxThenTheResultsThenEnterBringsTh
   std::vector<Pixel> lastRaceFrame;
   RunTo(1190, [&](int64_t t) {
     if (t == 1000) {
-      ASSERT_TRUE(game.RaceActive);
+      ASSERT_TRUE(game.TheGame.State.RaceActive);
       StampAFinishedRace(game);
     }
     if (t == 1010) {  // the frame drawn at 1000, before the step that finished
@@ -52,34 +52,34 @@ TEST_F(RaceEnd, TheFinishHoldsItsFrameUnderTheBoxThenTheResultsThenEnterBringsTh
       finishVersion = game.Image1.Canvas().Version();
     }
   });
-  EXPECT_FALSE(game.RaceActive);
+  EXPECT_FALSE(game.TheGame.State.RaceActive);
   EXPECT_EQ(Application.OpenBoxes(), 1u);
   EXPECT_EQ(game.Image1.Canvas().Version(), finishVersion) << "under the box the last race frame stays";
   EXPECT_EQ(game.Image1.Canvas().Pixels(), lastRaceFrame);
-  EXPECT_FALSE(game.ShowsResults());
+  EXPECT_FALSE(game.TheGame.End.ShowsResults());
 
   // The box goes with the Enter at 1200; its repeats leave the results alone.
   RunTo(1590);
   EXPECT_EQ(Application.OpenBoxes(), 0u);
-  EXPECT_TRUE(game.ShowsResults()) << "neither the Enter that closed the box nor its repeats, nor Down, ended them";
+  EXPECT_TRUE(game.TheGame.End.ShowsResults()) << "neither the Enter that closed the box nor its repeats, nor Down, ended them";
   EXPECT_NE(game.Image1.Canvas().Pixels(), lastRaceFrame) << "the results are over the frame";
   const Pixel middle = game.Image1.Canvas().At(160, 120);
   EXPECT_TRUE(middle == 0x000000 || middle == 0xFFFFFF || middle == 0xFFD040) << std::hex << middle;
-  EXPECT_FALSE(game.RaceActive) << "no race started under the results";
-  EXPECT_TRUE(game.ShowStartSel) << "the Down never reached the menu";
+  EXPECT_FALSE(game.TheGame.State.RaceActive) << "no race started under the results";
+  EXPECT_TRUE(game.TheGame.State.ShowStartSel) << "the Down never reached the menu";
 
   // Every time of the first race on this track is a best, written at the finish.
-  EXPECT_EQ(game.Best().race, 7550);
-  EXPECT_EQ(game.Best().lap, 1700);
-  EXPECT_EQ(ReadBestTimes(player.Root(), "Demo").times, game.Best());
+  EXPECT_EQ(game.TheGame.Bests.Times().race, 7550);
+  EXPECT_EQ(game.TheGame.Bests.Times().lap, 1700);
+  EXPECT_EQ(ReadBestTimes(player.Root(), "Demo").times, game.TheGame.Bests.Times());
 
   // Space leaves the results; the menu is drawn again and Enter starts the next race.
   RunTo(1700);
-  EXPECT_FALSE(game.ShowsResults());
+  EXPECT_FALSE(game.TheGame.End.ShowsResults());
   EXPECT_NE(game.Image1.Canvas().Pixels(), lastRaceFrame);
   RunTo(2200);
-  EXPECT_TRUE(game.RaceActive) << "the menu takes Enter again";
-  EXPECT_EQ(game.Lap, 0);
+  EXPECT_TRUE(game.TheGame.State.RaceActive) << "the menu takes Enter again";
+  EXPECT_EQ(game.TheGame.State.Lap, 0);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string(kApplicationTitle) + ": GAME OVER\n");
 }
 
@@ -97,11 +97,11 @@ TEST_F(RaceEnd, ARaceSlowerThanTheBestKeepsTheBestAndItsFile) {
     if (t == 1000) StampAFinishedRace(game);
   });
   ::testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(game.RaceActive);
-  EXPECT_EQ(game.Best().race, 7000);
-  EXPECT_EQ(game.Best().lap, 1600);
-  EXPECT_EQ(game.Best().checkpoints[4][0], 7550) << "the checkpoints it did beat";
-  EXPECT_EQ(ReadBestTimes(player.Root(), "Demo").times, game.Best());
+  EXPECT_FALSE(game.TheGame.State.RaceActive);
+  EXPECT_EQ(game.TheGame.Bests.Times().race, 7000);
+  EXPECT_EQ(game.TheGame.Bests.Times().lap, 1600);
+  EXPECT_EQ(game.TheGame.Bests.Times().checkpoints[4][0], 7550) << "the checkpoints it did beat";
+  EXPECT_EQ(ReadBestTimes(player.Root(), "Demo").times, game.TheGame.Bests.Times());
 }
 
 // Escape and the pad's Back both ask; Escape or Back again goes on, Enter or A leaves.
@@ -125,11 +125,11 @@ TEST_F(RaceEnd, AWreckSaysWhyOverTheDriftingView) {
     std::function<void(TForm1&)> wreck;
     CrashCause said, notSaid;
   } cases[] = {
-      {"energy gone", [](TForm1& g) { g.Energy = 1; }, CrashCause::EnergyGone, CrashCause::InTheRiver},
+      {"energy gone", [](TForm1& g) { g.TheGame.State.Energy = 1; }, CrashCause::EnergyGone, CrashCause::InTheRiver},
       {"in the river",
        [](TForm1& g) {
-         g.Jumping = true;
-         g.AnimFrame = kJumpSteps;
+         g.TheGame.State.Jumping = true;
+         g.TheGame.State.AnimFrame = kJumpSteps;
        },
        CrashCause::InTheRiver, CrashCause::EnergyGone},
   };
@@ -139,11 +139,11 @@ TEST_F(RaceEnd, AWreckSaysWhyOverTheDriftingView) {
     frame = 0;
     TForm1& game = Begin([](ScriptedBackend& b) { Key(b, 100, VK_RETURN); });
     RunTo(990);
-    ASSERT_TRUE(game.RaceActive);
+    ASSERT_TRUE(game.TheGame.State.RaceActive);
     c.wreck(game);
     RunTo(1500);
-    ASSERT_TRUE(game.Crashed);
-    ASSERT_TRUE(game.RaceActive) << "the wreck still drifts";
+    ASSERT_TRUE(game.TheGame.State.Crashed);
+    ASSERT_TRUE(game.TheGame.State.RaceActive) << "the wreck still drifts";
     const auto drawnOver = [&](CrashCause cause) {
       TCanvas copy(320, 240);
       const std::vector<Pixel>& shown = game.Image1.Canvas().Pixels();
@@ -184,31 +184,31 @@ TEST_F(RaceEnd, EscapeOrBackPausesAndAsksAndTheAnswerLeavesWithoutARecordOrGoesO
     });
     // The record of an earlier race, which a race that is left must not replace.
     RunTo(90, [&](int64_t t) {
-      if (t == 0) game.CpTimes[2][5] = 12345;
+      if (t == 0) game.TheGame.State.CpTimes[2][5] = 12345;
     });
     RunTo(990);
-    ASSERT_TRUE(game.RaceActive);
-    EXPECT_EQ(game.CpTimes[2][5], 0) << "the race started afresh";
+    ASSERT_TRUE(game.TheGame.State.RaceActive);
+    EXPECT_EQ(game.TheGame.State.CpTimes[2][5], 0) << "the race started afresh";
     RunTo(1090);
-    EXPECT_TRUE(game.AsksToLeave());
-    EXPECT_TRUE(game.Paused());
-    const GameState asked = game;
+    EXPECT_TRUE(game.TheGame.End.AsksToLeave());
+    EXPECT_TRUE(game.TheGame.Comforts.Paused());
+    const GameState asked = game.TheGame.State;
     RunTo(1490);
-    EXPECT_EQ(static_cast<const GameState&>(game), asked) << "nothing moves while the question stands";
-    EXPECT_FALSE(game.KeyLeft);
+    EXPECT_EQ(game.TheGame.State, asked) << "nothing moves while the question stands";
+    EXPECT_FALSE(game.TheGame.State.KeyLeft);
     RunTo(1590);
-    EXPECT_FALSE(game.AsksToLeave());
-    EXPECT_FALSE(game.Paused());
-    EXPECT_EQ(game.RaceActive, !c.leaves);
+    EXPECT_FALSE(game.TheGame.End.AsksToLeave());
+    EXPECT_FALSE(game.TheGame.Comforts.Paused());
+    EXPECT_EQ(game.TheGame.State.RaceActive, !c.leaves);
     if (c.leaves) {
-      EXPECT_TRUE(game.ShowStartSel);
+      EXPECT_TRUE(game.TheGame.State.ShowStartSel);
       EXPECT_TRUE(game.menu.Enabled());
-      EXPECT_EQ(game.CpTimes[2][5], 12345) << "the record is the one before the race";
+      EXPECT_EQ(game.TheGame.State.CpTimes[2][5], 12345) << "the record is the one before the race";
       EXPECT_EQ(ReadBestTimes(player.Root(), "Demo").found, false) << "no best times";
     } else {
-      const int32_t speed = game.Speed;
+      const int32_t speed = game.TheGame.State.Speed;
       RunTo(1800);
-      EXPECT_GT(game.Speed, speed) << "the race goes on, the throttle still held";
+      EXPECT_GT(game.TheGame.State.Speed, speed) << "the race goes on, the throttle still held";
     }
     Application.Reset();
     Form1 = nullptr;
@@ -270,15 +270,15 @@ TEST_F(RaceEnd, AKeyHeldAsksAnswersOrEndsTheResultsOnceAndItsRepeatsDoNothing) {
     });
     ::testing::internal::CaptureStderr();
     RunTo(990);
-    ASSERT_TRUE(game.RaceActive);
+    ASSERT_TRUE(game.TheGame.State.RaceActive);
     if (c.finish) StampAFinishedRace(game);
     for (const HeldLook& look : c.looks) {
       RunTo(look.at);
       SCOPED_TRACE(look.at);
-      EXPECT_EQ(game.AsksToLeave(), look.asks);
-      EXPECT_EQ(game.Paused(), look.asks);
-      EXPECT_EQ(game.RaceActive, look.raceActive);
-      EXPECT_EQ(game.ShowsResults(), look.results);
+      EXPECT_EQ(game.TheGame.End.AsksToLeave(), look.asks);
+      EXPECT_EQ(game.TheGame.Comforts.Paused(), look.asks);
+      EXPECT_EQ(game.TheGame.State.RaceActive, look.raceActive);
+      EXPECT_EQ(game.TheGame.End.ShowsResults(), look.results);
     }
     ::testing::internal::GetCapturedStderr();
     Application.Reset();
@@ -289,12 +289,12 @@ TEST_F(RaceEnd, AKeyHeldAsksAnswersOrEndsTheResultsOnceAndItsRepeatsDoNothing) {
 TEST_F(RaceEnd, EscapeInTheTitleMenuDoesNothing) {
   TForm1& game = Begin([](ScriptedBackend& b) { Key(b, 500, VK_ESCAPE); Pad(b, 700, PadControl::Back); });
   RunTo(100);
-  const bool title = game.ShowTitle;
+  const bool title = game.TheGame.State.ShowTitle;
   RunTo(1000);
-  EXPECT_FALSE(game.AsksToLeave());
-  EXPECT_FALSE(game.RaceActive);
-  EXPECT_EQ(game.ShowTitle, title);
-  EXPECT_TRUE(game.ShowStartSel);
+  EXPECT_FALSE(game.TheGame.End.AsksToLeave());
+  EXPECT_FALSE(game.TheGame.State.RaceActive);
+  EXPECT_EQ(game.TheGame.State.ShowTitle, title);
+  EXPECT_TRUE(game.TheGame.State.ShowStartSel);
   EXPECT_FALSE(Application.Terminated());
 }
 
@@ -311,20 +311,20 @@ TEST_F(RaceEnd, AFinishKeepsTheBetterTimesAnotherRunWroteMeanwhileAndItsGhost) {
   ::testing::internal::CaptureStderr();
   RunTo(1100, [&](int64_t t) {
     if (t == 500) {  // the race is on, its best times read at its start
-      ASSERT_TRUE(game.RaceActive);
+      ASSERT_TRUE(game.TheGame.State.RaceActive);
       WriteBestTimes(player.Root(), "Demo", other);
       ASSERT_EQ(WriteGhostFile(player.Root() / "best" / "demo.ghost", otherLap), "");
     }
     if (t == 1000) StampAFinishedRace(game);  // race 7550, best lap 1700, checkpoint 3 at 5650
   });
   ::testing::internal::GetCapturedStderr();
-  ASSERT_FALSE(game.RaceActive);
+  ASSERT_FALSE(game.TheGame.State.RaceActive);
   const BestTimes kept = ReadBestTimes(player.Root(), "Demo").times;
   EXPECT_EQ(kept.race, 7000) << "the other run's race";
   EXPECT_EQ(kept.lap, 1600) << "the other run's lap";
   EXPECT_EQ(kept.checkpoints[4][0], 7000);
   EXPECT_EQ(kept.checkpoints[3][0], 5650) << "this race's checkpoint, which the other run did not reach";
-  EXPECT_EQ(game.Best(), kept);
+  EXPECT_EQ(game.TheGame.Bests.Times(), kept);
   const GhostRead ghost = ReadGhostFile(player.Root() / "best" / "demo.ghost", "Demo");
   ASSERT_TRUE(ghost.path.has_value());
   EXPECT_EQ(*ghost.path, otherLap) << "the ghost of the lap that is kept";

@@ -41,14 +41,14 @@ inline void Key(ScriptedBackend& b, int64_t ms, TKey key) {
 // run-up to the line; the third (17 s) is the best.
 inline void StampAFinishedRace(TForm1& game) {
   const int64_t crossings[] = {150, 2150, 3950, 5650, 7550};
-  for (size_t lap = 0; lap < 5; ++lap) game.CpTimes[lap][0] = HundredthsToClockValue(crossings[lap]);
+  for (size_t lap = 0; lap < 5; ++lap) game.TheGame.State.CpTimes[lap][0] = HundredthsToClockValue(crossings[lap]);
   int64_t begun = 0;
   for (size_t lap = 0; lap < 4; ++lap) {
-    game.LapTimes[lap] = CheckpointClockText(HundredthsToClockValue(crossings[lap + 1] - begun));
+    game.TheGame.State.LapTimes[lap] = CheckpointClockText(HundredthsToClockValue(crossings[lap + 1] - begun));
     begun = crossings[lap + 1];
   }
-  game.LapTimes[4] = "";
-  game.Lap = game.LapCount + 1;
+  game.TheGame.State.LapTimes[4] = "";
+  game.TheGame.State.Lap = game.TheGame.State.LapCount + 1;
 }
 
 class ScriptedGame : public AppTest {
@@ -66,7 +66,7 @@ protected:
     window = backend.get();
     // A start-up that failed ends the test here: nothing after it has a window.
     if (!StartScriptedGame(std::move(backend))) throw std::runtime_error("the game's window did not start");
-    Form1->BestTimesFolder = player.Root();
+    Form1->TheGame.Bests.Folder = player.Root();
     return *Form1;
   }
 

@@ -33,49 +33,49 @@ TEST(StartUp, CompleteStartGivesTheStartValues) {
   EXPECT_EQ(form.ClientWidth(), 320);
   EXPECT_EQ(form.ClientHeight(), 240);
   EXPECT_EQ(form.Caption(), "Plinor");
-  EXPECT_FALSE(form.RaceActive);
-  for (bool v : {form.ShowTitle, form.ShowStart, form.ShowStartSel, form.ShowOptions, form.ShowExit,
-                 form.WallsSolid}) {
+  EXPECT_FALSE(form.TheGame.State.RaceActive);
+  for (bool v : {form.TheGame.State.ShowTitle, form.TheGame.State.ShowStart, form.TheGame.State.ShowStartSel, form.TheGame.State.ShowOptions, form.TheGame.State.ShowExit,
+                 form.TheGame.State.WallsSolid}) {
     EXPECT_TRUE(v);
   }
-  EXPECT_FALSE(form.ShowOptionsSel);
-  EXPECT_FALSE(form.ShowExitSel);
-  EXPECT_EQ(form.Energy, 1000);
-  EXPECT_EQ(form.EnergyMax, 1000);
-  EXPECT_EQ(form.EnergyPercent, 50);
-  EXPECT_EQ(form.HudLapTotal, 8);
-  EXPECT_EQ(form.Horizon, -40);
-  EXPECT_EQ(form.PosX, 8000);
-  EXPECT_EQ(form.PosY, 8000);
-  EXPECT_EQ(form.Angle, 1536);
-  EXPECT_EQ(form.TrackName, "Demo");
-  EXPECT_EQ(form.LapTimes[0], "");
-  for (int i = 1; i <= 8; ++i) EXPECT_EQ(form.LapTimes[i], "00.00.00");
-  EXPECT_EQ(form.Lap, 0);
-  EXPECT_EQ(form.RaceTimeText, "");
-  EXPECT_EQ(form.CheckpointClock, 0);
+  EXPECT_FALSE(form.TheGame.State.ShowOptionsSel);
+  EXPECT_FALSE(form.TheGame.State.ShowExitSel);
+  EXPECT_EQ(form.TheGame.State.Energy, 1000);
+  EXPECT_EQ(form.TheGame.State.EnergyMax, 1000);
+  EXPECT_EQ(form.TheGame.State.EnergyPercent, 50);
+  EXPECT_EQ(form.TheGame.State.HudLapTotal, 8);
+  EXPECT_EQ(form.TheGame.State.Horizon, -40);
+  EXPECT_EQ(form.TheGame.State.PosX, 8000);
+  EXPECT_EQ(form.TheGame.State.PosY, 8000);
+  EXPECT_EQ(form.TheGame.State.Angle, 1536);
+  EXPECT_EQ(form.TheGame.State.TrackName, "Demo");
+  EXPECT_EQ(form.TheGame.State.LapTimes[0], "");
+  for (int i = 1; i <= 8; ++i) EXPECT_EQ(form.TheGame.State.LapTimes[i], "00.00.00");
+  EXPECT_EQ(form.TheGame.State.Lap, 0);
+  EXPECT_EQ(form.TheGame.State.RaceTimeText, "");
+  EXPECT_EQ(form.TheGame.State.CheckpointClock, 0);
 
   // The frame buffer, the tables and the maps of the track "Demo".
-  ASSERT_NE(form.Dib, nullptr);
-  EXPECT_EQ(form.Dib->Width(), 320);
-  EXPECT_EQ(form.Dib->Height(), 240);
+  ASSERT_NE(form.TheGame.Dib, nullptr);
+  EXPECT_EQ(form.TheGame.Dib->Width(), 320);
+  EXPECT_EQ(form.TheGame.Dib->Height(), 240);
   EXPECT_EQ(CosTab[0], 256);
   EXPECT_EQ(ProjTab[0], 1120);
-  EXPECT_EQ(form.Maps.ColorMap[12345], 7);
-  EXPECT_EQ(form.Maps.HeightMap[12345], 7);
+  EXPECT_EQ(form.TheGame.Maps.ColorMap[12345], 7);
+  EXPECT_EQ(form.TheGame.Maps.HeightMap[12345], 7);
 
   // Every picture loaded, all but the sky transparent.
-  Catalogue& pictures = form;
-  for (const CatalogueRow& row : CatalogueRows(pictures, form.TrackName)) {
+  Catalogue& pictures = form.TheGame.Pictures;
+  for (const CatalogueRow& row : CatalogueRows(pictures, form.TheGame.State.TrackName)) {
     EXPECT_EQ(row.picture->Width(), 2) << row.file;
     EXPECT_EQ(row.picture->Transparent, row.transparent) << row.file;
   }
-  EXPECT_FALSE(form.BmpSky.Transparent);
+  EXPECT_FALSE(form.TheGame.Pictures.BmpSky.Transparent);
 }
 
 TEST(StartUp, CatalogueIsTheFortyNineRowsInOrder) {
   TForm1 form;
-  Catalogue& c = form;
+  Catalogue& c = form.TheGame.Pictures;
   struct Row {
     const TBitmap* picture;
     const char* file;
@@ -137,8 +137,8 @@ TEST(StartUp, TheSkyOfANameNoTrackCanHaveIsRefused) {
     DataFixture data;
     data.WriteCatalogue();
     TForm1 form;
-    EXPECT_THROW(LoadCatalogue(form, name), Exception) << name;
-    EXPECT_TRUE(form.BmpPlayer.Empty()) << "refused before the first picture: " << name;
+    EXPECT_THROW(LoadCatalogue(form.TheGame.Pictures, name), Exception) << name;
+    EXPECT_TRUE(form.TheGame.Pictures.BmpPlayer.Empty()) << "refused before the first picture: " << name;
   }
 }
 
@@ -183,14 +183,14 @@ TEST(StartUp, MissingYesStopsAtItsRowAndNothingAfterStepThreeHappens) {
   EXPECT_EQ(StartUp(form), "Datei gfx\\Yes.bmp kann nicht geöffnet werden");
   EXPECT_EQ(form.ClientWidth(), 320) << "step 1 happened";
   EXPECT_EQ(form.ClientHeight(), 240);
-  EXPECT_EQ(form.BmpExitSel.Width(), 2) << "rows before it are loaded";
-  EXPECT_TRUE(form.BmpYes.Empty());
-  EXPECT_TRUE(form.BmpNo.Empty()) << "rows after it are not";
-  EXPECT_EQ(form.Energy, 1000) << "step 2 happened";
-  EXPECT_FALSE(form.WallsSolid) << "step 4 did not";
-  EXPECT_FALSE(form.ShowTitle);
-  EXPECT_EQ(form.Dib, nullptr) << "step 5 did not";
-  EXPECT_EQ(form.PosX, 0) << "step 7 did not";
+  EXPECT_EQ(form.TheGame.Pictures.BmpExitSel.Width(), 2) << "rows before it are loaded";
+  EXPECT_TRUE(form.TheGame.Pictures.BmpYes.Empty());
+  EXPECT_TRUE(form.TheGame.Pictures.BmpNo.Empty()) << "rows after it are not";
+  EXPECT_EQ(form.TheGame.State.Energy, 1000) << "step 2 happened";
+  EXPECT_FALSE(form.TheGame.State.WallsSolid) << "step 4 did not";
+  EXPECT_FALSE(form.TheGame.State.ShowTitle);
+  EXPECT_EQ(form.TheGame.Dib, nullptr) << "step 5 did not";
+  EXPECT_EQ(form.TheGame.State.PosX, 0) << "step 7 did not";
 }
 
 TEST(StartUp, InvalidPictureStopsWithTheBitmapMessage) {
@@ -202,8 +202,8 @@ TEST(StartUp, InvalidPictureStopsWithTheBitmapMessage) {
   }
   TForm1 form;
   EXPECT_EQ(StartUp(form), "Bitmap ist ungültig (gfx\\Tacho.bmp: keine BMP-Datei)");
-  EXPECT_TRUE(form.BmpTacho.Empty());
-  EXPECT_TRUE(form.BmpBoom[0].Empty());
+  EXPECT_TRUE(form.TheGame.Pictures.BmpTacho.Empty());
+  EXPECT_TRUE(form.TheGame.Pictures.BmpBoom[0].Empty());
 }
 
 TEST(StartUp, EmptyPictureFileIsNoError) {
@@ -213,7 +213,7 @@ TEST(StartUp, EmptyPictureFileIsNoError) {
   std::ofstream(data.PathOf("gfx\\Plu.bmp"), std::ios::binary | std::ios::trunc).close();
   TForm1 form;
   EXPECT_EQ(StartUp(form), "");
-  EXPECT_TRUE(form.BmpPlus.Empty());
+  EXPECT_TRUE(form.TheGame.Pictures.BmpPlus.Empty());
 }
 
 TEST(StartUp, NamesMatchWithoutRegardToLetterCase) {
@@ -224,7 +224,7 @@ TEST(StartUp, NamesMatchWithoutRegardToLetterCase) {
   std::filesystem::rename(data.PathOf("GFX\\Player.bmp"), data.PathOf("GFX\\PLAYER.BMP"));
   TForm1 form;
   EXPECT_EQ(StartUp(form), "");
-  EXPECT_EQ(form.BmpPlayer.Width(), 2);
+  EXPECT_EQ(form.TheGame.Pictures.BmpPlayer.Width(), 2);
 }
 
 TEST(StartUp, MissingTrackMapIsReportedAfterEverythingElse) {
@@ -237,8 +237,8 @@ TEST(StartUp, MissingTrackMapIsReportedAfterEverythingElse) {
   EXPECT_EQ(CosTab[0], 256) << "the tables were built before the maps";
   EXPECT_EQ(ProjTab[0], 1120);
   EXPECT_NE(message.find("Track\\DemoG.bmp"), std::string::npos) << message;
-  EXPECT_EQ(form.PosX, 8000) << "step 7 came before the maps";
-  ASSERT_NE(form.Dib, nullptr);
+  EXPECT_EQ(form.TheGame.State.PosX, 8000) << "step 7 came before the maps";
+  ASSERT_NE(form.TheGame.Dib, nullptr);
 }
 
 }  // namespace

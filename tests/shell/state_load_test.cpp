@@ -30,15 +30,15 @@ namespace {
 
 // The frame buffer the start-up makes.
 void GiveFrameBuffer(TForm1& form) {
-  form.Dib = std::make_unique<TDIB256>();
-  form.Dib->SetWidth(320);
-  form.Dib->SetHeight(240);
+  form.TheGame.Dib = std::make_unique<TDIB256>();
+  form.TheGame.Dib->SetWidth(320);
+  form.TheGame.Dib->SetHeight(240);
 }
 
 // Loads the JSON as the file "s.json" and returns the refusal's message, or "".
 std::string Load(TForm1& form, const std::string& json) {
   try {
-    LoadGameStateJson(form, json, "s.json");
+    LoadGameStateJson(form.TheGame, json, "s.json");
   } catch (const Exception& e) {
     return e.Message();
   }
@@ -77,7 +77,7 @@ TEST(StateLoad, WhatTheDumpWritesComesBackByteForByte) {
   // Every variable the dump knows gets a value of its own, none the start
   // value, within what the game can give it.
   int n = 0;
-  ForEachStateVariable(source, [&n](const char* name, auto& variable) {
+  ForEachStateVariable(source.TheGame, [&n](const char* name, auto& variable) {
     using T = std::decay_t<decltype(variable)>;
     ++n;
     if constexpr (std::is_same_v<T, bool>) {
@@ -95,34 +95,34 @@ TEST(StateLoad, WhatTheDumpWritesComesBackByteForByte) {
     }
   });
   // The edges: both ends of 32 bits, and the ends of each text's rule.
-  source.PosX = std::numeric_limits<int32_t>::min();
-  source.Horizon = std::numeric_limits<int32_t>::max();
-  source.RivalTimes[7][7] = -1;
-  source.GapText = "5990";
-  source.LapTimes[0] = "";
-  source.LapTimes[8] = "99.59.90";
-  source.TrackName = std::string(32, 'Z');
+  source.TheGame.State.PosX = std::numeric_limits<int32_t>::min();
+  source.TheGame.State.Horizon = std::numeric_limits<int32_t>::max();
+  source.TheGame.State.RivalTimes[7][7] = -1;
+  source.TheGame.State.GapText = "5990";
+  source.TheGame.State.LapTimes[0] = "";
+  source.TheGame.State.LapTimes[8] = "99.59.90";
+  source.TheGame.State.TrackName = std::string(32, 'Z');
 
   TForm1 fresh;
   GiveFrameBuffer(fresh);
-  const std::string written = GameStateJson(source);
-  ASSERT_NE(GameStateJson(fresh), written) << "the fresh state must differ before loading";
+  const std::string written = GameStateJson(source.TheGame);
+  ASSERT_NE(GameStateJson(fresh.TheGame), written) << "the fresh state must differ before loading";
   ASSERT_EQ(Load(fresh, written), "");
-  EXPECT_EQ(GameStateJson(fresh), written);
-  EXPECT_EQ(fresh.TrackName, source.TrackName);
+  EXPECT_EQ(GameStateJson(fresh.TheGame), written);
+  EXPECT_EQ(fresh.TheGame.State.TrackName, source.TheGame.State.TrackName);
 }
 
 // The dump writes any text so that it reads back byte for byte, whatever a
 // handler left there: NUL, controls, quote, backslash, DEL, Latin-1 and UTF-8 letters.
 TEST(StateJson, EveryByteOfATextReadsBackAsWritten) {
   TForm1 form;
-  form.GapText = std::string("\"\\/\t\n\r\x01\x1f\x7f", 9) + std::string(1, '\0') + "\xE4 \xC3\xBC";
-  form.TrackName = "Kurs \"7\"\\";
-  const JsonValue dump = ReadJson(GameStateJson(form));
+  form.TheGame.State.GapText = std::string("\"\\/\t\n\r\x01\x1f\x7f", 9) + std::string(1, '\0') + "\xE4 \xC3\xBC";
+  form.TheGame.State.TrackName = "Kurs \"7\"\\";
+  const JsonValue dump = ReadJson(GameStateJson(form.TheGame));
   std::vector<std::string> texts;
   for (const JsonMember& member : dump.members)
     if (member.name == "GapText" || member.name == "TrackName") texts.push_back(member.value.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{form.GapText, form.TrackName}));
+  EXPECT_EQ(texts, (std::vector<std::string>{form.TheGame.State.GapText, form.TheGame.State.TrackName}));
 }
 
 // The dump replaces its file in one step: one that cannot be written whole
@@ -136,7 +136,7 @@ TEST(StateJson, ADumpThatCannotBeWrittenWholeLeavesTheOldOne) {
   {
     FileSizeLimit limit(64);
     try {
-      WriteGameStateJson(form, file);
+      WriteGameStateJson(form.TheGame, file);
     } catch (const Exception& e) {
       message = e.Message();
     }
@@ -148,17 +148,17 @@ TEST(StateJson, ADumpThatCannotBeWrittenWholeLeavesTheOldOne) {
   std::vector<std::filesystem::path> left;
   for (const auto& entry : std::filesystem::directory_iterator(folder.Root())) left.push_back(entry.path());
   EXPECT_EQ(left, std::vector<std::filesystem::path>{file}) << "no temporary file stays";
-  WriteGameStateJson(form, file);
+  WriteGameStateJson(form.TheGame, file);
   ASSERT_EQ(ReadWholeFile(file, bytes, why, kMaxStateBytes), ReadOutcome::Read) << why;
-  EXPECT_EQ(bytes, GameStateJson(form));
+  EXPECT_EQ(bytes, GameStateJson(form.TheGame));
 }
 
 TEST(StateLoad, APartialStateChangesOnlyWhatItNamesAndTheMenuRunsExactlyWithoutARace) {
   TForm1 form;
   GiveFrameBuffer(form);
-  form.Energy = 1000;
-  form.TrackName = "Demo";
-  const std::string before = GameStateJson(form);
+  form.TheGame.State.Energy = 1000;
+  form.TheGame.State.TrackName = "Demo";
+  const std::string before = GameStateJson(form.TheGame);
 
   const std::string laps =
       R"(["", "00.00.10", "00.00.20", "00.00.30", "00.00.40", "00.00.50", "00.01.00", "01.00.00", ""])";
@@ -167,12 +167,12 @@ TEST(StateLoad, APartialStateChangesOnlyWhatItNamesAndTheMenuRunsExactlyWithoutA
   expected = Replaced(expected, "\"RaceActive\": false,", "\"RaceActive\": true,");
   expected = Replaced(expected, "\"LapTimes\": [\"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\"]",
                       "\"LapTimes\": " + laps);
-  EXPECT_EQ(GameStateJson(form), expected);
+  EXPECT_EQ(GameStateJson(form.TheGame), expected);
   EXPECT_FALSE(form.menu.Enabled()) << "no title menu during a race";
 
   // A refused state changes nothing, not even what it names before the fault.
   EXPECT_NE(Load(form, "{\"Speed\": 9, \"RaceActive\": false, \"Sped\": 1}"), "");
-  EXPECT_EQ(GameStateJson(form), expected);
+  EXPECT_EQ(GameStateJson(form.TheGame), expected);
   EXPECT_FALSE(form.menu.Enabled());
 
   ASSERT_EQ(Load(form, "{\"RaceActive\": false}"), "");
@@ -202,7 +202,7 @@ TEST(StateLoad, ReadsEveryFormOfTextAndBlankThatJsonAllows) {
   // And into the state, escapes and blanks as they come.
   TForm1 form;
   ASSERT_EQ(Load(form, "\r\n\t { \"TrackName\" : \"\\u0044em\\u006f\" } \n"), "");
-  EXPECT_EQ(form.TrackName, "Demo");
+  EXPECT_EQ(form.TheGame.State.TrackName, "Demo");
 }
 
 TEST(StateLoad, RefusesWithAMessageNamingTheCulprit) {
@@ -327,9 +327,9 @@ TEST(StateLoad, RefusesWithAMessageNamingTheCulprit) {
   for (const auto& [json, message] : cases) {
     TForm1 form;
     GiveFrameBuffer(form);
-    const std::string before = GameStateJson(form);
+    const std::string before = GameStateJson(form.TheGame);
     EXPECT_EQ(Load(form, json), message) << json;
-    EXPECT_EQ(GameStateJson(form), before) << "changed by a refused state: " << json;
+    EXPECT_EQ(GameStateJson(form.TheGame), before) << "changed by a refused state: " << json;
   }
 }
 
@@ -340,7 +340,7 @@ TEST(StateLoad, RefusesWithAMessageNamingTheCulprit) {
 TEST(StateRanges, EveryIntegerOfTheStateHasItsRowInOrder) {
   TForm1 form;
   std::vector<std::string> integers;
-  ForEachStateVariable(form, [&integers](const char* name, auto& variable) {
+  ForEachStateVariable(form.TheGame, [&integers](const char* name, auto& variable) {
     using T = std::decay_t<decltype(variable)>;
     if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, std::array<std::array<int32_t, 8>, 8>>)
       integers.push_back(name);
@@ -355,7 +355,7 @@ TEST(StateRanges, EveryIntegerOfTheStateHasItsRowInOrder) {
   }
   EXPECT_EQ(rows, integers);
   EXPECT_EQ(StateRangeOf("TrackName"), nullptr);
-  EXPECT_TRUE(StateOutsideRanges(form).empty());
+  EXPECT_TRUE(StateOutsideRanges(form.TheGame).empty());
 }
 
 // A state with `value` for the variable: in every cell of a table.
@@ -381,7 +381,7 @@ TEST(StateLoad, EachIntegerIsTakenAtTheEdgesOfItsRangeAndRefusedJustOutside) {
       TForm1 form;
       GiveFrameBuffer(form);
       EXPECT_EQ(Load(form, StateWith(range, edge)), "") << edge;
-      EXPECT_TRUE(StateOutsideRanges(form).empty());
+      EXPECT_TRUE(StateOutsideRanges(form.TheGame).empty());
     }
     for (int64_t outside : {int64_t(range.low) - 1, int64_t(range.high) + 1}) {
       if (outside < INT32_MIN || outside > INT32_MAX) continue;  // the 32-bit rule refuses those
@@ -417,9 +417,9 @@ TEST(StateLoad, ValuesTheGameCannotReachAreRefusedNamingTheRange) {
   for (const auto& [json, message] : cases) {
     TForm1 form;
     GiveFrameBuffer(form);
-    const std::string before = GameStateJson(form);
+    const std::string before = GameStateJson(form.TheGame);
     EXPECT_EQ(Load(form, json), message) << json;
-    EXPECT_EQ(GameStateJson(form), before) << "changed by a refused state: " << json;
+    EXPECT_EQ(GameStateJson(form.TheGame), before) << "changed by a refused state: " << json;
   }
   // A table names the cell at fault.
   TForm1 form;
@@ -477,9 +477,9 @@ TEST(StateLoad, TextsTheGameCannotWriteAreRefusedNamingTheRule) {
   for (const auto& [json, message] : refused) {
     TForm1 form;
     GiveFrameBuffer(form);
-    const std::string before = GameStateJson(form);
+    const std::string before = GameStateJson(form.TheGame);
     EXPECT_EQ(Load(form, json), message) << json;
-    EXPECT_EQ(GameStateJson(form), before) << "changed by a refused state: " << json;
+    EXPECT_EQ(GameStateJson(form.TheGame), before) << "changed by a refused state: " << json;
   }
   // The ends of each rule are taken.
   const std::vector<std::string> taken = {
@@ -499,9 +499,9 @@ TEST(StateLoad, TextsTheGameCannotWriteAreRefusedNamingTheRule) {
   for (const std::string& json : taken) {
     TForm1 form;
     GiveFrameBuffer(form);
-    form.TrackName = StartUpTrackName();
+    form.TheGame.State.TrackName = StartUpTrackName();
     EXPECT_EQ(Load(form, json), "") << json;
-    EXPECT_TRUE(StateTextsOutsideRules(form).empty()) << json;
+    EXPECT_TRUE(StateTextsOutsideRules(form.TheGame).empty()) << json;
   }
 }
 
@@ -532,7 +532,7 @@ TEST(StateTextRules, TakeEveryTextTheGameWrites) {
 
   TForm1 form;
   std::vector<std::string> texts, rules;
-  ForEachStateVariable(form, [&texts](const char* name, auto& variable) {
+  ForEachStateVariable(form.TheGame, [&texts](const char* name, auto& variable) {
     using T = std::decay_t<decltype(variable)>;
     if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::array<std::string, 9>>)
       texts.push_back(name);
@@ -540,9 +540,9 @@ TEST(StateTextRules, TakeEveryTextTheGameWrites) {
   for (const StateTextRule& rule : StateTextRules()) rules.push_back(rule.name);
   EXPECT_EQ(rules, texts);
   EXPECT_EQ(StateTextRuleOf("Speed"), nullptr);
-  form.TrackName = "../x";
-  form.LapTimes[3] = "x";
-  EXPECT_EQ(StateTextsOutsideRules(form), (std::vector<std::string>{"LapTimes[3]", "TrackName"}));
+  form.TheGame.State.TrackName = "../x";
+  form.TheGame.State.LapTimes[3] = "x";
+  EXPECT_EQ(StateTextsOutsideRules(form.TheGame), (std::vector<std::string>{"LapTimes[3]", "TrackName"}));
 }
 
 TEST(StateLoad, NestingIsBoundedInsteadOfRunningOffTheStack) {
@@ -564,7 +564,7 @@ TEST(StateLoad, AByteOrderMarkInFrontIsSkipped) {
   const std::string mark = "\xEF\xBB\xBF";
   TForm1 form;
   ASSERT_EQ(Load(form, mark + "{\"Speed\": 5}"), "");
-  EXPECT_EQ(form.Speed, 5);
+  EXPECT_EQ(form.TheGame.State.Speed, 5);
   EXPECT_EQ(Load(form, mark + "{\"Speed\" 1}"), "s.json: line 1, column 10: expected ':' after the name");
   EXPECT_EQ(Load(form, mark + mark + "{}"), "s.json: line 1, column 1: expected a value") << "only one mark";
   EXPECT_EQ(Load(form, "{}" + mark), "s.json: line 1, column 3: unexpected text after the end of the state");

@@ -11,7 +11,7 @@
 #include "datagen_fixture.h"
 #include "race/race_rules.h"
 #include "scoped_env.h"
-#include "shell/form1.h"
+#include "shell/game.h"
 #include "shell/options.h"
 #include "shell/program.h"
 #include "world/tables.h"
@@ -152,11 +152,12 @@ TEST(Autopilot, TheKeysItGaveReplayFromAnInputFileToTheSameRace) {
   o.platform.inputFile = input;
   o.platform.driver = [&](int64_t nowMs) {
     // Only looks: the state at the first moment the autopilot's run ended on.
-    if (Form1 != nullptr && nowMs == run.endMs && lap < 0) {
-      stamps = Form1->CpTimes;
-      lap = Form1->Lap;
-      place = {(Form1->PosX + 10.0 * CosTab[Form1->Angle & 2047]) / 256,
-               (Form1->PosY + 10.0 * SinTab[Form1->Angle & 2047]) / 256};
+    const Game* game = RunningGame();
+    if (game != nullptr && nowMs == run.endMs && lap < 0) {
+      const GameState& s = game->State;
+      stamps = s.CpTimes;
+      lap = s.Lap;
+      place = {(s.PosX + 10.0 * CosTab[s.Angle & 2047]) / 256, (s.PosY + 10.0 * SinTab[s.Angle & 2047]) / 256};
     }
     return std::vector<InputEvent>{};
   };

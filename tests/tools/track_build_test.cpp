@@ -15,7 +15,7 @@
 #include "platform/files.h"
 #include "race/race_rules.h"
 #include "scoped_env.h"
-#include "shell/form1.h"
+#include "shell/game.h"
 #include "shell/options.h"
 #include "shell/program.h"
 
@@ -348,16 +348,17 @@ TEST(TrackBuild, TheSecondTrackRacesHeadlessWithTrackToGameOver) {
   int32_t lap = -1, lapCount = -1;
   bool raced = false, menuBack = false;
   o.platform.driver = [&](int64_t) {
-    if (Form1 != nullptr) {
-      if (startTrack.empty()) startTrack = Form1->TrackName;
-      if (Form1->RaceActive) {
+    if (const Game* game = RunningGame()) {
+      const GameState& s = game->State;
+      if (startTrack.empty()) startTrack = s.TrackName;
+      if (s.RaceActive) {
         raced = true;
-        raceTrack = Form1->TrackName;
-        lap = Form1->Lap;
-        lapCount = Form1->LapCount;
+        raceTrack = s.TrackName;
+        lap = s.Lap;
+        lapCount = s.LapCount;
       } else if (raced) {
         menuBack = true;
-        lap = Form1->Lap;
+        lap = s.Lap;
       }
     }
     return std::vector<InputEvent>{};

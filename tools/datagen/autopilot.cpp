@@ -11,7 +11,7 @@
 #include "platform/application.h"
 #include "race/race_rules.h"
 #include "race/vehicle_step.h"
-#include "shell/form1.h"
+#include "shell/game.h"
 #include "shell/options.h"
 #include "shell/program.h"
 #include "world/tables.h"
@@ -93,21 +93,23 @@ public:
   // reacts to the picture.
   std::vector<InputEvent> operator()(int64_t nowMs) {
     std::vector<InputEvent> events;
-    if (done_ || (decided_ && nowMs == lastMs_) || Form1 == nullptr) return events;
+    const Game* game = RunningGame();
+    if (done_ || (decided_ && nowMs == lastMs_) || game == nullptr) return events;
     decided_ = true;
     lastMs_ = nowMs;
-    TForm1& g = *Form1;
+    const GameState& g = game->State;
+    const TTimer& steps = game->Window.simulation;
     if (!racing_) {
-      StartFromTheMenu(g, nowMs, events);
+      StartFromTheMenu(*game, nowMs, events);
       if (!racing_) return events;
     }
     if (!g.RaceActive || g.Lap >= options_.stopAtLap) {
-      Finish(g);
+      Finish(*game);
       return events;
     }
     // Steps are counted by the simulation timer itself: decisions also fall on
     // the moments of key repeats, between two steps.
-    const int completed = int((g.Timer1.DueMs() - firstDueMs_) / g.Timer1.EffectiveInterval());
+    const int completed = int((steps.DueMs() - firstDueMs_) / steps.EffectiveInterval());
     if (completed > run_.steps) {
       run_.steps = completed;
       Watch(g);
@@ -123,10 +125,11 @@ private:
   // Holds Enter on the highlighted Start until the menu has started the race,
   // as a player would; a race that does not start within a second has failed
   // (the menu's error box says why).
-  void StartFromTheMenu(TForm1& g, int64_t nowMs, std::vector<InputEvent>& events) {
+  void StartFromTheMenu(const Game& game, int64_t nowMs, std::vector<InputEvent>& events) {
+    const GameState& g = game.State;
     if (g.RaceActive) {
       racing_ = true;
-      firstDueMs_ = g.Timer1.DueMs();
+      firstDueMs_ = game.Window.simulation.DueMs();
       KeepPoses(g, 0);
       run_.minEnergy = g.Energy;
       run_.lapCount = g.LapCount;
@@ -154,11 +157,11 @@ private:
   // The pose after each step up to `steps`, the start's before the first; steps
   // that ran between two looks (none, one step a frame) take the pose seen.
   // The run ends at the first look after the race's end: the ghost ends there.
-  void KeepPoses(const TForm1& g, int steps) {
+  void KeepPoses(const GameState& g, int steps) {
     while (int(run_.poses.size()) <= steps) run_.poses.push_back(PoseOf(g.PosX, g.PosY, g.Angle, g.JumpHeight));
   }
 
-  void Watch(const TForm1& g) {
+  void Watch(const GameState& g) {
     run_.path.push_back(Place(g));
     run_.minEnergy = std::min(run_.minEnergy, g.Energy);
     if (g.ProbeAhead == surface::kWall && g.JumpHeight == 0) ++run_.wallHits;
@@ -173,14 +176,16 @@ private:
     }
   }
 
-  void Finish(const TForm1& g) {
-    run_.steps = int((g.Timer1.DueMs() - firstDueMs_) / g.Timer1.EffectiveInterval());
+  void Finish(const Game& game) {
+    const GameState& g = game.State;
+    const TTimer& steps = game.Window.simulation;
+    run_.steps = int((steps.DueMs() - firstDueMs_) / steps.EffectiveInterval());
     Watch(g);
     KeepPoses(g, run_.steps);
     run_.cpTimes = g.CpTimes;
     run_.lap = g.Lap;
     run_.finished = RaceFinished(g);
-    run_.menuBack = g.menu.Enabled();
+    run_.menuBack = game.Window.menu.Enabled();
     run_.menuBackStep = run_.steps;
     done_ = true;
     Application.Terminate();

@@ -33,7 +33,7 @@
 #include "platform/application.h"
 #include "race/race_rules.h"
 #include "race/vehicle_step.h"
-#include "shell/form1.h"
+#include "shell/game.h"
 #include "shell/options.h"
 #include "shell/program.h"
 #include "shell/state_ranges.h"
@@ -330,9 +330,10 @@ public:
   std::vector<InputEvent> operator()(int64_t now) {
     std::vector<InputEvent> events;
     lastCallMs_ = now;
-    if (Form1 == nullptr || closed_) return events;
-    const TForm1& g = *Form1;
-    Check(g, now);
+    const Game* game = RunningGame();
+    if (game == nullptr || closed_) return events;
+    const GameState& g = game->State;
+    Check(*game, now);
     if (now >= nextSampleMs_) Sample(now);
     // A race starts or ends inside a handler: the change is taken at once, at
     // the same moment, before any other handler or key repeat can act on keys
@@ -372,17 +373,18 @@ public:
 private:
   // ---- checks and samples ----
 
-  void Check(const TForm1& g, int64_t now) {
+  void Check(const Game& game, int64_t now) {
     ++checks_;
     found_.clear();
-    const int frameMs = g.Painting.EffectiveInterval(), stepMs = std::max(1, g.Timer1.EffectiveInterval());
-    const StateView view{g, g.menu.Enabled(), (frameMs + stepMs - 1) / stepMs};
+    const GameState& g = game.State;
+    const int frameMs = game.Window.painting.EffectiveInterval(), stepMs = std::max(1, int(game.Window.StepMs()));
+    const StateView view{g, game.Window.menu.Enabled(), (frameMs + stepMs - 1) / stepMs};
     topSpeed_ = std::max(topSpeed_, g.Speed);
     checker_.Check(view, found_);
     // Every state the game leaves is one a saved state may hold.
-    for (const OutOfRange& o : StateOutsideRanges(g))
+    for (const OutOfRange& o : StateOutsideRanges(game))
       found_.push_back({o.name, std::to_string(o.value), RangeText(*o.range) + ", as a saved state may hold it"});
-    for (const std::string& text : StateTextsOutsideRules(g)) {
+    for (const std::string& text : StateTextsOutsideRules(game)) {
       const StateTextRule* rule = StateTextRuleOf(text.substr(0, text.find('[')));
       found_.push_back({text, "a text", rule->words + ", as a saved state may hold it"});
     }
@@ -431,7 +433,7 @@ private:
 
   // ---- the title menu ----
 
-  void EndOfRace(const TForm1& g, int64_t now, std::vector<InputEvent>& events) {
+  void EndOfRace(const GameState& g, int64_t now, std::vector<InputEvent>& events) {
     inRace_ = false;
     menuPlanned_ = false;
     // Every key goes up before the menu's next tick can read a flag set in the race.
@@ -466,7 +468,7 @@ private:
     menuNextMs_ = now;
   }
 
-  void Menu(const TForm1& g, int64_t now, std::vector<InputEvent>& events) {
+  void Menu(const GameState& g, int64_t now, std::vector<InputEvent>& events) {
     if (!menuPlanned_) {
       PlanMenu(now);
       menuPlanned_ = true;
@@ -512,7 +514,7 @@ private:
 
   // ---- a race ----
 
-  void BeginRace(const TForm1& g, int64_t now, std::vector<InputEvent>& events) {
+  void BeginRace(const GameState& g, int64_t now, std::vector<InputEvent>& events) {
     inRace_ = true;
     keys_.ReleaseAll(now, events);
     ++counts_.races;
@@ -527,7 +529,7 @@ private:
 
   // Starts the next stretch of the race. Every style turns back to the line
   // after each stretch of other keys.
-  void NextSegment(const TForm1& g, int64_t now, std::vector<InputEvent>& events) {
+  void NextSegment(const GameState& g, int64_t now, std::vector<InputEvent>& events) {
     // After five minutes a race is only driven along the line, with solid
     // walls; that ends it (the wrecked vehicle or the finish line).
     const bool late = now - raceStartMs_ > 5 * kMinuteMs;
@@ -561,7 +563,7 @@ private:
     extra_ = {};
   }
 
-  void Drive(const TForm1& g, int64_t now, std::vector<InputEvent>& events) {
+  void Drive(const GameState& g, int64_t now, std::vector<InputEvent>& events) {
     if (g.Crashed && !wasCrashed_) outOfEnergy_ = g.EnergyPercent < 1;
     wasCrashed_ = g.Crashed;
     if (now >= segmentEndMs_) NextSegment(g, now, events);

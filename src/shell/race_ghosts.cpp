@@ -1,14 +1,14 @@
 // The ghosts of a race: loaded when it starts, followed step by step, drawn in
 // its frames when the player asks for them, and the best lap kept when a
-// finish beats it. Nothing here writes the game state: a ghost never touches
-// the race.
+// finish beats it.
+#include "shell/race_ghosts.h"
+
 #include <cstdio>
 #include <set>
 
 #include "platform/files.h"
 #include "platform/whole_file.h"
 #include "present/results_screen.h"
-#include "shell/form1.h"
 
 namespace {
 
@@ -51,73 +51,71 @@ bool SetAsideIfDamaged(const std::filesystem::path& file, const GhostRead& read)
 // the results, it waits for the frames to come back).
 constexpr int kGhostNoticeFrames = 30;
 
-void TForm1::CycleGhosts() {
-  ShownGhosts = NextGhostShow(ShownGhosts);
-  RememberGhostChoice(BestTimesFolder, ShownGhosts);
-  ghostNoticeFrames_ = kGhostNoticeFrames;
+void RaceGhosts::Cycle(const std::filesystem::path& folder) {
+  Shown = NextGhostShow(Shown);
+  RememberGhostChoice(folder, Shown);
+  noticeFrames_ = kGhostNoticeFrames;
 }
 
 // Over a race, below the road's far end, or under the crash line after a
 // wreck so that the cause still reads; in the title menu, under the copyright
 // line at the frame's foot.
-void TForm1::DrawGhostNotice() {
-  if (ghostNoticeFrames_ <= 0) return;
-  --ghostNoticeFrames_;
-  DrawNotice(Image1.Canvas(), GhostShowNotice(ShownGhosts), !RaceActive ? 219 : Crashed ? 120 : 96);
+void RaceGhosts::DrawChoiceNotice(TCanvas& canvas, const GameState& state) {
+  if (noticeFrames_ <= 0) return;
+  --noticeFrames_;
+  DrawNotice(canvas, GhostShowNotice(Shown), !state.RaceActive ? 219 : state.Crashed ? 120 : 96);
 }
 
-void TForm1::GhostsAtRaceStart() {
-  const std::optional<std::filesystem::path> rival = FindGameFile(GhostFileName(TrackName));
-  rivalGhost_ = rival ? LoadRivalGhost(*rival, TrackName) : std::nullopt;
-  bestLapGhost_ = std::nullopt;
-  if (!BestTimesFolder.empty()) {
-    const std::filesystem::path file = ResolveGameNameIn(BestTimesFolder, BestLapGhostFileName(TrackName));
-    const GhostRead read = ReadGhostFile(file, TrackName);
-    if (SetAsideIfDamaged(file, read)) bestLapGhost_ = read.path;
+void RaceGhosts::AtRaceStart(const GameState& state, const std::filesystem::path& folder, const Catalogue& pictures) {
+  const std::string& track = state.TrackName;
+  const std::optional<std::filesystem::path> rival = FindGameFile(GhostFileName(track));
+  rival_ = rival ? LoadRivalGhost(*rival, track) : std::nullopt;
+  bestLap_ = std::nullopt;
+  if (!folder.empty()) {
+    const std::filesystem::path file = ResolveGameNameIn(folder, BestLapGhostFileName(track));
+    const GhostRead read = ReadGhostFile(file, track);
+    if (SetAsideIfDamaged(file, read)) bestLap_ = read.path;
   }
-  rivalLook_ = RivalGhostPicture(BmpPlayer);
-  bestLapLook_ = BestLapGhostPicture(BmpPlayer);
-  racePoses_.assign(1, PoseOf(PosX, PosY, Angle, JumpHeight));
+  rivalLook_ = RivalGhostPicture(pictures.BmpPlayer);
+  bestLapLook_ = BestLapGhostPicture(pictures.BmpPlayer);
+  racePoses_.assign(1, PoseOf(state.PosX, state.PosY, state.Angle, state.JumpHeight));
   lapStarts_.assign(1, 0);
-  lapsSeen_ = Lap;
+  lapsSeen_ = state.Lap;
 }
 
-// After every step of a race, the finishing one included: its pose, and the
-// step at which a new lap began. A race far longer than any ghost keeps no
-// more poses; its best lap is then too long to keep anyway.
-void TForm1::GhostsAfterStep() {
+// A race far longer than any ghost keeps no more poses; its best lap is then
+// too long to keep anyway.
+void RaceGhosts::AfterStep(const GameState& state) {
   if (racePoses_.empty() || racePoses_.size() > kMaxGhostPoses * 2) return;
-  racePoses_.push_back(PoseOf(PosX, PosY, Angle, JumpHeight));
-  for (; lapsSeen_ < Lap; ++lapsSeen_) lapStarts_.push_back(racePoses_.size() - 1);
+  racePoses_.push_back(PoseOf(state.PosX, state.PosY, state.Angle, state.JumpHeight));
+  for (; lapsSeen_ < state.Lap; ++lapsSeen_) lapStarts_.push_back(racePoses_.size() - 1);
 }
 
-// The fastest lap of the race that has just finished, when it beat the best
-// times' file (called under its lock, so the track's name has named a file):
-// its poses from the step at which it began to the one at which it ended.
-void TForm1::KeepBestLapGhost() {
-  const size_t lap = result_.bestLap;
-  if (BestTimesFolder.empty() || lap + 1 >= lapStarts_.size()) return;
+// Called under the best times' lock, so the track's name has named a file:
+// the lap's poses from the step at which it began to the one at which it ended.
+void RaceGhosts::KeepBestLap(const std::filesystem::path& folder, const std::string& track, size_t lap,
+                             int64_t stepMs) {
+  if (folder.empty() || lap + 1 >= lapStarts_.size()) return;
   const size_t from = lapStarts_[lap], to = lapStarts_[lap + 1];
   if (to >= racePoses_.size() || to - from + 1 > kMaxGhostPoses) return;
-  GhostPath best{TrackName, Timer1.EffectiveInterval(), {}, {}};
+  GhostPath best{track, int32_t(stepMs), {}, {}};
   best.poses.assign(racePoses_.begin() + ptrdiff_t(from), racePoses_.begin() + ptrdiff_t(to) + 1);
-  const std::filesystem::path file = ResolveGameNameIn(BestTimesFolder, BestLapGhostFileName(TrackName));
+  const std::filesystem::path file = ResolveGameNameIn(folder, BestLapGhostFileName(track));
   // Damaged since the race began: kept aside before the new lap takes its place.
-  if (!SetAsideIfDamaged(file, ReadGhostFile(file, TrackName))) return;
+  if (!SetAsideIfDamaged(file, ReadGhostFile(file, track))) return;
   const std::string why = WriteGhostFile(file, best);
-  if (why.empty()) bestLapGhost_ = std::move(best);
+  if (why.empty()) bestLap_ = std::move(best);
   else std::fprintf(stderr, "plinor: the best lap's ghost %s is not written: %s\n", file.c_str(), why.c_str());
 }
 
-std::vector<GhostDraw> TForm1::GhostsToDraw() const {
+std::vector<GhostDraw> RaceGhosts::ToDraw(const GameState& state, int64_t stepMs) const {
   std::vector<GhostDraw> ghosts;
-  if (!RaceActive || ShownGhosts == GhostShow::Off || racePoses_.empty()) return ghosts;
-  const int64_t stepMs = Timer1.EffectiveInterval();
+  if (!state.RaceActive || Shown == GhostShow::Off || racePoses_.empty()) return ghosts;
   const int64_t steps = int64_t(racePoses_.size()) - 1;
-  if (ShowsRival(ShownGhosts) && rivalGhost_)
-    if (const auto pose = PoseAt(*rivalGhost_, RivalPathMs(steps * stepMs))) ghosts.push_back({*pose, &rivalLook_});
-  if (ShowsBestLap(ShownGhosts) && bestLapGhost_)
-    if (const auto pose = PoseAt(*bestLapGhost_, (steps - int64_t(lapStarts_.back())) * stepMs))
+  if (ShowsRival(Shown) && rival_)
+    if (const auto pose = PoseAt(*rival_, RivalPathMs(steps * stepMs))) ghosts.push_back({*pose, &rivalLook_});
+  if (ShowsBestLap(Shown) && bestLap_)
+    if (const auto pose = PoseAt(*bestLap_, (steps - int64_t(lapStarts_.back())) * stepMs))
       ghosts.push_back({*pose, &bestLapLook_});
   return ghosts;
 }

@@ -1,7 +1,7 @@
-// Keyboard input: key events become flags of the game state; Enter adds energy
-// and Space toggles solid walls at once. Every key-down counts, repeats included.
+// The race's keys: which flag each key holds, and the two keys that act at once.
+#include "race/race_keys.h"
+
 #include "race/race_rules.h"
-#include "shell/form1.h"
 
 namespace {
 
@@ -28,13 +28,12 @@ bool GameState::*FlagOf(TKey key) {
 
 }  // namespace
 
-void TForm1::FormKeyDown(TObject*, TKey& Key, TShiftState) {
-  if (Key == VK_RETURN) Energy = AddClamped(Energy, kEnterEnergy);
-  if (Key == VK_SPACE) WallsSolid = !WallsSolid;
-  if (bool GameState::*flag = FlagOf(Key)) this->*flag = true;
+void RaceKeyDown(GameState& s, TKey key) {
+  if (key == VK_RETURN) s.Energy = AddClamped(s.Energy, kEnterEnergy);
+  if (key == VK_SPACE) s.WallsSolid = !s.WallsSolid;
+  if (bool GameState::*flag = FlagOf(key)) s.*flag = true;
 }
 
-// Key-up clears its key's flag whatever happened to it since.
-void TForm1::FormKeyUp(TObject*, TKey& Key, TShiftState) {
-  if (bool GameState::*flag = FlagOf(Key)) this->*flag = false;
+void RaceKeyUp(GameState& s, TKey key) {
+  if (bool GameState::*flag = FlagOf(key)) s.*flag = false;
 }

@@ -1,0 +1,79 @@
+// The game: the one game state the window plays, the pictures, the track's
+// maps, the palette frame buffer, the sound and the extras, with the work of
+// the window's four timers and its key, pad and close events. The window
+// (form1.h) only holds the image and the timers and forwards to it.
+//
+// A tick of each timer runs one handler here, start to end, and every extra
+// has its place in it written once, below in game.cpp:
+//   Painting (50 ms)  PrepareFrame's writes to the state (the probes the next
+//                     step reads), then, unless the race's end holds the frame,
+//                     the frame, the crash line, the menu's track and the
+//                     ghosts' notice;
+//   Timer1 (1 ms, so one step a timer resolution)  the simulation step, the
+//                     ghosts' poses, the race's end, the menu timer, the race
+//                     record, the sound, "GAME OVER";
+//   menu (50 ms)      the title menu's tick, a race start, the sound;
+//   Zaehler (100 ms)  the race clock.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "present/catalogue.h"
+#include "race/game_state.h"
+#include "shell/comforts.h"
+#include "shell/game_input.h"
+#include "shell/game_sound.h"
+#include "shell/game_window.h"
+#include "shell/menu_track.h"
+#include "shell/race_end.h"
+#include "shell/race_ghosts.h"
+#include "shell/track_bests.h"
+#include "world/dib256.h"
+#include "world/track_maps.h"
+
+class Game {
+public:
+  explicit Game(GameWindow window);
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // The start-up sequence after the window's client area: the start values,
+  // the pictures, the title menu, the frame buffer, the tables, the attract
+  // camera, the first track's maps. A step that fails raises its error out of
+  // here and the steps after it do not happen.
+  void Create();
+
+  // The four timers' handlers (see the top of this file).
+  void Paint();
+  void Step();
+  void RunMenu();
+  void RunClock();
+
+  // Reads the track's settings, loads the track and begins a race.
+  void StartRace();
+  // The race record written now, a failure told in the error box: for a
+  // window that goes without asking, at the end of every race.
+  void KeepRaceRecord();
+  // The window is about to close: the race record written, a failure told in
+  // the error box and the program's status set to 1.
+  void Close();
+
+  // The window this game runs in.
+  const GameWindow Window;
+
+  GameState State;
+  Catalogue Pictures;
+  TrackMaps Maps;
+  std::unique_ptr<TDIB256> Dib;  // made by the start-up
+  // The sound (game_sound.h); null when the back-end has no sound output.
+  std::unique_ptr<GameSound> Sound;
+
+  // The extras, each apart from the game's state.
+  TrackBests Bests;
+  RaceGhosts Ghosts;
+  RaceEnding End{*this};
+  ComfortKeys Comforts{*this};
+  MenuTrackChoice MenuTrack{*this};
+  GameInput Input{*this};
+};

@@ -1,0 +1,130 @@
+// The game's input: which key each pad control presses in the title menu and
+// in a race, the held keys of the keyboard and the pad, and the order in which
+// the game's parts see a key.
+#include "shell/game_input.h"
+
+#include <algorithm>
+
+#include "race/race_keys.h"
+#include "shell/game.h"
+
+namespace {
+
+// The key a pad control presses: in the title menu, and in a race (0: none).
+// The stick and the d-pad steer and pick alike; the triggers back up A and B.
+struct PadKeys {
+  PadControl control;
+  TKey menu;
+  TKey race;
+};
+constexpr PadKeys kPadKeys[kPadControlCount] = {
+    {PadControl::A, VK_RETURN, VK_UP},
+    {PadControl::B, 0, VK_DOWN},
+    {PadControl::Start, VK_RETURN, ComfortKeys::kPauseKey},
+    {PadControl::DpadUp, VK_UP, 0},
+    {PadControl::DpadDown, VK_DOWN, 0},
+    {PadControl::DpadLeft, 0, VK_LEFT},
+    {PadControl::DpadRight, 0, VK_RIGHT},
+    {PadControl::ShoulderLeft, 0, VK_Y},
+    {PadControl::ShoulderRight, 0, VK_X},
+    {PadControl::StickLeft, 0, VK_LEFT},
+    {PadControl::StickRight, 0, VK_RIGHT},
+    {PadControl::StickUp, VK_UP, 0},
+    {PadControl::StickDown, VK_DOWN, 0},
+    {PadControl::TriggerLeft, 0, VK_DOWN},
+    {PadControl::TriggerRight, 0, VK_UP},
+    {PadControl::Back, VK_ESCAPE, VK_ESCAPE},  // the way out of a race; nothing in the menu
+};
+
+constexpr bool TableInControlOrder() {
+  for (int i = 0; i < kPadControlCount; ++i)
+    if (int(kPadKeys[i].control) != i) return false;
+  return true;
+}
+static_assert(TableInControlOrder(), "kPadKeys lists every control in the order of PadControl");
+
+}  // namespace
+
+TKey GameInput::PadKey(PadControl control) const {
+  const PadKeys& keys = kPadKeys[int(control)];
+  return game_.State.RaceActive && !game_.End.AsksToLeave() ? keys.race : keys.menu;
+}
+
+void GameInput::KeyboardDown(TKey key) {
+  HeldKey& held = Hold(key);
+  held.byKeyboard = true;
+  Press(held);
+}
+
+void GameInput::KeyboardUp(TKey key) {
+  if (HeldKey* held = Held(key)) held->byKeyboard = false;
+  LetGo(key);
+}
+
+void GameInput::PadDown(PadControl control) {
+  // Held already: its release went to a message box. Let go of that first.
+  PadUp(control);
+  const TKey key = PadKey(control);
+  if (key == 0) return;
+  HeldKey& held = Hold(key);
+  held.byPad.push_back(control);
+  Press(held);
+}
+
+void GameInput::PadUp(PadControl control) {
+  const auto held = std::find_if(held_.begin(), held_.end(), [control](const HeldKey& h) {
+    return std::find(h.byPad.begin(), h.byPad.end(), control) != h.byPad.end();
+  });
+  if (held == held_.end()) return;
+  std::erase(held->byPad, control);
+  LetGo(held->key);
+}
+
+GameInput::HeldKey& GameInput::Hold(TKey key) {
+  if (HeldKey* held = Held(key)) return *held;
+  held_.push_back(HeldKey{key});
+  return held_.back();
+}
+
+GameInput::HeldKey* GameInput::Held(TKey key) {
+  const auto held = std::find_if(held_.begin(), held_.end(), [key](const HeldKey& h) { return h.key == key; });
+  return held == held_.end() ? nullptr : &*held;
+}
+
+// A key-up from the window for a key nothing held (its press closed a box)
+// is seen all the same: the flag it clears may have been set before the box.
+void GameInput::LetGo(TKey key) {
+  if (HeldKey* held = Held(key)) {
+    if (held->byKeyboard || !held->byPad.empty()) return;
+    std::erase_if(held_, [key](const HeldKey& h) { return h.key == key; });
+  }
+  Release(key);
+}
+
+// The race's end first, then the comforts; a key either takes never reaches
+// the game. The title menu's track sees the keys of an idle title menu, and
+// the race's keys set their flags as ever.
+void GameInput::Press(HeldKey& held) {
+  const TKey key = held.key;
+  if (held.taker == Taker::RaceEnd) return;
+  switch (game_.End.KeyDown(key)) {
+    case EndKey::TakenAtPress: held.taker = Taker::RaceEnd; return;
+    case EndKey::Swallowed: return;
+    case EndKey::Passed: break;
+  }
+  if (ComfortKeys::Takes(key)) {
+    if (held.taker == Taker::Comforts) return;  // a held key repeats its key-down; only the first press acts
+    held.taker = Taker::Comforts;
+    game_.Comforts.Press(key);
+    return;
+  }
+  // A paused race takes no new key: a flag set now would act at once on resuming.
+  if (game_.Comforts.Paused()) return;
+  if (!game_.State.RaceActive && game_.End.Idle()) game_.MenuTrack.KeyDown(key);
+  RaceKeyDown(game_.State, key);
+}
+
+// The comforts' keys are theirs alone; every other key's flag is cleared.
+void GameInput::Release(TKey key) {
+  if (!ComfortKeys::Takes(key)) RaceKeyUp(game_.State, key);
+}
