@@ -1,0 +1,409 @@
+// The window's handlers around the game's own steps: what only the window
+// does with what a step, a race start, a menu tick or the close made happen.
+// After a step (Timer1Timer) the "GAME OVER" box and the title menu's timer; at
+// a race start (StartRace) the sky and the maps loaded and the menu's timer
+// stopped; at the close (FormCloseQuery) the race record written, and a
+// failure shown with its reason before the program ends with status 1. The
+// steps themselves are values, tested as such under tests/race and
+// tests/present.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "platform/application.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "race/settings_text.h"
+#include "race/vehicle_step.h"
+#include "shell/data_fixture.h"
+#include "shell/form1.h"
+#include "temp_folder.h"
+#include "world/tables.h"
+
+namespace {
+
+// ---- after a step ----
+
+// A game window in the middle of a race, set up by hand: tables built, road
+// under all three probes, full energy, walls solid. Tests change what they need
+// and call the handlers directly.
+class StepHandler : public ::testing::Test {
+protected:
+  StepHandler() {
+    BuildTables();
+    f.RaceActive = true;
+    f.menu.SetEnabled(false);
+    f.WallsSolid = true;
+    f.EnergyMax = 1000;
+    f.Energy = 1000;
+    f.LapCount = 3;
+    f.PosX = 100000;
+    f.PosY = 100000;
+    f.Angle = 0;
+    f.SafeX = f.PosX;
+    f.SafeY = f.PosY;
+    Probes(160);
+  }
+
+  void Probes(int32_t ahead, int32_t left = 160, int32_t right = 160) {
+    f.ProbeAhead = ahead;
+    f.ProbeLeft = left;
+    f.ProbeRight = right;
+  }
+
+  void Step(int times = 1) {
+    for (int i = 0; i < times; ++i) f.Timer1Timer(&f);
+  }
+
+  // The game's own step alone, without the window's handler around it.
+  StepEvents StepOnce() { return SimulationStep(f, ControlsOf(f), ProbesOf(f)); }
+
+  TForm1 f;
+};
+
+TEST_F(StepHandler, RunningOutOfEnergyWrecksTheVehicleAndTheMenuReturnsFortyStepsLater) {
+  f.Energy = 10;
+  Step();
+  EXPECT_EQ(f.EnergyPercent, 1);
+  EXPECT_FALSE(f.Crashed);
+
+  f.Energy = 9;
+  Step();
+  EXPECT_EQ(f.EnergyPercent, 0);
+  EXPECT_TRUE(f.Crashed);
+  EXPECT_EQ(f.AnimFrame, 0) << "the energy crash counts from the next step on";
+  int steps = 0;
+  while (f.RaceActive && steps < 100) {
+    Step();
+    ++steps;
+  }
+  EXPECT_EQ(steps, 40);
+  EXPECT_EQ(f.AnimFrame, 40);
+  EXPECT_TRUE(f.menu.Enabled());
+  EXPECT_TRUE(f.ShowStart && f.ShowStartSel && f.ShowOptions && f.ShowExit);
+
+  // From then on the steps leave everything alone.
+  const int32_t x = f.PosX, energy = f.Energy;
+  f.KeyUp = true;
+  Step(5);
+  EXPECT_EQ(f.PosX, x);
+  EXPECT_EQ(f.Energy, energy);
+  EXPECT_EQ(f.AnimFrame, 40);
+}
+
+TEST_F(StepHandler, TheStepOpensNoBoxAndLeavesTheMenuTimerToTheWindow) {
+  f.LapCount = 1;
+  f.Lap = f.LapCrossings = 1;
+  f.Checkpoint = 7;
+  Probes(193);
+  ::testing::internal::CaptureStderr();
+  const StepEvents e = StepOnce();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "no GAME OVER box from the step itself";
+  EXPECT_TRUE(e.finished);
+  EXPECT_FALSE(f.RaceActive);
+  EXPECT_FALSE(f.menu.Enabled()) << "the timer is the window's business";
+  EXPECT_TRUE(f.ShowStartSel && f.ShowStart && f.ShowOptions && f.ShowExit);
+
+  // The window's handler makes the same step and does both.
+  f.RaceActive = true;
+  f.Lap = f.LapCrossings = 1;
+  f.Checkpoint = 7;
+  ::testing::internal::CaptureStderr();
+  Step();
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("GAME OVER"), std::string::npos);
+  EXPECT_TRUE(f.menu.Enabled());
+}
+
+TEST_F(StepHandler, TheFinishingCrossingEndsTheRaceWithOneGameOverBox) {
+  f.LapCount = 3;
+  f.Lap = 3;
+  f.LapCrossings = 3;
+  f.Checkpoint = 7;
+  f.ShowStartSel = f.ShowStart = f.ShowOptions = f.ShowExit = false;
+  Probes(193);
+  testing::internal::CaptureStderr();
+  Step(5);
+  const std::string out = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(f.Lap, 4);
+  EXPECT_FALSE(f.RaceActive);
+  EXPECT_TRUE(f.menu.Enabled());
+  EXPECT_TRUE(f.ShowStart && f.ShowStartSel && f.ShowOptions && f.ShowExit);
+  size_t boxes = 0;
+  for (size_t at = out.find("GAME OVER"); at != std::string::npos; at = out.find("GAME OVER", at + 1)) ++boxes;
+  EXPECT_EQ(boxes, 1u) << out;
+}
+
+// ---- the race start ----
+
+// A game window after a real start-up on tiny data, whose track the menu's
+// Start would race.
+class StartRaceHandler : public ::testing::Test {
+protected:
+  StartRaceHandler() {
+    data.WriteCatalogue("Demo");
+    data.WriteTrackMaps("Demo", 7);
+    f.FormCreate(&f);
+    f.TrackName = "demo";
+  }
+
+  void WriteSettings(const SettingsText& s) { data.Write("track/demo.ini", s.Text()); }
+
+  // Runs StartRace and returns the message of the error that stopped it, or "".
+  std::string Start() {
+    try {
+      f.StartRace();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return "";
+  }
+
+  DataFixture data;
+  TForm1 f;
+};
+
+TEST_F(StartRaceHandler, ReadsTheSettingsAndHandsOverFromTheMenu) {
+  SettingsText s;
+  s.allg[0].second = " +800 ";  // blanks and a plus sign convert
+  s.allg[1].second = "$C800";   // so does the run time's hexadecimal
+  WriteSettings(s);
+  ASSERT_EQ(Start(), "");
+  EXPECT_EQ(f.EnergyMax, 800);
+  EXPECT_EQ(f.Energy, 800);
+  EXPECT_EQ(f.PosX, 51200);
+  EXPECT_EQ(f.PosY, 76800);
+  EXPECT_EQ(f.Angle, 512);
+  EXPECT_EQ(f.SafeX, 51200);
+  EXPECT_EQ(f.SafeY, 76800);
+  EXPECT_EQ(f.LapCount, 3);
+  EXPECT_EQ(f.HudLapTotal, 4) << "the display shows the laps raced: the first pass of the line counts none";
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 8; ++j) EXPECT_EQ(f.RivalTimes[size_t(i)][size_t(j)], s.rival(i, j));
+  EXPECT_TRUE(f.RaceActive);
+  EXPECT_FALSE(f.menu.Enabled());
+  EXPECT_FALSE(f.ShowTitle || f.ShowStart || f.ShowStartSel || f.ShowOptions || f.ShowOptionsSel ||
+               f.ShowExit || f.ShowExitSel);
+}
+
+struct Failure {
+  const char* what;
+  std::function<void(SettingsText&)> change;
+  std::string message;
+  int32_t energyMax, posX, lapCount;  // what the failure leaves
+};
+
+TEST_F(StartRaceHandler, EachBadSettingStopsTheStartAtItsKeyAndKeepsWhatCameBefore) {
+  const Failure failures[] = {
+      {"missing key", [](SettingsText& s) { s.allg.erase(s.allg.begin() + 4); },
+       "'Schlüssel existiert nicht' ist kein gültiger Integerwert (Schlüssel Lapanz in [Allg] von track\\demo.ini)", 800, 51200, 99},
+      {"letter after the digits", [](SettingsText& s) { s.allg[1].second = "51200x"; },
+       "'51200x' ist kein gültiger Integerwert (Schlüssel starX in [Allg] von track\\demo.ini)", 800, 8000, 99},
+      {"empty value", [](SettingsText& s) { s.allg[0].second = ""; }, "'' ist kein gültiger Integerwert (Schlüssel EnerM in [Allg] von track\\demo.ini)", 1000, 8000, 99},
+      {"beyond 32 bits", [](SettingsText& s) { s.allg[0].second = "2147483648"; },
+       "'2147483648' ist kein gültiger Integerwert (Schlüssel EnerM in [Allg] von track\\demo.ini)", 1000, 8000, 99},
+      {"no energy", [](SettingsText& s) { s.allg[0].second = "0"; },
+       "Schlüssel EnerM in [Allg] von track\\demo.ini: 0 ist ungültig, der Wert muss größer als 0 sein", 1000, 8000, 99},
+      {"negative energy", [](SettingsText& s) { s.allg[0].second = "-5"; },
+       "Schlüssel EnerM in [Allg] von track\\demo.ini: -5 ist ungültig, der Wert muss größer als 0 sein", 1000, 8000, 99},
+      {"negative laps", [](SettingsText& s) { s.allg[4].second = "-1"; },
+       "Schlüssel Lapanz in [Allg] von track\\demo.ini: -1 ist ungültig, der Wert muss zwischen 0 und 6 liegen", 800, 51200, 99},
+      {"seven laps", [](SettingsText& s) { s.allg[4].second = "7"; },
+       "Schlüssel Lapanz in [Allg] von track\\demo.ini: 7 ist ungültig, der Wert muss zwischen 0 und 6 liegen", 800, 51200, 99},
+      {"missing rival key", [](SettingsText& s) { s.skipRival = "L3C5"; },
+       "'Schlüssel existiert nicht' ist kein gültiger Integerwert (Schlüssel L3C5 in [Gegner] von track\\demo.ini)", 800, 51200, 3},
+  };
+  for (const Failure& c : failures) {
+    SCOPED_TRACE(c.what);
+    f.EnergyMax = 1000;
+    f.PosX = 8000;
+    f.LapCount = 99;
+    for (auto& row : f.RivalTimes) row.fill(-1);
+    SettingsText s;
+    c.change(s);
+    WriteSettings(s);
+    EXPECT_EQ(Start(), c.message);
+    EXPECT_EQ(f.EnergyMax, c.energyMax);
+    EXPECT_EQ(f.PosX, c.posX);
+    EXPECT_EQ(f.LapCount, c.lapCount);
+    EXPECT_FALSE(f.RaceActive);
+    EXPECT_TRUE(f.menu.Enabled());
+    EXPECT_TRUE(f.ShowStartSel);
+    if (s.skipRival == "L3C5") {
+      EXPECT_EQ(f.RivalTimes[3][4], s.rival(3, 4)) << "the keys read before the missing one stay";
+      EXPECT_EQ(f.RivalTimes[3][5], -1);
+    }
+  }
+}
+
+TEST_F(StartRaceHandler, AMissingSkyKeepsTheOldSkyAndMissingMapsStopTheStart) {
+  WriteSettings(SettingsText{});
+  std::filesystem::remove(data.PathOf("Track\\Demoz.bmp"));
+  const int skyWidth = f.BmpSky.Width();
+  ASSERT_GT(skyWidth, 0);
+  EXPECT_EQ(Start(), "Datei Track\\demoz.bmp kann nicht geöffnet werden");
+  EXPECT_EQ(f.BmpSky.Width(), skyWidth);
+  EXPECT_EQ(f.EnergyMax, 800) << "the settings read stay";
+  EXPECT_FALSE(f.RaceActive);
+
+  data.WritePicture("Track\\Demoz.bmp", 0x00FF00, 0x0000FF);
+  std::filesystem::remove(data.PathOf("Track\\DemoH.bmp"));
+  EXPECT_EQ(Start().rfind("Track\\demoH.bmp: ", 0), 0u) << "the height map names itself";
+  EXPECT_EQ(f.BmpSky.At(0, 0), 0x0000FFu) << "the new sky stays";
+  EXPECT_FALSE(f.RaceActive);
+  EXPECT_TRUE(f.menu.Enabled());
+}
+
+// ---- the close ----
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Close(TForm1& f) {
+  bool canClose = true;
+  f.FormCloseQuery(&f, canClose);
+  EXPECT_TRUE(canClose) << "the close handler never refuses by itself";
+}
+
+TEST(CloseHandler, ANewFileHoldsTheSixtyFourEntriesInOrder) {
+  TempFolder data("record", TempFolder::kAsDataFolder);
+  std::filesystem::create_directories(data.Root() / "track");
+  TForm1 f;
+  f.CpTimes[2][5] = 12340;
+  f.CpTimes[7][7] = -5;
+  Close(f);
+  std::ostringstream want;
+  for (int i = 0; i < 8; ++i) {
+    if (i > 0) want << "\n";
+    want << "[lap" << i << "]\n";
+    for (int j = 0; j < 8; ++j)
+      want << "CP" << j << "=" << (i == 2 && j == 5 ? "12340" : i == 7 && j == 7 ? "-5" : "0") << "\n";
+  }
+  EXPECT_EQ(ReadFile(data.Root() / "track" / "last.ini"), want.str());
+}
+
+// The game's own folder as the write folder for as long as it lives; then
+// the data folder again, as in the other tests.
+class OwnWriteFolder {
+public:
+  explicit OwnWriteFolder(const std::filesystem::path& folder) { SetWriteFolder(folder, true); }
+  ~OwnWriteFolder() { SetWriteFolder({}); }
+  OwnWriteFolder(const OwnWriteFolder&) = delete;
+  OwnWriteFolder& operator=(const OwnWriteFolder&) = delete;
+};
+
+// Closes the window as the loop does and returns what the error box said,
+// full stop and all (empty: no box), with the status the program then ends with.
+struct CloseReport {
+  std::string box;
+  int exitCode;
+};
+CloseReport CloseAndReport(TForm1& f) {
+  Application.Title = "Plinor";
+  Application.ExitCode = 0;
+  ::testing::internal::CaptureStderr();
+  Close(f);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  CloseReport report{said.rfind("Plinor: ", 0) == 0 ? said.substr(8) : said, Application.ExitCode};
+  Application.ExitCode = 0;
+  Application.Title.clear();
+  return report;
+}
+
+// A record that cannot be written: the old one stays byte for byte, the error
+// box says why, the window closes all the same (the close handler never
+// refuses), and the program ends with status 1.
+TEST(CloseHandler, ARecordThatCannotBeWrittenIsShownWithItsReasonAndEndsWithOne) {
+  const struct {
+    const char* what;
+    std::function<void(const std::filesystem::path& root)> arrange;
+    std::string box;
+  } cases[] = {
+      {"no track folder in the data folder: none is made there", [](const std::filesystem::path&) {},
+       "nach track\\last.ini kann nicht geschrieben werden (der Ordner existiert nicht).\n"},
+      {"a folder at the record's name",
+       [](const std::filesystem::path& root) {
+         std::filesystem::create_directories(root / "track" / "last.ini");
+         std::ofstream(root / "track" / "last.ini" / "inside.txt") << "x";
+       },
+       "Datei track\\last.ini kann nicht geöffnet werden (der Name gehört einem Ordner).\n"},
+      {"a FIFO",
+       [](const std::filesystem::path& root) {
+         std::filesystem::create_directories(root / "track");
+         ASSERT_EQ(::mkfifo((root / "track" / "last.ini").c_str(), 0600), 0);
+       },
+       "Datei track\\last.ini kann nicht geöffnet werden (keine gewöhnliche Datei).\n"},
+      {"a link to /dev/zero",
+       [](const std::filesystem::path& root) {
+         std::filesystem::create_directories(root / "track");
+         std::filesystem::create_symlink("/dev/zero", root / "track" / "last.ini");
+       },
+       "Datei track\\last.ini kann nicht geöffnet werden (keine gewöhnliche Datei).\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder data("record", TempFolder::kAsDataFolder);
+    c.arrange(data.Root());
+    std::map<std::string, std::string> before;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data.Root()))
+      before[entry.path().string()] = entry.is_regular_file() && !entry.is_symlink() ? ReadFile(entry.path()) : "";
+    TForm1 f;
+    const CloseReport report = CloseAndReport(f);
+    EXPECT_EQ(report.box, c.box);
+    EXPECT_EQ(report.exitCode, 1);
+    std::map<std::string, std::string> after;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data.Root()))
+      after[entry.path().string()] = entry.is_regular_file() && !entry.is_symlink() ? ReadFile(entry.path()) : "";
+    EXPECT_EQ(after, before) << "nothing is changed, made or left behind";
+  }
+}
+
+// The player's folder is the game's own: made when the record is written, and
+// when it cannot be made, the reason is that of the call that failed.
+TEST(CloseHandler, ThePlayersFolderIsMadeForTheRecordOrTheReasonItCannotBeIsGiven) {
+  TempFolder data("record", TempFolder::kAsDataFolder);
+  TempFolder xdg("record-xdg");
+  {
+    OwnWriteFolder own(xdg.Root() / "plinor");
+    TForm1 f;
+    f.CpTimes[1][2] = 4321;
+    const CloseReport report = CloseAndReport(f);
+    EXPECT_EQ(report.box, "");
+    EXPECT_EQ(report.exitCode, 0);
+    EXPECT_NE(ReadFile(xdg.Root() / "plinor" / "track" / "last.ini").find("[lap1]\nCP0=0\nCP1=0\nCP2=4321\n"),
+              std::string::npos);
+  }
+  {
+    // The player's folder would have to be made inside a file.
+    xdg.Write("blocked", "not a folder");
+    OwnWriteFolder own(xdg.Root() / "blocked" / "plinor");
+    TForm1 f;
+    const CloseReport report = CloseAndReport(f);
+    EXPECT_EQ(report.box, "nach track\\last.ini kann nicht geschrieben werden (ein Teil des Pfades ist kein Ordner).\n");
+    EXPECT_EQ(report.exitCode, 1);
+  }
+  if (::geteuid() != 0) {  // permission bits do not bind root
+    std::filesystem::create_directories(xdg.Root() / "locked");
+    std::filesystem::permissions(xdg.Root() / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    OwnWriteFolder own(xdg.Root() / "locked" / "plinor");
+    TForm1 f;
+    const CloseReport report = CloseAndReport(f);
+    std::filesystem::permissions(xdg.Root() / "locked", std::filesystem::perms::owner_all);
+    EXPECT_EQ(report.box, "nach track\\last.ini kann nicht geschrieben werden (keine Schreibberechtigung).\n");
+    EXPECT_EQ(report.exitCode, 1);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(data.Root())) << "the data folder is not the game's own";
+}
+
+}  // namespace
