@@ -2,29 +2,37 @@
 // does with what a step, a race start, a menu tick or the close made happen.
 // After a step (Timer1Timer) the "GAME OVER" box and the title menu's timer; at
 // a race start (StartRace) the sky and the maps loaded and the menu's timer
-// stopped; at the close (FormCloseQuery) the race record written, and a
-// failure shown with its reason before the program ends with status 1. The
-// steps themselves are values, tested as such under tests/race and
-// tests/present.
+// stopped; after a menu tick (menuTimer) the caption, the program's end and
+// the race start; at the close (FormCloseQuery) the race record written, and a
+// failure shown with its reason before the program ends with status 1; and
+// every handler at the edges of the state. The steps themselves are values,
+// tested as such under tests/race and tests/present.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "present/present_fixture.h"
 #include "race/settings_text.h"
 #include "race/vehicle_step.h"
 #include "shell/data_fixture.h"
 #include "shell/form1.h"
+#include "shell/state_ranges.h"
+#include "shell/state_variables.h"
+#include "shell/track_choice.h"
 #include "temp_folder.h"
 #include "world/tables.h"
 
@@ -263,6 +271,14 @@ TEST_F(StartRaceHandler, AMissingSkyKeepsTheOldSkyAndMissingMapsStopTheStart) {
 
 // ---- the close ----
 
+// The data folder as the write folder, as in the race's tests, whatever a
+// game run earlier in this process chose: a run leaves its own write folder
+// set when it ends.
+class CloseHandler : public ::testing::Test {
+protected:
+  CloseHandler() { SetWriteFolder({}); }
+};
+
 std::string ReadFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;
@@ -276,7 +292,7 @@ void Close(TForm1& f) {
   EXPECT_TRUE(canClose) << "the close handler never refuses by itself";
 }
 
-TEST(CloseHandler, ANewFileHoldsTheSixtyFourEntriesInOrder) {
+TEST_F(CloseHandler, ANewFileHoldsTheSixtyFourEntriesInOrder) {
   TempFolder data("record", TempFolder::kAsDataFolder);
   std::filesystem::create_directories(data.Root() / "track");
   TForm1 f;
@@ -324,7 +340,7 @@ CloseReport CloseAndReport(TForm1& f) {
 // A record that cannot be written: the old one stays byte for byte, the error
 // box says why, the window closes all the same (the close handler never
 // refuses), and the program ends with status 1.
-TEST(CloseHandler, ARecordThatCannotBeWrittenIsShownWithItsReasonAndEndsWithOne) {
+TEST_F(CloseHandler, ARecordThatCannotBeWrittenIsShownWithItsReasonAndEndsWithOne) {
   const struct {
     const char* what;
     std::function<void(const std::filesystem::path& root)> arrange;
@@ -371,7 +387,7 @@ TEST(CloseHandler, ARecordThatCannotBeWrittenIsShownWithItsReasonAndEndsWithOne)
 
 // The player's folder is the game's own: made when the record is written, and
 // when it cannot be made, the reason is that of the call that failed.
-TEST(CloseHandler, ThePlayersFolderIsMadeForTheRecordOrTheReasonItCannotBeIsGiven) {
+TEST_F(CloseHandler, ThePlayersFolderIsMadeForTheRecordOrTheReasonItCannotBeIsGiven) {
   TempFolder data("record", TempFolder::kAsDataFolder);
   TempFolder xdg("record-xdg");
   {
@@ -404,6 +420,214 @@ TEST(CloseHandler, ThePlayersFolderIsMadeForTheRecordOrTheReasonItCannotBeIsGive
     EXPECT_EQ(report.exitCode, 1);
   }
   EXPECT_TRUE(std::filesystem::is_empty(data.Root())) << "the data folder is not the game's own";
+}
+
+// ---- after a menu tick ----
+
+// A game window in the title menu, the camera placed by hand.
+class MenuHandler : public ::testing::Test {
+protected:
+  MenuHandler() {
+    BuildTables();
+    f.ShowStartSel = true;
+    f.Angle = 0;
+    f.PosX = 1000;
+    f.PosY = 1000;
+  }
+  ~MenuHandler() override { Application.Reset(); }
+  void Tick() { f.menuTimer(&f); }
+  TForm1 f;
+};
+
+TEST_F(MenuHandler, TheCaptionShowsTheCameraBeforeTheTick) {
+  f.Angle = 1536;
+  f.PosX = 8000;
+  f.PosY = 8000;
+  Tick();
+  EXPECT_EQ(f.Caption(), "  A: 1536 T:  X: 8000 Y: 8000 G: 0");
+  EXPECT_TRUE(f.ShowTitle);
+  EXPECT_EQ(f.MenuPhase, 1);
+  EXPECT_EQ(f.PosY, 8000 + 2 * SinTab[1536]) << "two cells forward along the heading";
+}
+
+TEST_F(MenuHandler, OptionsDoesNothingAndExitEndsTheProgram) {
+  f.ShowStartSel = false;
+  f.ShowOptionsSel = true;
+  f.KeySelect = true;
+  Tick();
+  EXPECT_FALSE(f.KeySelect);
+  EXPECT_FALSE(Application.Terminated());
+  EXPECT_FALSE(f.RaceActive);
+  f.ShowOptionsSel = false;
+  f.ShowExitSel = true;
+  f.KeySelect = true;
+  Tick();
+  EXPECT_TRUE(Application.Terminated());
+}
+
+TEST_F(MenuHandler, TheChosenTrackShowsFromTheStartUpAndStartRacesIt) {
+  const struct {
+    std::string chosen;
+    std::string atStartUp, onStart;
+  } cases[] = {{"", "Demo", "demo"}, {"Hill", "Hill", "Hill"}};
+  for (const auto& c : cases) {
+    DataFixture data;
+    data.WriteCatalogue(c.atStartUp);
+    data.WriteTrackMaps(c.atStartUp, 7);
+    ChooseTrack(c.chosen);
+    TForm1 g;
+    g.FormCreate(&g);
+    EXPECT_EQ(g.TrackName, c.atStartUp);
+    g.KeySelect = true;
+    // No settings file: the race does not start, the name is set all the same.
+    EXPECT_THROW(g.menuTimer(&g), EConvertError);
+    EXPECT_EQ(g.TrackName, c.onStart);
+    ChooseTrack("");
+  }
+}
+
+TEST_F(MenuHandler, StartRacesTheDemoTrackOrReportsWhyNot) {
+  DataFixture data;
+  data.WriteCatalogue("Demo");
+  data.WriteTrackMaps("Demo", 7);
+  TForm1 g;
+  g.FormCreate(&g);
+  g.TrackName = "Other";
+  g.KeySelect = true;
+  // No settings file yet: the race does not start and the menu runs on.
+  EXPECT_THROW(g.menuTimer(&g), EConvertError);
+  EXPECT_FALSE(g.KeySelect);
+  EXPECT_EQ(g.TrackName, "demo");
+  EXPECT_FALSE(g.RaceActive);
+  EXPECT_TRUE(g.menu.Enabled());
+
+  std::string settings = "[Allg]\nEnerM=900\nstarX=256\nstarY=512\nangle=0\nLapanz=2\n[Gegner]\n";
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 8; ++j) {
+      // Appended piece by piece: GCC 12 warns falsely (-Wstringop-overflow) about a chain of "+".
+      settings += 'L';
+      settings += std::to_string(i);
+      settings += 'C';
+      settings += std::to_string(j);
+      settings += "=0\n";
+    }
+  data.Write("track/demo.ini", settings);
+  g.KeySelect = true;
+  g.menuTimer(&g);
+  EXPECT_TRUE(g.RaceActive);
+  EXPECT_FALSE(g.menu.Enabled());
+  EXPECT_EQ(g.Energy, 900);
+}
+
+// ---- every handler at the edges of the state ----
+
+// A game window after a real start-up on tiny data (every map byte 7, so the
+// ground is palette colour 0x070707), whose pictures are then replaced by the
+// solid blocks of the frame's tests (present/present_fixture.h).
+class WindowFrame : public ::testing::Test {
+protected:
+  WindowFrame() {
+    BuildByteCosTab();  // the program builds it before the window exists
+    data.WriteCatalogue();
+    data.WriteTrackMaps("Demo", 7);
+    f.FormCreate(&f);
+    f.BmpSky = Solid(320, 40, kSky);
+    f.BmpPlayer = Solid(20, 10, kPlayer);
+    f.BmpShadow = Solid(20, 4, kShadow);
+    for (int i = 0; i < 11; ++i) f.BmpBoom[size_t(i)] = Solid(8, 8, BoomColour(i));
+    for (int i = 0; i < 10; ++i) f.BmpDigit[size_t(i)] = Solid(2, 2, DigitColour(i));
+    f.BmpDigit[10] = Solid(2, 2, kSeparator);
+    // Labels and the dial out of the way: nothing drawn for them.
+    for (TBitmap* b : {&f.BmpEnergy, &f.BmpBestLabel, &f.BmpPosLabel, &f.BmpDistanceLabel, &f.BmpPreviousLabel,
+                       &f.BmpLapLabel, &f.BmpTacho, &f.BmpSlash, &f.BmpPlus, &f.BmpMinus, &f.BmpTitle,
+                       &f.BmpNotice})
+      *b = TBitmap();
+    f.ShowTitle = f.ShowStart = f.ShowStartSel = f.ShowOptions = f.ShowExit = false;
+  }
+
+  void Paint() { f.PaintingTimer(&f); }
+
+  DataFixture data;
+  TForm1 f;
+};
+
+// Every integer at the lowest and the highest value a saved state may give
+// it (one at a time, then all at once), through every handler, with every key
+// held; the sanitizer build stops the test at any overflow. (A lap past the
+// track's count shows "GAME OVER" on standard error, as it should.)
+using Table = std::array<std::array<int32_t, 8>, 8>;
+
+// Sets the variable (every cell of a table) to the edge of its range.
+void SetTo(TForm1& f, const StateRange& range, bool high) {
+  const int32_t value = high ? range.high : range.low;
+  ForEachStateVariable(f, [&](const char* name, auto& variable) {
+    using T = std::decay_t<decltype(variable)>;
+    if (std::string_view(name) != range.name) return;
+    if constexpr (std::is_same_v<T, int32_t>) {
+      variable = value;
+    } else if constexpr (std::is_same_v<T, Table>) {
+      for (auto& row : variable) row.fill(value);
+    }
+  });
+}
+
+class HandlersAtStateEdges : public WindowFrame {
+protected:
+  HandlersAtStateEdges() : started_(f) {}
+
+  // The state after the start-up, then a race with every key held, jumping
+  // and boosting, crashed or not, so that every piece of the step and the
+  // frame runs.
+  void Racing(bool crashed) {
+    static_cast<GameState&>(f) = started_;
+    f.PosX = 8000, f.PosY = 8000, f.Angle = 1536;
+    f.RaceActive = true;
+    f.Crashed = crashed;
+    f.Jumping = true;
+    f.Boosting = true;
+    f.KeyLeft = f.KeyRight = f.KeyUp = f.KeyDown = true;
+    f.KeyStrafeLeft = f.KeyStrafeRight = f.KeyPitchUp = f.KeyPitchDown = true;
+    f.LapCount = 3;
+  }
+
+  // Every handler once, the frame twice (a step between); the frame must end
+  // its rows of digits, so DigitX is back at 0, whatever it was.
+  void RunHandlers(const std::string& what) {
+    SCOPED_TRACE(what);
+    EXPECT_NO_THROW(Paint());
+    EXPECT_EQ(f.DigitX, 0);
+    EXPECT_NO_THROW(f.Timer1Timer(&f));
+    EXPECT_NO_THROW(f.ZaehlerTimer(&f));
+    EXPECT_NO_THROW(Paint());
+    f.RaceActive = false;
+    f.KeySelect = false;  // no race start from the menu: it would read the settings
+    EXPECT_NO_THROW(f.menuTimer(&f));
+  }
+
+private:
+  GameState started_;
+};
+
+TEST_F(HandlersAtStateEdges, EachIntegerAtEitherEndOfItsRange) {
+  for (const StateRange& range : StateRanges()) {
+    for (bool high : {false, true}) {
+      for (bool crashed : {false, true}) {
+        Racing(crashed);
+        SetTo(f, range, high);
+        RunHandlers(std::string(range.name) + (high ? " highest" : " lowest") + (crashed ? ", crashed" : ""));
+      }
+    }
+  }
+}
+
+TEST_F(HandlersAtStateEdges, EveryIntegerAtOnceAtEitherEnd) {
+  for (bool high : {false, true}) {
+    for (bool crashed : {false, true}) {
+      Racing(crashed);
+      for (const StateRange& range : StateRanges()) SetTo(f, range, high);
+      RunHandlers(std::string(high ? "all highest" : "all lowest") + (crashed ? ", crashed" : ""));
+    }
+  }
 }
 
 }  // namespace
