@@ -141,7 +141,8 @@ TEST(RecordFile, ThePlayersFolderIsMadeForTheRecordOrTheReasonItCannotBeIsGiven)
     // The player's folder would have to be made inside a file.
     xdg.Write("blocked", "not a folder");
     OwnWriteFolder own(xdg.Root() / "blocked" / "plinor");
-    EXPECT_EQ(Write(GameState{}), "nach track\\last.ini kann nicht geschrieben werden (ein Teil des Pfades ist kein Ordner)");
+    EXPECT_EQ(Write(GameState{}),
+              "nach track\\last.ini kann nicht geschrieben werden (ein Teil des Pfades ist kein Ordner)");
   }
   if (::geteuid() != 0) {  // permission bits do not bind root
     std::filesystem::create_directories(xdg.Root() / "locked");

@@ -271,9 +271,9 @@ TEST_F(StartRaceHandler, AMissingSkyKeepsTheOldSkyAndMissingMapsStopTheStart) {
 
 // ---- the close ----
 
-// The data folder as the write folder, as in the race's tests, whatever a
-// game run earlier in this process chose: a run leaves its own write folder
-// set when it ends.
+// The write folder back to the data folder, as the other tests have it,
+// whatever a game run earlier in this process chose: a run leaves its own
+// write folder set when it ends.
 class CloseHandler : public ::testing::Test {
 protected:
   CloseHandler() { SetWriteFolder({}); }
