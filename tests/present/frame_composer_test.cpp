@@ -12,14 +12,14 @@ TEST(SkyScroll, OneCorrectionEachWayPerFrame) {
 }
 
 TEST_F(Frame, TheSkyRepeatsSideBySideAndAFarScrollLeavesGroundAtTheLeft) {
-  f.SkyScroll = 330;
+  s.SkyScroll = 330;
   Paint();
-  EXPECT_EQ(f.SkyScroll, 10);
+  EXPECT_EQ(s.SkyScroll, 10);
   EXPECT_EQ(At(9, 0), kGround) << "the strip left of the first copy shows the ground";
   EXPECT_EQ(At(10, 0), kSky);
   EXPECT_EQ(At(319, 39), kSky);
   EXPECT_EQ(At(100, 40), kGround) << "below the sky picture";
-  f.SkyScroll = -200;
+  s.SkyScroll = -200;
   Paint();
   EXPECT_EQ(At(0, 0), kSky);
   EXPECT_EQ(At(119, 0), kSky) << "first copy ends at 119";
@@ -43,13 +43,13 @@ TEST_F(Frame, TheGroundShowsWhereverTheSkyLeavesTheSurfaceOpen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h << (c.transparent ? " transparent" : "") << ", scroll "
                                       << c.scroll);
-    f.BmpSky = Solid(c.w, c.h, kSky);
-    f.BmpSky.Transparent = c.transparent;  // a picture of one colour leaves out all of it
-    f.SkyScroll = c.scroll;
-    const TDeviceContext dc = f.Image1.Canvas().Handle();
+    pictures.BmpSky = Solid(c.w, c.h, kSky);
+    pictures.BmpSky.Transparent = c.transparent;  // a picture of one colour leaves out all of it
+    s.SkyScroll = c.scroll;
+    const TDeviceContext dc = canvas.Handle();
     FillRect(dc, 0, 0, dc.width, dc.height, kBefore);
     Paint();
-    const int64_t left = f.SkyScroll, right = left + 2 * int64_t(c.w);
+    const int64_t left = s.SkyScroll, right = left + 2 * int64_t(c.w);
     for (int y = 0; y < 240; ++y) {
       for (int x = 0; x < 320; ++x) {
         const bool sky = !c.transparent && y < c.h && x >= left && x < right;
@@ -60,19 +60,19 @@ TEST_F(Frame, TheGroundShowsWhereverTheSkyLeavesTheSurfaceOpen) {
 }
 
 TEST_F(Frame, TheOverlayLaysHighlightsOverTheirButtons) {
-  f.BmpStart = Solid(10, 10, 0x111111);
-  f.BmpStartSel = Solid(10, 10, 0x222222);
-  f.BmpExit = Solid(10, 10, 0x333333);
-  f.BmpTitle = Solid(10, 10, 0x444444);
-  f.BmpNotice = Solid(10, 10, 0x555555);
-  f.ShowStart = f.ShowStartSel = true;
-  f.ShowExit = true;
+  pictures.BmpStart = Solid(10, 10, 0x111111);
+  pictures.BmpStartSel = Solid(10, 10, 0x222222);
+  pictures.BmpExit = Solid(10, 10, 0x333333);
+  pictures.BmpTitle = Solid(10, 10, 0x444444);
+  pictures.BmpNotice = Solid(10, 10, 0x555555);
+  s.ShowStart = s.ShowStartSel = true;
+  s.ShowExit = true;
   Paint();
   EXPECT_EQ(At(92, 84), 0x222222u);
   EXPECT_EQ(At(100, 164), 0x333333u);
   EXPECT_EQ(At(40, 5), kSky) << "no title without its flag";
-  f.ShowStart = false;
-  f.ShowTitle = true;
+  s.ShowStart = false;
+  s.ShowTitle = true;
   Paint();
   EXPECT_EQ(At(92, 84), 0x222222u) << "the highlight alone";
   EXPECT_EQ(At(40, 5), 0x444444u);
@@ -91,10 +91,10 @@ TEST_F(Frame, TheVehicleShadowOrExplosionByTheCrashCount) {
                         {true, 40, 0, true, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "crashed " << c.crashed << " frame " << c.frame);
-    f.RaceActive = true;
-    f.Crashed = c.crashed;
-    f.AnimFrame = c.frame;
-    f.JumpHeight = c.jump;
+    s.RaceActive = true;
+    s.Crashed = c.crashed;
+    s.AnimFrame = c.frame;
+    s.JumpHeight = c.jump;
     Paint();
     EXPECT_EQ(At(131, 210) == kShadow, c.vehicle);
     EXPECT_EQ(At(117, 180 - c.jump) == kPlayer, c.vehicle);
@@ -110,14 +110,14 @@ TEST_F(Frame, TheVehicleShadowOrExplosionByTheCrashCount) {
 }
 
 TEST_F(Frame, OutsideARaceNeitherVehicleNorDisplay) {
-  f.RaceActive = false;
-  f.Crashed = true;
-  f.AnimFrame = 3;
+  s.RaceActive = false;
+  s.Crashed = true;
+  s.AnimFrame = 3;
   Paint();
   EXPECT_EQ(At(131, 210), kGround);
   EXPECT_EQ(At(110, 150), kGround);
   EXPECT_EQ(At(80, 14), kSky) << "no energy bar";
-  EXPECT_EQ(f.GapText, "") << "the display fills its texts only when drawn";
+  EXPECT_EQ(s.GapText, "") << "the display fills its texts only when drawn";
 }
 
 }  // namespace

@@ -155,18 +155,18 @@ using GhostFrame = Frame;
 
 TEST_F(GhostFrame, GhostsLieUnderTheVehicleInARaceAndNowhereElse) {
   const GhostPicture look = Block(86, 58, 0x00FF00);
-  f.PosX = f.PosY = 100000;
-  f.Angle = 0;
-  f.Horizon = -40;
+  s.PosX = s.PosY = 100000;
+  s.Angle = 0;
+  s.Horizon = -40;
   const GhostDraw ghost[] = {{PoseOf(100000, 100000, 0, 0), &look}};
   auto compose = [&] {
-    const FramePrep prep = PrepareFrame(f, f.Maps);
-    ComposeFrame(f.Image1.Canvas(), *f.Dib, f, f, f.Maps, prep, ghost);
+    const FramePrep prep = PrepareFrame(s, maps);
+    ComposeFrame(canvas, dib, s, pictures, maps, prep, ghost);
   };
-  f.RaceActive = false;
+  s.RaceActive = false;
   compose();
   EXPECT_EQ(At(180, 230), kGround) << "no ghost in the title menu";
-  f.RaceActive = true;
+  s.RaceActive = true;
   compose();
   EXPECT_EQ(At(180, 230), Pixel(0x038203));
   EXPECT_EQ(At(120, 185), kPlayer) << "the vehicle over the ghost";

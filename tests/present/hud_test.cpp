@@ -12,7 +12,7 @@ constexpr Pixel kSilver = 0xC0C0C0;  // the frame's rows 13 and 15
 
 class Hud : public Frame {
 protected:
-  Hud() { f.RaceActive = true; }
+  Hud() { s.RaceActive = true; }
 };
 
 TEST_F(Hud, TheEnergyBarFillsFromEightyWithoutItsEndPixel) {
@@ -23,7 +23,7 @@ TEST_F(Hud, TheEnergyBarFillsFromEightyWithoutItsEndPixel) {
   const Case cases[] = {{100, 80, 179}, {0, 1, 0}, {-20, 61, 80}, {101, 80, 180}, {50, 80, 129}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.percent);
-    f.EnergyPercent = c.percent;
+    s.EnergyPercent = c.percent;
     Paint();
     for (int x = 55; x <= 185; ++x) {
       if (x >= c.firstOrange && x <= c.lastOrange) {
@@ -40,12 +40,12 @@ TEST_F(Hud, TheEnergyBarFillsFromEightyWithoutItsEndPixel) {
 }
 
 TEST_F(Hud, ClockAndGapRowsGoGlyphByGlyph) {
-  f.RaceTimeText = "01.23.40";
-  f.GapText = "0140";
-  f.GapNegative = true;
-  f.BmpMinus = Solid(2, 2, 0x0000FE);
-  f.BmpPlus = Solid(2, 2, 0x0000FD);
-  f.DigitX = 0;
+  s.RaceTimeText = "01.23.40";
+  s.GapText = "0140";
+  s.GapNegative = true;
+  pictures.BmpMinus = Solid(2, 2, 0x0000FE);
+  pictures.BmpPlus = Solid(2, 2, 0x0000FD);
+  s.DigitX = 0;
   Paint();
   const Pixel clock[] = {DigitColour(0), DigitColour(1), kSeparator,     DigitColour(2),
                          DigitColour(3), kSeparator,     DigitColour(4), DigitColour(0)};
@@ -53,31 +53,31 @@ TEST_F(Hud, ClockAndGapRowsGoGlyphByGlyph) {
   const Pixel gap[] = {DigitColour(0), DigitColour(1), kSeparator, DigitColour(4), DigitColour(0)};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(At(160 + 10 * i, 52), gap[i]) << "glyph " << i;
   EXPECT_EQ(At(150, 52), 0x0000FEu) << "minus: the player is ahead";
-  EXPECT_EQ(f.DigitX, 0) << "every row sets it back";
-  f.GapNegative = false;
+  EXPECT_EQ(s.DigitX, 0) << "every row sets it back";
+  s.GapNegative = false;
   Paint();
   EXPECT_EQ(At(150, 52), 0x0000FDu);
 }
 
 TEST_F(Hud, EmptyTextsShowAndKeepZeros) {
-  f.GapText = "";
-  f.RaceTimeText = "";
-  f.Lap = 1;
-  f.LapTimes[0] = "";
-  f.LapTimes[1] = "";
+  s.GapText = "";
+  s.RaceTimeText = "";
+  s.Lap = 1;
+  s.LapTimes[0] = "";
+  s.LapTimes[1] = "";
   Paint();
-  EXPECT_EQ(f.GapText, "0000");
-  EXPECT_EQ(f.RaceTimeText, "00.00.00");
-  EXPECT_EQ(f.LapTimes[0], "00.00.00");
-  EXPECT_EQ(f.LapTimes[1], "00.00.00");
+  EXPECT_EQ(s.GapText, "0000");
+  EXPECT_EQ(s.RaceTimeText, "00.00.00");
+  EXPECT_EQ(s.LapTimes[0], "00.00.00");
+  EXPECT_EQ(s.LapTimes[1], "00.00.00");
   EXPECT_EQ(At(160, 52), DigitColour(0));
 }
 
 TEST_F(Hud, LapCounterAndLapTimesFollowTheLap) {
-  f.HudLapTotal = 3;
-  f.RacePosition = 2;
-  f.Lap = 0;
-  f.LapTimes[0] = "00.07.50";
+  s.HudLapTotal = 3;
+  s.RacePosition = 2;
+  s.Lap = 0;
+  s.LapTimes[0] = "00.07.50";
   Paint();
   EXPECT_EQ(At(265, 5), DigitColour(1));
   EXPECT_EQ(At(305, 5), DigitColour(3)) << "the track's lap total";
@@ -86,9 +86,9 @@ TEST_F(Hud, LapCounterAndLapTimesFollowTheLap) {
   EXPECT_EQ(At(275, 18), DigitColour(7)) << "current lap time";
   EXPECT_NE(At(235, 57), DigitColour(0)) << "no previous lap in the first";
 
-  f.Lap = 3;
-  f.LapTimes[2] = "00.15.30";
-  f.LapTimes[3] = "00.02.10";
+  s.Lap = 3;
+  s.LapTimes[2] = "00.15.30";
+  s.LapTimes[3] = "00.02.10";
   Paint();
   EXPECT_EQ(At(265, 5), DigitColour(4));
   EXPECT_EQ(At(275, 57), DigitColour(5)) << "previous lap time";
@@ -96,17 +96,17 @@ TEST_F(Hud, LapCounterAndLapTimesFollowTheLap) {
 }
 
 TEST_F(Hud, ALapBeyondTheTextsShowsOnlyTheTextsThatExist) {
-  f.Lap = 9;
-  f.LapTimes.fill("");
+  s.Lap = 9;
+  s.LapTimes.fill("");
   EXPECT_NO_THROW(Paint());
-  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(f.LapTimes[i], "") << i;
-  EXPECT_EQ(f.LapTimes[8], "00.00.00") << "the lap before is the last text there is";
-  f.Lap = 1000;
+  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(s.LapTimes[i], "") << i;
+  EXPECT_EQ(s.LapTimes[8], "00.00.00") << "the lap before is the last text there is";
+  s.Lap = 1000;
   EXPECT_NO_THROW(Paint());
 }
 
 TEST_F(Hud, ATextWithAForeignCharacterEndsTheFrameWithTheConversionError) {
-  f.RaceTimeText = "0x.00.00";
+  s.RaceTimeText = "0x.00.00";
   try {
     Paint();
     FAIL() << "the frame should have stopped";
@@ -133,21 +133,21 @@ TEST_F(Hud, AStoppedRowLeavesTheGlyphCursorWhereItStoppedForTheNextFrame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    f.DigitX = 0;
-    f.Lap = 0;
-    f.RaceTimeText = c.raceTime;
-    f.GapText = c.gap;
-    f.LapTimes[0] = c.lap;
+    s.DigitX = 0;
+    s.Lap = 0;
+    s.RaceTimeText = c.raceTime;
+    s.GapText = c.gap;
+    s.LapTimes[0] = c.lap;
     EXPECT_THROW(Paint(), EConvertError);
-    EXPECT_EQ(f.DigitX, c.cursor);
+    EXPECT_EQ(s.DigitX, c.cursor);
   }
   // A frame that goes through starts its first row at the cursor and sets it back.
-  f.DigitX = 20;
-  f.RaceTimeText = "01.23.45";
-  f.GapText = "0000";
-  f.LapTimes[0] = "00.00.00";
+  s.DigitX = 20;
+  s.RaceTimeText = "01.23.45";
+  s.GapText = "0000";
+  s.LapTimes[0] = "00.00.00";
   Paint();
-  EXPECT_EQ(f.DigitX, 0);
+  EXPECT_EQ(s.DigitX, 0);
   EXPECT_EQ(At(80 + 20, 37), DigitColour(0)) << "the race clock's first glyph, moved by the cursor";
   EXPECT_EQ(At(80 + 20 + 70, 37), DigitColour(5)) << "and its last";
   EXPECT_EQ(At(160, 52), DigitColour(0)) << "the gap row starts at its own place";
@@ -171,7 +171,7 @@ TEST(Needle, TipByTravelFactor) {
 }
 
 TEST_F(Hud, TheNeedleIsAnOliveWedgeFromTheCorner) {
-  f.Stride = 96;
+  s.Stride = 96;
   Paint();
   EXPECT_EQ(At(20, 20), 0x808000u) << "on the line to (35, 35)";
   EXPECT_EQ(At(2, 2), 0x808000u);

@@ -1,15 +1,22 @@
-// A game window after a real start-up on tiny data (every map byte 7, so the
-// ground is palette colour 0x070707), whose pictures a test then replaces by
-// solid blocks of colours of its own, so every layer of a frame can be told
-// apart by the colour at a known place.
+// A frame composed from values: the state the start-up gives, the track maps
+// and palette of tiny data (every map byte 7, so the ground is palette colour
+// 0x070707), a 320 x 240 surface and pictures that are solid blocks of colours
+// of their own, so every layer of a frame can be told apart by the colour at a
+// known place.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "platform/bmp_fixture.h"
+#include "platform/canvas.h"
+#include "present/catalogue.h"
+#include "present/frame_composer.h"
+#include "race/game_state.h"
+#include "race/race_start.h"
 #include "shell/data_fixture.h"
-#include "shell/form1.h"
+#include "world/dib256.h"
 #include "world/tables.h"
+#include "world/track_maps.h"
 
 // An opaque picture of one colour.
 inline TBitmap Solid(int w, int h, Pixel colour) {
@@ -34,27 +41,35 @@ inline Pixel DigitColour(int i) { return MakePixel(0, 50, uint8_t(10 * i + 5)); 
 class Frame : public ::testing::Test {
 protected:
   Frame() {
-    BuildByteCosTab();  // the program builds it before the window exists
-    data.WriteCatalogue();
+    BuildByteCosTab();
+    BuildTables();
     data.WriteTrackMaps("Demo", 7);
-    f.FormCreate(&f);
-    f.BmpSky = Solid(320, 40, kSky);
-    f.BmpPlayer = Solid(20, 10, kPlayer);
-    f.BmpShadow = Solid(20, 4, kShadow);
-    for (int i = 0; i < 11; ++i) f.BmpBoom[size_t(i)] = Solid(8, 8, BoomColour(i));
-    for (int i = 0; i < 10; ++i) f.BmpDigit[size_t(i)] = Solid(2, 2, DigitColour(i));
-    f.BmpDigit[10] = Solid(2, 2, kSeparator);
-    // Labels and the dial out of the way: nothing drawn for them.
-    for (TBitmap* b : {&f.BmpEnergy, &f.BmpBestLabel, &f.BmpPosLabel, &f.BmpDistanceLabel, &f.BmpPreviousLabel,
-                       &f.BmpLapLabel, &f.BmpTacho, &f.BmpSlash, &f.BmpPlus, &f.BmpMinus, &f.BmpTitle,
-                       &f.BmpNotice})
-      *b = TBitmap();
-    f.ShowTitle = f.ShowStart = f.ShowStartSel = f.ShowOptions = f.ShowExit = false;
+    dib.SetWidth(320);
+    dib.SetHeight(240);
+    dib.AllocateBits();
+    LoadTrackMaps("Demo", dib, maps);
+    pictures.BmpSky = Solid(320, 40, kSky);
+    pictures.BmpPlayer = Solid(20, 10, kPlayer);
+    pictures.BmpShadow = Solid(20, 4, kShadow);
+    for (int i = 0; i < 11; ++i) pictures.BmpBoom[size_t(i)] = Solid(8, 8, BoomColour(i));
+    for (int i = 0; i < 10; ++i) pictures.BmpDigit[size_t(i)] = Solid(2, 2, DigitColour(i));
+    pictures.BmpDigit[10] = Solid(2, 2, kSeparator);
+    // Labels, the dial, the title and the buttons stay empty: nothing is drawn
+    // for them unless a test gives them a picture.
+    s.ShowTitle = s.ShowStart = s.ShowStartSel = s.ShowOptions = s.ShowExit = false;
   }
 
-  void Paint() { f.PaintingTimer(&f); }
-  Pixel At(int x, int y) { return f.Image1.Canvas().At(x, y); }
+  // The frame's writes to the state, then the frame composed from the values.
+  void Paint() {
+    const FramePrep prep = PrepareFrame(s, maps);
+    ComposeFrame(canvas, dib, s, pictures, maps, prep);
+  }
+  Pixel At(int x, int y) const { return canvas.At(x, y); }
 
   DataFixture data;
-  TForm1 f;
+  GameState s = StartUpState("Demo");
+  Catalogue pictures;
+  TrackMaps maps;
+  TDIB256 dib;
+  TCanvas canvas{320, 240};
 };

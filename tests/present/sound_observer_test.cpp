@@ -40,22 +40,22 @@ std::string Names(const std::vector<Sfx>& sounds) {
 }
 
 // The codes the step will see under its probes.
-void Ahead(TForm1& f, int32_t ahead, int32_t left = surface::kRoad) {
-  f.ProbeAhead = ahead;
-  f.ProbeLeft = left;
-  f.ProbeRight = surface::kRoad;
+void Ahead(GameState& s, int32_t ahead, int32_t left = surface::kRoad) {
+  s.ProbeAhead = ahead;
+  s.ProbeLeft = left;
+  s.ProbeRight = surface::kRoad;
 }
 
 class SoundObserverTest : public RaceStep {
 protected:
   // One real step, and what the observer makes of its events.
   std::vector<SoundCommand> ObservedStep() {
-    const StepEvents events = SimulationStep(f, ControlsOf(f), ProbesOf(f));
-    return observer.AfterStep(events, f);
+    const StepEvents events = SimulationStep(s, ControlsOf(s), ProbesOf(s));
+    return observer.AfterStep(events, s);
   }
   std::vector<SoundCommand> ObservedMenuTick() {
-    const MenuTickResult tick = MenuTick(f);
-    return observer.AfterMenuTick(tick, f);
+    const MenuTickResult tick = MenuTick(s);
+    return observer.AfterMenuTick(tick, s);
   }
 
   SoundObserver observer{kStepMs};
@@ -65,45 +65,42 @@ protected:
 TEST_F(SoundObserverTest, EachEventSoundsInTheStepThatMakesIt) {
   struct Case {
     const char* event;
-    std::function<void(TForm1&)> setUp;
+    std::function<void(GameState&)> setUp;
     std::vector<Sfx> sounds;
   };
   const std::vector<Case> cases = {
-      {"nothing happens", [](TForm1&) {}, {}},
-      {"a soft wall", [](TForm1& f) { f.WallsSolid = false; Ahead(f, surface::kWall); }, {Sfx::WallSoft}},
-      {"a solid wall", [](TForm1& f) { Ahead(f, surface::kWall); }, {Sfx::WallSolid}},
-      {"a wall pushing aside", [](TForm1& f) { Ahead(f, surface::kWall, 17); }, {Sfx::WallSolid, Sfx::Push}},
-      {"a boost pad", [](TForm1& f) { Ahead(f, surface::kBoostPad); }, {Sfx::Boost}},
-      {"a jump pad", [](TForm1& f) { Ahead(f, surface::kJumpPad); }, {Sfx::TakeOff}},
-      {"a checkpoint", [](TForm1& f) { Ahead(f, surface::kCheckpoints[2]); }, {Sfx::Checkpoint}},
+      {"nothing happens", [](GameState&) {}, {}},
+      {"a soft wall", [](GameState& s) { s.WallsSolid = false; Ahead(s, surface::kWall); }, {Sfx::WallSoft}},
+      {"a solid wall", [](GameState& s) { Ahead(s, surface::kWall); }, {Sfx::WallSolid}},
+      {"a wall pushing aside", [](GameState& s) { Ahead(s, surface::kWall, 17); }, {Sfx::WallSolid, Sfx::Push}},
+      {"a boost pad", [](GameState& s) { Ahead(s, surface::kBoostPad); }, {Sfx::Boost}},
+      {"a jump pad", [](GameState& s) { Ahead(s, surface::kJumpPad); }, {Sfx::TakeOff}},
+      {"a checkpoint", [](GameState& s) { Ahead(s, surface::kCheckpoints[2]); }, {Sfx::Checkpoint}},
       {"a lap",
-       [](TForm1& f) {
-         f.Checkpoint = 7;
-         Ahead(f, surface::kFinishLine);
+       [](GameState& s) {
+         s.Checkpoint = 7;
+         Ahead(s, surface::kFinishLine);
        },
        {Sfx::Lap}},
       {"the last lap: the end alone, no fanfare under it",
-       [](TForm1& f) {
-         f.LapCount = 1;
-         f.Lap = f.LapCrossings = 1;
-         f.Checkpoint = 7;
-         Ahead(f, surface::kFinishLine);
+       [](GameState& s) {
+         s.LapCount = 1;
+         s.Lap = s.LapCrossings = 1;
+         s.Checkpoint = 7;
+         Ahead(s, surface::kFinishLine);
        },
        {Sfx::GameOver}},
-      {"out of energy", [](TForm1& f) { f.Energy = 5; }, {Sfx::Explosion}},
+      {"out of energy", [](GameState& s) { s.Energy = 5; }, {Sfx::Explosion}},
   };
-  const GameState start = f;
-  const int32_t x = f.PosX, y = f.PosY, angle = f.Angle;
+  const GameState start = s;
+  const int32_t x = s.PosX, y = s.PosY, angle = s.Angle;
   for (const Case& c : cases) {
     // The same start for every case.
-    static_cast<GameState&>(f) = start;
-    f.PosX = x, f.PosY = y, f.Angle = angle;
-    f.menu.SetEnabled(false);
+    s = start;
+    s.PosX = x, s.PosY = y, s.Angle = angle;
     observer = SoundObserver(kStepMs);
-    c.setUp(f);
-    ::testing::internal::CaptureStderr();  // "GAME OVER" is written there
+    c.setUp(s);
     const std::vector<Sfx> played = Played(ObservedStep());
-    ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(Names(played), Names(c.sounds)) << c.event;
   }
 }
@@ -127,10 +124,10 @@ TEST_F(SoundObserverTest, TheBoostWhooshesOnItsChannelAndStopsWithTheBoost) {
             kBoostChannel);
   Probes(surface::kRoad);
   int steps = 1;
-  for (; f.Boosting && steps < 100; ++steps) {
+  for (; s.Boosting && steps < 100; ++steps) {
     const std::vector<SoundCommand> commands = ObservedStep();
     const SoundCommand* boost = SteerOf(commands, kBoostChannel);
-    if (f.Boosting) {
+    if (s.Boosting) {
       EXPECT_EQ(boost, nullptr) << steps;
     } else {
       ASSERT_NE(boost, nullptr) << "the whoosh stops in the step the boost ends";
@@ -143,14 +140,14 @@ TEST_F(SoundObserverTest, TheBoostWhooshesOnItsChannelAndStopsWithTheBoost) {
 TEST_F(SoundObserverTest, AJumpLandsOnTheTrackOrFallsIntoTheRiverInItsLastStep) {
   for (int32_t ground : {surface::kRoad, int32_t(17)}) {
     observer = SoundObserver(kStepMs);
-    f.Crashed = false;
-    f.AnimFrame = 0;
+    s.Crashed = false;
+    s.AnimFrame = 0;
     Probes(surface::kJumpPad);
     EXPECT_EQ(Names(Played(ObservedStep())), Names({Sfx::TakeOff}));
     Probes(ground);
     std::vector<Sfx> landing;
     int steps = 1;
-    for (; f.Jumping; ++steps) landing = Played(ObservedStep());
+    for (; s.Jumping; ++steps) landing = Played(ObservedStep());
     EXPECT_EQ(steps, 15);
     const std::vector<Sfx> expected =
         ground == surface::kRoad ? std::vector<Sfx>{Sfx::Landing} : std::vector<Sfx>{Sfx::Splash, Sfx::Explosion};
@@ -178,15 +175,15 @@ TEST_F(SoundObserverTest, StripsSoundWhileTheVehicleIsOnThem) {
 
 TEST_F(SoundObserverTest, TheEngineGlidesOverEachStepToTheSpeedItLeft) {
   std::vector<float> rates;
-  f.KeyUp = true;
+  s.KeyUp = true;
   for (int i = 0; i < 30; ++i) rates.push_back(SteerOf(ObservedStep(), kEngineChannel)->rate);
-  f.KeyUp = false;
-  f.KeyDown = true;
+  s.KeyUp = false;
+  s.KeyDown = true;
   for (int i = 0; i < 5; ++i) rates.push_back(SteerOf(ObservedStep(), kEngineChannel)->rate);
   for (size_t i = 1; i < 30; ++i) EXPECT_GT(rates[i], rates[i - 1]) << "throttle, step " << i;
   for (size_t i = 31; i < 35; ++i) EXPECT_LT(rates[i], rates[i - 1]) << "brake, step " << i;
   const SoundCommand engine = *SteerOf(ObservedStep(), kEngineChannel);
-  EXPECT_EQ(engine.rate, EngineRate(f.Speed));
+  EXPECT_EQ(engine.rate, EngineRate(s.Speed));
   EXPECT_EQ(engine.rampMs, kStepMs);
   EXPECT_TRUE(engine.loop);
   EXPECT_GT(engine.gain, 0);
@@ -195,11 +192,11 @@ TEST_F(SoundObserverTest, TheEngineGlidesOverEachStepToTheSpeedItLeft) {
 TEST_F(SoundObserverTest, TheEngineRisesWithSpeedAndIsSilentInTheMenuAndTheWreck) {
   for (int32_t speed = 1; speed <= 400; ++speed) ASSERT_GT(EngineRate(speed), EngineRate(speed - 1)) << speed;
   EXPECT_EQ(EngineRate(-4), EngineRate(0));
-  EXPECT_GT(EngineGain(f), 0);
-  GameState wreck = f;
+  EXPECT_GT(EngineGain(s), 0);
+  GameState wreck = s;
   wreck.Crashed = true;
   EXPECT_EQ(EngineGain(wreck), 0);
-  GameState menu = f;
+  GameState menu = s;
   menu.RaceActive = false;
   EXPECT_EQ(EngineGain(menu), 0);
 }
@@ -220,11 +217,11 @@ TEST_F(SoundObserverTest, WallHitsFollowTheSpeedTheyTakeAndSignalsDuckTheEngine)
   };
   for (const Case& c : cases) {
     observer = SoundObserver(kStepMs);
-    f.WallsSolid = c.solid;
-    f.Speed = c.speed;
+    s.WallsSolid = c.solid;
+    s.Speed = c.speed;
     Probes(surface::kRoad);
     ObservedStep();  // the speed before the hit
-    f.Speed = c.speed;
+    s.Speed = c.speed;
     Probes(surface::kWall);
     const std::vector<SoundCommand> commands = ObservedStep();
     const Sfx wall = c.solid ? Sfx::WallSolid : Sfx::WallSoft;
@@ -235,10 +232,11 @@ TEST_F(SoundObserverTest, WallHitsFollowTheSpeedTheyTakeAndSignalsDuckTheEngine)
     EXPECT_LT(hit->duck, 1);
   }
   for (size_t i = 0; i < kSfxCount; ++i) {
-    const Sfx s = Sfx(i);
-    const bool ducks = s == Sfx::WallSoft || s == Sfx::WallSolid || s == Sfx::Landing || s == Sfx::Splash ||
-                       s == Sfx::Explosion || s == Sfx::Checkpoint || s == Sfx::Lap;
-    EXPECT_EQ(DuckGain(s) < 1, ducks) << SfxFile(s);
+    const Sfx sound = Sfx(i);
+    const bool ducks = sound == Sfx::WallSoft || sound == Sfx::WallSolid || sound == Sfx::Landing ||
+                       sound == Sfx::Splash || sound == Sfx::Explosion || sound == Sfx::Checkpoint ||
+                       sound == Sfx::Lap;
+    EXPECT_EQ(DuckGain(sound) < 1, ducks) << SfxFile(sound);
   }
   Probes(surface::kBoostPad);
   const std::vector<SoundCommand> commands = ObservedStep();
@@ -273,45 +271,42 @@ protected:
 };
 
 TEST_F(MixedRaceTest, TheFinishSoundsGameOverAloneAndWhatStillSoundedFadesOut) {
-  f.LapCount = 1;
-  f.Lap = f.LapCrossings = 1;
-  f.Checkpoint = 6;
-  f.Speed = 200;
+  s.LapCount = 1;
+  s.Lap = s.LapCrossings = 1;
+  s.Checkpoint = 6;
+  s.Speed = 200;
   MixedStep();
   Probes(surface::kBoostPad);  // a boost and a checkpoint still sounding at the line
   MixedStep();
   Probes(surface::kCheckpoints[6]);
   MixedStep();
   Probes(surface::kFinishLine);
-  ::testing::internal::CaptureStderr();  // "GAME OVER" is written there
   const std::vector<int16_t> finish = MixedStep();
-  ::testing::internal::GetCapturedStderr();
-  ASSERT_FALSE(f.RaceActive);
-  ASSERT_TRUE(f.Boosting);
+  ASSERT_FALSE(s.RaceActive);
+  ASSERT_TRUE(s.Boosting);
   // After the 50 ms fade, "GAME OVER" alone at its level: no fanfare, no boost, no engine.
   const int gameOver = int(std::lround(kLevel * MixGain(Sfx::GameOver)));
-  for (int16_t s : Render(kStepSamples)) ASSERT_NEAR(s, gameOver, 1);
+  for (int16_t sample : Render(kStepSamples)) ASSERT_NEAR(sample, gameOver, 1);
   EXPECT_GT(finish.front(), gameOver) << "the race's sounds before their fade";
 }
 
 TEST_F(MixedRaceTest, AWreckThatEndsTheRaceInABoostLeavesTheTitleSilent) {
-  f.Speed = 200;
-  f.Crashed = true;
-  f.AnimFrame = kCrashSteps - 4;
+  s.Speed = 200;
+  s.Crashed = true;
+  s.AnimFrame = kCrashSteps - 4;
   Probes(surface::kBoostPad);
   MixedStep();
-  ASSERT_TRUE(f.Boosting);
+  ASSERT_TRUE(s.Boosting);
   Probes(surface::kRoad);
-  while (f.RaceActive) MixedStep();
-  ASSERT_TRUE(f.Boosting) << "the race ended within the boost";
+  while (s.RaceActive) MixedStep();
+  ASSERT_TRUE(s.Boosting) << "the race ended within the boost";
   // 100 ms into the title: nothing of the race sounds.
-  for (int16_t s : Render(kStepSamples * 2)) ASSERT_EQ(s, 0);
+  for (int16_t sample : Render(kStepSamples * 2)) ASSERT_EQ(sample, 0);
 }
 
 TEST_F(SoundObserverTest, TheMenuSoundsItsHighlightMovesAndItsChoices) {
-  f.RaceActive = false;
-  f.menu.SetEnabled(true);
-  f.ShowStartSel = true;
+  s.RaceActive = false;
+  s.ShowStartSel = true;
   struct Case {
     bool GameState::*key;
     std::vector<Sfx> sounds;
@@ -325,7 +320,7 @@ TEST_F(SoundObserverTest, TheMenuSoundsItsHighlightMovesAndItsChoices) {
       {&GameState::KeySelect, {Sfx::MenuChoose}}, // Options does nothing, but was chosen
   };
   for (const Case& c : cases) {
-    f.*c.key = true;
+    s.*c.key = true;
     const std::vector<SoundCommand> commands = ObservedMenuTick();
     EXPECT_EQ(Names(Played(commands)), Names(c.sounds));
     EXPECT_EQ(SteerOf(commands, kEngineChannel)->gain, 0) << "the menu has no engine";

@@ -1,9 +1,9 @@
-// The handlers at the edges of the state: every integer at the lowest and the
+// The steps at the edges of the state: every integer at the lowest and the
 // highest value a saved state may give it (one at a time, then all at once),
 // through a frame, a simulation step, a clock tick and a menu tick, with every
 // key held. The sanitizer build runs this where any overflow stops the test
-// with its report. (A lap past the track's count shows "GAME OVER" on
-// standard error, as it should.)
+// with its report. (The window's handlers around the same steps:
+// tests/shell/handler_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,7 +12,10 @@
 #include <type_traits>
 
 #include "present/present_fixture.h"
+#include "present/title_menu.h"
+#include "race/race_clocks.h"
 #include "race/race_rules.h"
+#include "race/vehicle_step.h"
 #include "shell/state_ranges.h"
 #include "shell/state_variables.h"
 
@@ -20,10 +23,16 @@ namespace {
 
 using Table = std::array<std::array<int32_t, 8>, 8>;
 
-// Sets the variable (every cell of a table) to the edge of its range.
-void SetTo(TForm1& f, const StateRange& range, bool high) {
+// Sets the variable (every cell of a table) to the edge of its range, found by
+// the name the state file gives it. That list of names ends with the window's
+// frame buffer, which a state alone does not have: a stand-in takes its place,
+// and no range names it.
+void SetTo(GameState& s, const StateRange& range, bool high) {
+  struct Named : GameState {
+    const TDIB256* Dib = nullptr;
+  } named{s};
   const int32_t value = high ? range.high : range.low;
-  ForEachStateVariable(f, [&](const char* name, auto& variable) {
+  ForEachStateVariable(named, [&](const char* name, auto& variable) {
     using T = std::decay_t<decltype(variable)>;
     if (std::string_view(name) != range.name) return;
     if constexpr (std::is_same_v<T, int32_t>) {
@@ -32,39 +41,39 @@ void SetTo(TForm1& f, const StateRange& range, bool high) {
       for (auto& row : variable) row.fill(value);
     }
   });
+  s = named;
 }
 
 class StateEdges : public Frame {
 protected:
-  StateEdges() : started_(f) {}
+  StateEdges() : started_(s) {}
 
   // The state after the start-up, then a race with every key held, jumping
   // and boosting, crashed or not, so that every piece of the step and the
   // frame runs.
   void Racing(bool crashed) {
-    static_cast<GameState&>(f) = started_;
-    f.PosX = 8000, f.PosY = 8000, f.Angle = 1536;
-    f.RaceActive = true;
-    f.Crashed = crashed;
-    f.Jumping = true;
-    f.Boosting = true;
-    f.KeyLeft = f.KeyRight = f.KeyUp = f.KeyDown = true;
-    f.KeyStrafeLeft = f.KeyStrafeRight = f.KeyPitchUp = f.KeyPitchDown = true;
-    f.LapCount = 3;
+    s = started_;
+    s.PosX = 8000, s.PosY = 8000, s.Angle = 1536;
+    s.RaceActive = true;
+    s.Crashed = crashed;
+    s.Jumping = true;
+    s.Boosting = true;
+    s.KeyLeft = s.KeyRight = s.KeyUp = s.KeyDown = true;
+    s.KeyStrafeLeft = s.KeyStrafeRight = s.KeyPitchUp = s.KeyPitchDown = true;
+    s.LapCount = 3;
   }
 
-  // Every handler once, the frame twice (a step between); the frame must end
+  // Every step once, the frame twice (a step between); the frame must end
   // its rows of digits, so DigitX is back at 0, whatever it was.
-  void RunHandlers(const std::string& what) {
+  void RunSteps(const std::string& what) {
     SCOPED_TRACE(what);
     EXPECT_NO_THROW(Paint());
-    EXPECT_EQ(f.DigitX, 0);
-    EXPECT_NO_THROW(f.Timer1Timer(&f));
-    EXPECT_NO_THROW(f.ZaehlerTimer(&f));
+    EXPECT_EQ(s.DigitX, 0);
+    EXPECT_NO_THROW(SimulationStep(s, ControlsOf(s), ProbesOf(s)));
+    EXPECT_NO_THROW(ClockTick(s));
     EXPECT_NO_THROW(Paint());
-    f.RaceActive = false;
-    f.KeySelect = false;  // no race start from the menu: it would read the settings
-    EXPECT_NO_THROW(f.menuTimer(&f));
+    s.RaceActive = false;
+    EXPECT_NO_THROW(MenuTick(s));
   }
 
 private:
@@ -76,8 +85,8 @@ TEST_F(StateEdges, EachIntegerAtEitherEndOfItsRange) {
     for (bool high : {false, true}) {
       for (bool crashed : {false, true}) {
         Racing(crashed);
-        SetTo(f, range, high);
-        RunHandlers(std::string(range.name) + (high ? " highest" : " lowest") + (crashed ? ", crashed" : ""));
+        SetTo(s, range, high);
+        RunSteps(std::string(range.name) + (high ? " highest" : " lowest") + (crashed ? ", crashed" : ""));
       }
     }
   }
@@ -87,8 +96,8 @@ TEST_F(StateEdges, EveryIntegerAtOnceAtEitherEnd) {
   for (bool high : {false, true}) {
     for (bool crashed : {false, true}) {
       Racing(crashed);
-      for (const StateRange& range : StateRanges()) SetTo(f, range, high);
-      RunHandlers(std::string(high ? "all highest" : "all lowest") + (crashed ? ", crashed" : ""));
+      for (const StateRange& range : StateRanges()) SetTo(s, range, high);
+      RunSteps(std::string(high ? "all highest" : "all lowest") + (crashed ? ", crashed" : ""));
     }
   }
 }
@@ -96,15 +105,15 @@ TEST_F(StateEdges, EveryIntegerAtOnceAtEitherEnd) {
 // The two found by hand-made states: the vehicle's lift and the digits' place.
 TEST_F(StateEdges, TheHighestLiftDrawsTheVehicleThatMuchHigherAndAFarDigitPlaceIsSaturated) {
   Racing(false);
-  f.Jumping = false;
-  f.JumpHeight = kJumpTop;
+  s.Jumping = false;
+  s.JumpHeight = kJumpTop;
   Paint();
   EXPECT_EQ(At(117, 180 - kJumpTop), kPlayer);
   // A row of digits that starts at the last place ends off the surface and
   // puts DigitX back at 0 for the next row.
-  f.DigitX = INT32_MAX;
+  s.DigitX = INT32_MAX;
   Paint();
-  EXPECT_EQ(f.DigitX, 0);
+  EXPECT_EQ(s.DigitX, 0);
 }
 
 }  // namespace

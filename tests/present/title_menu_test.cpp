@@ -1,15 +1,14 @@
-// The title menu: the caption readout, the camera's phases with the random
-// pick, the highlight moves and what Enter or Space chooses.
+// The title menu's tick on a game state: the caption readout, the camera's
+// phases with the random pick, the highlight moves and what Enter or Space
+// chooses. (What the window makes of a tick, its caption, the program's end
+// and the race start: tests/shell/handler_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "platform/application.h"
-#include "platform/errors.h"
 #include "present/title_menu.h"
-#include "shell/data_fixture.h"
-#include "shell/form1.h"
-#include "shell/track_choice.h"
+#include "race/game_state.h"
 #include "world/tables.h"
 
 namespace {
@@ -23,25 +22,24 @@ class Menu : public ::testing::Test {
 protected:
   Menu() {
     BuildTables();
-    f.ShowStartSel = true;
-    f.Angle = 0;
-    f.PosX = 1000;
-    f.PosY = 1000;
+    s.ShowStartSel = true;
+    s.Angle = 0;
+    s.PosX = 1000;
+    s.PosY = 1000;
   }
   ~Menu() override { Application.Reset(); }
-  void Tick() { f.menuTimer(&f); }
-  TForm1 f;
+  MenuTickResult Tick() { return MenuTick(s); }
+  GameState s;
 };
 
 TEST_F(Menu, TheCaptionShowsTheCameraBeforeTheTick) {
-  f.Angle = 1536;
-  f.PosX = 8000;
-  f.PosY = 8000;
-  Tick();
-  EXPECT_EQ(f.Caption(), "  A: 1536 T:  X: 8000 Y: 8000 G: 0");
-  EXPECT_TRUE(f.ShowTitle);
-  EXPECT_EQ(f.MenuPhase, 1);
-  EXPECT_EQ(f.PosY, 8000 + 2 * SinTab[1536]) << "two cells forward along the heading";
+  s.Angle = 1536;
+  s.PosX = 8000;
+  s.PosY = 8000;
+  EXPECT_EQ(Tick().caption, "  A: 1536 T:  X: 8000 Y: 8000 G: 0");
+  EXPECT_TRUE(s.ShowTitle);
+  EXPECT_EQ(s.MenuPhase, 1);
+  EXPECT_EQ(s.PosY, 8000 + 2 * SinTab[1536]) << "two cells forward along the heading";
 }
 
 TEST_F(Menu, PhasesTurnTheCameraAndTheSkyWithARandomPickAtTwenty) {
@@ -52,15 +50,15 @@ TEST_F(Menu, PhasesTurnTheCameraAndTheSkyWithARandomPickAtTwenty) {
                         {149, 150, 0, 0}, {150, 151, -4, 3}, {248, 249, -4, 3}, {249, 250, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
-    f.MenuPhase = c.before;
-    f.Angle = 2046;
-    f.SkyScroll = 0;
-    f.PosX = 0;
+    s.MenuPhase = c.before;
+    s.Angle = 2046;
+    s.SkyScroll = 0;
+    s.PosX = 0;
     Tick();
-    EXPECT_EQ(f.MenuPhase, c.after);
-    EXPECT_EQ(f.Angle, 2046 + c.turn) << "the heading is reduced only by the next frame";
-    EXPECT_EQ(f.SkyScroll, c.sky);
-    EXPECT_EQ(f.PosX, 2 * CosTab[2046]) << "the step uses the heading before the turn";
+    EXPECT_EQ(s.MenuPhase, c.after);
+    EXPECT_EQ(s.Angle, 2046 + c.turn) << "the heading is reduced only by the next frame";
+    EXPECT_EQ(s.SkyScroll, c.sky);
+    EXPECT_EQ(s.PosX, 2 * CosTab[2046]) << "the step uses the heading before the turn";
   }
   // At 19 and after 250 the counter lands on 20 and a pick is made from the
   // time of day: 0 stays on a straight run, 1 starts the right sweep at once.
@@ -71,14 +69,14 @@ TEST_F(Menu, PhasesTurnTheCameraAndTheSkyWithARandomPickAtTwenty) {
       PlatformOptions o;
       o.startTimeOfDayMs = timeOfDay;
       Application.SetBackend(MakeHeadlessBackend(o));
-      f.MenuPhase = before;
-      f.Angle = 100;
-      f.SkyScroll = 0;
+      s.MenuPhase = before;
+      s.Angle = 100;
+      s.SkyScroll = 0;
       Tick();
-      picks.insert(f.MenuTurn);
-      EXPECT_EQ(f.MenuPhase, f.MenuTurn == 1 ? 51 : 20);
-      EXPECT_EQ(f.Angle, f.MenuTurn == 1 ? 104 : 100);
-      EXPECT_EQ(f.SkyScroll, f.MenuTurn == 1 ? -3 : 0);
+      picks.insert(s.MenuTurn);
+      EXPECT_EQ(s.MenuPhase, s.MenuTurn == 1 ? 51 : 20);
+      EXPECT_EQ(s.Angle, s.MenuTurn == 1 ? 104 : 100);
+      EXPECT_EQ(s.SkyScroll, s.MenuTurn == 1 ? -3 : 0);
     }
   }
   EXPECT_EQ(picks, (std::set<int32_t>{0, 1}));
@@ -96,86 +94,35 @@ TEST_F(Menu, ArrowsMoveTheHighlightByOneButton) {
                         {Options, true, true, Options}, {Start, true, true, Options}, {Exit, true, true, Exit}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from << " up " << c.up << " down " << c.down);
-    f.ShowStartSel = c.from == Start;
-    f.ShowOptionsSel = c.from == Options;
-    f.ShowExitSel = c.from == Exit;
-    f.KeyUp = c.up;
-    f.KeyDown = c.down;
+    s.ShowStartSel = c.from == Start;
+    s.ShowOptionsSel = c.from == Options;
+    s.ShowExitSel = c.from == Exit;
+    s.KeyUp = c.up;
+    s.KeyDown = c.down;
     Tick();
-    EXPECT_FALSE(f.KeyUp || f.KeyDown) << "the menu takes the keys";
-    EXPECT_EQ(f.ShowStartSel, c.to == Start);
-    EXPECT_EQ(f.ShowOptionsSel, c.to == Options);
-    EXPECT_EQ(f.ShowExitSel, c.to == Exit);
+    EXPECT_FALSE(s.KeyUp || s.KeyDown) << "the menu takes the keys";
+    EXPECT_EQ(s.ShowStartSel, c.to == Start);
+    EXPECT_EQ(s.ShowOptionsSel, c.to == Options);
+    EXPECT_EQ(s.ShowExitSel, c.to == Exit);
   }
 }
 
-TEST_F(Menu, OptionsDoesNothingAndExitEndsTheProgram) {
-  f.ShowStartSel = false;
-  f.ShowOptionsSel = true;
-  f.KeySelect = true;
-  Tick();
-  EXPECT_FALSE(f.KeySelect);
-  EXPECT_FALSE(Application.Terminated());
-  EXPECT_FALSE(f.RaceActive);
-  f.ShowOptionsSel = false;
-  f.ShowExitSel = true;
-  f.KeySelect = true;
-  Tick();
-  EXPECT_TRUE(Application.Terminated());
-}
-
-TEST_F(Menu, TheChosenTrackShowsFromTheStartUpAndStartRacesIt) {
-  const struct {
-    std::string chosen;
-    std::string atStartUp, onStart;
-  } cases[] = {{"", "Demo", "demo"}, {"Hill", "Hill", "Hill"}};
-  for (const auto& c : cases) {
-    DataFixture data;
-    data.WriteCatalogue(c.atStartUp);
-    data.WriteTrackMaps(c.atStartUp, 7);
-    ChooseTrack(c.chosen);
-    TForm1 g;
-    g.FormCreate(&g);
-    EXPECT_EQ(g.TrackName, c.atStartUp);
-    g.KeySelect = true;
-    // No settings file: the race does not start, the name is set all the same.
-    EXPECT_THROW(g.menuTimer(&g), EConvertError);
-    EXPECT_EQ(g.TrackName, c.onStart);
-    ChooseTrack("");
-  }
-}
-
-TEST_F(Menu, StartRacesTheDemoTrackOrReportsWhyNot) {
-  DataFixture data;
-  data.WriteCatalogue("Demo");
-  data.WriteTrackMaps("Demo", 7);
-  TForm1 g;
-  g.FormCreate(&g);
-  g.TrackName = "Other";
-  g.KeySelect = true;
-  // No settings file yet: the race does not start and the menu runs on.
-  EXPECT_THROW(g.menuTimer(&g), EConvertError);
-  EXPECT_FALSE(g.KeySelect);
-  EXPECT_EQ(g.TrackName, "demo");
-  EXPECT_FALSE(g.RaceActive);
-  EXPECT_TRUE(g.menu.Enabled());
-
-  std::string settings = "[Allg]\nEnerM=900\nstarX=256\nstarY=512\nangle=0\nLapanz=2\n[Gegner]\n";
-  for (int i = 0; i < 8; ++i)
-    for (int j = 0; j < 8; ++j) {
-      // Appended piece by piece: GCC 12 warns falsely (-Wstringop-overflow) about a chain of "+".
-      settings += 'L';
-      settings += std::to_string(i);
-      settings += 'C';
-      settings += std::to_string(j);
-      settings += "=0\n";
-    }
-  data.Write("track/demo.ini", settings);
-  g.KeySelect = true;
-  g.menuTimer(&g);
-  EXPECT_TRUE(g.RaceActive);
-  EXPECT_FALSE(g.menu.Enabled());
-  EXPECT_EQ(g.Energy, 900);
+TEST_F(Menu, OptionsDoesNothingAndExitAsksToEndTheProgram) {
+  s.ShowStartSel = false;
+  s.ShowOptionsSel = true;
+  s.KeySelect = true;
+  const MenuTickResult options = Tick();
+  EXPECT_FALSE(s.KeySelect);
+  EXPECT_TRUE(options.chosen);
+  EXPECT_FALSE(options.endProgram);
+  EXPECT_FALSE(options.startRace);
+  EXPECT_FALSE(s.RaceActive);
+  s.ShowOptionsSel = false;
+  s.ShowExitSel = true;
+  s.KeySelect = true;
+  const MenuTickResult exit = Tick();
+  EXPECT_TRUE(exit.endProgram);
+  EXPECT_FALSE(exit.startRace);
 }
 
 // The menu tick as a step of the game state alone: it asks for the race or

@@ -1,4 +1,5 @@
 // The lap and race clocks: tenths per tick, carries, the 99-minute cap, texts.
+#include "race/race_clocks.h"
 #include "race/race_fixture.h"
 #include "race/race_rules.h"
 
@@ -13,9 +14,9 @@ TEST_F(RaceStep, ClockTicksGiveTextsAndTheCheckpointClock) {
   const Case cases[] = {{1, "00.00.10", 10}, {10, "00.01.00", 100}, {600, "01.00.00", 10000}, {6001, "10.00.10", 100010}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ticks);
-    TForm1 g;
+    GameState g;
     g.LapTimes.fill("");
-    for (int i = 0; i < c.ticks; ++i) g.ZaehlerTimer(&g);
+    for (int i = 0; i < c.ticks; ++i) ClockTick(g);
     EXPECT_EQ(g.RaceTimeText, c.text);
     EXPECT_EQ(g.LapTimes[0], c.text);
     EXPECT_EQ(g.CheckpointClock, c.value);
@@ -41,24 +42,24 @@ TEST(RaceClock, CheckpointTimesConvertToHundredthsAndBack) {
 }
 
 TEST_F(RaceStep, ANewLapTakesTheLapClockFromZeroAndThePreviousLapKeepsItsText) {
-  for (int i = 0; i < 25; ++i) f.ZaehlerTimer(&f);
-  EXPECT_EQ(f.LapTimes[0], "00.02.50");
-  f.Checkpoint = 7;
+  for (int i = 0; i < 25; ++i) Tick();
+  EXPECT_EQ(s.LapTimes[0], "00.02.50");
+  s.Checkpoint = 7;
   Probes(193);
   Step();
-  ASSERT_EQ(f.Lap, 1);
-  f.ZaehlerTimer(&f);
-  EXPECT_EQ(f.LapTimes[1], "00.00.10");
-  EXPECT_EQ(f.LapTimes[0], "00.02.50");
-  EXPECT_EQ(f.RaceTimeText, "00.02.60") << "the race clock runs on";
+  ASSERT_EQ(s.Lap, 1);
+  Tick();
+  EXPECT_EQ(s.LapTimes[1], "00.00.10");
+  EXPECT_EQ(s.LapTimes[0], "00.02.50");
+  EXPECT_EQ(s.RaceTimeText, "00.02.60") << "the race clock runs on";
 }
 
 TEST_F(RaceStep, ALapBeyondTheTextsKeepsNoText) {
-  f.Lap = 9;
-  f.LapTimes.fill("x");
-  f.ZaehlerTimer(&f);
-  for (const auto& t : f.LapTimes) EXPECT_EQ(t, "x");
-  EXPECT_EQ(f.RaceTimeText, "00.00.10");
+  s.Lap = 9;
+  s.LapTimes.fill("x");
+  Tick();
+  for (const auto& t : s.LapTimes) EXPECT_EQ(t, "x");
+  EXPECT_EQ(s.RaceTimeText, "00.00.10");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Race progress: the standing against the rival, checkpoints and laps, and the
 // end of the race after the last lap.
 #include <utility>
+#include <vector>
 
 #include "race/race_fixture.h"
 #include "race/race_progress.h"
@@ -127,36 +128,39 @@ TEST(Checkpoints, AStampBeyondTheTablesIsDropped) {
   for (const auto& t : s.LapTimes) EXPECT_EQ(t, "x");
 }
 
-TEST_F(RaceStep, TheFinishingCrossingEndsTheRaceWithOneGameOverBox) {
-  f.LapCount = 3;
-  f.Lap = 3;
-  f.LapCrossings = 3;
-  f.Checkpoint = 7;
-  f.ShowStartSel = f.ShowStart = f.ShowOptions = f.ShowExit = false;
+// The box itself is the window's (tests/shell/handler_test.cpp); the step tells
+// of the finish once, in the step that makes it.
+TEST_F(RaceStep, TheFinishingCrossingEndsTheRaceAndTellsOfTheFinishOnce) {
+  s.LapCount = 3;
+  s.Lap = 3;
+  s.LapCrossings = 3;
+  s.Checkpoint = 7;
+  s.ShowStartSel = s.ShowStart = s.ShowOptions = s.ShowExit = false;
   Probes(193);
-  testing::internal::CaptureStderr();
-  Step(5);
-  const std::string out = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(f.Lap, 4);
-  EXPECT_FALSE(f.RaceActive);
-  EXPECT_TRUE(f.menu.Enabled());
-  EXPECT_TRUE(f.ShowStart && f.ShowStartSel && f.ShowOptions && f.ShowExit);
-  size_t boxes = 0;
-  for (size_t at = out.find("GAME OVER"); at != std::string::npos; at = out.find("GAME OVER", at + 1)) ++boxes;
-  EXPECT_EQ(boxes, 1u) << out;
+  std::vector<int> finished, menuAsked;  // the steps whose events tell of each
+  for (int step = 1; step <= 5; ++step) {
+    const StepEvents e = Step();
+    if (e.finished) finished.push_back(step);
+    if (e.raceEnded) menuAsked.push_back(step);
+  }
+  EXPECT_EQ(s.Lap, 4);
+  EXPECT_FALSE(s.RaceActive);
+  EXPECT_TRUE(s.ShowStart && s.ShowStartSel && s.ShowOptions && s.ShowExit);
+  EXPECT_EQ(finished, std::vector<int>{1});
+  EXPECT_EQ(menuAsked, std::vector<int>{1});
 }
 
 TEST_F(RaceStep, TheStandingUsesTheStampsOfEarlierSteps) {
-  f.RivalTimes[0][1] = 300;
-  f.CheckpointClock = 350;
+  s.RivalTimes[0][1] = 300;
+  s.CheckpointClock = 350;
   Probes(194);
   Step();
-  EXPECT_EQ(f.CpTimes[0][1], 350);
-  EXPECT_EQ(f.Gap, 0) << "the standing came before this step's stamp";
+  EXPECT_EQ(s.CpTimes[0][1], 350);
+  EXPECT_EQ(s.Gap, 0) << "the standing came before this step's stamp";
   Probes(160);
   Step();
-  EXPECT_EQ(f.Gap, 50);
-  EXPECT_EQ(f.RacePosition, 2);
+  EXPECT_EQ(s.Gap, 50);
+  EXPECT_EQ(s.RacePosition, 2);
 }
 
 }  // namespace

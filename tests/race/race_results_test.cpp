@@ -331,17 +331,17 @@ int64_t ShownHundredths(const std::string& text) {
 // steps, across a tick of the clocks, as a slow car does. After every step in
 // which a lap ends the display shows that lap's time; the results show the same.
 TEST_F(RaceStep, TheResultsShowEveryLapAsTheDisplayShowedIt) {
-  f.LapCount = 1;
-  BeginRace(f);
+  s.LapCount = 1;
+  BeginRace(s);
   int steps = 0;
   std::vector<std::string> shown;  // the previous lap's text after each lap's end
   auto drive = [&](int32_t code, int times = 1) {
-    for (int i = 0; i < times && f.RaceActive; ++i) {
-      const int32_t lap = f.Lap;
+    for (int i = 0; i < times && s.RaceActive; ++i) {
+      const int32_t lap = s.Lap;
       Probes(code);
       Step();
-      if (f.Lap > lap) shown.push_back(f.LapTimes[size_t(f.Lap - 1)]);
-      if (++steps % 2 == 0) f.ZaehlerTimer(&f);
+      if (s.Lap > lap) shown.push_back(s.LapTimes[size_t(s.Lap - 1)]);
+      if (++steps % 2 == 0) Tick();
     }
   };
   auto lap = [&](int roadSteps, int lineSteps) {
@@ -355,13 +355,13 @@ TEST_F(RaceStep, TheResultsShowEveryLapAsTheDisplayShowedIt) {
   drive(surface::kRoad, 7);
   drive(surface::kFinishLine, 3);  // the first pass counts no lap
   lap(9, 3);                       // lingers on the line over a tick
-  ASSERT_EQ(f.Lap, 1);
-  ASSERT_TRUE(f.RaceActive);
+  ASSERT_EQ(s.Lap, 1);
+  ASSERT_TRUE(s.RaceActive);
   lap(8, 1);
-  ASSERT_FALSE(f.RaceActive) << "the race is finished";
+  ASSERT_FALSE(s.RaceActive) << "the race is finished";
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown.back(), f.LapTimes[size_t(f.Lap - 1)]) << "the last frame's previous lap";
-  const RaceResult r = ResultOf(f);
+  EXPECT_EQ(shown.back(), s.LapTimes[size_t(s.Lap - 1)]) << "the last frame's previous lap";
+  const RaceResult r = ResultOf(s);
   ASSERT_EQ(r.laps.size(), shown.size());
   for (size_t k = 0; k < shown.size(); ++k) EXPECT_EQ(r.laps[k], ShownHundredths(shown[k])) << "lap " << k + 1;
 }

@@ -1,5 +1,6 @@
 // The race start: reading the track's settings in order, each failure with its
-// message and what it leaves behind, and a race that always starts afresh.
+// message and what it leaves behind, the track's parts held to one build, and
+// a race that always starts afresh.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -13,57 +14,45 @@
 
 #include "platform/digest.h"
 #include "platform/errors.h"
+#include "race/game_state.h"
 #include "race/ghost_path.h"
+#include "race/race_start.h"
+#include "race/settings_text.h"
 #include "race/vehicle_step.h"
+#include "shell/catalogue.h"
 #include "shell/data_fixture.h"
-#include "shell/form1.h"
 
 namespace {
 
-// The settings of a track: the five race keys and the 64 rival times.
-struct Settings {
-  std::vector<std::pair<std::string, std::string>> allg = {
-      {"EnerM", "800"}, {"starX", "51200"}, {"starY", "76800"}, {"angle", "512"}, {"Lapanz", "3"}};
-  int32_t rival(int i, int j) const { return 1000 * i + 10 * j + 1; }
-  std::string skipRival;                      // a rival key left out
-  std::pair<std::string, std::string> rivalOverride;
-  std::vector<std::pair<std::string, std::string>> bau;  // the build's section, when there is one
-
-  std::string Text() const {
-    std::ostringstream o;
-    o << "; a comment\n[Allg]\n";
-    for (const auto& [k, v] : allg) o << k << "=" << v << "\n";
-    o << "[Gegner]\n";
-    for (int i = 0; i < 8; ++i)
-      for (int j = 0; j < 8; ++j) {
-        std::string key = "L";  // appended: GCC 12 warns falsely (-Wrestrict) about a chain of "+"
-        key += std::to_string(i);
-        key += 'C';
-        key += std::to_string(j);
-        if (key == skipRival) continue;
-        o << key << "=" << (key == rivalOverride.first ? rivalOverride.second : std::to_string(rival(i, j))) << "\n";
-      }
-    if (!bau.empty()) o << "[Bau]\n";
-    for (const auto& [k, v] : bau) o << k << "=" << v << "\n";
-    return o.str();
-  }
-};
-
+// The race's part of a race start on a state the start-up gave, in the order
+// the game makes it: the settings read into the state (those read before a
+// failure stay there), the track's parts checked against the build they name,
+// and the race begun. Loading the sky and the maps between the check and the
+// beginning, and the title menu's timer, are the window's
+// (tests/shell/handler_test.cpp).
 class RaceStart : public ::testing::Test {
 protected:
   RaceStart() {
     data.WriteCatalogue("Demo");
     data.WriteTrackMaps("Demo", 7);
-    f.FormCreate(&f);
-    f.TrackName = "demo";
+    state.TrackName = "demo";
   }
 
-  void WriteSettings(const Settings& s) { data.Write("track/demo.ini", s.Text()); }
+  void WriteSettings(const SettingsText& s) { data.Write("track/demo.ini", s.Text()); }
 
-  // Runs StartRace and returns the message of the error that stopped it, or "".
+  // Starts the race and returns the message of the error that stopped it, or "".
   std::string Start() {
     try {
-      f.StartRace();
+      TrackSettings settings = SettingsOf(state);
+      try {
+        ReadTrackSettings(state.TrackName, settings);
+      } catch (...) {
+        StoreSettings(state, settings);
+        throw;
+      }
+      StoreSettings(state, settings);
+      CheckTrackParts(state.TrackName, settings.build, SkyFileName(state.TrackName));
+      BeginRace(state);
     } catch (const Exception& e) {
       return e.Message();
     }
@@ -71,30 +60,29 @@ protected:
   }
 
   DataFixture data;
-  TForm1 f;
+  GameState state = StartUpState("Demo");
 };
 
 TEST_F(RaceStart, ReadsTheSettingsAndHandsOverFromTheMenu) {
-  Settings s;
+  SettingsText s;
   s.allg[0].second = " +800 ";  // blanks and a plus sign convert
   s.allg[1].second = "$C800";   // so does the run time's hexadecimal
   WriteSettings(s);
   ASSERT_EQ(Start(), "");
-  EXPECT_EQ(f.EnergyMax, 800);
-  EXPECT_EQ(f.Energy, 800);
-  EXPECT_EQ(f.PosX, 51200);
-  EXPECT_EQ(f.PosY, 76800);
-  EXPECT_EQ(f.Angle, 512);
-  EXPECT_EQ(f.SafeX, 51200);
-  EXPECT_EQ(f.SafeY, 76800);
-  EXPECT_EQ(f.LapCount, 3);
-  EXPECT_EQ(f.HudLapTotal, 4) << "the display shows the laps raced: the first pass of the line counts none";
+  EXPECT_EQ(state.EnergyMax, 800);
+  EXPECT_EQ(state.Energy, 800);
+  EXPECT_EQ(state.PosX, 51200);
+  EXPECT_EQ(state.PosY, 76800);
+  EXPECT_EQ(state.Angle, 512);
+  EXPECT_EQ(state.SafeX, 51200);
+  EXPECT_EQ(state.SafeY, 76800);
+  EXPECT_EQ(state.LapCount, 3);
+  EXPECT_EQ(state.HudLapTotal, 4) << "the display shows the laps raced: the first pass of the line counts none";
   for (int i = 0; i < 8; ++i)
-    for (int j = 0; j < 8; ++j) EXPECT_EQ(f.RivalTimes[size_t(i)][size_t(j)], s.rival(i, j));
-  EXPECT_TRUE(f.RaceActive);
-  EXPECT_FALSE(f.menu.Enabled());
-  EXPECT_FALSE(f.ShowTitle || f.ShowStart || f.ShowStartSel || f.ShowOptions || f.ShowOptionsSel ||
-               f.ShowExit || f.ShowExitSel);
+    for (int j = 0; j < 8; ++j) EXPECT_EQ(state.RivalTimes[size_t(i)][size_t(j)], s.rival(i, j));
+  EXPECT_TRUE(state.RaceActive);
+  EXPECT_FALSE(state.ShowTitle || state.ShowStart || state.ShowStartSel || state.ShowOptions || state.ShowOptionsSel ||
+               state.ShowExit || state.ShowExitSel);
 }
 
 // The settings count the laps after the first pass of the line: every lap
@@ -106,66 +94,65 @@ TEST_F(RaceStart, EveryLapCountRacesOneLapMoreAndTheDisplayShowsTheLapsRaced) {
   } cases[] = {{"0", 0, 1}, {"3", 3, 4}, {"6", 6, 7}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lapanz);
-    Settings s;
+    SettingsText s;
     s.allg[4].second = c.lapanz;
     WriteSettings(s);
     ASSERT_EQ(Start(), "");
-    EXPECT_EQ(f.LapCount, c.lapCount);
-    EXPECT_EQ(f.HudLapTotal, c.shownTotal);
+    EXPECT_EQ(state.LapCount, c.lapCount);
+    EXPECT_EQ(state.HudLapTotal, c.shownTotal);
     // The race is over at the crossing that completes the laps shown, not before.
-    f.Lap = c.shownTotal - 1;
-    EXPECT_FALSE(RaceFinished(f));
-    f.Lap = c.shownTotal;
-    EXPECT_TRUE(RaceFinished(f));
+    state.Lap = c.shownTotal - 1;
+    EXPECT_FALSE(RaceFinished(state));
+    state.Lap = c.shownTotal;
+    EXPECT_TRUE(RaceFinished(state));
   }
 }
 
 struct Failure {
   const char* what;
-  std::function<void(Settings&)> change;
+  std::function<void(SettingsText&)> change;
   std::string message;
   int32_t energyMax, posX, lapCount;  // what the failure leaves
 };
 
 TEST_F(RaceStart, EachBadSettingStopsTheStartAtItsKeyAndKeepsWhatCameBefore) {
   const Failure failures[] = {
-      {"missing key", [](Settings& s) { s.allg.erase(s.allg.begin() + 4); },
+      {"missing key", [](SettingsText& s) { s.allg.erase(s.allg.begin() + 4); },
        "'Schlüssel existiert nicht' ist kein gültiger Integerwert (Schlüssel Lapanz in [Allg] von track\\demo.ini)", 800, 51200, 99},
-      {"letter after the digits", [](Settings& s) { s.allg[1].second = "51200x"; },
+      {"letter after the digits", [](SettingsText& s) { s.allg[1].second = "51200x"; },
        "'51200x' ist kein gültiger Integerwert (Schlüssel starX in [Allg] von track\\demo.ini)", 800, 8000, 99},
-      {"empty value", [](Settings& s) { s.allg[0].second = ""; }, "'' ist kein gültiger Integerwert (Schlüssel EnerM in [Allg] von track\\demo.ini)", 1000, 8000, 99},
-      {"beyond 32 bits", [](Settings& s) { s.allg[0].second = "2147483648"; },
+      {"empty value", [](SettingsText& s) { s.allg[0].second = ""; }, "'' ist kein gültiger Integerwert (Schlüssel EnerM in [Allg] von track\\demo.ini)", 1000, 8000, 99},
+      {"beyond 32 bits", [](SettingsText& s) { s.allg[0].second = "2147483648"; },
        "'2147483648' ist kein gültiger Integerwert (Schlüssel EnerM in [Allg] von track\\demo.ini)", 1000, 8000, 99},
-      {"no energy", [](Settings& s) { s.allg[0].second = "0"; },
+      {"no energy", [](SettingsText& s) { s.allg[0].second = "0"; },
        "Schlüssel EnerM in [Allg] von track\\demo.ini: 0 ist ungültig, der Wert muss größer als 0 sein", 1000, 8000, 99},
-      {"negative energy", [](Settings& s) { s.allg[0].second = "-5"; },
+      {"negative energy", [](SettingsText& s) { s.allg[0].second = "-5"; },
        "Schlüssel EnerM in [Allg] von track\\demo.ini: -5 ist ungültig, der Wert muss größer als 0 sein", 1000, 8000, 99},
-      {"negative laps", [](Settings& s) { s.allg[4].second = "-1"; },
+      {"negative laps", [](SettingsText& s) { s.allg[4].second = "-1"; },
        "Schlüssel Lapanz in [Allg] von track\\demo.ini: -1 ist ungültig, der Wert muss zwischen 0 und 6 liegen", 800, 51200, 99},
-      {"seven laps", [](Settings& s) { s.allg[4].second = "7"; },
+      {"seven laps", [](SettingsText& s) { s.allg[4].second = "7"; },
        "Schlüssel Lapanz in [Allg] von track\\demo.ini: 7 ist ungültig, der Wert muss zwischen 0 und 6 liegen", 800, 51200, 99},
-      {"missing rival key", [](Settings& s) { s.skipRival = "L3C5"; },
+      {"missing rival key", [](SettingsText& s) { s.skipRival = "L3C5"; },
        "'Schlüssel existiert nicht' ist kein gültiger Integerwert (Schlüssel L3C5 in [Gegner] von track\\demo.ini)", 800, 51200, 3},
   };
   for (const Failure& c : failures) {
     SCOPED_TRACE(c.what);
-    f.EnergyMax = 1000;
-    f.PosX = 8000;
-    f.LapCount = 99;
-    for (auto& row : f.RivalTimes) row.fill(-1);
-    Settings s;
+    state.EnergyMax = 1000;
+    state.PosX = 8000;
+    state.LapCount = 99;
+    for (auto& row : state.RivalTimes) row.fill(-1);
+    SettingsText s;
     c.change(s);
     WriteSettings(s);
     EXPECT_EQ(Start(), c.message);
-    EXPECT_EQ(f.EnergyMax, c.energyMax);
-    EXPECT_EQ(f.PosX, c.posX);
-    EXPECT_EQ(f.LapCount, c.lapCount);
-    EXPECT_FALSE(f.RaceActive);
-    EXPECT_TRUE(f.menu.Enabled());
-    EXPECT_TRUE(f.ShowStartSel);
+    EXPECT_EQ(state.EnergyMax, c.energyMax);
+    EXPECT_EQ(state.PosX, c.posX);
+    EXPECT_EQ(state.LapCount, c.lapCount);
+    EXPECT_FALSE(state.RaceActive);
+    EXPECT_TRUE(state.ShowStartSel);
     if (s.skipRival == "L3C5") {
-      EXPECT_EQ(f.RivalTimes[3][4], s.rival(3, 4)) << "the keys read before the missing one stay";
-      EXPECT_EQ(f.RivalTimes[3][5], -1);
+      EXPECT_EQ(state.RivalTimes[3][4], s.rival(3, 4)) << "the keys read before the missing one stay";
+      EXPECT_EQ(state.RivalTimes[3][5], -1);
     }
   }
 }
@@ -187,98 +174,79 @@ TEST_F(RaceStart, AMissingOrUnreadableSettingsFileChangesNothing) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(file);
     c.arrange();
-    f.EnergyMax = 1000;
-    const int32_t x = f.PosX;
+    state.EnergyMax = 1000;
+    const int32_t x = state.PosX;
     EXPECT_EQ(Start(), std::string("'Schlüssel existiert nicht' ist kein gültiger Integerwert (track\\demo.ini: ") +
                            c.why + ")");
-    EXPECT_EQ(f.EnergyMax, 1000);
-    EXPECT_EQ(f.PosX, x);
-    EXPECT_FALSE(f.RaceActive);
+    EXPECT_EQ(state.EnergyMax, 1000);
+    EXPECT_EQ(state.PosX, x);
+    EXPECT_FALSE(state.RaceActive);
   }
 }
 
 TEST_F(RaceStart, TheHeadingIsReducedWhenRead) {
   for (auto [text, angle] : {std::pair{"2050", 2}, {"-1", 2047}, {"-2048", 0}}) {
-    Settings s;
+    SettingsText s;
     s.allg[3].second = text;
     WriteSettings(s);
     ASSERT_EQ(Start(), "");
-    EXPECT_EQ(f.Angle, angle) << text;
+    EXPECT_EQ(state.Angle, angle) << text;
   }
 }
 
-TEST_F(RaceStart, AMissingSkyKeepsTheOldSkyAndMissingMapsStopTheStart) {
-  WriteSettings(Settings{});
-  std::filesystem::remove(data.PathOf("Track\\Demoz.bmp"));
-  const int skyWidth = f.BmpSky.Width();
-  ASSERT_GT(skyWidth, 0);
-  EXPECT_EQ(Start(), "Datei Track\\demoz.bmp kann nicht geöffnet werden");
-  EXPECT_EQ(f.BmpSky.Width(), skyWidth);
-  EXPECT_EQ(f.EnergyMax, 800) << "the settings read stay";
-  EXPECT_FALSE(f.RaceActive);
-
-  data.WritePicture("Track\\Demoz.bmp", 0x00FF00, 0x0000FF);
-  std::filesystem::remove(data.PathOf("Track\\DemoH.bmp"));
-  EXPECT_EQ(Start().rfind("Track\\demoH.bmp: ", 0), 0u) << "the height map names itself";
-  EXPECT_EQ(f.BmpSky.At(0, 0), 0x0000FFu) << "the new sky stays";
-  EXPECT_FALSE(f.RaceActive);
-  EXPECT_TRUE(f.menu.Enabled());
-}
-
 TEST_F(RaceStart, EveryRaceStartsAfresh) {
-  WriteSettings(Settings{});
+  WriteSettings(SettingsText{});
   ASSERT_EQ(Start(), "");
   // What an earlier race and the time in the menu leave behind.
-  f.Lap = 2;
-  f.LapCrossings = 2;
-  f.Checkpoint = 5;
-  f.CpTimes[1][3] = 4567;
-  f.LapTimes[2] = "00.12.30";
-  f.RaceMinutes = 3;
-  f.RaceSeconds = 7;
-  f.RaceHundredths = 40;
-  f.RaceTimeText = "03.07.40";
-  f.CheckpointClock = 30740;
-  f.LapSeconds = 9;
-  f.Gap = 77;
-  f.GapNegative = true;
-  f.GapText = "0077";
-  f.RacePosition = 2;
-  f.Jumping = f.Boosting = true;
-  f.BoostTicks = 6;
-  f.JumpHeight = 42;
-  f.Crashed = true;
-  f.AnimFrame = 40;
-  f.Speed = 120;
-  f.Energy = 3;
+  state.Lap = 2;
+  state.LapCrossings = 2;
+  state.Checkpoint = 5;
+  state.CpTimes[1][3] = 4567;
+  state.LapTimes[2] = "00.12.30";
+  state.RaceMinutes = 3;
+  state.RaceSeconds = 7;
+  state.RaceHundredths = 40;
+  state.RaceTimeText = "03.07.40";
+  state.CheckpointClock = 30740;
+  state.LapSeconds = 9;
+  state.Gap = 77;
+  state.GapNegative = true;
+  state.GapText = "0077";
+  state.RacePosition = 2;
+  state.Jumping = state.Boosting = true;
+  state.BoostTicks = 6;
+  state.JumpHeight = 42;
+  state.Crashed = true;
+  state.AnimFrame = 40;
+  state.Speed = 120;
+  state.Energy = 3;
   // What carries over.
-  f.WallsSolid = false;
-  f.Horizon = 60;
-  f.SkyScroll = -100;
-  f.KeyUp = true;
-  f.RaceActive = false;
-  f.menu.SetEnabled(true);
+  state.WallsSolid = false;
+  state.Horizon = 60;
+  state.SkyScroll = -100;
+  state.KeyUp = true;
+  state.RaceActive = false;
 
   ASSERT_EQ(Start(), "");
-  EXPECT_EQ(f.Lap, 0);
-  EXPECT_EQ(f.LapCrossings, 0);
-  EXPECT_EQ(f.Checkpoint, 0);
-  EXPECT_EQ(f.CpTimes[1][3], 0);
-  EXPECT_EQ(f.LapTimes[0], "");
-  for (int i = 1; i <= 8; ++i) EXPECT_EQ(f.LapTimes[size_t(i)], "00.00.00");
-  EXPECT_EQ(f.RaceMinutes + f.RaceSeconds + f.RaceHundredths + f.CheckpointClock + f.LapSeconds, 0);
-  EXPECT_EQ(f.RaceTimeText, "");
-  EXPECT_EQ(f.Gap, 0);
-  EXPECT_FALSE(f.GapNegative);
-  EXPECT_EQ(f.GapText, "");
-  EXPECT_EQ(f.RacePosition, 0);
-  EXPECT_FALSE(f.Jumping || f.Boosting || f.Crashed);
-  EXPECT_EQ(f.BoostTicks + f.JumpHeight + f.AnimFrame + f.Speed, 0);
-  EXPECT_EQ(f.Energy, 800);
-  EXPECT_FALSE(f.WallsSolid);
-  EXPECT_EQ(f.Horizon, 60);
-  EXPECT_EQ(f.SkyScroll, -100);
-  EXPECT_TRUE(f.KeyUp);
+  EXPECT_EQ(state.Lap, 0);
+  EXPECT_EQ(state.LapCrossings, 0);
+  EXPECT_EQ(state.Checkpoint, 0);
+  EXPECT_EQ(state.CpTimes[1][3], 0);
+  EXPECT_EQ(state.LapTimes[0], "");
+  for (int i = 1; i <= 8; ++i) EXPECT_EQ(state.LapTimes[size_t(i)], "00.00.00");
+  EXPECT_EQ(state.RaceMinutes + state.RaceSeconds + state.RaceHundredths + state.CheckpointClock + state.LapSeconds, 0);
+  EXPECT_EQ(state.RaceTimeText, "");
+  EXPECT_EQ(state.Gap, 0);
+  EXPECT_FALSE(state.GapNegative);
+  EXPECT_EQ(state.GapText, "");
+  EXPECT_EQ(state.RacePosition, 0);
+  EXPECT_FALSE(state.Jumping || state.Boosting || state.Crashed);
+  EXPECT_EQ(state.BoostTicks + state.JumpHeight + state.AnimFrame + state.Speed, 0);
+  EXPECT_EQ(state.Energy, 800);
+  EXPECT_FALSE(state.WallsSolid);
+  EXPECT_EQ(state.Horizon, 60);
+  EXPECT_EQ(state.SkyScroll, -100);
+  EXPECT_TRUE(state.KeyUp);
 }
 
 }  // namespace
@@ -346,14 +314,14 @@ TEST_F(RaceStart, ATrackWhosePartsComeFromTwoBuildsIsRefusedByName) {
        "track\\demo.ini)"},
   };
   for (const Case& c : cases) {
-    Settings s;
+    SettingsText s;
     s.bau = c.bau;
     WriteSettings(s);
     std::filesystem::remove(data.PathOf("track\\demo.ghost"));
     if (c.ghostBuild != none)
       data.Write("track/demo.ghost", GhostText(GhostPath{"demo", 50, {{1, 2, 3, 4}}, c.ghostBuild}));
-    f.RaceActive = false;
+    state.RaceActive = false;
     EXPECT_EQ(Start(), c.message) << c.what;
-    EXPECT_EQ(f.RaceActive, c.message.empty()) << c.what;
+    EXPECT_EQ(state.RaceActive, c.message.empty()) << c.what;
   }
 }

@@ -1,6 +1,7 @@
-// The race record file: the 64 checkpoint times in their order, other lines
-// kept, and a failed write that leaves the old file as it was and is shown
-// with its reason before the program ends with status 1.
+// The race record file as the race writes it from a state: the 64 checkpoint
+// times in their order, other lines kept, and a failed write that raises its
+// reason and leaves the old file as it was. (The window's close, its error box
+// and the status 1 after it: tests/shell/handler_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -13,10 +14,10 @@
 #include <sstream>
 #include <string>
 
-#include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "shell/form1.h"
+#include "race/game_state.h"
+#include "race/race_files.h"
 #include "temp_folder.h"
 
 namespace {
@@ -28,19 +29,23 @@ std::string ReadFile(const std::filesystem::path& p) {
   return s.str();
 }
 
-void Close(TForm1& f) {
-  bool canClose = true;
-  f.FormCloseQuery(&f, canClose);
-  EXPECT_TRUE(canClose) << "the close handler never refuses by itself";
+// Writes the record and returns the message of the error that stopped it, or "".
+std::string Write(const GameState& s) {
+  try {
+    WriteRaceRecord(s);
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return "";
 }
 
 TEST(RecordFile, ANewFileHoldsTheSixtyFourEntriesInOrder) {
   TempFolder data("record", TempFolder::kAsDataFolder);
   std::filesystem::create_directories(data.Root() / "track");
-  TForm1 f;
-  f.CpTimes[2][5] = 12340;
-  f.CpTimes[7][7] = -5;
-  Close(f);
+  GameState s;
+  s.CpTimes[2][5] = 12340;
+  s.CpTimes[7][7] = -5;
+  ASSERT_EQ(Write(s), "");
   std::ostringstream want;
   for (int i = 0; i < 8; ++i) {
     if (i > 0) want << "\n";
@@ -55,9 +60,9 @@ TEST(RecordFile, AnExistingFileKeepsItsOtherLinesAndTakesTheNewValues) {
   TempFolder data("record", TempFolder::kAsDataFolder);
   data.Write("Track/LAST.INI",
              "; my best race\r\n[Player]\r\nName=Ada\r\n[LAP2]\r\ncp5=99\r\nnote=kept\r\n");
-  TForm1 f;
-  f.CpTimes[2][5] = 12340;
-  Close(f);
+  GameState s;
+  s.CpTimes[2][5] = 12340;
+  ASSERT_EQ(Write(s), "");
   const std::string text = ReadFile(data.Root() / "Track" / "LAST.INI");
   EXPECT_EQ(text.rfind("; my best race\r\n[Player]\r\nName=Ada\r\n[LAP2]\r\ncp5=12340\r\nnote=kept\r\n", 0), 0u)
       << text;
@@ -75,53 +80,34 @@ public:
   OwnWriteFolder& operator=(const OwnWriteFolder&) = delete;
 };
 
-// Closes the window as the loop does and returns what the error box said,
-// full stop and all (empty: no box), with the status the program then ends with.
-struct CloseReport {
-  std::string box;
-  int exitCode;
-};
-CloseReport CloseAndReport(TForm1& f) {
-  Application.Title = "Plinor";
-  Application.ExitCode = 0;
-  ::testing::internal::CaptureStderr();
-  Close(f);
-  const std::string said = ::testing::internal::GetCapturedStderr();
-  CloseReport report{said.rfind("Plinor: ", 0) == 0 ? said.substr(8) : said, Application.ExitCode};
-  Application.ExitCode = 0;
-  Application.Title.clear();
-  return report;
-}
-
-// A record that cannot be written: the old one stays byte for byte, the error
-// box says why, the window closes all the same (the close handler never
-// refuses), and the program ends with status 1.
-TEST(RecordFile, ARecordThatCannotBeWrittenIsShownWithItsReasonAndEndsWithOne) {
+// A record that cannot be written: the old one stays byte for byte, and the
+// error says why.
+TEST(RecordFile, ARecordThatCannotBeWrittenRaisesItsReasonAndChangesNothing) {
   const struct {
     const char* what;
     std::function<void(const std::filesystem::path& root)> arrange;
-    std::string box;
+    std::string message;
   } cases[] = {
       {"no track folder in the data folder: none is made there", [](const std::filesystem::path&) {},
-       "nach track\\last.ini kann nicht geschrieben werden (der Ordner existiert nicht).\n"},
+       "nach track\\last.ini kann nicht geschrieben werden (der Ordner existiert nicht)"},
       {"a folder at the record's name",
        [](const std::filesystem::path& root) {
          std::filesystem::create_directories(root / "track" / "last.ini");
          std::ofstream(root / "track" / "last.ini" / "inside.txt") << "x";
        },
-       "Datei track\\last.ini kann nicht geöffnet werden (der Name gehört einem Ordner).\n"},
+       "Datei track\\last.ini kann nicht geöffnet werden (der Name gehört einem Ordner)"},
       {"a FIFO",
        [](const std::filesystem::path& root) {
          std::filesystem::create_directories(root / "track");
          ASSERT_EQ(::mkfifo((root / "track" / "last.ini").c_str(), 0600), 0);
        },
-       "Datei track\\last.ini kann nicht geöffnet werden (keine gewöhnliche Datei).\n"},
+       "Datei track\\last.ini kann nicht geöffnet werden (keine gewöhnliche Datei)"},
       {"a link to /dev/zero",
        [](const std::filesystem::path& root) {
          std::filesystem::create_directories(root / "track");
          std::filesystem::create_symlink("/dev/zero", root / "track" / "last.ini");
        },
-       "Datei track\\last.ini kann nicht geöffnet werden (keine gewöhnliche Datei).\n"},
+       "Datei track\\last.ini kann nicht geöffnet werden (keine gewöhnliche Datei)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -130,10 +116,7 @@ TEST(RecordFile, ARecordThatCannotBeWrittenIsShownWithItsReasonAndEndsWithOne) {
     std::map<std::string, std::string> before;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(data.Root()))
       before[entry.path().string()] = entry.is_regular_file() && !entry.is_symlink() ? ReadFile(entry.path()) : "";
-    TForm1 f;
-    const CloseReport report = CloseAndReport(f);
-    EXPECT_EQ(report.box, c.box);
-    EXPECT_EQ(report.exitCode, 1);
+    EXPECT_EQ(Write(GameState{}), c.message);
     std::map<std::string, std::string> after;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(data.Root()))
       after[entry.path().string()] = entry.is_regular_file() && !entry.is_symlink() ? ReadFile(entry.path()) : "";
@@ -148,11 +131,9 @@ TEST(RecordFile, ThePlayersFolderIsMadeForTheRecordOrTheReasonItCannotBeIsGiven)
   TempFolder xdg("record-xdg");
   {
     OwnWriteFolder own(xdg.Root() / "plinor");
-    TForm1 f;
-    f.CpTimes[1][2] = 4321;
-    const CloseReport report = CloseAndReport(f);
-    EXPECT_EQ(report.box, "");
-    EXPECT_EQ(report.exitCode, 0);
+    GameState s;
+    s.CpTimes[1][2] = 4321;
+    EXPECT_EQ(Write(s), "");
     EXPECT_NE(ReadFile(xdg.Root() / "plinor" / "track" / "last.ini").find("[lap1]\nCP0=0\nCP1=0\nCP2=4321\n"),
               std::string::npos);
   }
@@ -160,20 +141,16 @@ TEST(RecordFile, ThePlayersFolderIsMadeForTheRecordOrTheReasonItCannotBeIsGiven)
     // The player's folder would have to be made inside a file.
     xdg.Write("blocked", "not a folder");
     OwnWriteFolder own(xdg.Root() / "blocked" / "plinor");
-    TForm1 f;
-    const CloseReport report = CloseAndReport(f);
-    EXPECT_EQ(report.box, "nach track\\last.ini kann nicht geschrieben werden (ein Teil des Pfades ist kein Ordner).\n");
-    EXPECT_EQ(report.exitCode, 1);
+    EXPECT_EQ(Write(GameState{}),
+              "nach track\\last.ini kann nicht geschrieben werden (ein Teil des Pfades ist kein Ordner)");
   }
   if (::geteuid() != 0) {  // permission bits do not bind root
     std::filesystem::create_directories(xdg.Root() / "locked");
     std::filesystem::permissions(xdg.Root() / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     OwnWriteFolder own(xdg.Root() / "locked" / "plinor");
-    TForm1 f;
-    const CloseReport report = CloseAndReport(f);
+    const std::string message = Write(GameState{});
     std::filesystem::permissions(xdg.Root() / "locked", std::filesystem::perms::owner_all);
-    EXPECT_EQ(report.box, "nach track\\last.ini kann nicht geschrieben werden (keine Schreibberechtigung).\n");
-    EXPECT_EQ(report.exitCode, 1);
+    EXPECT_EQ(message, "nach track\\last.ini kann nicht geschrieben werden (keine Schreibberechtigung)");
   }
   EXPECT_TRUE(std::filesystem::is_empty(data.Root())) << "the data folder is not the game's own";
 }
@@ -183,9 +160,9 @@ TEST(RecordFile, ALinkedRecordIsUpdatedWhereItLives) {
   data.Write("records/best.ini", "[lap0]\nCP0=1\n");
   std::filesystem::create_directories(data.Root() / "track");
   std::filesystem::create_symlink("../records/best.ini", data.Root() / "track" / "last.ini");
-  TForm1 f;
-  f.CpTimes[0][0] = 777;
-  Close(f);
+  GameState s;
+  s.CpTimes[0][0] = 777;
+  ASSERT_EQ(Write(s), "");
   EXPECT_TRUE(std::filesystem::is_symlink(data.Root() / "track" / "last.ini"));
   EXPECT_EQ(ReadFile(data.Root() / "records" / "best.ini").rfind("[lap0]\nCP0=777\n", 0), 0u);
 }
