@@ -49,7 +49,7 @@ ProgramOptions OptionsOfTheAddress() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* plinor_state_file() {
   static const char* const kNow = "/tmp/now.json";
   if (Form1 == nullptr) return "";
-  WriteGameStateJson(*Form1, kNow);
+  WriteGameStateJson(*Form1, Form1->Dib.get(), kNow);
   return kNow;
 }
 

@@ -13,8 +13,7 @@
 
 #include "present/present_fixture.h"
 #include "race/race_rules.h"
-#include "shell/state_ranges.h"
-#include "shell/state_variables.h"
+#include "race/state_table.h"
 
 namespace {
 
