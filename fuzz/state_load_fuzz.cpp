@@ -13,10 +13,10 @@
 #include "fuzz_support.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "race/state_table.h"
 #include "shell/form1.h"
 #include "shell/state_json.h"
 #include "shell/state_load.h"
-#include "shell/state_ranges.h"
 #include "world/tables.h"
 
 namespace {
@@ -61,25 +61,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   static const std::unique_ptr<TForm1> form = MakeForm();
   static const std::unique_ptr<TForm1> copy = MakeForm();
-  static const std::string start = GameStateJson(*form);
+  static const std::string start = GameStateJson(*form, form->Dib.get());
   static bool changed = false;
   if (changed) {
-    LoadGameStateJson(*form, start, "start");
+    LoadGameStateJson(*form, *form->Dib, start, "start");
     changed = false;
   }
 
   const std::string_view json(reinterpret_cast<const char*>(data), size);
   try {
-    LoadGameStateJson(*form, json, "fuzz.json");
+    LoadGameStateJson(*form, *form->Dib, json, "fuzz.json");
   } catch (const Exception& e) {
     FUZZ_CHECK(e.Message().rfind("fuzz.json: ", 0) == 0, "a refusal names its source: " + e.Message());
-    FUZZ_CHECK(GameStateJson(*form) == start, "a refused state changes nothing");
+    FUZZ_CHECK(GameStateJson(*form, form->Dib.get()) == start, "a refused state changes nothing");
     return 0;
   }
   changed = true;
-  const std::string dump = GameStateJson(*form);
-  LoadGameStateJson(*copy, dump, "dump");
-  FUZZ_CHECK(GameStateJson(*copy) == dump, "a dump reads back as itself");
+  const std::string dump = GameStateJson(*form, form->Dib.get());
+  LoadGameStateJson(*copy, *copy->Dib, dump, "dump");
+  FUZZ_CHECK(GameStateJson(*copy, copy->Dib.get()) == dump, "a dump reads back as itself");
   FUZZ_CHECK(StateOutsideRanges(*copy).empty(), "an accepted state lies within the ranges");
   FUZZ_CHECK(StateTextsOutsideRules(*copy).empty(), "an accepted state's texts are the game's own");
   // The copy runs: every later input loads a whole dump into it first.

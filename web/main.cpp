@@ -50,7 +50,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* plinor_state_file() {
   static const char* const kNow = "/tmp/now.json";
   const Game* game = RunningGame();
   if (game == nullptr) return "";
-  WriteGameStateJson(*game, kNow);
+  WriteGameStateJson(game->State, game->Dib.get(), kNow);
   return kNow;
 }
 

@@ -4,7 +4,10 @@
 // race. The game window inherits the one the game plays.
 //
 // Everything starts at 0, false or empty; the start-up sequence (FormCreate)
-// gives the variables that need one their start values.
+// gives the variables that need one their start values. Every member has its
+// row, in this order, in the one table of the state (state_table.h): its name
+// in the state file and the values the game can give it. A member added here
+// needs its row there, or the build stops.
 #pragma once
 
 #include <array>
@@ -20,7 +23,7 @@ struct GameState {
   bool Jumping = false;
   bool Boosting = false;
   int32_t AnimFrame = 0;     // step counter of the jump profile and the crash sequence
-  int32_t BoostTicks = 0;    // step counter of the boost curve, 0 .. 21
+  int32_t BoostTicks = 0;    // step counter of the boost curve
   int32_t JumpHeight = 0;    // lift of the vehicle picture in pixels; not 0 means airborne
 
   // Vehicle and camera: the vehicle in a race, the attract-mode camera in the menu.
@@ -40,7 +43,10 @@ struct GameState {
   // Energy.
   int32_t Energy = 0;
   int32_t EnergyMax = 0;
-  int32_t EnergyPercent = 0; // length of the energy bar in pixels
+  // The length of the energy bar in pixels (0 .. kEnergyBarPixels while the
+  // energy is within its maximum), not a percentage: the name is the state
+  // file's key and stays.
+  int32_t EnergyPercent = 0;
 
   // Race progress.
   int32_t Lap = 0;           // highest lap reached, 0 for the first

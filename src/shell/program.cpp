@@ -303,13 +303,15 @@ bool GameRun::StartWindow(std::unique_ptr<Backend> backend) {
 bool GameRun::LoadState() {
   if (options_.loadStateFile.empty()) return true;
   try {
-    LoadGameStateFile(Form1->TheGame, options_.loadStateFile);
+    LoadGameStateFile(Form1->TheGame.State, *Form1->TheGame.Dib, options_.loadStateFile);
   } catch (const Exception& e) {
     stateRefusal_ = e.what();
     std::fprintf(stderr, "plinor: %s\n", e.what());
     status_ = 2;
     return false;
   }
+  // The title menu runs exactly while no race does.
+  Form1->menu.SetEnabled(!Form1->TheGame.State.RaceActive);
   return true;
 }
 
@@ -344,7 +346,8 @@ int GameRun::Finish() {
   // A handler may have set the status: a race record that could not be written.
   if (status_ == 0) status_ = Application.ExitCode;
 
-  if (status_ != 2 && !options_.stateFile.empty() && Form1 != nullptr) WriteGameStateJson(Form1->TheGame, options_.stateFile);
+  if (status_ != 2 && !options_.stateFile.empty() && Form1 != nullptr)
+    WriteGameStateJson(Form1->TheGame.State, Form1->TheGame.Dib.get(), options_.stateFile);
   if (status_ != 2 && !options_.soundFile.empty()) WriteSoundFile(options_);
   Application.Reset();
   Form1 = nullptr;

@@ -1,14 +1,15 @@
-// Writes every game-state variable as JSON, in the order the state declares them.
-// Texts are written byte for byte; only the quote, the backslash and control
-// characters are escaped, so any text comes back unchanged when read.
+// Writes every game-state variable as JSON, in the order of the state's table
+// (race/state_table.h), and the frame buffer's size last. Texts are written
+// byte for byte; only the quote, the backslash and control characters are
+// escaped, so any text comes back unchanged when read.
 #include "shell/state_json.h"
 
 #include <sstream>
 
 #include "platform/errors.h"
 #include "platform/whole_file.h"
-#include "shell/game.h"
-#include "shell/state_variables.h"
+#include "race/state_table.h"
+#include "world/dib256.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ public:
     o << ']';
   }
   // The frame buffer by its size only; its pixels are the next frame's business.
-  void Add(const char* name, const std::unique_ptr<TDIB256>& dib) {
+  void Add(const char* name, const TDIB256* dib) {
     if (dib) {
       Key(name) << "{\"Width\": " << dib->Width() << ", \"Height\": " << dib->Height() << '}';
     } else {
@@ -72,13 +73,14 @@ private:
 
 }  // namespace
 
-std::string GameStateJson(const Game& form) {
+std::string GameStateJson(const GameState& state, const TDIB256* frame) {
   JsonWriter w;
-  ForEachStateVariable(form, [&w](const char* name, const auto& variable) { w.Add(name, variable); });
+  ForEachStateVariable(state, [&w](const char* name, const auto& variable) { w.Add(name, variable); });
+  w.Add(kFrameBufferKey, frame);
   return w.Finish();
 }
 
-void WriteGameStateJson(const Game& form, const std::filesystem::path& file) {
-  const std::string why = ReplaceWholeFile(file, GameStateJson(form));
+void WriteGameStateJson(const GameState& state, const TDIB256* frame, const std::filesystem::path& file) {
+  const std::string why = ReplaceWholeFile(file, GameStateJson(state, frame));
   if (!why.empty()) throw Exception(WithDetail(CannotWriteWords(file.string()), why));
 }

@@ -5,9 +5,18 @@
 #include <filesystem>
 #include <string>
 
-class Game;
+#include "race/game_state.h"
 
-std::string GameStateJson(const Game& form);
+class TDIB256;
+
+// The state file's last entry: not a variable of the state but the size of the
+// frame buffer the state was played into, {"Width": w, "Height": h}.
+inline constexpr const char* kFrameBufferKey = "Dib";
+
+// Every variable of the state in the order of its table, then the frame
+// buffer's size; null in its place before the start-up has made one (a
+// start-up that failed before it still leaves its state).
+std::string GameStateJson(const GameState& state, const TDIB256* frame);
 // Replaces the file in one atomic step: a failure raises its error with its
 // reason and leaves the old file as it was.
-void WriteGameStateJson(const Game& form, const std::filesystem::path& file);
+void WriteGameStateJson(const GameState& state, const TDIB256* frame, const std::filesystem::path& file);

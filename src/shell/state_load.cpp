@@ -1,6 +1,6 @@
 // Reads a state dump back into the game state: the JSON read by json_reader
-// and its values assigned through the same list of variables the dump is
-// written from.
+// and its values assigned through the state's table (race/state_table.h),
+// the one the dump is written from.
 #include "shell/state_load.h"
 
 #include <array>
@@ -15,16 +15,17 @@
 
 #include "platform/errors.h"
 #include "platform/whole_file.h"
-#include "shell/game.h"
+#include "race/state_table.h"
 #include "shell/json_reader.h"
-#include "shell/state_ranges.h"
-#include "shell/state_variables.h"
+#include "shell/state_json.h"
+#include "world/dib256.h"
 
 namespace {
 
 using Table = std::array<std::array<int32_t, 8>, 8>;
 using Texts = std::array<std::string, 9>;
-using Slot = std::variant<bool*, int32_t*, std::string*, Table*, Texts*, std::unique_ptr<TDIB256>*>;
+// Where a value goes; the frame buffer is only confirmed, never set.
+using Slot = std::variant<bool*, int32_t*, std::string*, Table*, Texts*, const TDIB256*>;
 
 // What a value is, for messages: literals as written, the rest by their kind.
 std::string Describe(const JsonValue& v) {
@@ -63,14 +64,12 @@ std::string ToText(const JsonValue& v, const std::string& where) {
   return v.text;
 }
 
-// The Dib entry as the state dump writes it for the window's frame buffer.
-std::string DibJson(const std::unique_ptr<TDIB256>& dib) {
-  if (!dib) return "null";
-  return "{\"Width\": " + std::to_string(dib->Width()) + ", \"Height\": " + std::to_string(dib->Height()) + "}";
+// The frame buffer's entry as the state dump writes it.
+std::string FrameBufferJson(const TDIB256& frame) {
+  return "{\"Width\": " + std::to_string(frame.Width()) + ", \"Height\": " + std::to_string(frame.Height()) + "}";
 }
 
-bool MatchesDib(const JsonValue& v, const std::unique_ptr<TDIB256>& dib) {
-  if (!dib) return v.kind == JsonValue::Null;
+bool MatchesFrameBuffer(const JsonValue& v, const TDIB256& frame) {
   if (v.kind != JsonValue::Object || v.members.size() != 2) return false;
   auto sizeIs = [&](const char* name, int32_t size) {
     for (const auto& [key, value] : v.members) {
@@ -78,19 +77,18 @@ bool MatchesDib(const JsonValue& v, const std::unique_ptr<TDIB256>& dib) {
     }
     return false;
   };
-  return sizeIs("Width", dib->Width()) && sizeIs("Height", dib->Height());
+  return sizeIs("Width", frame.Width()) && sizeIs("Height", frame.Height());
 }
 
 // An integer of the state: 32 bits, and within what the game itself can give
-// the variable (the table of state_ranges.h).
+// the variable (the state's table).
 int32_t ToStateInt(const JsonValue& v, const std::string& where, const StateRange* range) {
   const int32_t value = ToInt(v, where);
   if (range != nullptr && (value < range->low || value > range->high)) Refuse(where, RangeText(*range), v);
   return value;
 }
 
-// A text of the state: what the game itself can write there (the table of
-// state_ranges.h).
+// A text of the state: what the game itself can write there (the state's table).
 std::string ToStateText(const JsonValue& v, const std::string& where, const StateTextRule* rule) {
   std::string text = ToText(v, where);
   if (rule != nullptr && !rule->takes(text)) Refuse(where, rule->words, v);
@@ -137,9 +135,9 @@ std::function<void()> Assignment(const std::string& name, const JsonValue& v, Sl
       for (size_t i = 0; i < 9; ++i) value[i] = ToStateText(v.items[i], name + "[" + std::to_string(i) + "]", rule);
       return [target, value = std::move(value)] { *target = value; };
     }
-    std::function<void()> operator()(std::unique_ptr<TDIB256>* dib) const {
+    std::function<void()> operator()(const TDIB256* frame) const {
       // The frame buffer is made by the start-up; a state can only confirm its size.
-      if (!MatchesDib(v, *dib)) Refuse(name, DibJson(*dib) + " (the window's frame buffer)", v);
+      if (!MatchesFrameBuffer(v, *frame)) Refuse(name, FrameBufferJson(*frame) + " (the window's frame buffer)", v);
       return [] {};
     }
   };
@@ -148,7 +146,7 @@ std::function<void()> Assignment(const std::string& name, const JsonValue& v, Sl
 
 }  // namespace
 
-void LoadGameStateJson(Game& form, std::string_view json, const std::string& source) {
+void LoadGameStateJson(GameState& state, const TDIB256& frame, std::string_view json, const std::string& source) {
   try {
     const JsonValue document = ReadJson(json);
     if (document.kind != JsonValue::Object) {
@@ -156,7 +154,8 @@ void LoadGameStateJson(Game& form, std::string_view json, const std::string& sou
                       Describe(document));
     }
     std::map<std::string, Slot, std::less<>> slots;
-    ForEachStateVariable(form, [&slots](const char* name, auto& variable) { slots.emplace(name, &variable); });
+    ForEachStateVariable(state, [&slots](const char* name, auto& variable) { slots.emplace(name, &variable); });
+    slots.emplace(kFrameBufferKey, &frame);
     std::vector<std::function<void()>> assignments;
     for (const auto& [name, value] : document.members) {
       const auto slot = slots.find(name);
@@ -167,14 +166,12 @@ void LoadGameStateJson(Game& form, std::string_view json, const std::string& sou
   } catch (const Exception& e) {
     throw Exception(source + ": " + e.Message());
   }
-  // The title menu runs exactly while no race does.
-  form.Window.menu.SetEnabled(!form.State.RaceActive);
 }
 
-void LoadGameStateFile(Game& form, const std::filesystem::path& file) {
+void LoadGameStateFile(GameState& state, const TDIB256& frame, const std::filesystem::path& file) {
   std::string bytes, why;
   const ReadOutcome outcome = ReadWholeFile(file, bytes, why, kMaxStateBytes);
   if (outcome != ReadOutcome::Read)
     throw Exception(WithDetail("the state file " + file.string() + " cannot be read", why));
-  LoadGameStateJson(form, bytes, file.string());
+  LoadGameStateJson(state, frame, bytes, file.string());
 }

@@ -8,14 +8,17 @@
 #include <string>
 #include <string_view>
 
-class Game;
+#include "race/game_state.h"
+
+class TDIB256;
 
 // Sets every variable the JSON object names to the value it gives; variables
 // it does not name keep their values. The names, types and shapes are those
-// the state dump writes: true/false for flags, integers within 32 bits, texts,
-// the 8 x 8 tables CpTimes and RivalTimes, the 9 texts LapTimes, and "Dib",
-// which cannot be set and must name the size of the window's frame buffer.
-// Afterwards the title-menu timer is enabled exactly while no race runs.
+// the state dump writes, row by row of the state's table (race/state_table.h):
+// true/false for flags, integers within 32 bits, texts, the 8 x 8 tables
+// CpTimes and RivalTimes, the 9 texts LapTimes, and "Dib", which cannot be set
+// and must name the size of `frame`, the frame buffer the state is played into.
+// The title-menu timer is the caller's: it runs exactly while no race does.
 //
 // Refuses the whole input, changing nothing, with an Exception whose message
 // begins with `source` and names the variable at fault (an unknown name, a
@@ -23,7 +26,7 @@ class Game;
 // values the game can give the variable, with that range, a text the game
 // cannot write there, with its rule, a name given twice)
 // or the line and column of a syntax error.
-void LoadGameStateJson(Game& form, std::string_view json, const std::string& source);
+void LoadGameStateJson(GameState& state, const TDIB256& frame, std::string_view json, const std::string& source);
 
 // The most a state file may hold: a state the game writes takes some 2 KiB,
 // and a hand-made one room enough beside it to lay it out as one likes.
@@ -32,4 +35,4 @@ inline constexpr size_t kMaxStateBytes = size_t(64) << 10;
 // The same from a file, read only when it is a plain file of at most
 // kMaxStateBytes; any other is refused with the reason, one that is not there
 // as one that cannot be read.
-void LoadGameStateFile(Game& form, const std::filesystem::path& file);
+void LoadGameStateFile(GameState& state, const TDIB256& frame, const std::filesystem::path& file);

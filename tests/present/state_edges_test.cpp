@@ -16,23 +16,17 @@
 #include "race/race_clocks.h"
 #include "race/race_rules.h"
 #include "race/vehicle_step.h"
-#include "shell/state_ranges.h"
-#include "shell/state_variables.h"
+#include "race/state_table.h"
 
 namespace {
 
 using Table = std::array<std::array<int32_t, 8>, 8>;
 
 // Sets the variable (every cell of a table) to the edge of its range, found by
-// the name the state file gives it. That list of names ends with the window's
-// frame buffer, which a state alone does not have: a stand-in takes its place,
-// and no range names it.
+// the name the state file gives it.
 void SetTo(GameState& s, const StateRange& range, bool high) {
-  struct Named : GameState {
-    const TDIB256* Dib = nullptr;
-  } named{s};
   const int32_t value = high ? range.high : range.low;
-  ForEachStateVariable(named, [&](const char* name, auto& variable) {
+  ForEachStateVariable(s, [&](const char* name, auto& variable) {
     using T = std::decay_t<decltype(variable)>;
     if (std::string_view(name) != range.name) return;
     if constexpr (std::is_same_v<T, int32_t>) {
@@ -41,7 +35,6 @@ void SetTo(GameState& s, const StateRange& range, bool high) {
       for (auto& row : variable) row.fill(value);
     }
   });
-  s = named;
 }
 
 class StateEdges : public Frame {

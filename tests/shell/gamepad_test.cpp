@@ -72,7 +72,7 @@ TEST(Gamepad, EachControlSetsItsFlagInTheMenuAndInARace) {
       TForm1 form;
       form.TheGame.State.RaceActive = race;
       form.TheGame.State.Energy = 1000;
-      const std::string before = GameStateJson(form.TheGame);
+      const std::string before = GameStateJson(form.TheGame.State, form.TheGame.Dib.get());
       Pad(form, c.control, true);
       EXPECT_EQ(FlagsSet(form), flag ? Names{flag} : Names{}) << "control " << int(c.control) << " race " << race;
       EXPECT_EQ(form.TheGame.State.Energy, std::string(flag ? flag : "") == "KeySelect" ? 1010 : 1000)
@@ -80,7 +80,7 @@ TEST(Gamepad, EachControlSetsItsFlagInTheMenuAndInARace) {
       Pad(form, c.control, false);
       EXPECT_EQ(FlagsSet(form), Names{}) << "control " << int(c.control) << " race " << race;
       if (!flag && !(race && c.control == PadControl::Start)) {
-        EXPECT_EQ(GameStateJson(form.TheGame), before) << "control " << int(c.control) << " race " << race;
+        EXPECT_EQ(GameStateJson(form.TheGame.State, form.TheGame.Dib.get()), before) << "control " << int(c.control) << " race " << race;
       }
       EXPECT_EQ(form.TheGame.Comforts.Paused(), race && (c.control == PadControl::Start || c.control == PadControl::Back));
     }

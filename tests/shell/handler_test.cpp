@@ -30,8 +30,7 @@
 #include "race/vehicle_step.h"
 #include "shell/data_fixture.h"
 #include "shell/form1.h"
-#include "shell/state_ranges.h"
-#include "shell/state_variables.h"
+#include "race/state_table.h"
 #include "shell/track_choice.h"
 #include "temp_folder.h"
 #include "world/tables.h"
@@ -72,7 +71,7 @@ protected:
   }
 
   // The game's own step alone, without the window's handler around it.
-  StepEvents StepOnce() { return SimulationStep(f, ControlsOf(f), ProbesOf(f)); }
+  StepEvents StepOnce() { return SimulationStep(f.TheGame.State, ControlsOf(f.TheGame.State), ProbesOf(f.TheGame.State)); }
 
   TForm1 f;
 };
@@ -560,7 +559,7 @@ using Table = std::array<std::array<int32_t, 8>, 8>;
 // Sets the variable (every cell of a table) to the edge of its range.
 void SetTo(TForm1& f, const StateRange& range, bool high) {
   const int32_t value = high ? range.high : range.low;
-  ForEachStateVariable(f, [&](const char* name, auto& variable) {
+  ForEachStateVariable(f.TheGame.State, [&](const char* name, auto& variable) {
     using T = std::decay_t<decltype(variable)>;
     if (std::string_view(name) != range.name) return;
     if constexpr (std::is_same_v<T, int32_t>) {
@@ -573,13 +572,13 @@ void SetTo(TForm1& f, const StateRange& range, bool high) {
 
 class HandlersAtStateEdges : public WindowFrame {
 protected:
-  HandlersAtStateEdges() : started_(f) {}
+  HandlersAtStateEdges() : started_(f.TheGame.State) {}
 
   // The state after the start-up, then a race with every key held, jumping
   // and boosting, crashed or not, so that every piece of the step and the
   // frame runs.
   void Racing(bool crashed) {
-    static_cast<GameState&>(f) = started_;
+    f.TheGame.State = started_;
     f.TheGame.State.PosX = 8000, f.TheGame.State.PosY = 8000, f.TheGame.State.Angle = 1536;
     f.TheGame.State.RaceActive = true;
     f.TheGame.State.Crashed = crashed;

@@ -95,12 +95,12 @@ TEST(Keyboard, OtherKeysAndModifiersChangeNothing) {
   TForm1 form;
   form.TheGame.State.Energy = 1000;
   form.TheGame.State.WallsSolid = true;
-  const std::string before = GameStateJson(form.TheGame);
+  const std::string before = GameStateJson(form.TheGame.State, form.TheGame.Dib.get());
   for (TKey k : {TKey(VK_SHIFT), TKey(VK_CONTROL), TKey(VK_MENU), TKey(VK_ESCAPE), TKey('A'),
                  TKey('Z'), TKey('0'), TKey(VK_F1), TKey(0), TKey(65535)}) {
     Play(form, {Down(k, ssShift | ssCtrl), Up(k, ssShift)});
   }
-  EXPECT_EQ(GameStateJson(form.TheGame), before);
+  EXPECT_EQ(GameStateJson(form.TheGame.State, form.TheGame.Dib.get()), before);
 }
 
 TEST(Keyboard, KeyUpClearsAFlagTheMenuAlreadyCleared) {

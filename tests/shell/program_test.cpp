@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "race/race_files.h"
 #include "shell/data_fixture.h"
+#include "shell/form1.h"
 #include "shell/program.h"
 #include "shell/state_load.h"
 #include "shell/track_choice.h"
@@ -252,6 +253,28 @@ TEST_F(Program, ALoadedStateRunsTheNamedTicksOrElseTheClock) {
     EXPECT_NE(json.find("\"ProbeLeft\": 17,"), std::string::npos) << json;
     EXPECT_NE(json.find("\"Energy\": 77,"), std::string::npos) << "loaded";
     EXPECT_NE(json.find("\"EnergyMax\": 1000,"), std::string::npos) << "kept from the start-up";
+  }
+}
+
+// The title menu runs exactly while no race does: a loaded state that races
+// stops it before anything runs, one in the menu leaves it running.
+TEST_F(Program, ALoadedStateRunsTheTitleMenuExactlyWithoutARace) {
+  DataFixture data;
+  data.WriteCatalogue();
+  data.WriteTrackMaps("Demo", 7);
+  for (const bool racing : {true, false}) {
+    ProgramOptions options;
+    options.dataFolder = data.Root();
+    options.loadStateFile = data.Write("in.json", racing ? R"({"RaceActive": true})" : R"({"RaceActive": false})");
+    options.platform.headless = true;
+    options.platform.runMs = 0;
+    ::testing::internal::CaptureStderr();
+    GameRun run(options, MakeHeadlessBackend(options.platform));
+    ASSERT_NE(Form1, nullptr);
+    EXPECT_EQ(Form1->TheGame.State.RaceActive, racing);
+    EXPECT_EQ(Form1->menu.Enabled(), !racing) << (racing ? "a race" : "the menu");
+    EXPECT_EQ(run.Finish(), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   }
 }
 

@@ -17,28 +17,38 @@
 #include "race/race_files.h"
 #include "race/race_progress.h"
 #include "race/race_rules.h"
-#include "shell/form1.h"
+#include "race/race_clocks.h"
+#include "race/race_start.h"
+#include "race/state_table.h"
+#include "race/vehicle_step.h"
 #include "shell/json_reader.h"
 #include "shell/state_json.h"
 #include "shell/state_load.h"
-#include "shell/state_ranges.h"
-#include "shell/state_variables.h"
 #include "shell/track_choice.h"
 #include "temp_folder.h"
+#include "world/dib256.h"
+#include "world/tables.h"
 
 namespace {
 
 // The frame buffer the start-up makes.
-void GiveFrameBuffer(TForm1& form) {
-  form.TheGame.Dib = std::make_unique<TDIB256>();
-  form.TheGame.Dib->SetWidth(320);
-  form.TheGame.Dib->SetHeight(240);
+const TDIB256& FrameBuffer() {
+  static const std::unique_ptr<TDIB256> frame = [] {
+    auto dib = std::make_unique<TDIB256>();
+    dib->SetWidth(320);
+    dib->SetHeight(240);
+    return dib;
+  }();
+  return *frame;
 }
 
+// The state file of the state played into that frame buffer.
+std::string Json(const GameState& state) { return GameStateJson(state, &FrameBuffer()); }
+
 // Loads the JSON as the file "s.json" and returns the refusal's message, or "".
-std::string Load(TForm1& form, const std::string& json) {
+std::string Load(GameState& form, const std::string& json) {
   try {
-    LoadGameStateJson(form.TheGame, json, "s.json");
+    LoadGameStateJson(form, FrameBuffer(), json, "s.json");
   } catch (const Exception& e) {
     return e.Message();
   }
@@ -72,12 +82,11 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 }
 
 TEST(StateLoad, WhatTheDumpWritesComesBackByteForByte) {
-  TForm1 source;
-  GiveFrameBuffer(source);
+  GameState source;
   // Every variable the dump knows gets a value of its own, none the start
   // value, within what the game can give it.
   int n = 0;
-  ForEachStateVariable(source.TheGame, [&n](const char* name, auto& variable) {
+  ForEachStateVariable(source, [&n](const char* name, auto& variable) {
     using T = std::decay_t<decltype(variable)>;
     ++n;
     if constexpr (std::is_same_v<T, bool>) {
@@ -95,34 +104,33 @@ TEST(StateLoad, WhatTheDumpWritesComesBackByteForByte) {
     }
   });
   // The edges: both ends of 32 bits, and the ends of each text's rule.
-  source.TheGame.State.PosX = std::numeric_limits<int32_t>::min();
-  source.TheGame.State.Horizon = std::numeric_limits<int32_t>::max();
-  source.TheGame.State.RivalTimes[7][7] = -1;
-  source.TheGame.State.GapText = "5990";
-  source.TheGame.State.LapTimes[0] = "";
-  source.TheGame.State.LapTimes[8] = "99.59.90";
-  source.TheGame.State.TrackName = std::string(32, 'Z');
+  source.PosX = std::numeric_limits<int32_t>::min();
+  source.Horizon = std::numeric_limits<int32_t>::max();
+  source.RivalTimes[7][7] = -1;
+  source.GapText = "5990";
+  source.LapTimes[0] = "";
+  source.LapTimes[8] = "99.59.90";
+  source.TrackName = std::string(32, 'Z');
 
-  TForm1 fresh;
-  GiveFrameBuffer(fresh);
-  const std::string written = GameStateJson(source.TheGame);
-  ASSERT_NE(GameStateJson(fresh.TheGame), written) << "the fresh state must differ before loading";
+  GameState fresh;
+  const std::string written = Json(source);
+  ASSERT_NE(Json(fresh), written) << "the fresh state must differ before loading";
   ASSERT_EQ(Load(fresh, written), "");
-  EXPECT_EQ(GameStateJson(fresh.TheGame), written);
-  EXPECT_EQ(fresh.TheGame.State.TrackName, source.TheGame.State.TrackName);
+  EXPECT_EQ(Json(fresh), written);
+  EXPECT_EQ(fresh.TrackName, source.TrackName);
 }
 
 // The dump writes any text so that it reads back byte for byte, whatever a
 // handler left there: NUL, controls, quote, backslash, DEL, Latin-1 and UTF-8 letters.
 TEST(StateJson, EveryByteOfATextReadsBackAsWritten) {
-  TForm1 form;
-  form.TheGame.State.GapText = std::string("\"\\/\t\n\r\x01\x1f\x7f", 9) + std::string(1, '\0') + "\xE4 \xC3\xBC";
-  form.TheGame.State.TrackName = "Kurs \"7\"\\";
-  const JsonValue dump = ReadJson(GameStateJson(form.TheGame));
+  GameState form;
+  form.GapText = std::string("\"\\/\t\n\r\x01\x1f\x7f", 9) + std::string(1, '\0') + "\xE4 \xC3\xBC";
+  form.TrackName = "Kurs \"7\"\\";
+  const JsonValue dump = ReadJson(Json(form));
   std::vector<std::string> texts;
   for (const JsonMember& member : dump.members)
     if (member.name == "GapText" || member.name == "TrackName") texts.push_back(member.value.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{form.TheGame.State.GapText, form.TheGame.State.TrackName}));
+  EXPECT_EQ(texts, (std::vector<std::string>{form.GapText, form.TrackName}));
 }
 
 // The dump replaces its file in one step: one that cannot be written whole
@@ -130,13 +138,12 @@ TEST(StateJson, EveryByteOfATextReadsBackAsWritten) {
 TEST(StateJson, ADumpThatCannotBeWrittenWholeLeavesTheOldOne) {
   TempFolder folder("state_dump");
   const std::filesystem::path file = folder.Write("state.json", "{\"Speed\": 5}\n");
-  TForm1 form;
-  GiveFrameBuffer(form);
+  GameState form;
   std::string message;
   {
     FileSizeLimit limit(64);
     try {
-      WriteGameStateJson(form.TheGame, file);
+      WriteGameStateJson(form, &FrameBuffer(), file);
     } catch (const Exception& e) {
       message = e.Message();
     }
@@ -148,17 +155,16 @@ TEST(StateJson, ADumpThatCannotBeWrittenWholeLeavesTheOldOne) {
   std::vector<std::filesystem::path> left;
   for (const auto& entry : std::filesystem::directory_iterator(folder.Root())) left.push_back(entry.path());
   EXPECT_EQ(left, std::vector<std::filesystem::path>{file}) << "no temporary file stays";
-  WriteGameStateJson(form.TheGame, file);
+  WriteGameStateJson(form, &FrameBuffer(), file);
   ASSERT_EQ(ReadWholeFile(file, bytes, why, kMaxStateBytes), ReadOutcome::Read) << why;
-  EXPECT_EQ(bytes, GameStateJson(form.TheGame));
+  EXPECT_EQ(bytes, Json(form));
 }
 
-TEST(StateLoad, APartialStateChangesOnlyWhatItNamesAndTheMenuRunsExactlyWithoutARace) {
-  TForm1 form;
-  GiveFrameBuffer(form);
-  form.TheGame.State.Energy = 1000;
-  form.TheGame.State.TrackName = "Demo";
-  const std::string before = GameStateJson(form.TheGame);
+TEST(StateLoad, APartialStateChangesOnlyWhatItNames) {
+  GameState form;
+  form.Energy = 1000;
+  form.TrackName = "Demo";
+  const std::string before = Json(form);
 
   const std::string laps =
       R"(["", "00.00.10", "00.00.20", "00.00.30", "00.00.40", "00.00.50", "00.01.00", "01.00.00", ""])";
@@ -167,18 +173,17 @@ TEST(StateLoad, APartialStateChangesOnlyWhatItNamesAndTheMenuRunsExactlyWithoutA
   expected = Replaced(expected, "\"RaceActive\": false,", "\"RaceActive\": true,");
   expected = Replaced(expected, "\"LapTimes\": [\"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\"]",
                       "\"LapTimes\": " + laps);
-  EXPECT_EQ(GameStateJson(form.TheGame), expected);
-  EXPECT_FALSE(form.menu.Enabled()) << "no title menu during a race";
+  EXPECT_EQ(Json(form), expected);
 
   // A refused state changes nothing, not even what it names before the fault.
   EXPECT_NE(Load(form, "{\"Speed\": 9, \"RaceActive\": false, \"Sped\": 1}"), "");
-  EXPECT_EQ(GameStateJson(form.TheGame), expected);
-  EXPECT_FALSE(form.menu.Enabled());
+  EXPECT_EQ(Json(form), expected);
 
   ASSERT_EQ(Load(form, "{\"RaceActive\": false}"), "");
-  EXPECT_TRUE(form.menu.Enabled()) << "the title menu runs again without a race";
+  expected = Replaced(expected, "\"RaceActive\": true,", "\"RaceActive\": false,");
+  EXPECT_EQ(Json(form), expected);
   ASSERT_EQ(Load(form, "{}"), "");
-  EXPECT_TRUE(form.menu.Enabled());
+  EXPECT_EQ(Json(form), expected) << "an empty state changes nothing";
 }
 
 TEST(StateLoad, ReadsEveryFormOfTextAndBlankThatJsonAllows) {
@@ -200,9 +205,9 @@ TEST(StateLoad, ReadsEveryFormOfTextAndBlankThatJsonAllows) {
     EXPECT_EQ(state.members[0].value.text, text) << literal;
   }
   // And into the state, escapes and blanks as they come.
-  TForm1 form;
+  GameState form;
   ASSERT_EQ(Load(form, "\r\n\t { \"TrackName\" : \"\\u0044em\\u006f\" } \n"), "");
-  EXPECT_EQ(form.TheGame.State.TrackName, "Demo");
+  EXPECT_EQ(form.TrackName, "Demo");
 }
 
 TEST(StateLoad, RefusesWithAMessageNamingTheCulprit) {
@@ -325,11 +330,10 @@ TEST(StateLoad, RefusesWithAMessageNamingTheCulprit) {
       {"{}\n\t\"x\"", "s.json: line 2, column 2: unexpected text after the end of the state"},
   };
   for (const auto& [json, message] : cases) {
-    TForm1 form;
-    GiveFrameBuffer(form);
-    const std::string before = GameStateJson(form.TheGame);
+    GameState form;
+    const std::string before = Json(form);
     EXPECT_EQ(Load(form, json), message) << json;
-    EXPECT_EQ(GameStateJson(form.TheGame), before) << "changed by a refused state: " << json;
+    EXPECT_EQ(Json(form), before) << "changed by a refused state: " << json;
   }
 }
 
@@ -338,9 +342,9 @@ TEST(StateLoad, RefusesWithAMessageNamingTheCulprit) {
 // row names one of them. Each range holds 0, the value of everything before
 // the start-up, so the state of a window just made is one the game can be in.
 TEST(StateRanges, EveryIntegerOfTheStateHasItsRowInOrder) {
-  TForm1 form;
+  GameState form;
   std::vector<std::string> integers;
-  ForEachStateVariable(form.TheGame, [&integers](const char* name, auto& variable) {
+  ForEachStateVariable(form, [&integers](const char* name, auto& variable) {
     using T = std::decay_t<decltype(variable)>;
     if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, std::array<std::array<int32_t, 8>, 8>>)
       integers.push_back(name);
@@ -355,7 +359,7 @@ TEST(StateRanges, EveryIntegerOfTheStateHasItsRowInOrder) {
   }
   EXPECT_EQ(rows, integers);
   EXPECT_EQ(StateRangeOf("TrackName"), nullptr);
-  EXPECT_TRUE(StateOutsideRanges(form.TheGame).empty());
+  EXPECT_TRUE(StateOutsideRanges(form).empty());
 }
 
 // A state with `value` for the variable: in every cell of a table.
@@ -378,15 +382,13 @@ TEST(StateLoad, EachIntegerIsTakenAtTheEdgesOfItsRangeAndRefusedJustOutside) {
     const bool table = range.name == std::string("CpTimes") || range.name == std::string("RivalTimes");
     const std::string where = std::string(range.name) + (table ? "[0][0]" : "");
     for (int32_t edge : {range.low, range.high}) {
-      TForm1 form;
-      GiveFrameBuffer(form);
+      GameState form;
       EXPECT_EQ(Load(form, StateWith(range, edge)), "") << edge;
-      EXPECT_TRUE(StateOutsideRanges(form.TheGame).empty());
+      EXPECT_TRUE(StateOutsideRanges(form).empty());
     }
     for (int64_t outside : {int64_t(range.low) - 1, int64_t(range.high) + 1}) {
       if (outside < INT32_MIN || outside > INT32_MAX) continue;  // the 32-bit rule refuses those
-      TForm1 form;
-      GiveFrameBuffer(form);
+      GameState form;
       EXPECT_EQ(Load(form, StateWith(range, outside)),
                 "s.json: " + where + " must be " + RangeText(range) + ", not " + std::to_string(outside));
     }
@@ -415,15 +417,13 @@ TEST(StateLoad, ValuesTheGameCannotReachAreRefusedNamingTheRange) {
       {R"({"Speed": 5, "JumpHeight": 100})", "s.json: JumpHeight must be from 0 to 50, not 100"},
   };
   for (const auto& [json, message] : cases) {
-    TForm1 form;
-    GiveFrameBuffer(form);
-    const std::string before = GameStateJson(form.TheGame);
+    GameState form;
+    const std::string before = Json(form);
     EXPECT_EQ(Load(form, json), message) << json;
-    EXPECT_EQ(GameStateJson(form.TheGame), before) << "changed by a refused state: " << json;
+    EXPECT_EQ(Json(form), before) << "changed by a refused state: " << json;
   }
   // A table names the cell at fault.
-  TForm1 form;
-  GiveFrameBuffer(form);
+  GameState form;
   std::string table = "[";
   for (int i = 0; i < 8; ++i)
     table += std::string(i ? ", " : "") + (i == 2 ? "[0, 0, 0, 0, 0, -1, 0, 0]" : "[0, 0, 0, 0, 0, 0, 0, 0]");
@@ -475,11 +475,10 @@ TEST(StateLoad, TextsTheGameCannotWriteAreRefusedNamingTheRule) {
       {R"({"Speed": 5, "GapText": "x"})", gap},
   };
   for (const auto& [json, message] : refused) {
-    TForm1 form;
-    GiveFrameBuffer(form);
-    const std::string before = GameStateJson(form.TheGame);
+    GameState form;
+    const std::string before = Json(form);
     EXPECT_EQ(Load(form, json), message) << json;
-    EXPECT_EQ(GameStateJson(form.TheGame), before) << "changed by a refused state: " << json;
+    EXPECT_EQ(Json(form), before) << "changed by a refused state: " << json;
   }
   // The ends of each rule are taken.
   const std::vector<std::string> taken = {
@@ -497,11 +496,10 @@ TEST(StateLoad, TextsTheGameCannotWriteAreRefusedNamingTheRule) {
       laps(R"("99.59.90")"),
   };
   for (const std::string& json : taken) {
-    TForm1 form;
-    GiveFrameBuffer(form);
-    form.TheGame.State.TrackName = StartUpTrackName();
+    GameState form;
+    form.TrackName = StartUpTrackName();
     EXPECT_EQ(Load(form, json), "") << json;
-    EXPECT_TRUE(StateTextsOutsideRules(form.TheGame).empty()) << json;
+    EXPECT_TRUE(StateTextsOutsideRules(form).empty()) << json;
   }
 }
 
@@ -530,9 +528,9 @@ TEST(StateTextRules, TakeEveryTextTheGameWrites) {
   EXPECT_TRUE(track->takes(StartUpTrackName())) << StartUpTrackName();
   EXPECT_TRUE(track->takes(RaceTrackName())) << RaceTrackName();
 
-  TForm1 form;
+  GameState form;
   std::vector<std::string> texts, rules;
-  ForEachStateVariable(form.TheGame, [&texts](const char* name, auto& variable) {
+  ForEachStateVariable(form, [&texts](const char* name, auto& variable) {
     using T = std::decay_t<decltype(variable)>;
     if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::array<std::string, 9>>)
       texts.push_back(name);
@@ -540,13 +538,13 @@ TEST(StateTextRules, TakeEveryTextTheGameWrites) {
   for (const StateTextRule& rule : StateTextRules()) rules.push_back(rule.name);
   EXPECT_EQ(rules, texts);
   EXPECT_EQ(StateTextRuleOf("Speed"), nullptr);
-  form.TheGame.State.TrackName = "../x";
-  form.TheGame.State.LapTimes[3] = "x";
-  EXPECT_EQ(StateTextsOutsideRules(form.TheGame), (std::vector<std::string>{"LapTimes[3]", "TrackName"}));
+  form.TrackName = "../x";
+  form.LapTimes[3] = "x";
+  EXPECT_EQ(StateTextsOutsideRules(form), (std::vector<std::string>{"LapTimes[3]", "TrackName"}));
 }
 
 TEST(StateLoad, NestingIsBoundedInsteadOfRunningOffTheStack) {
-  TForm1 form;
+  GameState form;
   const std::string deep = "{\"GapText\": " + std::string(100000, '[');
   EXPECT_EQ(Load(form, deep), "s.json: line 1, column 45: nested too deep");
   // 32 levels inside the state are the most: whatever stands on the 33rd,
@@ -562,12 +560,62 @@ TEST(StateLoad, NestingIsBoundedInsteadOfRunningOffTheStack) {
 // state: it is skipped and the columns count from after it.
 TEST(StateLoad, AByteOrderMarkInFrontIsSkipped) {
   const std::string mark = "\xEF\xBB\xBF";
-  TForm1 form;
+  GameState form;
   ASSERT_EQ(Load(form, mark + "{\"Speed\": 5}"), "");
-  EXPECT_EQ(form.TheGame.State.Speed, 5);
+  EXPECT_EQ(form.Speed, 5);
   EXPECT_EQ(Load(form, mark + "{\"Speed\" 1}"), "s.json: line 1, column 10: expected ':' after the name");
   EXPECT_EQ(Load(form, mark + mark + "{}"), "s.json: line 1, column 1: expected a value") << "only one mark";
   EXPECT_EQ(Load(form, "{}" + mark), "s.json: line 1, column 3: unexpected text after the end of the state");
+}
+
+// The state file of a state reads back as that very state, every member equal:
+// the game's start state and a race half a lap in, as the game leaves them.
+GameState RaceUnderWay() {
+  BuildTables();
+  GameState s = StartUpState("Demo");
+  TrackSettings settings;
+  settings.energyMax = 1000;
+  settings.startX = 100 * 256;
+  settings.startY = 500 * 256;
+  settings.lapCount = 3;
+  for (size_t lap = 0; lap < 8; ++lap)
+    for (size_t cp = 0; cp < 8; ++cp) settings.rivalTimes[lap][cp] = int32_t(1000 * lap + 100 * cp + 7);
+  StoreSettings(s, settings);
+  BeginRace(s);
+  // Throttle and a turn now and then over road, a boost pad and the first
+  // checkpoints, the clock every second step, as a frame and the timers run them.
+  for (int step = 0; step < 300; ++step) {
+    int32_t ahead = surface::kRoad;
+    if (step == 20) ahead = surface::kBoostPad;
+    if (step == 120) ahead = surface::kCheckpoints[0];
+    if (step == 200) ahead = surface::kCheckpoints[1];
+    s.ProbeAhead = ahead, s.ProbeLeft = surface::kRoad, s.ProbeRight = surface::kRoad;
+    s.KeyUp = true;
+    s.KeyLeft = step % 50 < 5;
+    SimulationStep(s, ControlsOf(s), ProbesOf(s));
+    if (step % 2 == 1) ClockTick(s);
+  }
+  return s;
+}
+
+TEST(StateFile, TheStartStateAndARaceUnderWayReadBackAsThemselves) {
+  const GameState start = StartUpState("Demo");
+  const GameState race = RaceUnderWay();
+  ASSERT_TRUE(race.RaceActive);
+  ASSERT_EQ(race.Checkpoint, 2) << "half a lap in";
+  ASSERT_NE(race.GapText, "");
+  ASSERT_NE(race.Speed, 0);
+  for (const GameState* state : {&start, &race}) {
+    EXPECT_TRUE(StateOutsideRanges(*state).empty());
+    EXPECT_TRUE(StateTextsOutsideRules(*state).empty());
+    const std::string written = Json(*state);
+    // Into a state that differs in every group: the other one.
+    GameState read = state == &start ? race : start;
+    ASSERT_FALSE(read == *state);
+    ASSERT_EQ(Load(read, written), "");
+    EXPECT_TRUE(read == *state) << written;
+    EXPECT_EQ(Json(read), written);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "race/race_progress.h"
 #include "race/race_rules.h"
+#include "race/race_start.h"
 #include "soak/state_checks.h"
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 // A race on the demo track two laps in, as the game leaves it between handlers.
 GameState Racing() {
   GameState s;
+  s.TrackName = "Demo";
   s.RaceActive = true;
   s.Jumping = true;
   s.AnimFrame = 7;
@@ -61,9 +63,7 @@ std::set<std::string> Broken(StateChecker& checker, const GameState& s, bool men
 TEST(SoakChecks, StatesTheGameKeepsBreakNoRule) {
   StateChecker checker;
   // The program's start: no frame yet, no race yet, the menu with Start highlighted.
-  GameState start;
-  start.ShowStartSel = true;
-  start.HudLapTotal = 8;
+  const GameState start = StartUpState("Demo");
   EXPECT_EQ(Broken(checker, start, true, 8000, 8000, 1536), std::set<std::string>{});
   GameState racing = Racing();
   EXPECT_EQ(Broken(checker, racing, false, -65536, 262144 + 65536, -1024), std::set<std::string>{});
@@ -90,11 +90,12 @@ TEST(SoakChecks, AVariableOutsideItsRangeIsNamed) {
       {"AnimFrame", [](GameState& s) { s.AnimFrame = kCrashSteps + 1; }},
       {"AnimFrame", [](GameState& s) { s.AnimFrame = -1; }},
       {"BoostTicks", [](GameState& s) { s.BoostTicks = 22; }},
+      {"BoostTicks", [](GameState& s) { s.BoostTicks = kBoostSteps; }},  // the step puts it back to 0 there
       {"JumpHeight", [](GameState& s) { s.JumpHeight = 51; }},
       {"Checkpoint", [](GameState& s) { s.Checkpoint = 8; }},
       {"MenuTurn", [](GameState& s) { s.MenuTurn = 2; }},
       {"RacePosition", [](GameState& s) { s.RacePosition = 3; }},
-      {"Gap", [](GameState& s) { s.Gap = 5991, s.GapText = GapDigits(5991); }},
+      {"Gap", [](GameState& s) { s.Gap = 5991, s.GapText = ""; }},  // "5991" would break the text's rule too
       {"GapText", [](GameState& s) { s.GapText = "599"; }},
       {"Speed", [](GameState& s) { s.Speed = -5; }},
       {"ProbeLeft", [](GameState& s) { s.ProbeLeft = 9; }},
@@ -109,6 +110,11 @@ TEST(SoakChecks, AVariableOutsideItsRangeIsNamed) {
       {"CheckpointClock", [](GameState& s) { s.CheckpointClock = 0; }},
       {"LapTimes[8]", [](GameState& s) { s.LapTimes[8] = "0.00.00"; }},
       {"Lap", [](GameState& s) { s.Lap = 5; }},
+      // Rows of the state's table the soak has no rule of its own for.
+      {"MenuPhase", [](GameState& s) { s.MenuPhase = 251; }},
+      {"Stride", [](GameState& s) { s.Stride = -1; }},
+      {"CpTimes[7][6]", [](GameState& s) { s.CpTimes[7][6] = -1; }},
+      {"TrackName", [](GameState& s) { s.TrackName = "../Demo"; }},
       {"LapCount", [](GameState& s) { s.LapCount = 7, s.HudLapTotal = 8; }},
       {"HudLapTotal", [](GameState& s) { s.HudLapTotal = 3; }},  // the lap count, not the laps raced
       {"menu.Enabled", [](GameState&) {}, true},
@@ -141,9 +147,7 @@ TEST(SoakChecks, StepsBetweenFramesGiveThePositionMoreRoom) {
 
 TEST(SoakChecks, ProbesAndLapsAreCheckedFromWhenTheGameSetsThem) {
   StateChecker checker;
-  GameState s;
-  s.ShowStartSel = true;
-  s.HudLapTotal = 8;
+  GameState s = StartUpState("Demo");
   EXPECT_EQ(Broken(checker, s, true), std::set<std::string>{}) << "no frame, no race yet";
   s.ProbeAhead = s.ProbeLeft = s.ProbeRight = 114;
   EXPECT_EQ(Broken(checker, s, true), std::set<std::string>{});

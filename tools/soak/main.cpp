@@ -36,7 +36,6 @@
 #include "shell/game.h"
 #include "shell/options.h"
 #include "shell/program.h"
-#include "shell/state_ranges.h"
 #include "soak/state_checks.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -380,14 +379,8 @@ private:
     const int frameMs = game.Window.painting.EffectiveInterval(), stepMs = std::max(1, int(game.Window.StepMs()));
     const StateView view{g, game.Window.menu.Enabled(), (frameMs + stepMs - 1) / stepMs};
     topSpeed_ = std::max(topSpeed_, g.Speed);
+    // The checker holds the state to its table's ranges and rules too.
     checker_.Check(view, found_);
-    // Every state the game leaves is one a saved state may hold.
-    for (const OutOfRange& o : StateOutsideRanges(game))
-      found_.push_back({o.name, std::to_string(o.value), RangeText(*o.range) + ", as a saved state may hold it"});
-    for (const std::string& text : StateTextsOutsideRules(game)) {
-      const StateTextRule* rule = StateTextRuleOf(text.substr(0, text.find('[')));
-      found_.push_back({text, "a text", rule->words + ", as a saved state may hold it"});
-    }
     if (found_.empty()) return;
     for (const Violation& v : found_) {
       ++violations_;
