@@ -1,10 +1,10 @@
 // The game state: every variable of a race, the title menu and the keys held,
 // read and written directly by name. It is a plain value: the race's steps
-// and the menu tick take it by reference, a copy is a second
-// race. The game window inherits the one the game plays.
+// and the menu tick take it by reference, a copy is a second race. The game
+// (shell/game.h) owns the one the window plays.
 //
-// Everything starts at 0, false or empty; the start-up sequence (FormCreate)
-// gives the variables that need one their start values. Every member has its
+// Everything starts at 0, false or empty; the start-up gives the variables
+// that need one their start values (StartUpState in race_start.h). Every member has its
 // row, in this order, in the one table of the state (state_table.h): its name
 // in the state file and the values the game can give it. A member added here
 // needs its row there, or the build stops.
