@@ -1,7 +1,7 @@
 // Saved game states: any bytes as the JSON of --load-state. A refused input
 // must leave every variable as it was and say so with the source's name in
 // front; an accepted one must leave a state whose dump reads back into a
-// fresh window as the very same dump, within the ranges and the text rules
+// fresh game as the very same dump, within the ranges and the text rules
 // the game keeps, and the frame, the simulation step, the clock and the menu
 // must then run on it without undefined behaviour (the sanitizers stop at any).
 #include <cstddef>
@@ -10,38 +10,37 @@
 #include <string>
 #include <string_view>
 
+#include "bare_game.h"
 #include "fuzz_support.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "race/state_table.h"
-#include "shell/form1.h"
 #include "shell/state_json.h"
 #include "shell/state_load.h"
 #include "world/tables.h"
 
 namespace {
 
-// A game window with the client area, the frame buffer, the tables and the
-// track name the start-up gives it; its pictures stay empty (they draw nothing).
-std::unique_ptr<TForm1> MakeForm() {
-  auto form = std::make_unique<TForm1>();
-  form->SetClientWidth(320);
-  form->SetClientHeight(240);
-  form->Dib = std::make_unique<TDIB256>();
-  form->Dib->SetWidth(320);
-  form->Dib->SetHeight(240);
-  form->Dib->AllocateBits();
-  form->TrackName = "Demo";
-  return form;
+// A game with the client area, the frame buffer, the tables and the track name
+// the start-up gives it; its pictures stay empty (they draw nothing).
+std::unique_ptr<BareGame> MakeGame() {
+  auto bare = std::make_unique<BareGame>();
+  Game& game = bare->game;
+  game.Dib = std::make_unique<TDIB256>();
+  game.Dib->SetWidth(320);
+  game.Dib->SetHeight(240);
+  game.Dib->AllocateBits();
+  game.State.TrackName = "Demo";
+  return bare;
 }
 
-// Each handler once, as the window's timers would run them. An error is the
+// Each handler once, in the order of the window's timers. An error is the
 // game's own way to stop a handler (a text that is no clock, the race start
 // without settings); only undefined behaviour is a finding.
-void RunHandlers(TForm1& form) {
-  for (TTimer* timer : form.Timers()) {
+void RunHandlers(Game& game) {
+  for (void (Game::*handler)() : {&Game::Paint, &Game::Step, &Game::RunMenu, &Game::RunClock}) {
     try {
-      timer->OnTimer(timer);
+      (game.*handler)();
     } catch (const Exception&) {
     }
   }
@@ -50,7 +49,7 @@ void RunHandlers(TForm1& form) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Two windows for all inputs; each input starts from the state they had at
+  // Two games for all inputs; each input starts from the state they had at
   // the start, put back by loading its dump when an input changed it.
   static const bool ready = [] {
     BuildByteCosTab();
@@ -59,30 +58,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)ready;
-  static const std::unique_ptr<TForm1> form = MakeForm();
-  static const std::unique_ptr<TForm1> copy = MakeForm();
-  static const std::string start = GameStateJson(*form, form->Dib.get());
+  static const std::unique_ptr<BareGame> first = MakeGame(), second = MakeGame();
+  static GameState& loaded = first->game.State;
+  static GameState& copied = second->game.State;
+  static const TDIB256& loadedFrame = *first->game.Dib;
+  static const TDIB256& copiedFrame = *second->game.Dib;
+  static const std::string start = GameStateJson(loaded, &loadedFrame);
   static bool changed = false;
   if (changed) {
-    LoadGameStateJson(*form, *form->Dib, start, "start");
+    LoadGameStateJson(loaded, loadedFrame, start, "start");
     changed = false;
   }
 
   const std::string_view json(reinterpret_cast<const char*>(data), size);
   try {
-    LoadGameStateJson(*form, *form->Dib, json, "fuzz.json");
+    LoadGameStateJson(loaded, loadedFrame, json, "fuzz.json");
   } catch (const Exception& e) {
     FUZZ_CHECK(e.Message().rfind("fuzz.json: ", 0) == 0, "a refusal names its source: " + e.Message());
-    FUZZ_CHECK(GameStateJson(*form, form->Dib.get()) == start, "a refused state changes nothing");
+    FUZZ_CHECK(GameStateJson(loaded, &loadedFrame) == start, "a refused state changes nothing");
     return 0;
   }
   changed = true;
-  const std::string dump = GameStateJson(*form, form->Dib.get());
-  LoadGameStateJson(*copy, *copy->Dib, dump, "dump");
-  FUZZ_CHECK(GameStateJson(*copy, copy->Dib.get()) == dump, "a dump reads back as itself");
-  FUZZ_CHECK(StateOutsideRanges(*copy).empty(), "an accepted state lies within the ranges");
-  FUZZ_CHECK(StateTextsOutsideRules(*copy).empty(), "an accepted state's texts are the game's own");
+  const std::string dump = GameStateJson(loaded, &loadedFrame);
+  LoadGameStateJson(copied, copiedFrame, dump, "dump");
+  FUZZ_CHECK(GameStateJson(copied, &copiedFrame) == dump, "a dump reads back as itself");
+  FUZZ_CHECK(StateOutsideRanges(copied).empty(), "an accepted state lies within the ranges");
+  FUZZ_CHECK(StateTextsOutsideRules(copied).empty(), "an accepted state's texts are the game's own");
   // The copy runs: every later input loads a whole dump into it first.
-  RunHandlers(*copy);
+  RunHandlers(second->game);
   return 0;
 }

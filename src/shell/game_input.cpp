@@ -82,7 +82,7 @@ void GameInput::PadUp(PadControl control) {
 
 GameInput::HeldKey& GameInput::Hold(TKey key) {
   if (HeldKey* held = Held(key)) return *held;
-  held_.push_back(HeldKey{key});
+  held_.emplace_back().key = key;
   return held_.back();
 }
 
