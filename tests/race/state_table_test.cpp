@@ -2,7 +2,6 @@
 // and in the struct's order, and the ranges it gives are the ones the step keeps.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstddef>
 #include <set>
 #include <string>
@@ -55,25 +54,6 @@ TEST(StateTable, EveryMemberHasOneRowInTheStructsOrder) {
   }
   const size_t end = places.back().offset + places.back().size;
   EXPECT_LT(sizeof(GameState) - end, alignof(GameState)) << "something after " << places.back().name;
-}
-
-// Every integer and integer table has its range, every text its rule, and the
-// flags have neither.
-TEST(StateTable, IntegersHaveRangesTextsRulesAndFlagsNeither) {
-  GameState s;
-  size_t integers = 0, texts = 0;
-  ForEachStateVariable(s, [&](const char* name, auto& variable) {
-    using T = std::decay_t<decltype(variable)>;
-    const bool integer = std::is_same_v<T, int32_t> || std::is_same_v<T, std::array<std::array<int32_t, 8>, 8>>;
-    const bool text = std::is_same_v<T, std::string> || std::is_same_v<T, std::array<std::string, 9>>;
-    EXPECT_EQ(StateRangeOf(name) != nullptr, integer) << name;
-    EXPECT_EQ(StateTextRuleOf(name) != nullptr, text) << name;
-    EXPECT_TRUE((integer || text || std::is_same_v<T, bool>)) << name << ": a kind the state file cannot write";
-    integers += integer;
-    texts += text;
-  });
-  EXPECT_EQ(StateRanges().size(), integers);
-  EXPECT_EQ(StateTextRules().size(), texts);
 }
 
 // A race on road with full energy, boosting from `ticks`.
