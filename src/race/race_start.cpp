@@ -184,6 +184,18 @@ void StoreSettings(GameState& s, const TrackSettings& settings) {
   s.RivalTimes = settings.rivalTimes;
 }
 
+TrackBuild TakeTrackSettings(GameState& s) {
+  TrackSettings settings = SettingsOf(s);
+  try {
+    ReadTrackSettings(s.TrackName, settings);
+  } catch (...) {
+    StoreSettings(s, settings);
+    throw;
+  }
+  StoreSettings(s, settings);
+  return settings.build;
+}
+
 void BeginRace(GameState& s) {
   s.Energy = s.EnergyMax;
   s.LapHundredths = 0;

@@ -54,6 +54,12 @@ void CheckTrackParts(const std::string& trackName, const TrackBuild& build, cons
 // RivalTimes.
 void StoreSettings(GameState& s, const TrackSettings& settings);
 
+// A race start's reading of the settings of the state's track (TrackName):
+// each value is in the state as soon as it is read, so that what was read
+// before a bad key stays there when its error is raised. The build the
+// settings name, for CheckTrackParts.
+TrackBuild TakeTrackSettings(GameState& s);
+
 // The race begins on the settings stored and the track loaded: full energy, the
 // lap clock and the speed at 0, the menu hidden, the fall-back position at the
 // start, no wreck, and the laps, checkpoints, stamps, lap texts, race clock and

@@ -92,15 +92,8 @@ void Game::RunClock() { ClockTick(State); }
 // maps fail, or the files turn out not to come from one build of the track;
 // the race starts only once every load has succeeded.
 void Game::StartRace() {
-  TrackSettings settings = SettingsOf(State);
-  try {
-    ReadTrackSettings(State.TrackName, settings);
-  } catch (...) {
-    StoreSettings(State, settings);
-    throw;
-  }
-  StoreSettings(State, settings);
-  CheckTrackParts(State.TrackName, settings.build, SkyFileName(State.TrackName));
+  const TrackBuild build = TakeTrackSettings(State);
+  CheckTrackParts(State.TrackName, build, SkyFileName(State.TrackName));
   Pictures.BmpSky.LoadFromFile(SkyFileName(State.TrackName));
   LoadTrackMaps(State.TrackName, *Dib, Maps);
   End.AtRaceStart();
