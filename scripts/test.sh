@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets everything up, then runs every test, each thing built once per
+# Sets everything up and checks that every C++ file is formatted
+# (scripts/format.sh --check), then runs every test, each thing built once per
 # configuration and each test run where it finds most:
 #   1. the Release build (build/): the game, the tools, the benchmarks and the
 #      generated data, made once here and copied into the checked build; no
@@ -18,6 +19,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/build-folder.sh"
 bash "$root/scripts/setup.sh"
+# An unformatted file fails the run at once, before anything is built.
+bash "$root/scripts/format.sh" --check
 jobs=$(nproc)
 started=$SECONDS
 lap() { echo "test.sh: $1 after $((SECONDS - started)) s" >&2; }
