@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/forms.h"
-#include "shell/catalogue.h"
+#include "shell/catalogue_files.h"
 #include "present/ghost_view.h"
 #include "present/results_screen.h"
 #include "race/ghost_path.h"

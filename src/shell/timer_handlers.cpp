@@ -10,7 +10,7 @@
 #include "race/race_files.h"
 #include "race/race_start.h"
 #include "race/vehicle_step.h"
-#include "shell/catalogue.h"
+#include "shell/catalogue_files.h"
 #include "shell/form1.h"
 #include "shell/track_choice.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/image_out.h"
-#include "shell/catalogue.h"
+#include "shell/catalogue_files.h"
 #include "temp_folder.h"
 
 // A track's settings: energy, a start, `laps` laps and a rival at 5 seconds everywhere.
