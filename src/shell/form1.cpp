@@ -79,8 +79,8 @@ void TForm1::LoadTrackMaps() {
 }
 
 void TForm1::RenderGround() {
-  ::RenderGround(Camera{PosX, PosY, Angle}, Horizon, Maps, *Dib,
-                 Probes{ProbeAhead, ProbeLeft, ProbeRight});
+  ::RenderGround(CameraRefs{PosX, PosY, Angle}, Horizon, Maps, *Dib,
+                 ProbeRefs{ProbeAhead, ProbeLeft, ProbeRight});
 }
 
 void TForm1::FillColumn(int32_t Column, int32_t Top, int32_t Bottom, uint8_t Index) {

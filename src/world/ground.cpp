@@ -33,7 +33,7 @@ int32_t ProbeAt(const TrackMaps& maps, uint32_t x, uint32_t y) {
 // The three probes ten cells ahead of the camera; b is a quarter turn to the
 // right of a. The truncating divisions put the left point one sub-unit further
 // out than the right one.
-void SampleProbes(int32_t posX, int32_t posY, int32_t a, const TrackMaps& maps, Probes probes) {
+void SampleProbes(int32_t posX, int32_t posY, int32_t a, const TrackMaps& maps, ProbeRefs probes) {
   const int32_t b = (a + 512) & 2047;
   const uint32_t aheadX = uint32_t(posX) + uint32_t(kProbeAheadCells * CosTab[a]);
   const uint32_t aheadY = uint32_t(posY) + uint32_t(kProbeAheadCells * SinTab[a]);
@@ -112,13 +112,13 @@ void CastGround(int32_t posX, int32_t posY, int32_t a, int32_t Horizon, const ui
 
 }  // namespace
 
-void RenderGround(Camera camera, int32_t Horizon, const TrackMaps& maps, TDIB256& Dib,
-                  Probes probes) {
+void RenderGround(CameraRefs camera, int32_t Horizon, const TrackMaps& maps, TDIB256& Dib,
+                  ProbeRefs probes) {
   SampleGround(camera, maps, probes);
   CastGround(camera.PosX, camera.PosY, camera.Angle, Horizon, maps, Dib);
 }
 
-void SampleGround(Camera camera, const TrackMaps& maps, Probes probes) {
+void SampleGround(CameraRefs camera, const TrackMaps& maps, ProbeRefs probes) {
   const int32_t a = camera.Angle & 2047;
   SampleProbes(camera.PosX, camera.PosY, a, maps, probes);
   camera.PosX = WrapCoord(camera.PosX);
