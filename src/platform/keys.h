@@ -32,6 +32,8 @@ enum VirtualKey : TKey {
   VK_X = 'X',
   VK_Y = 'Y',
   VK_F1 = 112,  // F1 .. F12 are 112 .. 123
+  VK_F11 = 122,  // the window's fullscreen toggle
+  VK_F12 = 123,  // the frame saved as a picture
 };
 
 // Modifier keys held with a key.
@@ -62,7 +64,6 @@ std::string KeyName(TKey key);
 
 // F11, or Enter with Alt: the window's fullscreen toggle. The window takes these
 // keys itself; the game never sees them (nor the key-up of that Enter).
-constexpr TKey VK_F11 = VK_F1 + 10;
 inline bool IsFullscreenToggle(TKey key, TShiftState shift) {
   return key == VK_F11 || (key == VK_RETURN && (shift & ssAlt) != 0);
 }
