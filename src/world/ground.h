@@ -31,9 +31,9 @@ struct ProbeRefs {
 };
 
 // Samples the probes, wraps the position and reduces the heading, then casts
-// the ground for the given Horizon into the 320 x 240 buffer: every pixel written.
+// the ground for the given horizon into the 320 x 240 buffer: every pixel written.
 // The two halves, SampleGround then CastGround.
-void RenderGround(CameraRefs camera, int32_t Horizon, const TrackMaps& maps, TDIB256& Dib,
+void RenderGround(CameraRefs camera, int32_t horizon, const TrackMaps& maps, TDIB256& dib,
                   ProbeRefs probes);
 
 // What a frame writes to the game: the probes sampled ahead of the camera,
@@ -41,8 +41,8 @@ void RenderGround(CameraRefs camera, int32_t Horizon, const TrackMaps& maps, TDI
 void SampleGround(CameraRefs camera, const TrackMaps& maps, ProbeRefs probes);
 
 // The ground from a camera as SampleGround leaves it, cast into the buffer.
-void CastGround(int32_t PosX, int32_t PosY, int32_t Angle, int32_t Horizon, const TrackMaps& maps,
-                TDIB256& Dib);
+void CastGround(int32_t posX, int32_t posY, int32_t angle, int32_t horizon, const TrackMaps& maps,
+                TDIB256& dib);
 
-// Rows Top .. Bottom of the column, clamped to 0 .. 239, set to the index.
-void FillColumn(TDIB256& Dib, int32_t Column, int32_t Top, int32_t Bottom, uint8_t Index);
+// Rows top .. bottom of the column, clamped to 0 .. 239, set to the index.
+void FillColumn(TDIB256& dib, int32_t column, int32_t top, int32_t bottom, uint8_t index);
