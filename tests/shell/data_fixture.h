@@ -22,7 +22,7 @@ inline std::string RaceSettings(int laps) {
 
 class DataFixture : public TempFolder {
 public:
-  DataFixture() : TempFolder("shell", kAsDataFolder) {
+  DataFixture() : TempFolder("shell", AsDataFolder) {
     for (const char* folder : {"gfx", "Track", "track"}) std::filesystem::create_directories(Root() / folder);
   }
 
