@@ -24,7 +24,7 @@ namespace {
 struct Settings {
   std::vector<std::pair<std::string, std::string>> allg = {
       {"EnerM", "800"}, {"starX", "51200"}, {"starY", "76800"}, {"angle", "512"}, {"Lapanz", "3"}};
-  int32_t rival(int i, int j) const { return 1000 * i + 10 * j + 1; }
+  int32_t Rival(int i, int j) const { return 1000 * i + 10 * j + 1; }
   std::string skipRival;                      // a rival key left out
   std::pair<std::string, std::string> rivalOverride;
   std::vector<std::pair<std::string, std::string>> bau;  // the build's section, when there is one
@@ -41,7 +41,7 @@ struct Settings {
         key += 'C';
         key += std::to_string(j);
         if (key == skipRival) continue;
-        o << key << "=" << (key == rivalOverride.first ? rivalOverride.second : std::to_string(rival(i, j))) << "\n";
+        o << key << "=" << (key == rivalOverride.first ? rivalOverride.second : std::to_string(Rival(i, j))) << "\n";
       }
     if (!bau.empty()) o << "[Bau]\n";
     for (const auto& [k, v] : bau) o << k << "=" << v << "\n";
@@ -90,7 +90,7 @@ TEST_F(RaceStart, ReadsTheSettingsAndHandsOverFromTheMenu) {
   EXPECT_EQ(f.LapCount, 3);
   EXPECT_EQ(f.HudLapTotal, 4) << "the display shows the laps raced: the first pass of the line counts none";
   for (int i = 0; i < 8; ++i)
-    for (int j = 0; j < 8; ++j) EXPECT_EQ(f.RivalTimes[size_t(i)][size_t(j)], s.rival(i, j));
+    for (int j = 0; j < 8; ++j) EXPECT_EQ(f.RivalTimes[size_t(i)][size_t(j)], s.Rival(i, j));
   EXPECT_TRUE(f.RaceActive);
   EXPECT_FALSE(f.menu.Enabled());
   EXPECT_FALSE(f.ShowTitle || f.ShowStart || f.ShowStartSel || f.ShowOptions || f.ShowOptionsSel ||
@@ -164,7 +164,7 @@ TEST_F(RaceStart, EachBadSettingStopsTheStartAtItsKeyAndKeepsWhatCameBefore) {
     EXPECT_TRUE(f.menu.Enabled());
     EXPECT_TRUE(f.ShowStartSel);
     if (s.skipRival == "L3C5") {
-      EXPECT_EQ(f.RivalTimes[3][4], s.rival(3, 4)) << "the keys read before the missing one stay";
+      EXPECT_EQ(f.RivalTimes[3][4], s.Rival(3, 4)) << "the keys read before the missing one stay";
       EXPECT_EQ(f.RivalTimes[3][5], -1);
     }
   }
