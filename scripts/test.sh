@@ -46,7 +46,8 @@ lap "checked build"
 # The rest drive code that the unit tests already run under the sanitizers,
 # or check what only the program as it ships shows, and run on the Release
 # build alone: build_track (the builder run as a player), comforts (pause and
-# screenshots), fullscreen (the window manager's part), harness and headless
+# screenshots), format (the format script on a small tree of its own),
+# fullscreen (the window manager's part), harness and headless
 # (the command line), install, record_kill (the record's writer killed),
 # record_replay (a window's journal), sound (the renders) and track (--track).
 checked_e2e='^(e2e_golden_e2e|e2e_play_e2e|e2e_window_e2e|soak_short)$'
