@@ -63,8 +63,8 @@ void BM_RaceGroundOnly(benchmark::State& state) {
   }
   for (auto _ : state) {
     GameState& s = f->State;
-    RenderGround(Camera{s.PosX, s.PosY, s.Angle}, s.Horizon, f->Maps, *f->Dib,
-                 Probes{s.ProbeAhead, s.ProbeLeft, s.ProbeRight});
+    RenderGround(CameraRefs{s.PosX, s.PosY, s.Angle}, s.Horizon, f->Maps, *f->Dib,
+                 ProbeRefs{s.ProbeAhead, s.ProbeLeft, s.ProbeRight});
     benchmark::DoNotOptimize(f->Dib->Bits());
     Advance(*f);
   }

@@ -61,7 +61,7 @@ struct Drive {
 
 void GameFrame(Scene& s, Drive& d) {
   int32_t ahead, left, right;
-  RenderGround(Camera{d.x, d.y, d.angle}, kHorizon, s.maps, s.dib, Probes{ahead, left, right});
+  RenderGround(CameraRefs{d.x, d.y, d.angle}, kHorizon, s.maps, s.dib, ProbeRefs{ahead, left, right});
   benchmark::DoNotOptimize(ahead + left + right);
 }
 

@@ -33,7 +33,7 @@ std::string PaddedBestTimes(int64_t layout) {
 }
 
 struct PaddedFile {
-  TempFolder folder{"inibench", TempFolder::kAsDataFolder};
+  TempFolder folder{"inibench", TempFolder::AsDataFolder};
   explicit PaddedFile(int64_t layout) { folder.Write("best.ini", PaddedBestTimes(layout)); }
 };
 

@@ -12,7 +12,7 @@
 #include "platform/canvas.h"
 #include "platform/bmp_fixture.h"
 #include "platform/files.h"
-#include "shell/catalogue.h"
+#include "shell/catalogue_files.h"
 
 namespace {
 

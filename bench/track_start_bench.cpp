@@ -12,7 +12,7 @@
 #include "platform/digest.h"
 #include "platform/files.h"
 #include "race/race_start.h"
-#include "shell/catalogue.h"
+#include "shell/catalogue_files.h"
 #include "world/dib256.h"
 #include "world/track_maps.h"
 

@@ -14,6 +14,7 @@ packages=(
   libx11-6 libxtst6  # the end-to-end tests call them through Python's ctypes
   openbox  # a window manager for the fullscreen test: fullscreen is the window manager's part
   clang libclang-rt-14-dev llvm
+  clang-format  # the style of .clang-format, checked by scripts/format.sh --check
   emscripten chromium  # the web build and its test in headless Chromium
   curl  # the web build fetches Debian's source of libebur128 once
 )

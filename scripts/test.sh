@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets everything up, then runs every test, each thing built once per
+# Sets everything up and checks that every C++ file is formatted
+# (scripts/format.sh --check), then runs every test, each thing built once per
 # configuration and each test run where it finds most:
 #   1. the Release build (build/): the game, the tools, the benchmarks and the
 #      generated data, made once here and copied into the checked build; no
@@ -18,6 +19,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/build-folder.sh"
 bash "$root/scripts/setup.sh"
+# An unformatted file fails the run at once, before anything is built.
+bash "$root/scripts/format.sh" --check
 jobs=$(nproc)
 started=$SECONDS
 lap() { echo "test.sh: $1 after $((SECONDS - started)) s" >&2; }
@@ -43,7 +46,8 @@ lap "checked build"
 # The rest drive code that the unit tests already run under the sanitizers,
 # or check what only the program as it ships shows, and run on the Release
 # build alone: build_track (the builder run as a player), comforts (pause and
-# screenshots), fullscreen (the window manager's part), harness and headless
+# screenshots), format (the format script on a small tree of its own),
+# fullscreen (the window manager's part), harness and headless
 # (the command line), install, record_kill (the record's writer killed),
 # record_replay (a window's journal), sound (the renders) and track (--track).
 checked_e2e='^(e2e_golden_e2e|e2e_play_e2e|e2e_window_e2e|soak_short)$'

@@ -19,15 +19,15 @@
 
 class TempFolder {
 public:
-  // kAsDataFolder: game names resolve in this folder until it is removed; the
+  // AsDataFolder: game names resolve in this folder until it is removed; the
   // data folder set before is put back then, so later tests see it unchanged.
-  enum Use { kScratch, kAsDataFolder };
+  enum Use { Scratch, AsDataFolder };
 
-  explicit TempFolder(const std::string& tag, Use use = kScratch) : root_(FreshPath(tag)) {
+  explicit TempFolder(const std::string& tag, Use use = Scratch) : root_(FreshPath(tag)) {
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);  // left by an earlier process with the same id
     std::filesystem::create_directories(root_);
-    if (use == kAsDataFolder) {
+    if (use == AsDataFolder) {
       saved_ = DataFolder();
       restore_ = true;
       SetDataFolder(root_);

@@ -103,9 +103,12 @@ namespace {
 // The page's own words at a game's end: the game has ended (0), or the
 // address's saved state was refused (2, with why); the page then starts a
 // fresh game on Enter or a click (plinor_play_again).
+// The body is JavaScript: the C++ formatter would break it.
+// clang-format off
 EM_JS(void, PageGameEnded, (int status, const char* refusal), {
   plinorPage.ended(status, UTF8ToString(refusal));
 });
+// clang-format on
 
 ProgramOptions addressOptions;  // as the address gives them, for every game of this page
 int steadyFrameMs = 0;

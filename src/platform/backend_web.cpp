@@ -25,6 +25,8 @@
 
 // ---- what the page does for us ----
 
+// The bodies below are JavaScript: the C++ formatter would break them.
+// clang-format off
 EM_JS(double, PagePerformanceNow, (), { return performance.now(); });
 
 EM_JS(double, PageTimeOfDayMs, (), {
@@ -108,6 +110,7 @@ EM_JS(void, PageWrote, (const char* path), { plinorPage.wrote(UTF8ToString(path)
 EM_JS(void, PageKeepWritten, (), { plinorPage.keepWritten(); });
 
 EM_JS(void, PageNoteStep, (double ms, int framesShown), { plinorPage.noteStep(ms, framesShown); });
+// clang-format on
 
 namespace {
 

@@ -54,7 +54,7 @@ TKey KeyFromName(std::string_view name) {
 
 std::string KeyName(TKey key) {
   if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, char(key));
-  if (key >= VK_F1 && key < VK_F1 + 12) {
+  if (key >= VK_F1 && key <= VK_F12) {
     std::string name = "F";
     name += std::to_string(key - VK_F1 + 1);
     return name;

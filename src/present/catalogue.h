@@ -1,5 +1,5 @@
 // The graphics catalogue: the 49 pictures the game loads at start-up, as one value
-// that frames are composed from. Their files and the loading are the window's (shell/catalogue.h).
+// that frames are composed from. Their files and the loading are the window's (shell/catalogue_files.h).
 #pragma once
 
 #include <array>

@@ -52,7 +52,7 @@ int32_t SkyScrollInRange(int32_t scroll) {
 
 FramePrep PrepareFrame(GameState& s, const TrackMaps& maps) {
   FramePrep prep;
-  SampleGround(Camera{s.PosX, s.PosY, s.Angle}, maps, Probes{s.ProbeAhead, s.ProbeLeft, s.ProbeRight});
+  SampleGround(CameraRefs{s.PosX, s.PosY, s.Angle}, maps, ProbeRefs{s.ProbeAhead, s.ProbeLeft, s.ProbeRight});
   s.SkyScroll = SkyScrollInRange(s.SkyScroll);
   if (s.RaceActive) prep.hudCursor = SettleHud(s);
   return prep;

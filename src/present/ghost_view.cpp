@@ -68,14 +68,14 @@ void DrawScaled(const TDeviceContext& dc, const GhostSprite& s, const GhostPictu
 
 }  // namespace
 
-GhostSprite ProjectGhost(int32_t PosX, int32_t PosY, int32_t Angle, int32_t Horizon, const GhostPose& ghost,
+GhostSprite ProjectGhost(int32_t posX, int32_t posY, int32_t angle, int32_t horizon, const GhostPose& ghost,
                          int32_t pictureWidth, int32_t pictureHeight) {
   GhostSprite s;
-  const int32_t a = Angle & 2047;
+  const int32_t a = angle & 2047;
   const int32_t g = ghost.angle & 2047;
   const int64_t footX = int64_t(ghost.x) + int64_t(kPictureAheadSubUnits) * CosTab[g] / 256;
   const int64_t footY = int64_t(ghost.y) + int64_t(kPictureAheadSubUnits) * SinTab[g] / 256;
-  const int64_t vx = WrapDelta(PosX, footX), vy = WrapDelta(PosY, footY);
+  const int64_t vx = WrapDelta(posX, footX), vy = WrapDelta(posY, footY);
   if (vx * CosTab[a] + vy * SinTab[a] <= 0) return s;  // behind the camera
 
   // The ray a quarter turn either side of the heading whose side of the foot
@@ -115,7 +115,7 @@ GhostSprite ProjectGhost(int32_t PosX, int32_t PosY, int32_t Angle, int32_t Hori
   s.visible = true;
   s.column = 160 + lo;
   s.steps1024 = steps1024;
-  s.row = ToInt32(1000 * 1024 / steps1024 + 120 + int64_t(Horizon));
+  s.row = ToInt32(1000 * 1024 / steps1024 + 120 + int64_t(horizon));
   auto scaled = [&](int64_t size) { return int32_t(std::max<int64_t>(1, size * kPictureAhead1024 / steps1024)); };
   s.width = scaled(pictureWidth);
   s.height = scaled(pictureHeight);
@@ -127,7 +127,7 @@ GhostPicture RivalGhostPicture(const TBitmap& player) { return Recoloured(player
 
 GhostPicture BestLapGhostPicture(const TBitmap& player) { return Recoloured(player, ColdBlue); }
 
-void DrawGhosts(TCanvas& canvas, int32_t PosX, int32_t PosY, int32_t Angle, int32_t Horizon,
+void DrawGhosts(TCanvas& canvas, int32_t posX, int32_t posY, int32_t angle, int32_t horizon,
                 std::span<const GhostDraw> ghosts) {
   struct Placed {
     GhostSprite sprite;
@@ -136,7 +136,7 @@ void DrawGhosts(TCanvas& canvas, int32_t PosX, int32_t PosY, int32_t Angle, int3
   std::vector<Placed> placed;
   for (const GhostDraw& g : ghosts) {
     if (g.picture == nullptr) continue;
-    const GhostSprite s = ProjectGhost(PosX, PosY, Angle, Horizon, g.pose, g.picture->width, g.picture->height);
+    const GhostSprite s = ProjectGhost(posX, posY, angle, horizon, g.pose, g.picture->width, g.picture->height);
     if (s.visible) placed.push_back({s, g.picture});
   }
   if (placed.empty()) return;

@@ -29,15 +29,15 @@ struct GhostSprite {
 };
 
 // Projects the ghost's vehicle (its picture's foot, kPictureAheadSubUnits
-// ahead of its pose) into the view of the camera at (PosX, PosY) with heading
-// Angle and the given Horizon, as the ground caster would find that point:
+// ahead of its pose) into the view of the camera at (posX, posY) with heading
+// angle and the given horizon, as the ground caster would find that point:
 // the column whose ray passes it, the ray's step count to it, and the row
-// ProjTab gives that distance, 1000 / steps + 120 + Horizon. The picture of
+// ProjTab gives that distance, 1000 / steps + 120 + horizon. The picture of
 // `pictureWidth` x `pictureHeight` shrinks with the distance, full size at the
 // player's own. Hidden behind the camera, nearer than the ground's first step,
 // beyond its last (512 steps) and more than a quarter turn to either side. The
 // map wraps: the ghost is seen where the nearer of its images lies.
-GhostSprite ProjectGhost(int32_t PosX, int32_t PosY, int32_t Angle, int32_t Horizon, const GhostPose& ghost,
+GhostSprite ProjectGhost(int32_t posX, int32_t posY, int32_t angle, int32_t horizon, const GhostPose& ghost,
                          int32_t pictureWidth, int32_t pictureHeight);
 
 // A ghost's picture: the player's, in the ghost's colours, drawn half over
@@ -61,5 +61,5 @@ struct GhostDraw {
 // Draws the ghosts into the frame from the camera, the farthest first: each
 // opaque pixel of a ghost's scaled picture is the even mix of its colour and
 // the pixel under it.
-void DrawGhosts(TCanvas& canvas, int32_t PosX, int32_t PosY, int32_t Angle, int32_t Horizon,
+void DrawGhosts(TCanvas& canvas, int32_t posX, int32_t posY, int32_t angle, int32_t horizon,
                 std::span<const GhostDraw> ghosts);

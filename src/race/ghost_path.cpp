@@ -74,8 +74,8 @@ bool Field(std::string_view line, std::string_view key, std::string_view& value)
 
 }  // namespace
 
-GhostPose PoseOf(int32_t PosX, int32_t PosY, int32_t Angle, int32_t JumpHeight) {
-  return {OnTheMap(PosX), OnTheMap(PosY), Angle & 2047, std::clamp(JumpHeight, 0, kJumpTop)};
+GhostPose PoseOf(int32_t posX, int32_t posY, int32_t angle, int32_t jumpHeight) {
+  return {OnTheMap(posX), OnTheMap(posY), angle & 2047, std::clamp(jumpHeight, 0, kJumpTop)};
 }
 
 std::optional<GhostPose> PoseAt(const GhostPath& path, int64_t ms) {

@@ -59,7 +59,7 @@ constexpr size_t kMaxGhostBytes = size_t(4) << 20;
 
 // The pose of a vehicle as a ghost keeps it: position wrapped onto the map,
 // heading reduced.
-GhostPose PoseOf(int32_t PosX, int32_t PosY, int32_t Angle, int32_t JumpHeight);
+GhostPose PoseOf(int32_t posX, int32_t posY, int32_t angle, int32_t jumpHeight);
 
 // Where the ghost is `ms` after its first pose: between the two poses around
 // that moment, the position along the shorter way across the map's wrap and

@@ -12,7 +12,7 @@
 #include "race/race_files.h"
 #include "race/race_start.h"
 #include "race/vehicle_step.h"
-#include "shell/catalogue.h"
+#include "shell/catalogue_files.h"
 #include "shell/track_choice.h"
 #include "world/tables.h"
 

@@ -121,7 +121,7 @@ int RunGroundView(const std::vector<std::string>& args) {
 
     int32_t posX = request->camera[0], posY = request->camera[1], angle = request->camera[2];
     int32_t ahead = 0, left = 0, right = 0;
-    RenderGround(Camera{posX, posY, angle}, request->camera[3], maps, dib, Probes{ahead, left, right});
+    RenderGround(CameraRefs{posX, posY, angle}, request->camera[3], maps, dib, ProbeRefs{ahead, left, right});
 
     WriteBmp8(request->out, TopDownIndexes(dib).data(), dib.Width(), dib.Height(), dib.ShownPalette());
     std::printf("probes %d %d %d\n", ahead, left, right);

@@ -7,7 +7,7 @@
 
 #include "platform/files.h"
 #include "present/results_screen.h"
-#include "shell/catalogue.h"
+#include "shell/catalogue_files.h"
 #include "shell/game.h"
 #include "shell/track_choice.h"
 #include "world/track_maps.h"

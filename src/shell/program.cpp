@@ -91,20 +91,21 @@ void ChooseWriteFolder() {
 // The player's folder is read only for a track the command line chose, so a
 // run of the demo track, and above all its replay, depends on the data folder
 // alone, as it always did.
-class GameRun::TrackSettings {
+class GameRun::ScopedTrackAndFolders {
 public:
-  explicit TrackSettings(const std::string& track) : savedTrack_(ChosenTrack()), savedFolders_(ReadFolders()) {
+  explicit ScopedTrackAndFolders(const std::string& track)
+      : savedTrack_(ChosenTrack()), savedFolders_(ReadFolders()) {
     ChooseTrack(track);
     std::vector<std::filesystem::path> folders;
     if (!track.empty()) folders.push_back(PlayerDataFolder());
     SetReadFolders(std::move(folders));
   }
-  ~TrackSettings() {
+  ~ScopedTrackAndFolders() {
     ChooseTrack(savedTrack_);
     SetReadFolders(savedFolders_);
   }
-  TrackSettings(const TrackSettings&) = delete;
-  TrackSettings& operator=(const TrackSettings&) = delete;
+  ScopedTrackAndFolders(const ScopedTrackAndFolders&) = delete;
+  ScopedTrackAndFolders& operator=(const ScopedTrackAndFolders&) = delete;
 
 private:
   std::string savedTrack_;
@@ -215,7 +216,7 @@ bool GameRun::FindDataAndTrack() {
     }
     SetDataFolder(*found);
   }
-  trackSettings_ = std::make_unique<TrackSettings>(options_.track);
+  trackAndFolders_ = std::make_unique<ScopedTrackAndFolders>(options_.track);
   // A chosen track that is nowhere ends the program before its window opens.
   if (!options_.track.empty() && !FindGameFile(ColorMapFileName(options_.track))) {
     ShowMessageWithoutWindow(kApplicationTitle, MissingTrackMessage(options_.track, SearchedFolders()),

@@ -51,7 +51,7 @@ public:
 
 private:
   class ScratchFolder;
-  class TrackSettings;
+  class ScopedTrackAndFolders;
   // The start-up's steps, in the order the constructor takes them; each false
   // one ends the run before its loop with status_ set.
   bool FindDataAndTrack();
@@ -64,7 +64,7 @@ private:
   void StartSound();
 
   ProgramOptions options_;
-  std::unique_ptr<TrackSettings> trackSettings_;
+  std::unique_ptr<ScopedTrackAndFolders> trackAndFolders_;
   std::unique_ptr<ScratchFolder> replayRecords_;
   std::unique_ptr<JournalWriter> journal_;
   std::string stateRefusal_;

@@ -21,8 +21,8 @@ class TDIB256 {
 public:
   TDIB256();  // 320 x 200, palette all black, no buffer yet
 
-  int32_t Width() const { return Width_; }
-  int32_t Height() const { return Height_; }
+  int32_t Width() const { return width_; }
+  int32_t Height() const { return height_; }
   void SetWidth(int32_t value);   // a new value discards the picture (AllocateBits)
   void SetHeight(int32_t value);  // the same, and LastRow := value - 1
 
@@ -37,29 +37,29 @@ public:
 
   // Screen pixel (X, Y) := palette index V. No checks: callers stay inside.
   void PutPixel(int32_t X, int32_t Y, uint8_t V) {
-    Bits_[size_t(LastRow_ - Y) * size_t(RowBytes_) + size_t(X)] = V;
+    bits_[size_t(lastRow_ - Y) * size_t(rowBytes_) + size_t(X)] = V;
   }
 
   // Shows the picture with its top-left corner at (X, Y) of the target, each
   // pixel in the colour its index had at the last UpdatePalette; clipped.
   void Draw(TDeviceContext target, int32_t X, int32_t Y) const;
 
-  int32_t LastRow() const { return LastRow_; }
-  int32_t RowBytes() const { return RowBytes_; }
-  int32_t BitsSize() const { return BitsSize_; }
-  uint8_t* Bits() { return Bits_.get(); }
-  const uint8_t* Bits() const { return Bits_.get(); }
-  const std::array<TPaletteEntry, 256>& LogPalette() const { return LogPalette_; }
+  int32_t LastRow() const { return lastRow_; }
+  int32_t RowBytes() const { return rowBytes_; }
+  int32_t BitsSize() const { return bitsSize_; }
+  uint8_t* Bits() { return bits_.get(); }
+  const uint8_t* Bits() const { return bits_.get(); }
+  const std::array<TPaletteEntry, 256>& LogPalette() const { return logPalette_; }
   // The colours Draw uses, one ready-made surface pixel per index.
-  const std::array<Pixel, 256>& ShownPalette() const { return Shown_.Colours(); }
+  const std::array<Pixel, 256>& ShownPalette() const { return shown_.Colours(); }
 
 private:
-  int32_t Width_ = 320;
-  int32_t Height_ = 200;
-  int32_t LastRow_ = 199;
-  int32_t RowBytes_ = 0;
-  int32_t BitsSize_ = 0;
-  std::unique_ptr<uint8_t[]> Bits_;
-  std::array<TPaletteEntry, 256> LogPalette_{};
-  PaletteConverter Shown_;
+  int32_t width_ = 320;
+  int32_t height_ = 200;
+  int32_t lastRow_ = 199;
+  int32_t rowBytes_ = 0;
+  int32_t bitsSize_ = 0;
+  std::unique_ptr<uint8_t[]> bits_;
+  std::array<TPaletteEntry, 256> logPalette_{};
+  PaletteConverter shown_;
 };

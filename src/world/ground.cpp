@@ -33,7 +33,7 @@ int32_t ProbeAt(const TrackMaps& maps, uint32_t x, uint32_t y) {
 // The three probes ten cells ahead of the camera; b is a quarter turn to the
 // right of a. The truncating divisions put the left point one sub-unit further
 // out than the right one.
-void SampleProbes(int32_t posX, int32_t posY, int32_t a, const TrackMaps& maps, Probes probes) {
+void SampleProbes(int32_t posX, int32_t posY, int32_t a, const TrackMaps& maps, ProbeRefs probes) {
   const int32_t b = (a + 512) & 2047;
   const uint32_t aheadX = uint32_t(posX) + uint32_t(kProbeAheadCells * CosTab[a]);
   const uint32_t aheadY = uint32_t(posY) + uint32_t(kProbeAheadCells * SinTab[a]);
@@ -49,11 +49,11 @@ void SampleProbes(int32_t posX, int32_t posY, int32_t a, const TrackMaps& maps, 
 // For every screen row the distance step (1..512) whose colour it shows, or 0
 // for the index above the ground. Going up the screen the limit falls, so the
 // step only grows; Horizon is widened so that no sum can overflow.
-void RowSteps(int32_t Horizon, int32_t steps[kRows]) {
+void RowSteps(int32_t horizon, int32_t steps[kRows]) {
   int32_t j = 1;
   for (int32_t y = kRows - 1; y >= 0; --y) {
     const int64_t limit = std::max(y, 1);  // row 0 takes a step that reaches 0
-    while (j <= kSteps && int64_t(ProjTab[j - 1]) + Horizon >= limit) ++j;
+    while (j <= kSteps && int64_t(ProjTab[j - 1]) + horizon >= limit) ++j;
     steps[y] = j <= kSteps ? j : 0;
   }
 }
@@ -84,8 +84,8 @@ void CastRow(uint8_t* out, int32_t j, uint32_t posX, uint32_t posY, const int32_
   for (int c = 0; c < kColumns; ++c) out[c] = colorMap[cells[c]];
 }
 
-void CastGround(int32_t posX, int32_t posY, int32_t a, int32_t Horizon, const uint8_t* colorMap,
-                TDIB256& Dib) {
+void CastGround(int32_t posX, int32_t posY, int32_t a, int32_t horizon, const uint8_t* colorMap,
+                TDIB256& dib) {
   // Column c looks along heading a + c - 160.
   int32_t dx[kColumns];
   int32_t dy[kColumns];
@@ -95,10 +95,10 @@ void CastGround(int32_t posX, int32_t posY, int32_t a, int32_t Horizon, const ui
     dy[c] = SinTab[r];
   }
   int32_t steps[kRows];
-  RowSteps(Horizon, steps);
+  RowSteps(horizon, steps);
   const uint8_t* previous = nullptr;  // the row drawn last, reused while the step repeats
   for (int32_t y = kRows - 1; y >= 0; --y) {
-    uint8_t* out = Dib.Bits() + size_t(Dib.LastRow() - y) * size_t(Dib.RowBytes());
+    uint8_t* out = dib.Bits() + size_t(dib.LastRow() - y) * size_t(dib.RowBytes());
     if (previous != nullptr && steps[y] == steps[y + 1]) {
       std::memcpy(out, previous, kColumns);
     } else if (steps[y] == 0) {
@@ -112,13 +112,13 @@ void CastGround(int32_t posX, int32_t posY, int32_t a, int32_t Horizon, const ui
 
 }  // namespace
 
-void RenderGround(Camera camera, int32_t Horizon, const TrackMaps& maps, TDIB256& Dib,
-                  Probes probes) {
+void RenderGround(CameraRefs camera, int32_t horizon, const TrackMaps& maps, TDIB256& dib,
+                  ProbeRefs probes) {
   SampleGround(camera, maps, probes);
-  CastGround(camera.PosX, camera.PosY, camera.Angle, Horizon, maps, Dib);
+  CastGround(camera.PosX, camera.PosY, camera.Angle, horizon, maps, dib);
 }
 
-void SampleGround(Camera camera, const TrackMaps& maps, Probes probes) {
+void SampleGround(CameraRefs camera, const TrackMaps& maps, ProbeRefs probes) {
   const int32_t a = camera.Angle & 2047;
   SampleProbes(camera.PosX, camera.PosY, a, maps, probes);
   camera.PosX = WrapCoord(camera.PosX);
@@ -126,15 +126,15 @@ void SampleGround(Camera camera, const TrackMaps& maps, Probes probes) {
   camera.Angle = a;
 }
 
-void CastGround(int32_t PosX, int32_t PosY, int32_t Angle, int32_t Horizon, const TrackMaps& maps,
-                TDIB256& Dib) {
+void CastGround(int32_t posX, int32_t posY, int32_t angle, int32_t horizon, const TrackMaps& maps,
+                TDIB256& dib) {
   // A frame buffer that was never made (or is too small) gets no ground.
-  if (Dib.Bits() == nullptr || Dib.Width() < kColumns || Dib.Height() < kRows) return;
-  CastGround(PosX, PosY, Angle & 2047, Horizon, maps.ColorMap.data(), Dib);
+  if (dib.Bits() == nullptr || dib.Width() < kColumns || dib.Height() < kRows) return;
+  CastGround(posX, posY, angle & 2047, horizon, maps.ColorMap.data(), dib);
 }
 
-void FillColumn(TDIB256& Dib, int32_t Column, int32_t Top, int32_t Bottom, uint8_t Index) {
-  Top = std::max(Top, 0);
-  Bottom = std::min(Bottom, kRows - 1);
-  for (int32_t y = Top; y <= Bottom; ++y) Dib.PutPixel(Column, y, Index);
+void FillColumn(TDIB256& dib, int32_t column, int32_t top, int32_t bottom, uint8_t index) {
+  top = std::max(top, 0);
+  bottom = std::min(bottom, kRows - 1);
+  for (int32_t y = top; y <= bottom; ++y) dib.PutPixel(column, y, index);
 }

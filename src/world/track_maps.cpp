@@ -77,11 +77,11 @@ std::string HeightMapFileName(const std::string& trackName) {
   return "Track\\" + CheckedTrackName(trackName) + "H.bmp";
 }
 
-void LoadTrackMaps(const std::string& trackName, TDIB256& Dib, TrackMaps& maps) {
-  LoadTrackMaps(trackName, Dib, maps, size_t(kMapCells));
+void LoadTrackMaps(const std::string& trackName, TDIB256& dib, TrackMaps& maps) {
+  LoadTrackMaps(trackName, dib, maps, size_t(kMapCells));
 }
 
-void LoadTrackMaps(const std::string& trackName, TDIB256& Dib, TrackMaps& maps, size_t cells) {
+void LoadTrackMaps(const std::string& trackName, TDIB256& dib, TrackMaps& maps, size_t cells) {
   {
     const RawFile colour(ColorMapFileName(trackName), cells);
     uint8_t table[kColorTableBytes];
@@ -89,9 +89,9 @@ void LoadTrackMaps(const std::string& trackName, TDIB256& Dib, TrackMaps& maps, 
     // Each entry is blue, green, red, reserved.
     for (int32_t i = 0; i < 256; ++i) {
       const uint8_t* e = table + 4 * i;
-      Dib.SetPaletteEntry(i, uint32_t(e[2]) | uint32_t(e[1]) << 8 | uint32_t(e[0]) << 16);
+      dib.SetPaletteEntry(i, uint32_t(e[2]) | uint32_t(e[1]) << 8 | uint32_t(e[0]) << 16);
     }
-    Dib.UpdatePalette();
+    dib.UpdatePalette();
     maps.ColorMap.resize(cells);
     colour.Read(kPixelOffset, maps.ColorMap.data(), cells);
   }

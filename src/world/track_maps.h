@@ -41,16 +41,16 @@ struct TrackMaps {
 std::string ColorMapFileName(const std::string& trackName);
 std::string HeightMapFileName(const std::string& trackName);
 
-// Reads "Track\" + trackName + "G.bmp" (colour table at byte 54 into Dib's
+// Reads "Track\" + trackName + "G.bmp" (colour table at byte 54 into dib's
 // palette, then the map at 1078) and "Track\" + trackName + "H.bmp" (map at
 // 1078), without looking at the headers. A file that cannot be opened or ends
 // early raises EInOutError; one that is no plain file (a FIFO, a device) or
 // holds more than 64 KiB beyond its map raises EInvalidGraphic "Bitmap ist
 // ungültig (Track\<name>G.bmp: <why>)" unread. What was read before the
 // failure stays.
-void LoadTrackMaps(const std::string& trackName, TDIB256& Dib, TrackMaps& maps);
+void LoadTrackMaps(const std::string& trackName, TDIB256& dib, TrackMaps& maps);
 
 // The same for maps of `cells` bytes each (the maps are resized to it). The
 // game always loads kMapCells; the fuzz target loads small maps, so that it
 // tries a thousand times more file lengths in the same time over the same code.
-void LoadTrackMaps(const std::string& trackName, TDIB256& Dib, TrackMaps& maps, size_t cells);
+void LoadTrackMaps(const std::string& trackName, TDIB256& dib, TrackMaps& maps, size_t cells);

@@ -38,7 +38,7 @@ protected:
   }
   void TearDown() override { backend_.reset(); }
 
-  Backend& backend() { return *backend_; }
+  Backend& TheBackend() { return *backend_; }
 
 private:
   PadEnvironment environment_;  // made first, put back last
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(SdlPads, EveryButtonOfTheGamePressesAndReleasesItsControlOnce) {
   VirtualPad pad;  // plugged in while the game runs
-  EXPECT_EQ(PadNow(backend()), Strings{}) << "plugging in presses nothing";
+  EXPECT_EQ(PadNow(TheBackend()), Strings{}) << "plugging in presses nothing";
   struct Case {
     SDL_GameControllerButton button;
     const char* control;  // nullptr: the game has no use for it
@@ -71,10 +71,10 @@ TEST_F(SdlPads, EveryButtonOfTheGamePressesAndReleasesItsControlOnce) {
   };
   for (const Case& c : cases) {
     pad.Press(c.button, true);
-    EXPECT_EQ(PadNow(backend()), c.control ? Strings{std::string("down ") + c.control} : Strings{})
+    EXPECT_EQ(PadNow(TheBackend()), c.control ? Strings{std::string("down ") + c.control} : Strings{})
         << "button " << c.button;
     pad.Press(c.button, false);
-    EXPECT_EQ(PadNow(backend()), c.control ? Strings{std::string("up ") + c.control} : Strings{})
+    EXPECT_EQ(PadNow(TheBackend()), c.control ? Strings{std::string("up ") + c.control} : Strings{})
         << "button " << c.button;
   }
 }
@@ -84,7 +84,7 @@ TEST_F(SdlPads, EveryButtonOfTheGamePressesAndReleasesItsControlOnce) {
 // not change what is held, either way.
 TEST_F(SdlPads, TheStickAndTriggersHaveADeadZoneWithAGap) {
   VirtualPad pad;
-  PadNow(backend());
+  PadNow(TheBackend());
   struct Step {
     enum { X, Y, LeftTrigger, RightTrigger } axis;
     int value;  // stick: its value; trigger: thousandths of its travel
@@ -123,13 +123,13 @@ TEST_F(SdlPads, TheStickAndTriggersHaveADeadZoneWithAGap) {
       case Step::LeftTrigger: pad.Trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, s.value); break;
       case Step::RightTrigger: pad.Trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, s.value); break;
     }
-    EXPECT_EQ(PadNow(backend()), s.expected) << "step " << i << ", value " << s.value;
+    EXPECT_EQ(PadNow(TheBackend()), s.expected) << "step " << i << ", value " << s.value;
     ++i;
   }
   // The right stick means nothing to the game.
   pad.Stick(SDL_CONTROLLER_AXIS_RIGHTX, 32767);
   pad.Stick(SDL_CONTROLLER_AXIS_RIGHTY, -32768);
-  EXPECT_EQ(PadNow(backend()), Strings{});
+  EXPECT_EQ(PadNow(TheBackend()), Strings{});
 }
 
 TEST_F(SdlPads, APadPulledOutLetsGoOfWhatItHeldAndALaterOneWorks) {
@@ -137,39 +137,39 @@ TEST_F(SdlPads, APadPulledOutLetsGoOfWhatItHeldAndALaterOneWorks) {
     VirtualPad pad;
     pad.Press(SDL_CONTROLLER_BUTTON_A, true);
     pad.Stick(SDL_CONTROLLER_AXIS_LEFTX, 32767);
-    EXPECT_EQ(PadNow(backend()), (Strings{"down A", "down StickRight"}));
+    EXPECT_EQ(PadNow(TheBackend()), (Strings{"down A", "down StickRight"}));
     pad.Unplug();
-    Strings released = PadNow(backend());
+    Strings released = PadNow(TheBackend());
     std::sort(released.begin(), released.end());
     EXPECT_EQ(released, (Strings{"up A", "up StickRight"})) << "each once, nothing left held";
-    EXPECT_EQ(PadNow(backend()), Strings{});
+    EXPECT_EQ(PadNow(TheBackend()), Strings{});
   }
   VirtualPad again;
   again.Press(SDL_CONTROLLER_BUTTON_B, true);
-  EXPECT_EQ(PadNow(backend()), Strings{"down B"});
+  EXPECT_EQ(PadNow(TheBackend()), Strings{"down B"});
   again.Press(SDL_CONTROLLER_BUTTON_B, false);
-  EXPECT_EQ(PadNow(backend()), Strings{"up B"});
+  EXPECT_EQ(PadNow(TheBackend()), Strings{"up B"});
 }
 
 // Two pads play as one: a control is down while either holds it.
 TEST_F(SdlPads, TwoPadsHoldAControlTogether) {
   VirtualPad first;
   VirtualPad second;
-  PadNow(backend());
+  PadNow(TheBackend());
   first.Press(SDL_CONTROLLER_BUTTON_A, true);
-  EXPECT_EQ(PadNow(backend()), Strings{"down A"});
+  EXPECT_EQ(PadNow(TheBackend()), Strings{"down A"});
   second.Press(SDL_CONTROLLER_BUTTON_A, true);
-  EXPECT_EQ(PadNow(backend()), Strings{});
+  EXPECT_EQ(PadNow(TheBackend()), Strings{});
   first.Press(SDL_CONTROLLER_BUTTON_A, false);
-  EXPECT_EQ(PadNow(backend()), Strings{}) << "the second still holds it";
+  EXPECT_EQ(PadNow(TheBackend()), Strings{}) << "the second still holds it";
   second.Stick(SDL_CONTROLLER_AXIS_LEFTX, -32768);
-  EXPECT_EQ(PadNow(backend()), Strings{"down StickLeft"});
+  EXPECT_EQ(PadNow(TheBackend()), Strings{"down StickLeft"});
   second.Unplug();
-  Strings released = PadNow(backend());
+  Strings released = PadNow(TheBackend());
   std::sort(released.begin(), released.end());
   EXPECT_EQ(released, (Strings{"up A", "up StickLeft"}));
   first.Press(SDL_CONTROLLER_BUTTON_B, true);
-  EXPECT_EQ(PadNow(backend()), Strings{"down B"}) << "the first goes on";
+  EXPECT_EQ(PadNow(TheBackend()), Strings{"down B"}) << "the first goes on";
 }
 
 // A pad already plugged in when the game starts is opened with it.

@@ -21,7 +21,7 @@ using namespace bmpfix;
 
 namespace {
 
-enum class Expect { kPicture, kRefused };
+enum class Expect { Picture, Refused };
 
 struct Case {
   std::string name;
@@ -53,7 +53,7 @@ void ExpectSameAsSdl(const Case& c) {
   std::optional<sdlbmp::Picture> ours;
   ASSERT_NO_THROW(ours = OurPicture(c.bytes)) << "the checks refuse the file";
   const std::optional<sdlbmp::Picture> sdl = sdlbmp::Decode(c.bytes.data(), c.bytes.size());
-  ASSERT_EQ(sdl.has_value(), c.expect == Expect::kPicture) << "SDL " << (sdl ? "reads" : "refuses") << " it";
+  ASSERT_EQ(sdl.has_value(), c.expect == Expect::Picture) << "SDL " << (sdl ? "reads" : "refuses") << " it";
   ASSERT_EQ(ours.has_value(), sdl.has_value()) << "ours " << (ours ? "reads" : "refuses") << " it";
   if (!sdl) return;
   ASSERT_EQ(ours->width, sdl->width);
@@ -125,7 +125,7 @@ TEST(BmpDecodeAgainstSdl, IndexedPictures) {
             s.palette = RandomPalette(full, rng);
             s.colorsUsed = 0;  // a full table
             s.data = PackIndexes(RandomIndexes(w, h, full, rng), w, h, bits, topDown);
-            cases.push_back({name + ", full table", MakeBmp(s), Expect::kPicture});
+            cases.push_back({name + ", full table", MakeBmp(s), Expect::Picture});
             if (infoSize == 12) continue;  // no count of colours to make the table short
 
             // A short table, every index inside it; then one index just past it.
@@ -134,10 +134,10 @@ TEST(BmpDecodeAgainstSdl, IndexedPictures) {
             s.colorsUsed.reset();
             std::vector<uint8_t> idx = RandomIndexes(w, h, used, rng);
             s.data = PackIndexes(idx, w, h, bits, topDown);
-            cases.push_back({name + ", short table", MakeBmp(s), Expect::kPicture});
+            cases.push_back({name + ", short table", MakeBmp(s), Expect::Picture});
             idx[rng() % idx.size()] = uint8_t(used);
             s.data = PackIndexes(idx, w, h, bits, topDown);
-            cases.push_back({name + ", an index past the short table", MakeBmp(s), Expect::kRefused});
+            cases.push_back({name + ", an index past the short table", MakeBmp(s), Expect::Refused});
           }
         }
       }
@@ -150,7 +150,7 @@ TEST(BmpDecodeAgainstSdl, IndexedPictures) {
   s.bits = 8;
   s.palette = RandomPalette(256, rng);
   s.data = PackIndexes(RandomIndexes(7, 3, 256, rng), 7, 3, 8, false);
-  cases.push_back({"8 bit, pixels after a gap", WithGap(MakeBmp(s), 37, rng), Expect::kPicture});
+  cases.push_back({"8 bit, pixels after a gap", WithGap(MakeBmp(s), 37, rng), Expect::Picture});
   for (const Case& c : cases) ExpectSameAsSdl(c);
   EXPECT_GT(cases.size(), 600u);
 }
@@ -213,7 +213,7 @@ TEST(BmpDecodeAgainstSdl, RunLengthPictures) {
             s.colorsUsed = round == 0 ? std::optional<uint32_t>(0) : std::nullopt;
             s.data = RandomRunLengths(w, h, bits == 4, rng);
             const std::string name = Describe("run-length", bits, infoSize, w, h) + ", round " + std::to_string(round);
-            cases.push_back({name, MakeBmp(s), Expect::kPicture});
+            cases.push_back({name, MakeBmp(s), Expect::Picture});
           }
         }
       }
@@ -239,12 +239,12 @@ TEST(BmpDecodeAgainstSdl, TrueColourPictures) {
             s.infoSize = infoSize;
             s.data = RandomBytes(StoredRowBytes(w, bits) * size_t(h), rng);  // any value, alpha bits too
             const std::string name = Describe(topDown ? "top-down" : "bottom-up", bits, infoSize, w, h);
-            cases.push_back({name, MakeBmp(s), Expect::kPicture});
+            cases.push_back({name, MakeBmp(s), Expect::Picture});
             // Masks in a larger header mean nothing without bit fields.
             std::vector<uint8_t> masked = MakeBmp(s);
             if (infoSize >= 52) {
               for (size_t at = 54; at < 66; at += 4) Poke32(masked, at, uint32_t(rng()));
-              cases.push_back({name + ", masks without bit fields", masked, Expect::kPicture});
+              cases.push_back({name + ", masks without bit fields", masked, Expect::Picture});
             }
           }
         }
@@ -257,14 +257,14 @@ TEST(BmpDecodeAgainstSdl, TrueColourPictures) {
   s.height = 4;
   s.bits = 32;
   s.data = RandomBytes(StoredRowBytes(6, 32) * 4, rng);
-  cases.push_back({"32 bit, pixels after a gap", WithGap(MakeBmp(s), 12, rng), Expect::kPicture});
+  cases.push_back({"32 bit, pixels after a gap", WithGap(MakeBmp(s), 12, rng), Expect::Picture});
   s.bits = 16;
   s.data = RandomBytes(StoredRowBytes(6, 16) * 4, rng);
-  cases.push_back({"16 bit, pixels after a gap", WithGap(MakeBmp(s), 16, rng), Expect::kPicture});
+  cases.push_back({"16 bit, pixels after a gap", WithGap(MakeBmp(s), 16, rng), Expect::Picture});
   s.bits = 24;
   s.palette = RandomPalette(5, rng);
   s.data = RandomBytes(StoredRowBytes(6, 24) * 4, rng);
-  cases.push_back({"24 bit with an unused colour table", MakeBmp(s), Expect::kPicture});
+  cases.push_back({"24 bit with an unused colour table", MakeBmp(s), Expect::Picture});
   for (const Case& c : cases) ExpectSameAsSdl(c);
   EXPECT_GT(cases.size(), 600u);
 }
@@ -338,7 +338,7 @@ TEST(BmpDecodeAgainstSdl, BitFieldLayouts) {
         const bool readable = infoSize >= 56 ? l.withAlpha : l.withoutAlpha;
         cases.push_back({std::string(l.name) + ", " + std::to_string(infoSize) + "-byte header" +
                              (topDown ? ", top-down" : ""),
-                         bytes, readable ? Expect::kPicture : Expect::kRefused});
+                         bytes, readable ? Expect::Picture : Expect::Refused});
       }
     }
   }

@@ -136,7 +136,7 @@ inline std::vector<uint8_t> PackPixels(const std::vector<Pixel>& px, int w, int 
 // A fresh folder, made the data folder for the test's lifetime.
 class TempDataFolder : public TempFolder {
 public:
-  explicit TempDataFolder(const std::string& tag) : TempFolder(tag, kAsDataFolder) {}
+  explicit TempDataFolder(const std::string& tag) : TempFolder(tag, AsDataFolder) {}
 };
 
 inline std::vector<uint8_t> ReadAll(const std::filesystem::path& file) {

@@ -25,7 +25,7 @@ class ResolveGameNameTest : public ::testing::Test {
 protected:
   void MakeFile(const fs::path& relative) { folder_.Write(relative, "x"); }
 
-  TempFolder folder_{"files", TempFolder::kAsDataFolder};
+  TempFolder folder_{"files", TempFolder::AsDataFolder};
   const fs::path root_ = folder_.Root();
 };
 

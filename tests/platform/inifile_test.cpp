@@ -79,7 +79,7 @@ protected:
     return entry.st_ino;
   }
 
-  TempFolder folder_{"ini", TempFolder::kAsDataFolder};
+  TempFolder folder_{"ini", TempFolder::AsDataFolder};
   const fs::path root_ = folder_.Root();
 };
 
@@ -177,14 +177,14 @@ TEST_F(IniFileTest, OnlyAPlainFileOfAtMostFourMiBIsRead) {
 
 // The two ways to write one value: a TIniFile entry, or a TMemIniFile batch of
 // one; both must give the same file.
-enum class Writer { kPerEntry, kBatch };
-const Writer kWriters[] = {Writer::kPerEntry, Writer::kBatch};
+enum class Writer { PerEntry, Batch };
+const Writer kWriters[] = {Writer::PerEntry, Writer::Batch};
 
-const char* NameOf(Writer writer) { return writer == Writer::kPerEntry ? "per entry" : "batch"; }
+const char* NameOf(Writer writer) { return writer == Writer::PerEntry ? "per entry" : "batch"; }
 
 void WriteOne(Writer writer, const std::string& name, const std::string& section,
               const std::string& key, const std::string& value) {
-  if (writer == Writer::kPerEntry) {
+  if (writer == Writer::PerEntry) {
     TIniFile(name).WriteString(section, key, value);
     return;
   }
@@ -397,7 +397,7 @@ protected:
   // bytes, no temporary file left. What is there but cannot be read is not
   // opened: "Datei %s kann nicht geöffnet werden (<why>)"; what cannot be
   // written: "nach %s kann nicht geschrieben werden (<why>)".
-  enum Refusal { kCannotOpen, kCannotWrite };
+  enum Refusal { CannotOpen, CannotWrite };
   void ExpectWriteFails(Writer writer, const std::string& name, const std::string& what, Refusal refusal,
                         const std::string& why) {
     const auto before = Snapshot();
@@ -406,10 +406,10 @@ protected:
       WriteOne(writer, name, "lap0", "CP0", "0");
       ADD_FAILURE() << "write to " << name << " succeeded: " << context;
     } catch (const EFOpenError& error) {
-      EXPECT_EQ(refusal, kCannotOpen) << context;
+      EXPECT_EQ(refusal, CannotOpen) << context;
       EXPECT_EQ(error.Message(), "Datei " + name + " kann nicht geöffnet werden (" + why + ")") << context;
     } catch (const EIniFileException& error) {
-      EXPECT_EQ(refusal, kCannotWrite) << context;
+      EXPECT_EQ(refusal, CannotWrite) << context;
       EXPECT_EQ(error.Message(), "nach " + name + " kann nicht geschrieben werden (" + why + ")") << context;
     }
     EXPECT_EQ(Snapshot(), before) << context;
@@ -432,32 +432,32 @@ TEST_F(IniFileFailureTest, FailedWriteLeavesEverythingAsItWas) {
     const char* why;  // what the message says
     void (*arrange)(const fs::path& track);
   } cases[] = {
-      {"folder missing", "nofolder\\last.ini", kCannotWrite, "der Ordner existiert nicht", [](const fs::path&) {}},
-      {"a file where a folder should be", "track\\other.ini\\last.ini", kCannotOpen,
+      {"folder missing", "nofolder\\last.ini", CannotWrite, "der Ordner existiert nicht", [](const fs::path&) {}},
+      {"a file where a folder should be", "track\\other.ini\\last.ini", CannotOpen,
        "ein Teil des Pfades ist kein Ordner", [](const fs::path&) {}},
-      {"a directory at the file's name", "track\\last.ini", kCannotOpen, "der Name gehört einem Ordner",
+      {"a directory at the file's name", "track\\last.ini", CannotOpen, "der Name gehört einem Ordner",
        [](const fs::path& track) { fs::create_directory(track / "last.ini"); }},
-      {"a link to a directory", "track\\last.ini", kCannotOpen, "der Name gehört einem Ordner",
+      {"a link to a directory", "track\\last.ini", CannotOpen, "der Name gehört einem Ordner",
        [](const fs::path& track) {
          fs::create_directory(track / "sub");
          fs::create_symlink("sub", track / "last.ini");
        }},
-      {"a FIFO", "track\\last.ini", kCannotOpen, "keine gewöhnliche Datei",
+      {"a FIFO", "track\\last.ini", CannotOpen, "keine gewöhnliche Datei",
        [](const fs::path& track) { ASSERT_EQ(::mkfifo((track / "last.ini").c_str(), 0600), 0); }},
-      {"a link to a FIFO", "track\\last.ini", kCannotOpen, "keine gewöhnliche Datei",
+      {"a link to a FIFO", "track\\last.ini", CannotOpen, "keine gewöhnliche Datei",
        [](const fs::path& track) {
          ASSERT_EQ(::mkfifo((track / "pipe").c_str(), 0600), 0);
          fs::create_symlink("pipe", track / "last.ini");
        }},
-      {"a link to /dev/zero", "track\\last.ini", kCannotOpen, "keine gewöhnliche Datei",
+      {"a link to /dev/zero", "track\\last.ini", CannotOpen, "keine gewöhnliche Datei",
        [](const fs::path& track) { fs::create_symlink("/dev/zero", track / "last.ini"); }},
-      {"a file larger than 4 MiB", "track\\last.ini", kCannotOpen, "die Datei ist größer als 4 MiB",
+      {"a file larger than 4 MiB", "track\\last.ini", CannotOpen, "die Datei ist größer als 4 MiB",
        [](const fs::path& track) {
          std::ofstream(track / "last.ini", std::ios::binary) << std::string((size_t(4) << 20) + 1, ';');
        }},
-      {"a link into a missing folder", "track\\last.ini", kCannotWrite, "der Ordner existiert nicht",
+      {"a link into a missing folder", "track\\last.ini", CannotWrite, "der Ordner existiert nicht",
        [](const fs::path& track) { fs::create_symlink("../gone/last.ini", track / "last.ini"); }},
-      {"links in a loop", "track\\last.ini", kCannotOpen, "zu viele symbolische Verweise",
+      {"links in a loop", "track\\last.ini", CannotOpen, "zu viele symbolische Verweise",
        [](const fs::path& track) {
          fs::create_symlink("hop.ini", track / "last.ini");
          fs::create_symlink("last.ini", track / "hop.ini");
@@ -485,10 +485,10 @@ TEST_F(IniFileFailureTest, FileOrFolderWithoutPermissionIsLeftAsItWas) {
     Refusal refusal;
     const char* why;
   } cases[] = {
-      {"read-only file", "Track/last.ini", fs::perms::owner_read | fs::perms::group_read, kCannotWrite,
+      {"read-only file", "Track/last.ini", fs::perms::owner_read | fs::perms::group_read, CannotWrite,
        "keine Schreibberechtigung"},
-      {"file that cannot be read", "Track/last.ini", fs::perms::owner_write, kCannotOpen, "keine Leseberechtigung"},
-      {"folder that takes no new file", "Track", fs::perms::owner_read | fs::perms::owner_exec, kCannotWrite,
+      {"file that cannot be read", "Track/last.ini", fs::perms::owner_write, CannotOpen, "keine Leseberechtigung"},
+      {"folder that takes no new file", "Track", fs::perms::owner_read | fs::perms::owner_exec, CannotWrite,
        "keine Schreibberechtigung"},
   };
   for (Writer writer : kWriters) {
@@ -508,7 +508,7 @@ TEST_F(IniFileFailureTest, WriteThatFailsHalfWayLeavesTheOldFileByteForByte) {
     Reset();
     Put("last.ini", kOldRecord);
     FileSizeLimit limit(8);
-    ExpectWriteFails(writer, "track\\last.ini", "file size limit", kCannotWrite, "die Datei wäre größer als erlaubt");
+    ExpectWriteFails(writer, "track\\last.ini", "file size limit", CannotWrite, "die Datei wäre größer als erlaubt");
   }
 }
 

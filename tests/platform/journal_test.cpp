@@ -43,7 +43,7 @@ TEST(Journal, EveryEntryReadsBackAsItWasWritten) {
       Entry(JournalEntry::KeyDown, 5, VK_PRIOR, ssShift | ssCtrl | ssAlt),
       Entry(JournalEntry::KeyUp, 17, 'Y', ssAlt),
       Entry(JournalEntry::Clock, 17, 0, 0, {}, 86399999),
-      Entry(JournalEntry::KeyDown, 40, VK_F1 + 11),
+      Entry(JournalEntry::KeyDown, 40, VK_F12),
       PadEntry(JournalEntry::PadDown, 41, PadControl::A),
       PadEntry(JournalEntry::PadUp, 42, PadControl::TriggerRight),
       Entry(JournalEntry::Close, 1000000000000),

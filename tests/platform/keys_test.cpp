@@ -19,7 +19,7 @@ TEST(KeyFromName, NamesMatchWithoutRegardToCase) {
       {"pagedown", VK_NEXT}, {"Left", VK_LEFT},   {"up", VK_UP},         {"Right", VK_RIGHT},
       {"DOWN", VK_DOWN},    {"X", VK_X},          {"y", VK_Y}, {"g", VK_G},           {"Escape", VK_ESCAPE},
       {"Shift", VK_SHIFT},  {"ctrl", VK_CONTROL}, {"a", 'A'},            {"7", '7'},
-      {"F1", VK_F1},        {"f12", VK_F1 + 11},
+      {"F1", VK_F1},        {"f12", VK_F12},
   };
   for (const Case& c : cases) EXPECT_EQ(KeyFromName(c.name), c.code) << c.name;
 }
@@ -69,7 +69,7 @@ TEST(KeyFromDomCode, PlacesOfTheKeyboardGiveTheGamesCodes) {
   } cases[] = {
       {"KeyY", VK_Y}, {"KeyG", VK_G},          {"KeyX", VK_X},        {"KeyA", 'A'},          {"KeyM", 'M'},
       {"KeyP", 'P'},           {"Digit0", '0'},       {"Digit9", '9'},        {"F1", VK_F1},
-      {"F12", VK_F1 + 11},     {"Enter", VK_RETURN},  {"NumpadEnter", VK_RETURN}, {"Space", VK_SPACE},
+      {"F12", VK_F12},         {"Enter", VK_RETURN},  {"NumpadEnter", VK_RETURN}, {"Space", VK_SPACE},
       {"ArrowUp", VK_UP},      {"ArrowDown", VK_DOWN}, {"ArrowLeft", VK_LEFT}, {"ArrowRight", VK_RIGHT},
       {"PageUp", VK_PRIOR},    {"PageDown", VK_NEXT}, {"Escape", VK_ESCAPE},  {"ShiftRight", VK_SHIFT},
       {"ControlLeft", VK_CONTROL}, {"AltRight", VK_MENU},

@@ -23,7 +23,7 @@ GhostPose FootAt(int64_t x, int64_t y, int32_t angle = 0) {
 }
 
 TEST_F(GhostProjection, TheGhostSitsWhereTheGroundCasterPaintsItsPlace) {
-  constexpr int32_t W = 86, H = 58;  // the player's picture
+  constexpr int32_t kPictureWidth = 86, kPictureHeight = 58;  // the player's picture
   // Camera at (100000, 100000) with heading 0 unless a case says otherwise; the
   // foot `steps` ground steps out along the ray of screen column `column`.
   const struct {
@@ -65,7 +65,7 @@ TEST_F(GhostProjection, TheGhostSitsWhereTheGroundCasterPaintsItsPlace) {
        true, 160, 238, 86, 58},
   };
   for (const auto& c : cases) {
-    const GhostSprite s = ProjectGhost(c.camX, c.camY, c.angle, c.horizon, c.ghost, W, H);
+    const GhostSprite s = ProjectGhost(c.camX, c.camY, c.angle, c.horizon, c.ghost, kPictureWidth, kPictureHeight);
     EXPECT_EQ(s.visible, c.visible) << c.what;
     if (!c.visible || !s.visible) continue;
     EXPECT_EQ(s.column, c.column) << c.what;

@@ -19,7 +19,7 @@
 #include "race/race_start.h"
 #include "race/settings_text.h"
 #include "race/vehicle_step.h"
-#include "shell/catalogue.h"
+#include "shell/catalogue_files.h"
 #include "shell/data_fixture.h"
 
 namespace {

@@ -40,7 +40,7 @@ std::string Write(const GameState& s) {
 }
 
 TEST(RecordFile, ANewFileHoldsTheSixtyFourEntriesInOrder) {
-  TempFolder data("record", TempFolder::kAsDataFolder);
+  TempFolder data("record", TempFolder::AsDataFolder);
   std::filesystem::create_directories(data.Root() / "track");
   GameState s;
   s.CpTimes[2][5] = 12340;
@@ -57,7 +57,7 @@ TEST(RecordFile, ANewFileHoldsTheSixtyFourEntriesInOrder) {
 }
 
 TEST(RecordFile, AnExistingFileKeepsItsOtherLinesAndTakesTheNewValues) {
-  TempFolder data("record", TempFolder::kAsDataFolder);
+  TempFolder data("record", TempFolder::AsDataFolder);
   data.Write("Track/LAST.INI",
              "; my best race\r\n[Player]\r\nName=Ada\r\n[LAP2]\r\ncp5=99\r\nnote=kept\r\n");
   GameState s;
@@ -111,7 +111,7 @@ TEST(RecordFile, ARecordThatCannotBeWrittenRaisesItsReasonAndChangesNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TempFolder data("record", TempFolder::kAsDataFolder);
+    TempFolder data("record", TempFolder::AsDataFolder);
     c.arrange(data.Root());
     std::map<std::string, std::string> before;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(data.Root()))
@@ -127,7 +127,7 @@ TEST(RecordFile, ARecordThatCannotBeWrittenRaisesItsReasonAndChangesNothing) {
 // The player's folder is the game's own: made when the record is written, and
 // when it cannot be made, the reason is that of the call that failed.
 TEST(RecordFile, ThePlayersFolderIsMadeForTheRecordOrTheReasonItCannotBeIsGiven) {
-  TempFolder data("record", TempFolder::kAsDataFolder);
+  TempFolder data("record", TempFolder::AsDataFolder);
   TempFolder xdg("record-xdg");
   {
     OwnWriteFolder own(xdg.Root() / "plinor");
@@ -156,7 +156,7 @@ TEST(RecordFile, ThePlayersFolderIsMadeForTheRecordOrTheReasonItCannotBeIsGiven)
 }
 
 TEST(RecordFile, ALinkedRecordIsUpdatedWhereItLives) {
-  TempFolder data("record", TempFolder::kAsDataFolder);
+  TempFolder data("record", TempFolder::AsDataFolder);
   data.Write("records/best.ini", "[lap0]\nCP0=1\n");
   std::filesystem::create_directories(data.Root() / "track");
   std::filesystem::create_symlink("../records/best.ini", data.Root() / "track" / "last.ini");

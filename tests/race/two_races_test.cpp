@@ -51,7 +51,8 @@ struct Tally {
 // One moment of the game for one race: the frame samples the probes under its
 // vehicle, the step acts on them with the race's keys, every second step the clock.
 void Advance(GameState& race, const Controls& keys, const TrackMaps& maps, Tally& run) {
-  SampleGround(Camera{race.PosX, race.PosY, race.Angle}, maps, Probes{race.ProbeAhead, race.ProbeLeft, race.ProbeRight});
+  SampleGround(CameraRefs{race.PosX, race.PosY, race.Angle}, maps,
+               ProbeRefs{race.ProbeAhead, race.ProbeLeft, race.ProbeRight});
   const StepEvents events = SimulationStep(race, keys, ProbesOf(race));
   run.boosts += events.boostStarted;
   if (++run.steps % 2 == 0) ClockTick(race);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/image_out.h"
-#include "shell/catalogue.h"
+#include "shell/catalogue_files.h"
 #include "temp_folder.h"
 
 // A track's settings: energy, a start, `laps` laps and a rival at 5 seconds everywhere.
@@ -22,7 +22,7 @@ inline std::string RaceSettings(int laps) {
 
 class DataFixture : public TempFolder {
 public:
-  DataFixture() : TempFolder("shell", kAsDataFolder) {
+  DataFixture() : TempFolder("shell", AsDataFolder) {
     for (const char* folder : {"gfx", "Track", "track"}) std::filesystem::create_directories(Root() / folder);
   }
 

@@ -44,7 +44,7 @@ TEST(GroundViewTest, WritesTheRenderersIndexesWithTheTracksPaletteAndPrintsThePr
   TrackMaps maps;
   LoadTrackMaps("Hills", dib, maps);
   int32_t x = -70000, y = 300000, angle = -1300, ahead = 0, left = 0, right = 0;
-  RenderGround(Camera{x, y, angle}, -60, maps, dib, Probes{ahead, left, right});
+  RenderGround(CameraRefs{x, y, angle}, -60, maps, dib, ProbeRefs{ahead, left, right});
   EXPECT_EQ(printed, "probes " + std::to_string(ahead) + " " + std::to_string(left) + " " +
                          std::to_string(right) + "\n");
 

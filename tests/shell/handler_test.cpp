@@ -292,7 +292,7 @@ void Close(TForm1& f) {
 }
 
 TEST_F(CloseHandler, ANewFileHoldsTheSixtyFourEntriesInOrder) {
-  TempFolder data("record", TempFolder::kAsDataFolder);
+  TempFolder data("record", TempFolder::AsDataFolder);
   std::filesystem::create_directories(data.Root() / "track");
   TForm1 f;
   f.TheGame.State.CpTimes[2][5] = 12340;
@@ -368,7 +368,7 @@ TEST_F(CloseHandler, ARecordThatCannotBeWrittenIsShownWithItsReasonAndEndsWithOn
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TempFolder data("record", TempFolder::kAsDataFolder);
+    TempFolder data("record", TempFolder::AsDataFolder);
     c.arrange(data.Root());
     std::map<std::string, std::string> before;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(data.Root()))
@@ -387,7 +387,7 @@ TEST_F(CloseHandler, ARecordThatCannotBeWrittenIsShownWithItsReasonAndEndsWithOn
 // The player's folder is the game's own: made when the record is written, and
 // when it cannot be made, the reason is that of the call that failed.
 TEST_F(CloseHandler, ThePlayersFolderIsMadeForTheRecordOrTheReasonItCannotBeIsGiven) {
-  TempFolder data("record", TempFolder::kAsDataFolder);
+  TempFolder data("record", TempFolder::AsDataFolder);
   TempFolder xdg("record-xdg");
   {
     OwnWriteFolder own(xdg.Root() / "plinor");

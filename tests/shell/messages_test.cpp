@@ -34,7 +34,7 @@ std::string Settings(const std::string& energy = "800", const std::string& start
 }
 
 // When the failure comes: at the start-up, when Start is chosen, or when the window closes.
-enum class Moment { kStartUp, kRaceStart, kClose };
+enum class Moment { StartUp, RaceStart, Close };
 
 struct MessageCase {
   const char* what;
@@ -63,58 +63,58 @@ void Replace(DataFixture& data, const std::string& gameName, const std::function
 }
 
 const MessageCase kMessages[] = {
-    {"picture file missing", Moment::kStartUp,
+    {"picture file missing", Moment::StartUp,
      [](DataFixture& d) { fs::remove(d.PathOf("gfx\\Yes.bmp")); },
      "Datei gfx\\Yes.bmp kann nicht geöffnet werden.", 1},
-    {"picture not a BMP", Moment::kStartUp,
+    {"picture not a BMP", Moment::StartUp,
      [](DataFixture& d) { d.Write("gfx/Tacho.bmp", "this is not a bitmap"); },
      "Bitmap ist ungültig (gfx\\Tacho.bmp: keine BMP-Datei).", 1},
-    {"picture malformed", Moment::kStartUp,
+    {"picture malformed", Moment::StartUp,
      [](DataFixture& d) {
        std::string bytes(40, '\0');  // "BM", then a file size of 1000 bytes
        bytes[0] = 'B', bytes[1] = 'M', bytes[2] = char(0xE8), bytes[3] = char(0x03);
        d.Write("gfx/Z3.bmp", bytes);
      },
      "Bitmap ist ungültig (gfx\\Z3.bmp: die Datei ist kürzer als ihr Kopf angibt).", 1},
-    {"picture undecodable", Moment::kStartUp,
+    {"picture undecodable", Moment::StartUp,
      [](DataFixture& d) { d.Write("gfx/Plu.bmp", PictureBeyondItsColours()); },
      "Bitmap ist ungültig (gfx\\Plu.bmp: die Bildpunkte lassen sich nicht lesen).", 1},
-    {"settings file missing", Moment::kRaceStart,
+    {"settings file missing", Moment::RaceStart,
      [](DataFixture& d) { fs::remove(d.PathOf("track\\demo.ini")); },
      "'Schlüssel existiert nicht' ist kein gültiger Integerwert (track\\demo.ini: die Datei existiert nicht).", 0},
-    {"settings file a FIFO", Moment::kRaceStart,
+    {"settings file a FIFO", Moment::RaceStart,
      [](DataFixture& d) {
        Replace(d, "track\\demo.ini", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); });
      },
      "'Schlüssel existiert nicht' ist kein gültiger Integerwert (track\\demo.ini: keine gewöhnliche Datei).", 0},
-    {"key missing", Moment::kRaceStart,
+    {"key missing", Moment::RaceStart,
      [](DataFixture& d) { d.Write("track/demo.ini", Settings("800", "51200", "")); },
      "'Schlüssel existiert nicht' ist kein gültiger Integerwert (Schlüssel Lapanz in [Allg] von track\\demo.ini).", 0},
-    {"value not a number", Moment::kRaceStart,
+    {"value not a number", Moment::RaceStart,
      [](DataFixture& d) { d.Write("track/demo.ini", Settings("800", "51200x")); },
      "'51200x' ist kein gültiger Integerwert (Schlüssel starX in [Allg] von track\\demo.ini).", 0},
-    {"energy not above 0: the game's own message", Moment::kRaceStart,
+    {"energy not above 0: the game's own message", Moment::RaceStart,
      [](DataFixture& d) { d.Write("track/demo.ini", Settings("0")); },
      "Schlüssel EnerM in [Allg] von track\\demo.ini: 0 ist ungültig, der Wert muss größer als 0 sein.", 0},
-    {"laps out of range: the game's own message", Moment::kRaceStart,
+    {"laps out of range: the game's own message", Moment::RaceStart,
      [](DataFixture& d) { d.Write("track/demo.ini", Settings("800", "51200", "7")); },
      "Schlüssel Lapanz in [Allg] von track\\demo.ini: 7 ist ungültig, der Wert muss zwischen 0 und 6 liegen.", 0},
-    {"sky missing", Moment::kStartUp,
+    {"sky missing", Moment::StartUp,
      [](DataFixture& d) { fs::remove(d.PathOf("Track\\Demoz.bmp")); },
      "Datei Track\\Demoz.bmp kann nicht geöffnet werden.", 1},
-    {"record a folder", Moment::kClose,
+    {"record a folder", Moment::Close,
      [](DataFixture& d) { fs::create_directory(d.PathOf("track\\last.ini")); },
      "Datei track\\last.ini kann nicht geöffnet werden (der Name gehört einem Ordner).", 1},
-    {"record a FIFO", Moment::kClose,
+    {"record a FIFO", Moment::Close,
      [](DataFixture& d) { ASSERT_EQ(::mkfifo(d.PathOf("track\\last.ini").c_str(), 0600), 0); },
      "Datei track\\last.ini kann nicht geöffnet werden (keine gewöhnliche Datei).", 1},
-    {"record a link to /dev/zero", Moment::kClose,
+    {"record a link to /dev/zero", Moment::Close,
      [](DataFixture& d) { fs::create_symlink("/dev/zero", d.PathOf("track\\last.ini")); },
      "Datei track\\last.ini kann nicht geöffnet werden (keine gewöhnliche Datei).", 1},
-    {"record larger than 4 MiB", Moment::kClose,
+    {"record larger than 4 MiB", Moment::Close,
      [](DataFixture& d) { d.Write("track/last.ini", std::string((size_t(4) << 20) + 1, ';')); },
      "Datei track\\last.ini kann nicht geöffnet werden (die Datei ist größer als 4 MiB).", 1},
-    {"record a link into a folder that is not there", Moment::kClose,
+    {"record a link into a folder that is not there", Moment::Close,
      [](DataFixture& d) { fs::create_symlink("../gone/last.ini", d.PathOf("track\\last.ini")); },
      "nach track\\last.ini kann nicht geschrieben werden (der Ordner existiert nicht).", 1},
 };
@@ -133,7 +133,7 @@ TEST_F(Messages, EachFailureShowsThePlatformsWordsThenItsDetailAndEndsWithItsSta
     options.dataFolder = data.Root();
     options.platform.headless = true;
     options.platform.runMs = 1000;
-    const char* input = c.moment == Moment::kClose ? "500 close\n" : "100 down Enter\n160 up Enter\n";
+    const char* input = c.moment == Moment::Close ? "500 close\n" : "100 down Enter\n160 up Enter\n";
     options.platform.inputFile = data.Write("input.txt", std::string(input));
     ::testing::internal::CaptureStderr();
     const int status = RunGame(options, MakeHeadlessBackend(options.platform));

@@ -11,7 +11,7 @@
 #include "platform/convert.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
-#include "shell/catalogue.h"
+#include "shell/catalogue_files.h"
 #include "world/dib256.h"
 #include "world/track_maps.h"
 

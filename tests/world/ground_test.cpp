@@ -36,7 +36,7 @@ struct Frame {
 
 Frame Render(int32_t x, int32_t y, int32_t a, int32_t horizon, const TrackMaps& maps, uint8_t fill = 0x5A) {
   Frame f(x, y, a, fill);
-  RenderGround(Camera{f.posX, f.posY, f.angle}, horizon, maps, f.dib, Probes{f.ahead, f.left, f.right});
+  RenderGround(CameraRefs{f.posX, f.posY, f.angle}, horizon, maps, f.dib, ProbeRefs{f.ahead, f.left, f.right});
   return f;
 }
 
@@ -151,8 +151,8 @@ TEST_F(GroundTest, PositionIsWrappedAndHeadingReducedAndTheFrameIsThatOfTheWrapp
     EXPECT_EQ(moved.right, plain.right);
     // Nothing changed in between: the second frame is the first one again.
     const std::vector<uint8_t> first(moved.dib.Bits(), moved.dib.Bits() + moved.dib.BitsSize());
-    RenderGround(Camera{moved.posX, moved.posY, moved.angle}, -40, maps, moved.dib,
-                 Probes{moved.ahead, moved.left, moved.right});
+    RenderGround(CameraRefs{moved.posX, moved.posY, moved.angle}, -40, maps, moved.dib,
+                 ProbeRefs{moved.ahead, moved.left, moved.right});
     EXPECT_TRUE(std::equal(first.begin(), first.end(), moved.dib.Bits()));
     EXPECT_EQ(moved.posX, c.wrappedX);
     EXPECT_EQ(moved.ahead, plain.ahead);

@@ -62,7 +62,7 @@ public:
 
 private:
   // Held rather than inherited: this folder's Write names files inside Track.
-  TempFolder folder_{"track", TempFolder::kAsDataFolder};
+  TempFolder folder_{"track", TempFolder::AsDataFolder};
 };
 
 }  // namespace track_fixture

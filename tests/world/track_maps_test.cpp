@@ -106,20 +106,20 @@ TEST(TrackMapsTest, EachFailureKeepsWhatWasDoneBeforeIt) {
 // 64 KiB beyond its map. Each is no picture, and leaves what the colour map
 // before it brought.
 TEST(TrackMapsTest, OnlyAPlainFileOfAtMost64KiBBeyondItsMapIsRead) {
-  enum Kind { kFifo, kZero, kLargest, kLarger };
+  enum Kind { Fifo, Zero, Largest, Larger };
   const struct {
     const char* what;
     bool colour;  // the colour map is the odd one, else the height map
     Kind kind;
     const char* message;  // null: read
   } cases[] = {
-      {"colour map a FIFO", true, kFifo, "Bitmap ist ungültig (Track\\TestG.bmp: keine gewöhnliche Datei)"},
-      {"colour map linked to /dev/zero", true, kZero, "Bitmap ist ungültig (Track\\TestG.bmp: keine gewöhnliche Datei)"},
-      {"colour map too large", true, kLarger, "Bitmap ist ungültig (Track\\TestG.bmp: die Datei ist größer als 1088 KiB)"},
-      {"height map a FIFO", false, kFifo, "Bitmap ist ungültig (Track\\TestH.bmp: keine gewöhnliche Datei)"},
-      {"height map linked to /dev/zero", false, kZero, "Bitmap ist ungültig (Track\\TestH.bmp: keine gewöhnliche Datei)"},
-      {"height map too large", false, kLarger, "Bitmap ist ungültig (Track\\TestH.bmp: die Datei ist größer als 1088 KiB)"},
-      {"height map of the largest size", false, kLargest, nullptr},
+      {"colour map a FIFO", true, Fifo, "Bitmap ist ungültig (Track\\TestG.bmp: keine gewöhnliche Datei)"},
+      {"colour map linked to /dev/zero", true, Zero, "Bitmap ist ungültig (Track\\TestG.bmp: keine gewöhnliche Datei)"},
+      {"colour map too large", true, Larger, "Bitmap ist ungültig (Track\\TestG.bmp: die Datei ist größer als 1088 KiB)"},
+      {"height map a FIFO", false, Fifo, "Bitmap ist ungültig (Track\\TestH.bmp: keine gewöhnliche Datei)"},
+      {"height map linked to /dev/zero", false, Zero, "Bitmap ist ungültig (Track\\TestH.bmp: keine gewöhnliche Datei)"},
+      {"height map too large", false, Larger, "Bitmap ist ungültig (Track\\TestH.bmp: die Datei ist größer als 1088 KiB)"},
+      {"height map of the largest size", false, Largest, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -128,13 +128,13 @@ TEST(TrackMapsTest, OnlyAPlainFileOfAtMost64KiBBeyondItsMapIsRead) {
     const std::filesystem::path path = folder.Root() / "Track" / odd;
     folder.WriteTrack("Test");
     std::filesystem::remove(path);
-    if (c.kind == kFifo) {
+    if (c.kind == Fifo) {
       ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     }
-    if (c.kind == kZero) std::filesystem::create_symlink("/dev/zero", path);
-    if (c.kind == kLargest || c.kind == kLarger) {
+    if (c.kind == Zero) std::filesystem::create_symlink("/dev/zero", path);
+    if (c.kind == Largest || c.kind == Larger) {
       folder.Write(odd, MapFile(c.colour ? ColourByte : HeightByte), kFileBytes);
-      std::filesystem::resize_file(path, kMapBytes + 65536 + (c.kind == kLarger ? 1 : 0));
+      std::filesystem::resize_file(path, kMapBytes + 65536 + (c.kind == Larger ? 1 : 0));
     }
     LoadTarget target;
     try {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "datagen/pictures.h"
-#include "shell/catalogue.h"
+#include "shell/catalogue_files.h"
 
 namespace {
 

@@ -51,32 +51,32 @@ Image NoticePicture() {
 }
 
 Image ButtonPicture(const std::string& text, int width, bool highlighted) {
-  const int H = 30, radius = 7;
-  Image img(width, H);
+  const int height = 30, radius = 7;
+  Image img(width, height);
   const Pixel top = highlighted ? MakePixel(255, 226, 96) : MakePixel(72, 96, 150);
   const Pixel bottom = highlighted ? MakePixel(236, 110, 18) : MakePixel(26, 36, 74);
   const Pixel rimLight = highlighted ? MakePixel(255, 252, 220) : MakePixel(150, 176, 224);
   const Pixel rimDark = highlighted ? MakePixel(150, 54, 0) : MakePixel(12, 16, 40);
   // Rounded plate; the corner test keeps the four corners (and so the bottom-left pixel) clear.
   auto inside = [&](int x, int y) {
-    int cx = std::clamp(x, radius, width - 1 - radius), cy = std::clamp(y, radius, H - 1 - radius);
+    int cx = std::clamp(x, radius, width - 1 - radius), cy = std::clamp(y, radius, height - 1 - radius);
     return std::hypot(x - cx, y - cy) <= radius - 0.3;
   };
-  for (int y = 0; y < H; ++y)
+  for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       if (!inside(x, y)) continue;
       bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
       bool upper = !inside(x, y - 2) || !inside(x - 2, y);
       bool lower = !inside(x, y + 2) || !inside(x + 2, y);
-      Pixel p = Mix(top, bottom, double(y) / (H - 1));
-      if (y < H / 2 - 1 && !edge) p = Mix(p, MakePixel(255, 255, 255), 0.12);  // glassy upper half
+      Pixel p = Mix(top, bottom, double(y) / (height - 1));
+      if (y < height / 2 - 1 && !edge) p = Mix(p, MakePixel(255, 255, 255), 0.12);  // glassy upper half
       if (upper && !lower) p = rimLight;
       if (lower && !upper) p = rimDark;
       if (edge) p = kInk;
       img.Ref(x, y) = Safe(p);
     }
   Mask m = WordMask(text, 2, true);
-  int x0 = (width - m.w) / 2, y0 = (H - m.h) / 2;
+  int x0 = (width - m.w) / 2, y0 = (height - m.h) / 2;
   const Pixel ink = highlighted ? MakePixel(60, 20, 4) : MakePixel(8, 12, 30);
   const Pixel letters = highlighted ? MakePixel(255, 255, 255) : MakePixel(222, 230, 246);
   PaintMask(img, m, x0 + 1, y0 + 1, [&](int, int) { return ink; });

@@ -11,7 +11,7 @@
 #include "datagen/track_files.h"
 #include "race/ghost_path.h"
 #include "race/race_files.h"
-#include "shell/catalogue.h"
+#include "shell/catalogue_files.h"
 
 BuiltTrack BuildTrack(const TrackDescription& d) {
   BuiltTrack t;

@@ -33,8 +33,8 @@ void Tyre(Image& img, int x0, int x1, int y0, int y1) {
 }  // namespace
 
 Image PlayerPicture() {
-  const int W = 86, H = 58;
-  Image img(W, H);
+  const int width = 86, height = 58;
+  Image img(width, height);
   const Pixel red = MakePixel(214, 34, 30), redLight = MakePixel(255, 120, 96), redDark = MakePixel(110, 12, 14);
   const Pixel white = MakePixel(244, 244, 240), black = MakePixel(22, 22, 26);
   // Light from the upper left: a gentle sideways shade on every painted surface.
@@ -90,11 +90,11 @@ Image PlayerPicture() {
 
 Image ShadowPicture() {
   // A dithered ellipse: every other pixel, so the ground shows through.
-  const int W = 58, H = 22;
-  Image img(W, H);
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) {
-      double dx = (x + 0.5 - W / 2.0) / (W / 2.0), dy = (y + 0.5 - H / 2.0) / (H / 2.0 - 1);
+  const int width = 58, height = 22;
+  Image img(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      double dx = (x + 0.5 - width / 2.0) / (width / 2.0), dy = (y + 0.5 - height / 2.0) / (height / 2.0 - 1);
       double r = dx * dx + dy * dy;
       if (r > 1) continue;
       bool on = (x + y) % 2 == 0 || (r < 0.45 && (x % 2 == 0));
@@ -104,15 +104,15 @@ Image ShadowPicture() {
 }
 
 Image BoomPicture(int frame) {
-  const int W = 100, H = 90;
+  const int width = 100, height = 90;
   const double cx = 50, cy = 48;
-  Image img(W, H);
+  Image img(width, height);
   const double f = frame / 10.0;                       // 0 .. 1 through the explosion
   const double radius = 11 + 31 * std::sqrt(f);        // grows quickly, then slowly
   const double density = frame < 5 ? 1.0 : 1.0 - (frame - 4) / 7.5;  // fades by thinning out
   const double bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) {
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
       double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
       double ang = std::atan2(dy, dx);
       double lump = 0.75 + 0.5 * ValueNoise(ang * 8 / kPi + 16, frame * 0.7, 1, 171);

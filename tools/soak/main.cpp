@@ -355,19 +355,19 @@ public:
   }
 
   // ---- the report ----
-  const Counts& counts() const { return counts_; }
-  uint64_t checks() const { return checks_; }
-  int32_t topSpeed() const { return topSpeed_; }
-  uint64_t violations() const { return violations_; }
-  const std::vector<BrokenRule>& broken() const { return broken_; }
-  bool closed() const { return closed_; }
-  int64_t closeMs() const { return closeMs_; }
-  int64_t lastCallMs() const { return lastCallMs_; }
-  int64_t runningAtEnd() const { return runningAtEnd_; }
-  bool haveMinute() const { return haveMinute_; }
-  const MemorySample& minute() const { return minute_; }
-  const MemorySample& end() const { return end_; }
-  const MemorySample& max() const { return max_; }
+  const Counts& RaceCounts() const { return counts_; }
+  uint64_t Checks() const { return checks_; }
+  int32_t TopSpeed() const { return topSpeed_; }
+  uint64_t Violations() const { return violations_; }
+  const std::vector<BrokenRule>& Broken() const { return broken_; }
+  bool Closed() const { return closed_; }
+  int64_t CloseMs() const { return closeMs_; }
+  int64_t LastCallMs() const { return lastCallMs_; }
+  int64_t RunningAtEnd() const { return runningAtEnd_; }
+  bool HaveMinute() const { return haveMinute_; }
+  const MemorySample& MemoryAtMinute() const { return minute_; }
+  const MemorySample& MemoryAtEnd() const { return end_; }
+  const MemorySample& MemoryMax() const { return max_; }
 
 private:
   // ---- checks and samples ----
@@ -697,20 +697,20 @@ int RunSoak(const SoakOptions& options) {
   }
   const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
-  const Counts& c = soak.counts();
-  const int64_t gameMs = soak.closed() ? soak.closeMs() : soak.lastCallMs();
+  const Counts& c = soak.RaceCounts();
+  const int64_t gameMs = soak.Closed() ? soak.CloseMs() : soak.LastCallMs();
   std::printf("soak: %s ms of game time in %.1f s (%.1fx real time), seed %" PRIu64 ", step %d ms\n",
               Grouped(uint64_t(std::max<int64_t>(gameMs, 0))).c_str(), wallSeconds,
               wallSeconds > 0 ? double(gameMs) / 1000 / wallSeconds : 0.0, options.seed, options.stepMs);
   const int64_t finished = c.outcome[int(Outcome::kFinished)], crashed = c.outcome[int(Outcome::kCrashed)];
   std::printf("races %" PRId64 ": %" PRId64 " finished (GAME OVER), %" PRId64 " crashed (%" PRId64
               " out of energy, %" PRId64 " landed off the road), %" PRId64 " still running at the end",
-              c.races, finished, crashed, c.outOfEnergy, c.badLanding, soak.runningAtEnd());
+              c.races, finished, crashed, c.outOfEnergy, c.badLanding, soak.RunningAtEnd());
   if (c.finishedWrecked > 0) std::printf(", %" PRId64 " of the finished during their crash sequence", c.finishedWrecked);
   if (c.outcome[int(Outcome::kOther)] > 0)
     std::printf(", %" PRId64 " ended otherwise", c.outcome[int(Outcome::kOther)]);
   std::printf("\n");
-  if (c.races > soak.runningAtEnd()) {
+  if (c.races > soak.RunningAtEnd()) {
     std::printf("  by driving:");
     for (int s = 0; s < int(Style::kStyles); ++s)
       std::printf(" %s %" PRId64 "/%" PRId64 "%s", kStyleNames[s], c.byStyle[s][int(Outcome::kFinished)],
@@ -718,44 +718,46 @@ int RunSoak(const SoakOptions& options) {
     std::printf(" (finished/crashed); races took %.1f .. %.1f s\n", double(c.shortestMs) / 1000,
                 double(c.longestMs) / 1000);
   }
-  std::printf("  top Speed %d (%d cells a step)\n", soak.topSpeed(), CellsPerStep(soak.topSpeed()));
+  std::printf("  top Speed %d (%d cells a step)\n", soak.TopSpeed(), CellsPerStep(soak.TopSpeed()));
   std::printf("  keys: %s menu moves, %s choices of Options, %s starts with Space, %s wall toggles, "
               "%s energy presses\n",
               Grouped(uint64_t(c.menuMoves)).c_str(), Grouped(uint64_t(c.optionsChosen)).c_str(),
               Grouped(uint64_t(c.startsWithSpace)).c_str(), Grouped(uint64_t(c.wallToggles)).c_str(),
               Grouped(uint64_t(c.energyPresses)).c_str());
-  std::printf("checks: %s state checks, %s violations\n", Grouped(soak.checks()).c_str(),
-              Grouped(soak.violations()).c_str());
-  for (const BrokenRule& b : soak.broken())
+  std::printf("checks: %s state checks, %s violations\n", Grouped(soak.Checks()).c_str(),
+              Grouped(soak.Violations()).c_str());
+  for (const BrokenRule& b : soak.Broken())
     std::printf("  %s: %s times, first at %" PRId64 " ms\n", b.variable.c_str(), Grouped(uint64_t(b.count)).c_str(),
                 b.firstMs);
   std::printf("boxes: %" PRId64 " GAME OVER, %" PRId64 " others\n", gameOver, otherBoxes);
-  if (!soak.closed()) {
+  if (!soak.Closed()) {
     std::printf("memory: no figure at the end: the program ended before the soak closed it\n");
-  } else if (soak.haveMinute()) {
+  } else if (soak.HaveMinute()) {
     std::printf("memory: live heap %s at 1 min, %s at end (max %s); RSS %s at 1 min, %s at end (max %s)\n",
-                MiB(soak.minute().heap).c_str(), MiB(soak.end().heap).c_str(), MiB(soak.max().heap).c_str(),
-                MiB(soak.minute().rss).c_str(), MiB(soak.end().rss).c_str(), MiB(soak.max().rss).c_str());
+                MiB(soak.MemoryAtMinute().heap).c_str(), MiB(soak.MemoryAtEnd().heap).c_str(),
+                MiB(soak.MemoryMax().heap).c_str(), MiB(soak.MemoryAtMinute().rss).c_str(),
+                MiB(soak.MemoryAtEnd().rss).c_str(), MiB(soak.MemoryMax().rss).c_str());
   } else {
     std::printf("memory: live heap %s at end, RSS %s at end (no figure at 1 min: the run is shorter)\n",
-                MiB(soak.end().heap).c_str(), MiB(soak.end().rss).c_str());
+                MiB(soak.MemoryAtEnd().heap).c_str(), MiB(soak.MemoryAtEnd().rss).c_str());
   }
 
   if (status != 0) fail("the game's run ended with status " + std::to_string(status));
-  if (!soak.closed()) {
-    fail("the program ended on its own at " + std::to_string(soak.lastCallMs()) + " ms, before the soak closed it");
-  } else if (soak.lastCallMs() != soak.closeMs()) {
-    fail("the window did not close on the close request at " + std::to_string(soak.closeMs()) + " ms");
+  if (!soak.Closed()) {
+    fail("the program ended on its own at " + std::to_string(soak.LastCallMs()) + " ms, before the soak closed it");
+  } else if (soak.LastCallMs() != soak.CloseMs()) {
+    fail("the window did not close on the close request at " + std::to_string(soak.CloseMs()) + " ms");
   } else if (!fs::exists(record)) {
     fail("the close did not write track/last.ini");
   }
-  if (soak.violations() > 0) fail(Grouped(soak.violations()) + " state violations");
+  if (soak.Violations() > 0) fail(Grouped(soak.Violations()) + " state violations");
   if (otherBoxes > 0) fail(std::to_string(otherBoxes) + " message boxes other than GAME OVER");
   if (gameOver != finished)
     fail(std::to_string(gameOver) + " GAME OVER boxes for " + std::to_string(finished) + " finished races");
   if (c.outcome[int(Outcome::kOther)] > 0) fail("races that ended neither finished nor crashed");
-  if (soak.haveMinute() && soak.end().heap > soak.minute().heap + kHeapMargin)
-    fail("the live heap grew by " + MiB(soak.end().heap - soak.minute().heap) + " after the first minute");
+  if (soak.HaveMinute() && soak.MemoryAtEnd().heap > soak.MemoryAtMinute().heap + kHeapMargin)
+    fail("the live heap grew by " + MiB(soak.MemoryAtEnd().heap - soak.MemoryAtMinute().heap) +
+         " after the first minute");
   if (options.requireAll) {
     if (c.races == 0) fail("no race started");
     if (crashed == 0) fail("no race crashed");

@@ -1,5 +1,5 @@
-// The graphics catalogue: which file each picture comes from, in load order.
-#include "shell/catalogue.h"
+// The graphics catalogue's files: which file each picture comes from, in load order.
+#include "shell/catalogue_files.h"
 
 #include "race/race_files.h"
 
