@@ -46,24 +46,24 @@ class StepHandler : public ::testing::Test {
 protected:
   StepHandler() {
     BuildTables();
-    f.TheGame.State.RaceActive = true;
+    s.RaceActive = true;
     f.menu.SetEnabled(false);
-    f.TheGame.State.WallsSolid = true;
-    f.TheGame.State.EnergyMax = 1000;
-    f.TheGame.State.Energy = 1000;
-    f.TheGame.State.LapCount = 3;
-    f.TheGame.State.PosX = 100000;
-    f.TheGame.State.PosY = 100000;
-    f.TheGame.State.Angle = 0;
-    f.TheGame.State.SafeX = f.TheGame.State.PosX;
-    f.TheGame.State.SafeY = f.TheGame.State.PosY;
+    s.WallsSolid = true;
+    s.EnergyMax = 1000;
+    s.Energy = 1000;
+    s.LapCount = 3;
+    s.PosX = 100000;
+    s.PosY = 100000;
+    s.Angle = 0;
+    s.SafeX = s.PosX;
+    s.SafeY = s.PosY;
     Probes(160);
   }
 
   void Probes(int32_t ahead, int32_t left = 160, int32_t right = 160) {
-    f.TheGame.State.ProbeAhead = ahead;
-    f.TheGame.State.ProbeLeft = left;
-    f.TheGame.State.ProbeRight = right;
+    s.ProbeAhead = ahead;
+    s.ProbeLeft = left;
+    s.ProbeRight = right;
   }
 
   void Step(int times = 1) {
@@ -71,58 +71,59 @@ protected:
   }
 
   // The game's own step alone, without the window's handler around it.
-  StepEvents StepOnce() { return SimulationStep(f.TheGame.State, ControlsOf(f.TheGame.State), ProbesOf(f.TheGame.State)); }
+  StepEvents StepOnce() { return SimulationStep(s, ControlsOf(s), ProbesOf(s)); }
 
   TForm1 f;
+  GameState& s = f.TheGame.State;
 };
 
 TEST_F(StepHandler, RunningOutOfEnergyWrecksTheVehicleAndTheMenuReturnsFortyStepsLater) {
-  f.TheGame.State.Energy = 10;
+  s.Energy = 10;
   Step();
-  EXPECT_EQ(f.TheGame.State.EnergyPercent, 1);
-  EXPECT_FALSE(f.TheGame.State.Crashed);
+  EXPECT_EQ(s.EnergyPercent, 1);
+  EXPECT_FALSE(s.Crashed);
 
-  f.TheGame.State.Energy = 9;
+  s.Energy = 9;
   Step();
-  EXPECT_EQ(f.TheGame.State.EnergyPercent, 0);
-  EXPECT_TRUE(f.TheGame.State.Crashed);
-  EXPECT_EQ(f.TheGame.State.AnimFrame, 0) << "the energy crash counts from the next step on";
+  EXPECT_EQ(s.EnergyPercent, 0);
+  EXPECT_TRUE(s.Crashed);
+  EXPECT_EQ(s.AnimFrame, 0) << "the energy crash counts from the next step on";
   int steps = 0;
-  while (f.TheGame.State.RaceActive && steps < 100) {
+  while (s.RaceActive && steps < 100) {
     Step();
     ++steps;
   }
   EXPECT_EQ(steps, 40);
-  EXPECT_EQ(f.TheGame.State.AnimFrame, 40);
+  EXPECT_EQ(s.AnimFrame, 40);
   EXPECT_TRUE(f.menu.Enabled());
-  EXPECT_TRUE(f.TheGame.State.ShowStart && f.TheGame.State.ShowStartSel && f.TheGame.State.ShowOptions && f.TheGame.State.ShowExit);
+  EXPECT_TRUE(s.ShowStart && s.ShowStartSel && s.ShowOptions && s.ShowExit);
 
   // From then on the steps leave everything alone.
-  const int32_t x = f.TheGame.State.PosX, energy = f.TheGame.State.Energy;
-  f.TheGame.State.KeyUp = true;
+  const int32_t x = s.PosX, energy = s.Energy;
+  s.KeyUp = true;
   Step(5);
-  EXPECT_EQ(f.TheGame.State.PosX, x);
-  EXPECT_EQ(f.TheGame.State.Energy, energy);
-  EXPECT_EQ(f.TheGame.State.AnimFrame, 40);
+  EXPECT_EQ(s.PosX, x);
+  EXPECT_EQ(s.Energy, energy);
+  EXPECT_EQ(s.AnimFrame, 40);
 }
 
 TEST_F(StepHandler, TheStepOpensNoBoxAndLeavesTheMenuTimerToTheWindow) {
-  f.TheGame.State.LapCount = 1;
-  f.TheGame.State.Lap = f.TheGame.State.LapCrossings = 1;
-  f.TheGame.State.Checkpoint = 7;
+  s.LapCount = 1;
+  s.Lap = s.LapCrossings = 1;
+  s.Checkpoint = 7;
   Probes(193);
   ::testing::internal::CaptureStderr();
   const StepEvents e = StepOnce();
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "no GAME OVER box from the step itself";
   EXPECT_TRUE(e.finished);
-  EXPECT_FALSE(f.TheGame.State.RaceActive);
+  EXPECT_FALSE(s.RaceActive);
   EXPECT_FALSE(f.menu.Enabled()) << "the timer is the window's business";
-  EXPECT_TRUE(f.TheGame.State.ShowStartSel && f.TheGame.State.ShowStart && f.TheGame.State.ShowOptions && f.TheGame.State.ShowExit);
+  EXPECT_TRUE(s.ShowStartSel && s.ShowStart && s.ShowOptions && s.ShowExit);
 
   // The window's handler makes the same step and does both.
-  f.TheGame.State.RaceActive = true;
-  f.TheGame.State.Lap = f.TheGame.State.LapCrossings = 1;
-  f.TheGame.State.Checkpoint = 7;
+  s.RaceActive = true;
+  s.Lap = s.LapCrossings = 1;
+  s.Checkpoint = 7;
   ::testing::internal::CaptureStderr();
   Step();
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("GAME OVER"), std::string::npos);
@@ -130,19 +131,19 @@ TEST_F(StepHandler, TheStepOpensNoBoxAndLeavesTheMenuTimerToTheWindow) {
 }
 
 TEST_F(StepHandler, TheFinishingCrossingEndsTheRaceWithOneGameOverBox) {
-  f.TheGame.State.LapCount = 3;
-  f.TheGame.State.Lap = 3;
-  f.TheGame.State.LapCrossings = 3;
-  f.TheGame.State.Checkpoint = 7;
-  f.TheGame.State.ShowStartSel = f.TheGame.State.ShowStart = f.TheGame.State.ShowOptions = f.TheGame.State.ShowExit = false;
+  s.LapCount = 3;
+  s.Lap = 3;
+  s.LapCrossings = 3;
+  s.Checkpoint = 7;
+  s.ShowStartSel = s.ShowStart = s.ShowOptions = s.ShowExit = false;
   Probes(193);
   testing::internal::CaptureStderr();
   Step(5);
   const std::string out = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(f.TheGame.State.Lap, 4);
-  EXPECT_FALSE(f.TheGame.State.RaceActive);
+  EXPECT_EQ(s.Lap, 4);
+  EXPECT_FALSE(s.RaceActive);
   EXPECT_TRUE(f.menu.Enabled());
-  EXPECT_TRUE(f.TheGame.State.ShowStart && f.TheGame.State.ShowStartSel && f.TheGame.State.ShowOptions && f.TheGame.State.ShowExit);
+  EXPECT_TRUE(s.ShowStart && s.ShowStartSel && s.ShowOptions && s.ShowExit);
   size_t boxes = 0;
   for (size_t at = out.find("GAME OVER"); at != std::string::npos; at = out.find("GAME OVER", at + 1)) ++boxes;
   EXPECT_EQ(boxes, 1u) << out;
@@ -158,7 +159,7 @@ protected:
     data.WriteCatalogue("Demo");
     data.WriteTrackMaps("Demo", 7);
     f.FormCreate(&f);
-    f.TheGame.State.TrackName = "demo";
+    state.TrackName = "demo";
   }
 
   void WriteSettings(const SettingsText& s) { data.Write("track/demo.ini", s.Text()); }
@@ -175,6 +176,7 @@ protected:
 
   DataFixture data;
   TForm1 f;
+  GameState& state = f.TheGame.State;
 };
 
 TEST_F(StartRaceHandler, ReadsTheSettingsAndHandsOverFromTheMenu) {
@@ -183,21 +185,21 @@ TEST_F(StartRaceHandler, ReadsTheSettingsAndHandsOverFromTheMenu) {
   s.allg[1].second = "$C800";   // so does the run time's hexadecimal
   WriteSettings(s);
   ASSERT_EQ(Start(), "");
-  EXPECT_EQ(f.TheGame.State.EnergyMax, 800);
-  EXPECT_EQ(f.TheGame.State.Energy, 800);
-  EXPECT_EQ(f.TheGame.State.PosX, 51200);
-  EXPECT_EQ(f.TheGame.State.PosY, 76800);
-  EXPECT_EQ(f.TheGame.State.Angle, 512);
-  EXPECT_EQ(f.TheGame.State.SafeX, 51200);
-  EXPECT_EQ(f.TheGame.State.SafeY, 76800);
-  EXPECT_EQ(f.TheGame.State.LapCount, 3);
-  EXPECT_EQ(f.TheGame.State.HudLapTotal, 4) << "the display shows the laps raced: the first pass of the line counts none";
+  EXPECT_EQ(state.EnergyMax, 800);
+  EXPECT_EQ(state.Energy, 800);
+  EXPECT_EQ(state.PosX, 51200);
+  EXPECT_EQ(state.PosY, 76800);
+  EXPECT_EQ(state.Angle, 512);
+  EXPECT_EQ(state.SafeX, 51200);
+  EXPECT_EQ(state.SafeY, 76800);
+  EXPECT_EQ(state.LapCount, 3);
+  EXPECT_EQ(state.HudLapTotal, 4) << "the display shows the laps raced: the first pass of the line counts none";
   for (int i = 0; i < 8; ++i)
-    for (int j = 0; j < 8; ++j) EXPECT_EQ(f.TheGame.State.RivalTimes[size_t(i)][size_t(j)], s.rival(i, j));
-  EXPECT_TRUE(f.TheGame.State.RaceActive);
+    for (int j = 0; j < 8; ++j) EXPECT_EQ(state.RivalTimes[size_t(i)][size_t(j)], s.rival(i, j));
+  EXPECT_TRUE(state.RaceActive);
   EXPECT_FALSE(f.menu.Enabled());
-  EXPECT_FALSE(f.TheGame.State.ShowTitle || f.TheGame.State.ShowStart || f.TheGame.State.ShowStartSel || f.TheGame.State.ShowOptions || f.TheGame.State.ShowOptionsSel ||
-               f.TheGame.State.ShowExit || f.TheGame.State.ShowExitSel);
+  EXPECT_FALSE(state.ShowTitle || state.ShowStart || state.ShowStartSel || state.ShowOptions || state.ShowOptionsSel ||
+               state.ShowExit || state.ShowExitSel);
 }
 
 struct Failure {
@@ -229,23 +231,23 @@ TEST_F(StartRaceHandler, EachBadSettingStopsTheStartAtItsKeyAndKeepsWhatCameBefo
   };
   for (const Failure& c : failures) {
     SCOPED_TRACE(c.what);
-    f.TheGame.State.EnergyMax = 1000;
-    f.TheGame.State.PosX = 8000;
-    f.TheGame.State.LapCount = 99;
-    for (auto& row : f.TheGame.State.RivalTimes) row.fill(-1);
+    state.EnergyMax = 1000;
+    state.PosX = 8000;
+    state.LapCount = 99;
+    for (auto& row : state.RivalTimes) row.fill(-1);
     SettingsText s;
     c.change(s);
     WriteSettings(s);
     EXPECT_EQ(Start(), c.message);
-    EXPECT_EQ(f.TheGame.State.EnergyMax, c.energyMax);
-    EXPECT_EQ(f.TheGame.State.PosX, c.posX);
-    EXPECT_EQ(f.TheGame.State.LapCount, c.lapCount);
-    EXPECT_FALSE(f.TheGame.State.RaceActive);
+    EXPECT_EQ(state.EnergyMax, c.energyMax);
+    EXPECT_EQ(state.PosX, c.posX);
+    EXPECT_EQ(state.LapCount, c.lapCount);
+    EXPECT_FALSE(state.RaceActive);
     EXPECT_TRUE(f.menu.Enabled());
-    EXPECT_TRUE(f.TheGame.State.ShowStartSel);
+    EXPECT_TRUE(state.ShowStartSel);
     if (s.skipRival == "L3C5") {
-      EXPECT_EQ(f.TheGame.State.RivalTimes[3][4], s.rival(3, 4)) << "the keys read before the missing one stay";
-      EXPECT_EQ(f.TheGame.State.RivalTimes[3][5], -1);
+      EXPECT_EQ(state.RivalTimes[3][4], s.rival(3, 4)) << "the keys read before the missing one stay";
+      EXPECT_EQ(state.RivalTimes[3][5], -1);
     }
   }
 }
@@ -257,14 +259,14 @@ TEST_F(StartRaceHandler, AMissingSkyKeepsTheOldSkyAndMissingMapsStopTheStart) {
   ASSERT_GT(skyWidth, 0);
   EXPECT_EQ(Start(), "Datei Track\\demoz.bmp kann nicht geöffnet werden");
   EXPECT_EQ(f.TheGame.Pictures.BmpSky.Width(), skyWidth);
-  EXPECT_EQ(f.TheGame.State.EnergyMax, 800) << "the settings read stay";
-  EXPECT_FALSE(f.TheGame.State.RaceActive);
+  EXPECT_EQ(state.EnergyMax, 800) << "the settings read stay";
+  EXPECT_FALSE(state.RaceActive);
 
   data.WritePicture("Track\\Demoz.bmp", 0x00FF00, 0x0000FF);
   std::filesystem::remove(data.PathOf("Track\\DemoH.bmp"));
   EXPECT_EQ(Start().rfind("Track\\demoH.bmp: ", 0), 0u) << "the height map names itself";
   EXPECT_EQ(f.TheGame.Pictures.BmpSky.At(0, 0), 0x0000FFu) << "the new sky stays";
-  EXPECT_FALSE(f.TheGame.State.RaceActive);
+  EXPECT_FALSE(state.RaceActive);
   EXPECT_TRUE(f.menu.Enabled());
 }
 
@@ -428,38 +430,39 @@ class MenuHandler : public ::testing::Test {
 protected:
   MenuHandler() {
     BuildTables();
-    f.TheGame.State.ShowStartSel = true;
-    f.TheGame.State.Angle = 0;
-    f.TheGame.State.PosX = 1000;
-    f.TheGame.State.PosY = 1000;
+    s.ShowStartSel = true;
+    s.Angle = 0;
+    s.PosX = 1000;
+    s.PosY = 1000;
   }
   ~MenuHandler() override { Application.Reset(); }
   void Tick() { f.menuTimer(&f); }
   TForm1 f;
+  GameState& s = f.TheGame.State;
 };
 
 TEST_F(MenuHandler, TheCaptionShowsTheCameraBeforeTheTick) {
-  f.TheGame.State.Angle = 1536;
-  f.TheGame.State.PosX = 8000;
-  f.TheGame.State.PosY = 8000;
+  s.Angle = 1536;
+  s.PosX = 8000;
+  s.PosY = 8000;
   Tick();
   EXPECT_EQ(f.Caption(), "  A: 1536 T:  X: 8000 Y: 8000 G: 0");
-  EXPECT_TRUE(f.TheGame.State.ShowTitle);
-  EXPECT_EQ(f.TheGame.State.MenuPhase, 1);
-  EXPECT_EQ(f.TheGame.State.PosY, 8000 + 2 * SinTab[1536]) << "two cells forward along the heading";
+  EXPECT_TRUE(s.ShowTitle);
+  EXPECT_EQ(s.MenuPhase, 1);
+  EXPECT_EQ(s.PosY, 8000 + 2 * SinTab[1536]) << "two cells forward along the heading";
 }
 
 TEST_F(MenuHandler, OptionsDoesNothingAndExitEndsTheProgram) {
-  f.TheGame.State.ShowStartSel = false;
-  f.TheGame.State.ShowOptionsSel = true;
-  f.TheGame.State.KeySelect = true;
+  s.ShowStartSel = false;
+  s.ShowOptionsSel = true;
+  s.KeySelect = true;
   Tick();
-  EXPECT_FALSE(f.TheGame.State.KeySelect);
+  EXPECT_FALSE(s.KeySelect);
   EXPECT_FALSE(Application.Terminated());
-  EXPECT_FALSE(f.TheGame.State.RaceActive);
-  f.TheGame.State.ShowOptionsSel = false;
-  f.TheGame.State.ShowExitSel = true;
-  f.TheGame.State.KeySelect = true;
+  EXPECT_FALSE(s.RaceActive);
+  s.ShowOptionsSel = false;
+  s.ShowExitSel = true;
+  s.KeySelect = true;
   Tick();
   EXPECT_TRUE(Application.Terminated());
 }
@@ -475,12 +478,13 @@ TEST_F(MenuHandler, TheChosenTrackShowsFromTheStartUpAndStartRacesIt) {
     data.WriteTrackMaps(c.atStartUp, 7);
     ChooseTrack(c.chosen);
     TForm1 g;
+    GameState& state = g.TheGame.State;
     g.FormCreate(&g);
-    EXPECT_EQ(g.TheGame.State.TrackName, c.atStartUp);
-    g.TheGame.State.KeySelect = true;
+    EXPECT_EQ(state.TrackName, c.atStartUp);
+    state.KeySelect = true;
     // No settings file: the race does not start, the name is set all the same.
     EXPECT_THROW(g.menuTimer(&g), EConvertError);
-    EXPECT_EQ(g.TheGame.State.TrackName, c.onStart);
+    EXPECT_EQ(state.TrackName, c.onStart);
     ChooseTrack("");
   }
 }
@@ -490,14 +494,15 @@ TEST_F(MenuHandler, StartRacesTheDemoTrackOrReportsWhyNot) {
   data.WriteCatalogue("Demo");
   data.WriteTrackMaps("Demo", 7);
   TForm1 g;
+  GameState& state = g.TheGame.State;
   g.FormCreate(&g);
-  g.TheGame.State.TrackName = "Other";
-  g.TheGame.State.KeySelect = true;
+  state.TrackName = "Other";
+  state.KeySelect = true;
   // No settings file yet: the race does not start and the menu runs on.
   EXPECT_THROW(g.menuTimer(&g), EConvertError);
-  EXPECT_FALSE(g.TheGame.State.KeySelect);
-  EXPECT_EQ(g.TheGame.State.TrackName, "demo");
-  EXPECT_FALSE(g.TheGame.State.RaceActive);
+  EXPECT_FALSE(state.KeySelect);
+  EXPECT_EQ(state.TrackName, "demo");
+  EXPECT_FALSE(state.RaceActive);
   EXPECT_TRUE(g.menu.Enabled());
 
   std::string settings = "[Allg]\nEnerM=900\nstarX=256\nstarY=512\nangle=0\nLapanz=2\n[Gegner]\n";
@@ -511,11 +516,11 @@ TEST_F(MenuHandler, StartRacesTheDemoTrackOrReportsWhyNot) {
       settings += "=0\n";
     }
   data.Write("track/demo.ini", settings);
-  g.TheGame.State.KeySelect = true;
+  state.KeySelect = true;
   g.menuTimer(&g);
-  EXPECT_TRUE(g.TheGame.State.RaceActive);
+  EXPECT_TRUE(state.RaceActive);
   EXPECT_FALSE(g.menu.Enabled());
-  EXPECT_EQ(g.TheGame.State.Energy, 900);
+  EXPECT_EQ(state.Energy, 900);
 }
 
 // ---- every handler at the edges of the state ----
@@ -530,24 +535,26 @@ protected:
     data.WriteCatalogue();
     data.WriteTrackMaps("Demo", 7);
     f.FormCreate(&f);
-    f.TheGame.Pictures.BmpSky = Solid(320, 40, kSky);
-    f.TheGame.Pictures.BmpPlayer = Solid(20, 10, kPlayer);
-    f.TheGame.Pictures.BmpShadow = Solid(20, 4, kShadow);
-    for (int i = 0; i < 11; ++i) f.TheGame.Pictures.BmpBoom[size_t(i)] = Solid(8, 8, BoomColour(i));
-    for (int i = 0; i < 10; ++i) f.TheGame.Pictures.BmpDigit[size_t(i)] = Solid(2, 2, DigitColour(i));
-    f.TheGame.Pictures.BmpDigit[10] = Solid(2, 2, kSeparator);
+    Catalogue& pictures = f.TheGame.Pictures;
+    pictures.BmpSky = Solid(320, 40, kSky);
+    pictures.BmpPlayer = Solid(20, 10, kPlayer);
+    pictures.BmpShadow = Solid(20, 4, kShadow);
+    for (int i = 0; i < 11; ++i) pictures.BmpBoom[size_t(i)] = Solid(8, 8, BoomColour(i));
+    for (int i = 0; i < 10; ++i) pictures.BmpDigit[size_t(i)] = Solid(2, 2, DigitColour(i));
+    pictures.BmpDigit[10] = Solid(2, 2, kSeparator);
     // Labels and the dial out of the way: nothing drawn for them.
-    for (TBitmap* b : {&f.TheGame.Pictures.BmpEnergy, &f.TheGame.Pictures.BmpBestLabel, &f.TheGame.Pictures.BmpPosLabel, &f.TheGame.Pictures.BmpDistanceLabel, &f.TheGame.Pictures.BmpPreviousLabel,
-                       &f.TheGame.Pictures.BmpLapLabel, &f.TheGame.Pictures.BmpTacho, &f.TheGame.Pictures.BmpSlash, &f.TheGame.Pictures.BmpPlus, &f.TheGame.Pictures.BmpMinus, &f.TheGame.Pictures.BmpTitle,
-                       &f.TheGame.Pictures.BmpNotice})
+    for (TBitmap* b : {&pictures.BmpEnergy, &pictures.BmpBestLabel, &pictures.BmpPosLabel, &pictures.BmpDistanceLabel,
+                       &pictures.BmpPreviousLabel, &pictures.BmpLapLabel, &pictures.BmpTacho, &pictures.BmpSlash,
+                       &pictures.BmpPlus, &pictures.BmpMinus, &pictures.BmpTitle, &pictures.BmpNotice})
       *b = TBitmap();
-    f.TheGame.State.ShowTitle = f.TheGame.State.ShowStart = f.TheGame.State.ShowStartSel = f.TheGame.State.ShowOptions = f.TheGame.State.ShowExit = false;
+    s.ShowTitle = s.ShowStart = s.ShowStartSel = s.ShowOptions = s.ShowExit = false;
   }
 
   void Paint() { f.PaintingTimer(&f); }
 
   DataFixture data;
   TForm1 f;
+  GameState& s = f.TheGame.State;
 };
 
 // Every integer at the lowest and the highest value a saved state may give
@@ -557,9 +564,9 @@ protected:
 using Table = std::array<std::array<int32_t, 8>, 8>;
 
 // Sets the variable (every cell of a table) to the edge of its range.
-void SetTo(TForm1& f, const StateRange& range, bool high) {
+void SetTo(GameState& s, const StateRange& range, bool high) {
   const int32_t value = high ? range.high : range.low;
-  ForEachStateVariable(f.TheGame.State, [&](const char* name, auto& variable) {
+  ForEachStateVariable(s, [&](const char* name, auto& variable) {
     using T = std::decay_t<decltype(variable)>;
     if (std::string_view(name) != range.name) return;
     if constexpr (std::is_same_v<T, int32_t>) {
@@ -572,21 +579,21 @@ void SetTo(TForm1& f, const StateRange& range, bool high) {
 
 class HandlersAtStateEdges : public WindowFrame {
 protected:
-  HandlersAtStateEdges() : started_(f.TheGame.State) {}
+  HandlersAtStateEdges() : started_(s) {}
 
   // The state after the start-up, then a race with every key held, jumping
   // and boosting, crashed or not, so that every piece of the step and the
   // frame runs.
   void Racing(bool crashed) {
-    f.TheGame.State = started_;
-    f.TheGame.State.PosX = 8000, f.TheGame.State.PosY = 8000, f.TheGame.State.Angle = 1536;
-    f.TheGame.State.RaceActive = true;
-    f.TheGame.State.Crashed = crashed;
-    f.TheGame.State.Jumping = true;
-    f.TheGame.State.Boosting = true;
-    f.TheGame.State.KeyLeft = f.TheGame.State.KeyRight = f.TheGame.State.KeyUp = f.TheGame.State.KeyDown = true;
-    f.TheGame.State.KeyStrafeLeft = f.TheGame.State.KeyStrafeRight = f.TheGame.State.KeyPitchUp = f.TheGame.State.KeyPitchDown = true;
-    f.TheGame.State.LapCount = 3;
+    s = started_;
+    s.PosX = 8000, s.PosY = 8000, s.Angle = 1536;
+    s.RaceActive = true;
+    s.Crashed = crashed;
+    s.Jumping = true;
+    s.Boosting = true;
+    s.KeyLeft = s.KeyRight = s.KeyUp = s.KeyDown = true;
+    s.KeyStrafeLeft = s.KeyStrafeRight = s.KeyPitchUp = s.KeyPitchDown = true;
+    s.LapCount = 3;
   }
 
   // Every handler once, the frame twice (a step between); the frame must end
@@ -594,12 +601,12 @@ protected:
   void RunHandlers(const std::string& what) {
     SCOPED_TRACE(what);
     EXPECT_NO_THROW(Paint());
-    EXPECT_EQ(f.TheGame.State.DigitX, 0);
+    EXPECT_EQ(s.DigitX, 0);
     EXPECT_NO_THROW(f.Timer1Timer(&f));
     EXPECT_NO_THROW(f.ZaehlerTimer(&f));
     EXPECT_NO_THROW(Paint());
-    f.TheGame.State.RaceActive = false;
-    f.TheGame.State.KeySelect = false;  // no race start from the menu: it would read the settings
+    s.RaceActive = false;
+    s.KeySelect = false;  // no race start from the menu: it would read the settings
     EXPECT_NO_THROW(f.menuTimer(&f));
   }
 
@@ -612,7 +619,7 @@ TEST_F(HandlersAtStateEdges, EachIntegerAtEitherEndOfItsRange) {
     for (bool high : {false, true}) {
       for (bool crashed : {false, true}) {
         Racing(crashed);
-        SetTo(f, range, high);
+        SetTo(s, range, high);
         RunHandlers(std::string(range.name) + (high ? " highest" : " lowest") + (crashed ? ", crashed" : ""));
       }
     }
@@ -623,7 +630,7 @@ TEST_F(HandlersAtStateEdges, EveryIntegerAtOnceAtEitherEnd) {
   for (bool high : {false, true}) {
     for (bool crashed : {false, true}) {
       Racing(crashed);
-      for (const StateRange& range : StateRanges()) SetTo(f, range, high);
+      for (const StateRange& range : StateRanges()) SetTo(s, range, high);
       RunHandlers(std::string(high ? "all highest" : "all lowest") + (crashed ? ", crashed" : ""));
     }
   }
