@@ -9,28 +9,20 @@
 // tested as such under tests/race and tests/present.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <array>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <map>
-#include <sstream>
 #include <string>
-#include <string_view>
-#include <type_traits>
 
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "present/present_fixture.h"
+#include "present/state_edges.h"
+#include "race/record_failures.h"
+#include "race/settings_failures.h"
 #include "race/settings_text.h"
 #include "race/vehicle_step.h"
 #include "shell/data_fixture.h"
 #include "shell/form1.h"
-#include "race/state_table.h"
 #include "shell/track_choice.h"
 #include "temp_folder.h"
 #include "world/tables.h"
@@ -180,76 +172,16 @@ protected:
 };
 
 TEST_F(StartRaceHandler, ReadsTheSettingsAndHandsOverFromTheMenu) {
-  SettingsText s;
-  s.allg[0].second = " +800 ";  // blanks and a plus sign convert
-  s.allg[1].second = "$C800";   // so does the run time's hexadecimal
+  const SettingsText s = ConvertedSettings();
   WriteSettings(s);
   ASSERT_EQ(Start(), "");
-  EXPECT_EQ(state.EnergyMax, 800);
-  EXPECT_EQ(state.Energy, 800);
-  EXPECT_EQ(state.PosX, 51200);
-  EXPECT_EQ(state.PosY, 76800);
-  EXPECT_EQ(state.Angle, 512);
-  EXPECT_EQ(state.SafeX, 51200);
-  EXPECT_EQ(state.SafeY, 76800);
-  EXPECT_EQ(state.LapCount, 3);
-  EXPECT_EQ(state.HudLapTotal, 4) << "the display shows the laps raced: the first pass of the line counts none";
-  for (int i = 0; i < 8; ++i)
-    for (int j = 0; j < 8; ++j) EXPECT_EQ(state.RivalTimes[size_t(i)][size_t(j)], s.rival(i, j));
-  EXPECT_TRUE(state.RaceActive);
+  ExpectTheSettingsTaken(state, s);
   EXPECT_FALSE(f.menu.Enabled());
-  EXPECT_FALSE(state.ShowTitle || state.ShowStart || state.ShowStartSel || state.ShowOptions || state.ShowOptionsSel ||
-               state.ShowExit || state.ShowExitSel);
 }
 
-struct Failure {
-  const char* what;
-  std::function<void(SettingsText&)> change;
-  std::string message;
-  int32_t energyMax, posX, lapCount;  // what the failure leaves
-};
-
 TEST_F(StartRaceHandler, EachBadSettingStopsTheStartAtItsKeyAndKeepsWhatCameBefore) {
-  const Failure failures[] = {
-      {"missing key", [](SettingsText& s) { s.allg.erase(s.allg.begin() + 4); },
-       "'Schlüssel existiert nicht' ist kein gültiger Integerwert (Schlüssel Lapanz in [Allg] von track\\demo.ini)", 800, 51200, 99},
-      {"letter after the digits", [](SettingsText& s) { s.allg[1].second = "51200x"; },
-       "'51200x' ist kein gültiger Integerwert (Schlüssel starX in [Allg] von track\\demo.ini)", 800, 8000, 99},
-      {"empty value", [](SettingsText& s) { s.allg[0].second = ""; }, "'' ist kein gültiger Integerwert (Schlüssel EnerM in [Allg] von track\\demo.ini)", 1000, 8000, 99},
-      {"beyond 32 bits", [](SettingsText& s) { s.allg[0].second = "2147483648"; },
-       "'2147483648' ist kein gültiger Integerwert (Schlüssel EnerM in [Allg] von track\\demo.ini)", 1000, 8000, 99},
-      {"no energy", [](SettingsText& s) { s.allg[0].second = "0"; },
-       "Schlüssel EnerM in [Allg] von track\\demo.ini: 0 ist ungültig, der Wert muss größer als 0 sein", 1000, 8000, 99},
-      {"negative energy", [](SettingsText& s) { s.allg[0].second = "-5"; },
-       "Schlüssel EnerM in [Allg] von track\\demo.ini: -5 ist ungültig, der Wert muss größer als 0 sein", 1000, 8000, 99},
-      {"negative laps", [](SettingsText& s) { s.allg[4].second = "-1"; },
-       "Schlüssel Lapanz in [Allg] von track\\demo.ini: -1 ist ungültig, der Wert muss zwischen 0 und 6 liegen", 800, 51200, 99},
-      {"seven laps", [](SettingsText& s) { s.allg[4].second = "7"; },
-       "Schlüssel Lapanz in [Allg] von track\\demo.ini: 7 ist ungültig, der Wert muss zwischen 0 und 6 liegen", 800, 51200, 99},
-      {"missing rival key", [](SettingsText& s) { s.skipRival = "L3C5"; },
-       "'Schlüssel existiert nicht' ist kein gültiger Integerwert (Schlüssel L3C5 in [Gegner] von track\\demo.ini)", 800, 51200, 3},
-  };
-  for (const Failure& c : failures) {
-    SCOPED_TRACE(c.what);
-    state.EnergyMax = 1000;
-    state.PosX = 8000;
-    state.LapCount = 99;
-    for (auto& row : state.RivalTimes) row.fill(-1);
-    SettingsText s;
-    c.change(s);
-    WriteSettings(s);
-    EXPECT_EQ(Start(), c.message);
-    EXPECT_EQ(state.EnergyMax, c.energyMax);
-    EXPECT_EQ(state.PosX, c.posX);
-    EXPECT_EQ(state.LapCount, c.lapCount);
-    EXPECT_FALSE(state.RaceActive);
-    EXPECT_TRUE(f.menu.Enabled());
-    EXPECT_TRUE(state.ShowStartSel);
-    if (s.skipRival == "L3C5") {
-      EXPECT_EQ(state.RivalTimes[3][4], s.rival(3, 4)) << "the keys read before the missing one stay";
-      EXPECT_EQ(state.RivalTimes[3][5], -1);
-    }
-  }
+  ForEachSettingsFailure(state, [&](const SettingsText& s) { WriteSettings(s); }, [&] { return Start(); },
+                         [&] { EXPECT_TRUE(f.menu.Enabled()); });
 }
 
 TEST_F(StartRaceHandler, AMissingSkyKeepsTheOldSkyAndMissingMapsStopTheStart) {
@@ -280,13 +212,6 @@ protected:
   CloseHandler() { SetWriteFolder({}); }
 };
 
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 void Close(TForm1& f) {
   bool canClose = true;
   f.FormCloseQuery(&f, canClose);
@@ -300,25 +225,8 @@ TEST_F(CloseHandler, ANewFileHoldsTheSixtyFourEntriesInOrder) {
   f.TheGame.State.CpTimes[2][5] = 12340;
   f.TheGame.State.CpTimes[7][7] = -5;
   Close(f);
-  std::ostringstream want;
-  for (int i = 0; i < 8; ++i) {
-    if (i > 0) want << "\n";
-    want << "[lap" << i << "]\n";
-    for (int j = 0; j < 8; ++j)
-      want << "CP" << j << "=" << (i == 2 && j == 5 ? "12340" : i == 7 && j == 7 ? "-5" : "0") << "\n";
-  }
-  EXPECT_EQ(ReadFile(data.Root() / "track" / "last.ini"), want.str());
+  EXPECT_EQ(ReadFile(data.Root() / "track" / "last.ini"), NewRecordText());
 }
-
-// The game's own folder as the write folder for as long as it lives; then
-// the data folder again, as in the other tests.
-class OwnWriteFolder {
-public:
-  explicit OwnWriteFolder(const std::filesystem::path& folder) { SetWriteFolder(folder, true); }
-  ~OwnWriteFolder() { SetWriteFolder({}); }
-  OwnWriteFolder(const OwnWriteFolder&) = delete;
-  OwnWriteFolder& operator=(const OwnWriteFolder&) = delete;
-};
 
 // Closes the window as the loop does and returns what the error box said,
 // full stop and all (empty: no box), with the status the program then ends with.
@@ -342,85 +250,26 @@ CloseReport CloseAndReport(TForm1& f) {
 // box says why, the window closes all the same (the close handler never
 // refuses), and the program ends with status 1.
 TEST_F(CloseHandler, ARecordThatCannotBeWrittenIsShownWithItsReasonAndEndsWithOne) {
-  const struct {
-    const char* what;
-    std::function<void(const std::filesystem::path& root)> arrange;
-    std::string box;
-  } cases[] = {
-      {"no track folder in the data folder: none is made there", [](const std::filesystem::path&) {},
-       "nach track\\last.ini kann nicht geschrieben werden (der Ordner existiert nicht).\n"},
-      {"a folder at the record's name",
-       [](const std::filesystem::path& root) {
-         std::filesystem::create_directories(root / "track" / "last.ini");
-         std::ofstream(root / "track" / "last.ini" / "inside.txt") << "x";
-       },
-       "Datei track\\last.ini kann nicht geöffnet werden (der Name gehört einem Ordner).\n"},
-      {"a FIFO",
-       [](const std::filesystem::path& root) {
-         std::filesystem::create_directories(root / "track");
-         ASSERT_EQ(::mkfifo((root / "track" / "last.ini").c_str(), 0600), 0);
-       },
-       "Datei track\\last.ini kann nicht geöffnet werden (keine gewöhnliche Datei).\n"},
-      {"a link to /dev/zero",
-       [](const std::filesystem::path& root) {
-         std::filesystem::create_directories(root / "track");
-         std::filesystem::create_symlink("/dev/zero", root / "track" / "last.ini");
-       },
-       "Datei track\\last.ini kann nicht geöffnet werden (keine gewöhnliche Datei).\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempFolder data("record", TempFolder::kAsDataFolder);
-    c.arrange(data.Root());
-    std::map<std::string, std::string> before;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(data.Root()))
-      before[entry.path().string()] = entry.is_regular_file() && !entry.is_symlink() ? ReadFile(entry.path()) : "";
+  ForEachRecordFailure([](const std::string& reason) {
     TForm1 f;
     const CloseReport report = CloseAndReport(f);
-    EXPECT_EQ(report.box, c.box);
+    EXPECT_EQ(report.box, reason + ".\n");
     EXPECT_EQ(report.exitCode, 1);
-    std::map<std::string, std::string> after;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(data.Root()))
-      after[entry.path().string()] = entry.is_regular_file() && !entry.is_symlink() ? ReadFile(entry.path()) : "";
-    EXPECT_EQ(after, before) << "nothing is changed, made or left behind";
-  }
+  });
 }
 
-// The player's folder is the game's own: made when the record is written, and
-// when it cannot be made, the reason is that of the call that failed.
+// The player's folder made for the record, or the reason it cannot be
+// (race/record_failures.h), shown in the box, the status 1 after it.
 TEST_F(CloseHandler, ThePlayersFolderIsMadeForTheRecordOrTheReasonItCannotBeIsGiven) {
   TempFolder data("record", TempFolder::kAsDataFolder);
   TempFolder xdg("record-xdg");
-  {
-    OwnWriteFolder own(xdg.Root() / "plinor");
+  ForEachPlayersFolderCase(data.Root(), xdg.Root(), [](const std::string& reason) {
     TForm1 f;
     f.TheGame.State.CpTimes[1][2] = 4321;
     const CloseReport report = CloseAndReport(f);
-    EXPECT_EQ(report.box, "");
-    EXPECT_EQ(report.exitCode, 0);
-    EXPECT_NE(ReadFile(xdg.Root() / "plinor" / "track" / "last.ini").find("[lap1]\nCP0=0\nCP1=0\nCP2=4321\n"),
-              std::string::npos);
-  }
-  {
-    // The player's folder would have to be made inside a file.
-    xdg.Write("blocked", "not a folder");
-    OwnWriteFolder own(xdg.Root() / "blocked" / "plinor");
-    TForm1 f;
-    const CloseReport report = CloseAndReport(f);
-    EXPECT_EQ(report.box, "nach track\\last.ini kann nicht geschrieben werden (ein Teil des Pfades ist kein Ordner).\n");
-    EXPECT_EQ(report.exitCode, 1);
-  }
-  if (::geteuid() != 0) {  // permission bits do not bind root
-    std::filesystem::create_directories(xdg.Root() / "locked");
-    std::filesystem::permissions(xdg.Root() / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    OwnWriteFolder own(xdg.Root() / "locked" / "plinor");
-    TForm1 f;
-    const CloseReport report = CloseAndReport(f);
-    std::filesystem::permissions(xdg.Root() / "locked", std::filesystem::perms::owner_all);
-    EXPECT_EQ(report.box, "nach track\\last.ini kann nicht geschrieben werden (keine Schreibberechtigung).\n");
-    EXPECT_EQ(report.exitCode, 1);
-  }
-  EXPECT_TRUE(std::filesystem::is_empty(data.Root())) << "the data folder is not the game's own";
+    EXPECT_EQ(report.box, reason.empty() ? "" : reason + ".\n");
+    EXPECT_EQ(report.exitCode, reason.empty() ? 0 : 1);
+  });
 }
 
 // ---- after a menu tick ----
@@ -558,43 +407,13 @@ protected:
 };
 
 // Every integer at the lowest and the highest value a saved state may give
-// it (one at a time, then all at once), through every handler, with every key
-// held; the sanitizer build stops the test at any overflow. (A lap past the
-// track's count shows "GAME OVER" on standard error, as it should.)
-using Table = std::array<std::array<int32_t, 8>, 8>;
-
-// Sets the variable (every cell of a table) to the edge of its range.
-void SetTo(GameState& s, const StateRange& range, bool high) {
-  const int32_t value = high ? range.high : range.low;
-  ForEachStateVariable(s, [&](const char* name, auto& variable) {
-    using T = std::decay_t<decltype(variable)>;
-    if (std::string_view(name) != range.name) return;
-    if constexpr (std::is_same_v<T, int32_t>) {
-      variable = value;
-    } else if constexpr (std::is_same_v<T, Table>) {
-      for (auto& row : variable) row.fill(value);
-    }
-  });
-}
-
+// it (one at a time, then all at once: present/state_edges.h), through every
+// handler, with every key held; the sanitizer build stops the test at any
+// overflow. (A lap past the track's count shows "GAME OVER" on standard
+// error, as it should.)
 class HandlersAtStateEdges : public WindowFrame {
 protected:
   HandlersAtStateEdges() : started_(s) {}
-
-  // The state after the start-up, then a race with every key held, jumping
-  // and boosting, crashed or not, so that every piece of the step and the
-  // frame runs.
-  void Racing(bool crashed) {
-    s = started_;
-    s.PosX = 8000, s.PosY = 8000, s.Angle = 1536;
-    s.RaceActive = true;
-    s.Crashed = crashed;
-    s.Jumping = true;
-    s.Boosting = true;
-    s.KeyLeft = s.KeyRight = s.KeyUp = s.KeyDown = true;
-    s.KeyStrafeLeft = s.KeyStrafeRight = s.KeyPitchUp = s.KeyPitchDown = true;
-    s.LapCount = 3;
-  }
 
   // Every handler once, the frame twice (a step between); the frame must end
   // its rows of digits, so DigitX is back at 0, whatever it was.
@@ -610,30 +429,15 @@ protected:
     EXPECT_NO_THROW(f.menuTimer(&f));
   }
 
-private:
   GameState started_;
 };
 
 TEST_F(HandlersAtStateEdges, EachIntegerAtEitherEndOfItsRange) {
-  for (const StateRange& range : StateRanges()) {
-    for (bool high : {false, true}) {
-      for (bool crashed : {false, true}) {
-        Racing(crashed);
-        SetTo(s, range, high);
-        RunHandlers(std::string(range.name) + (high ? " highest" : " lowest") + (crashed ? ", crashed" : ""));
-      }
-    }
-  }
+  ForEachIntegerAtAnEnd(s, started_, [&](const std::string& what) { RunHandlers(what); });
 }
 
 TEST_F(HandlersAtStateEdges, EveryIntegerAtOnceAtEitherEnd) {
-  for (bool high : {false, true}) {
-    for (bool crashed : {false, true}) {
-      Racing(crashed);
-      for (const StateRange& range : StateRanges()) SetTo(s, range, high);
-      RunHandlers(std::string(high ? "all highest" : "all lowest") + (crashed ? ", crashed" : ""));
-    }
-  }
+  EveryIntegerAtOnceAtEitherEnd(s, started_, [&](const std::string& what) { RunHandlers(what); });
 }
 
 }  // namespace
