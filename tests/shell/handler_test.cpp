@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "present/present_fixture.h"
 #include "present/state_edges.h"
+#include "race/race_fixture.h"
 #include "race/record_failures.h"
 #include "race/settings_failures.h"
 #include "race/settings_text.h"
@@ -38,25 +39,11 @@ class StepHandler : public ::testing::Test {
 protected:
   StepHandler() {
     BuildTables();
-    s.RaceActive = true;
+    PutInMidRace(s);  // race/race_fixture.h
     f.menu.SetEnabled(false);
-    s.WallsSolid = true;
-    s.EnergyMax = 1000;
-    s.Energy = 1000;
-    s.LapCount = 3;
-    s.PosX = 100000;
-    s.PosY = 100000;
-    s.Angle = 0;
-    s.SafeX = s.PosX;
-    s.SafeY = s.PosY;
-    Probes(160);
   }
 
-  void Probes(int32_t ahead, int32_t left = 160, int32_t right = 160) {
-    s.ProbeAhead = ahead;
-    s.ProbeLeft = left;
-    s.ProbeRight = right;
-  }
+  void Probes(int32_t ahead, int32_t left = 160, int32_t right = 160) { SetProbes(s, ahead, left, right); }
 
   void Step(int times = 1) {
     for (int i = 0; i < times; ++i) f.Timer1Timer(&f);
@@ -185,19 +172,20 @@ TEST_F(StartRaceHandler, EachBadSettingStopsTheStartAtItsKeyAndKeepsWhatCameBefo
 }
 
 TEST_F(StartRaceHandler, AMissingSkyKeepsTheOldSkyAndMissingMapsStopTheStart) {
+  const Catalogue& pictures = f.TheGame.Pictures;
   WriteSettings(SettingsText{});
   std::filesystem::remove(data.PathOf("Track\\Demoz.bmp"));
-  const int skyWidth = f.TheGame.Pictures.BmpSky.Width();
+  const int skyWidth = pictures.BmpSky.Width();
   ASSERT_GT(skyWidth, 0);
   EXPECT_EQ(Start(), "Datei Track\\demoz.bmp kann nicht geöffnet werden");
-  EXPECT_EQ(f.TheGame.Pictures.BmpSky.Width(), skyWidth);
+  EXPECT_EQ(pictures.BmpSky.Width(), skyWidth);
   EXPECT_EQ(state.EnergyMax, 800) << "the settings read stay";
   EXPECT_FALSE(state.RaceActive);
 
   data.WritePicture("Track\\Demoz.bmp", 0x00FF00, 0x0000FF);
   std::filesystem::remove(data.PathOf("Track\\DemoH.bmp"));
   EXPECT_EQ(Start().rfind("Track\\demoH.bmp: ", 0), 0u) << "the height map names itself";
-  EXPECT_EQ(f.TheGame.Pictures.BmpSky.At(0, 0), 0x0000FFu) << "the new sky stays";
+  EXPECT_EQ(pictures.BmpSky.At(0, 0), 0x0000FFu) << "the new sky stays";
   EXPECT_FALSE(state.RaceActive);
   EXPECT_TRUE(f.menu.Enabled());
 }
@@ -385,12 +373,7 @@ protected:
     data.WriteTrackMaps("Demo", 7);
     f.FormCreate(&f);
     Catalogue& pictures = f.TheGame.Pictures;
-    pictures.BmpSky = Solid(320, 40, kSky);
-    pictures.BmpPlayer = Solid(20, 10, kPlayer);
-    pictures.BmpShadow = Solid(20, 4, kShadow);
-    for (int i = 0; i < 11; ++i) pictures.BmpBoom[size_t(i)] = Solid(8, 8, BoomColour(i));
-    for (int i = 0; i < 10; ++i) pictures.BmpDigit[size_t(i)] = Solid(2, 2, DigitColour(i));
-    pictures.BmpDigit[10] = Solid(2, 2, kSeparator);
+    PutSolidPictures(pictures);
     // Labels and the dial out of the way: nothing drawn for them.
     for (TBitmap* b : {&pictures.BmpEnergy, &pictures.BmpBestLabel, &pictures.BmpPosLabel, &pictures.BmpDistanceLabel,
                        &pictures.BmpPreviousLabel, &pictures.BmpLapLabel, &pictures.BmpTacho, &pictures.BmpSlash,
