@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "race/game_state.h"
 #include "race/race_clocks.h"
 #include "race/vehicle_step.h"
@@ -34,6 +36,34 @@ inline void PutInMidRace(GameState& s) {
   s.SafeX = s.PosX;
   s.SafeY = s.PosY;
   SetProbes(s, 160);
+}
+
+// The last lap of a race under way (of three unless said), every checkpoint
+// passed, the line's colour (193) under the probe ahead, the title menu's
+// buttons hidden: the next step's crossing finishes the race.
+inline void OneCrossingFromTheFinish(GameState& s, int32_t lapCount = 3) {
+  s.LapCount = lapCount;
+  s.Lap = lapCount;
+  s.LapCrossings = lapCount;
+  s.Checkpoint = 7;
+  s.ShowStartSel = s.ShowStart = s.ShowOptions = s.ShowExit = false;
+  SetProbes(s, 193);
+}
+
+// The energy run out: 10 leaves one percent after a step, 9 wrecks the
+// vehicle in the next, whose crash counts from the step after on. `step`
+// runs one step.
+inline void RunOutOfEnergy(GameState& s, const std::function<void()>& step) {
+  s.Energy = 10;
+  step();
+  EXPECT_EQ(s.EnergyPercent, 1);
+  EXPECT_FALSE(s.Crashed);
+
+  s.Energy = 9;
+  step();
+  EXPECT_EQ(s.EnergyPercent, 0);
+  EXPECT_TRUE(s.Crashed);
+  EXPECT_EQ(s.AnimFrame, 0) << "the energy crash counts from the next step on";
 }
 
 class RaceStep : public ::testing::Test {

@@ -57,16 +57,7 @@ protected:
 };
 
 TEST_F(StepHandler, RunningOutOfEnergyWrecksTheVehicleAndTheMenuReturnsFortyStepsLater) {
-  s.Energy = 10;
-  Step();
-  EXPECT_EQ(s.EnergyPercent, 1);
-  EXPECT_FALSE(s.Crashed);
-
-  s.Energy = 9;
-  Step();
-  EXPECT_EQ(s.EnergyPercent, 0);
-  EXPECT_TRUE(s.Crashed);
-  EXPECT_EQ(s.AnimFrame, 0) << "the energy crash counts from the next step on";
+  RunOutOfEnergy(s, [&] { Step(); });
   int steps = 0;
   while (s.RaceActive && steps < 100) {
     Step();
@@ -87,10 +78,7 @@ TEST_F(StepHandler, RunningOutOfEnergyWrecksTheVehicleAndTheMenuReturnsFortyStep
 }
 
 TEST_F(StepHandler, TheStepOpensNoBoxAndLeavesTheMenuTimerToTheWindow) {
-  s.LapCount = 1;
-  s.Lap = s.LapCrossings = 1;
-  s.Checkpoint = 7;
-  Probes(193);
+  OneCrossingFromTheFinish(s, 1);
   ::testing::internal::CaptureStderr();
   const StepEvents e = StepOnce();
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "no GAME OVER box from the step itself";
@@ -110,12 +98,7 @@ TEST_F(StepHandler, TheStepOpensNoBoxAndLeavesTheMenuTimerToTheWindow) {
 }
 
 TEST_F(StepHandler, TheFinishingCrossingEndsTheRaceWithOneGameOverBox) {
-  s.LapCount = 3;
-  s.Lap = 3;
-  s.LapCrossings = 3;
-  s.Checkpoint = 7;
-  s.ShowStartSel = s.ShowStart = s.ShowOptions = s.ShowExit = false;
-  Probes(193);
+  OneCrossingFromTheFinish(s);
   testing::internal::CaptureStderr();
   Step(5);
   const std::string out = testing::internal::GetCapturedStderr();
