@@ -38,6 +38,17 @@ constexpr Pixel kSeparator = 0xABCDEF;
 inline Pixel BoomColour(int i) { return MakePixel(200, uint8_t(100 + i), 0); }
 inline Pixel DigitColour(int i) { return MakePixel(0, 50, uint8_t(10 * i + 5)); }
 
+// The sky, the vehicle, its shadow, the explosion's frames, the digits and
+// their separator as solid blocks of their own colours.
+inline void PutSolidPictures(Catalogue& pictures) {
+  pictures.BmpSky = Solid(320, 40, kSky);
+  pictures.BmpPlayer = Solid(20, 10, kPlayer);
+  pictures.BmpShadow = Solid(20, 4, kShadow);
+  for (int i = 0; i < 11; ++i) pictures.BmpBoom[size_t(i)] = Solid(8, 8, BoomColour(i));
+  for (int i = 0; i < 10; ++i) pictures.BmpDigit[size_t(i)] = Solid(2, 2, DigitColour(i));
+  pictures.BmpDigit[10] = Solid(2, 2, kSeparator);
+}
+
 class Frame : public ::testing::Test {
 protected:
   Frame() {
@@ -48,12 +59,7 @@ protected:
     dib.SetHeight(240);
     dib.AllocateBits();
     LoadTrackMaps("Demo", dib, maps);
-    pictures.BmpSky = Solid(320, 40, kSky);
-    pictures.BmpPlayer = Solid(20, 10, kPlayer);
-    pictures.BmpShadow = Solid(20, 4, kShadow);
-    for (int i = 0; i < 11; ++i) pictures.BmpBoom[size_t(i)] = Solid(8, 8, BoomColour(i));
-    for (int i = 0; i < 10; ++i) pictures.BmpDigit[size_t(i)] = Solid(2, 2, DigitColour(i));
-    pictures.BmpDigit[10] = Solid(2, 2, kSeparator);
+    PutSolidPictures(pictures);
     // Labels, the dial, the title and the buttons stay empty: nothing is drawn
     // for them unless a test gives them a picture.
     s.ShowTitle = s.ShowStart = s.ShowStartSel = s.ShowOptions = s.ShowExit = false;

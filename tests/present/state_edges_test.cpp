@@ -6,55 +6,23 @@
 // tests/shell/handler_test.cpp.)
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
-#include <string_view>
-#include <type_traits>
 
 #include "present/present_fixture.h"
+#include "present/state_edges.h"
 #include "present/title_menu.h"
 #include "race/race_clocks.h"
 #include "race/race_rules.h"
 #include "race/vehicle_step.h"
-#include "race/state_table.h"
 
 namespace {
-
-using Table = std::array<std::array<int32_t, 8>, 8>;
-
-// Sets the variable (every cell of a table) to the edge of its range, found by
-// the name the state file gives it.
-void SetTo(GameState& s, const StateRange& range, bool high) {
-  const int32_t value = high ? range.high : range.low;
-  ForEachStateVariable(s, [&](const char* name, auto& variable) {
-    using T = std::decay_t<decltype(variable)>;
-    if (std::string_view(name) != range.name) return;
-    if constexpr (std::is_same_v<T, int32_t>) {
-      variable = value;
-    } else if constexpr (std::is_same_v<T, Table>) {
-      for (auto& row : variable) row.fill(value);
-    }
-  });
-}
 
 class StateEdges : public Frame {
 protected:
   StateEdges() : started_(s) {}
 
-  // The state after the start-up, then a race with every key held, jumping
-  // and boosting, crashed or not, so that every piece of the step and the
-  // frame runs.
-  void Racing(bool crashed) {
-    s = started_;
-    s.PosX = 8000, s.PosY = 8000, s.Angle = 1536;
-    s.RaceActive = true;
-    s.Crashed = crashed;
-    s.Jumping = true;
-    s.Boosting = true;
-    s.KeyLeft = s.KeyRight = s.KeyUp = s.KeyDown = true;
-    s.KeyStrafeLeft = s.KeyStrafeRight = s.KeyPitchUp = s.KeyPitchDown = true;
-    s.LapCount = 3;
-  }
+  // The state after the start-up, then a race with every key held (state_edges.h).
+  void Racing(bool crashed) { RaceWithEveryKeyHeld(s, started_, crashed); }
 
   // Every step once, the frame twice (a step between); the frame must end
   // its rows of digits, so DigitX is back at 0, whatever it was.
@@ -69,30 +37,15 @@ protected:
     EXPECT_NO_THROW(MenuTick(s));
   }
 
-private:
   GameState started_;
 };
 
 TEST_F(StateEdges, EachIntegerAtEitherEndOfItsRange) {
-  for (const StateRange& range : StateRanges()) {
-    for (bool high : {false, true}) {
-      for (bool crashed : {false, true}) {
-        Racing(crashed);
-        SetTo(s, range, high);
-        RunSteps(std::string(range.name) + (high ? " highest" : " lowest") + (crashed ? ", crashed" : ""));
-      }
-    }
-  }
+  ForEachIntegerAtAnEnd(s, started_, [&](const std::string& what) { RunSteps(what); });
 }
 
 TEST_F(StateEdges, EveryIntegerAtOnceAtEitherEnd) {
-  for (bool high : {false, true}) {
-    for (bool crashed : {false, true}) {
-      Racing(crashed);
-      for (const StateRange& range : StateRanges()) SetTo(s, range, high);
-      RunSteps(std::string(high ? "all highest" : "all lowest") + (crashed ? ", crashed" : ""));
-    }
-  }
+  EveryIntegerAtOnceAtEitherEnd(s, started_, [&](const std::string& what) { RunSteps(what); });
 }
 
 // The two found by hand-made states: the vehicle's lift and the digits' place.

@@ -131,12 +131,7 @@ TEST(Checkpoints, AStampBeyondTheTablesIsDropped) {
 // The box itself is the window's (tests/shell/handler_test.cpp); the step tells
 // of the finish once, in the step that makes it.
 TEST_F(RaceStep, TheFinishingCrossingEndsTheRaceAndTellsOfTheFinishOnce) {
-  s.LapCount = 3;
-  s.Lap = 3;
-  s.LapCrossings = 3;
-  s.Checkpoint = 7;
-  s.ShowStartSel = s.ShowStart = s.ShowOptions = s.ShowExit = false;
-  Probes(193);
+  OneCrossingFromTheFinish(s);
   std::vector<int> finished, menuAsked;  // the steps whose events tell of each
   for (int step = 1; step <= 5; ++step) {
     const StepEvents e = Step();

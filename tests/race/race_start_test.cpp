@@ -17,6 +17,7 @@
 #include "race/game_state.h"
 #include "race/ghost_path.h"
 #include "race/race_start.h"
+#include "race/settings_failures.h"
 #include "race/settings_text.h"
 #include "race/vehicle_step.h"
 #include "shell/catalogue_files.h"
@@ -64,25 +65,10 @@ protected:
 };
 
 TEST_F(RaceStart, ReadsTheSettingsAndHandsOverFromTheMenu) {
-  SettingsText s;
-  s.allg[0].second = " +800 ";  // blanks and a plus sign convert
-  s.allg[1].second = "$C800";   // so does the run time's hexadecimal
+  const SettingsText s = ConvertedSettings();
   WriteSettings(s);
   ASSERT_EQ(Start(), "");
-  EXPECT_EQ(state.EnergyMax, 800);
-  EXPECT_EQ(state.Energy, 800);
-  EXPECT_EQ(state.PosX, 51200);
-  EXPECT_EQ(state.PosY, 76800);
-  EXPECT_EQ(state.Angle, 512);
-  EXPECT_EQ(state.SafeX, 51200);
-  EXPECT_EQ(state.SafeY, 76800);
-  EXPECT_EQ(state.LapCount, 3);
-  EXPECT_EQ(state.HudLapTotal, 4) << "the display shows the laps raced: the first pass of the line counts none";
-  for (int i = 0; i < 8; ++i)
-    for (int j = 0; j < 8; ++j) EXPECT_EQ(state.RivalTimes[size_t(i)][size_t(j)], s.rival(i, j));
-  EXPECT_TRUE(state.RaceActive);
-  EXPECT_FALSE(state.ShowTitle || state.ShowStart || state.ShowStartSel || state.ShowOptions || state.ShowOptionsSel ||
-               state.ShowExit || state.ShowExitSel);
+  ExpectTheSettingsTaken(state, s);
 }
 
 // The settings count the laps after the first pass of the line: every lap
@@ -108,53 +94,8 @@ TEST_F(RaceStart, EveryLapCountRacesOneLapMoreAndTheDisplayShowsTheLapsRaced) {
   }
 }
 
-struct Failure {
-  const char* what;
-  std::function<void(SettingsText&)> change;
-  std::string message;
-  int32_t energyMax, posX, lapCount;  // what the failure leaves
-};
-
 TEST_F(RaceStart, EachBadSettingStopsTheStartAtItsKeyAndKeepsWhatCameBefore) {
-  const Failure failures[] = {
-      {"missing key", [](SettingsText& s) { s.allg.erase(s.allg.begin() + 4); },
-       "'Schlüssel existiert nicht' ist kein gültiger Integerwert (Schlüssel Lapanz in [Allg] von track\\demo.ini)", 800, 51200, 99},
-      {"letter after the digits", [](SettingsText& s) { s.allg[1].second = "51200x"; },
-       "'51200x' ist kein gültiger Integerwert (Schlüssel starX in [Allg] von track\\demo.ini)", 800, 8000, 99},
-      {"empty value", [](SettingsText& s) { s.allg[0].second = ""; }, "'' ist kein gültiger Integerwert (Schlüssel EnerM in [Allg] von track\\demo.ini)", 1000, 8000, 99},
-      {"beyond 32 bits", [](SettingsText& s) { s.allg[0].second = "2147483648"; },
-       "'2147483648' ist kein gültiger Integerwert (Schlüssel EnerM in [Allg] von track\\demo.ini)", 1000, 8000, 99},
-      {"no energy", [](SettingsText& s) { s.allg[0].second = "0"; },
-       "Schlüssel EnerM in [Allg] von track\\demo.ini: 0 ist ungültig, der Wert muss größer als 0 sein", 1000, 8000, 99},
-      {"negative energy", [](SettingsText& s) { s.allg[0].second = "-5"; },
-       "Schlüssel EnerM in [Allg] von track\\demo.ini: -5 ist ungültig, der Wert muss größer als 0 sein", 1000, 8000, 99},
-      {"negative laps", [](SettingsText& s) { s.allg[4].second = "-1"; },
-       "Schlüssel Lapanz in [Allg] von track\\demo.ini: -1 ist ungültig, der Wert muss zwischen 0 und 6 liegen", 800, 51200, 99},
-      {"seven laps", [](SettingsText& s) { s.allg[4].second = "7"; },
-       "Schlüssel Lapanz in [Allg] von track\\demo.ini: 7 ist ungültig, der Wert muss zwischen 0 und 6 liegen", 800, 51200, 99},
-      {"missing rival key", [](SettingsText& s) { s.skipRival = "L3C5"; },
-       "'Schlüssel existiert nicht' ist kein gültiger Integerwert (Schlüssel L3C5 in [Gegner] von track\\demo.ini)", 800, 51200, 3},
-  };
-  for (const Failure& c : failures) {
-    SCOPED_TRACE(c.what);
-    state.EnergyMax = 1000;
-    state.PosX = 8000;
-    state.LapCount = 99;
-    for (auto& row : state.RivalTimes) row.fill(-1);
-    SettingsText s;
-    c.change(s);
-    WriteSettings(s);
-    EXPECT_EQ(Start(), c.message);
-    EXPECT_EQ(state.EnergyMax, c.energyMax);
-    EXPECT_EQ(state.PosX, c.posX);
-    EXPECT_EQ(state.LapCount, c.lapCount);
-    EXPECT_FALSE(state.RaceActive);
-    EXPECT_TRUE(state.ShowStartSel);
-    if (s.skipRival == "L3C5") {
-      EXPECT_EQ(state.RivalTimes[3][4], s.rival(3, 4)) << "the keys read before the missing one stay";
-      EXPECT_EQ(state.RivalTimes[3][5], -1);
-    }
-  }
+  ForEachSettingsFailure(state, [&](const SettingsText& s) { WriteSettings(s); }, [&] { return Start(); });
 }
 
 // A settings file that is not there, or is no plain file, fails at its first

@@ -4,30 +4,17 @@
 // and the status 1 after it: tests/shell/handler_test.cpp.)
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <map>
-#include <sstream>
 #include <string>
 
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "race/game_state.h"
 #include "race/race_files.h"
+#include "race/record_failures.h"
 #include "temp_folder.h"
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Writes the record and returns the message of the error that stopped it, or "".
 std::string Write(const GameState& s) {
@@ -46,14 +33,7 @@ TEST(RecordFile, ANewFileHoldsTheSixtyFourEntriesInOrder) {
   s.CpTimes[2][5] = 12340;
   s.CpTimes[7][7] = -5;
   ASSERT_EQ(Write(s), "");
-  std::ostringstream want;
-  for (int i = 0; i < 8; ++i) {
-    if (i > 0) want << "\n";
-    want << "[lap" << i << "]\n";
-    for (int j = 0; j < 8; ++j)
-      want << "CP" << j << "=" << (i == 2 && j == 5 ? "12340" : i == 7 && j == 7 ? "-5" : "0") << "\n";
-  }
-  EXPECT_EQ(ReadFile(data.Root() / "track" / "last.ini"), want.str());
+  EXPECT_EQ(ReadFile(data.Root() / "track" / "last.ini"), NewRecordText());
 }
 
 TEST(RecordFile, AnExistingFileKeepsItsOtherLinesAndTakesTheNewValues) {
@@ -70,89 +50,22 @@ TEST(RecordFile, AnExistingFileKeepsItsOtherLinesAndTakesTheNewValues) {
   EXPECT_FALSE(std::filesystem::exists(data.Root() / "track")) << "the existing folder is found whatever its case";
 }
 
-// The game's own folder as the write folder for as long as it lives; then
-// the data folder again, as in the other tests.
-class OwnWriteFolder {
-public:
-  explicit OwnWriteFolder(const std::filesystem::path& folder) { SetWriteFolder(folder, true); }
-  ~OwnWriteFolder() { SetWriteFolder({}); }
-  OwnWriteFolder(const OwnWriteFolder&) = delete;
-  OwnWriteFolder& operator=(const OwnWriteFolder&) = delete;
-};
-
 // A record that cannot be written: the old one stays byte for byte, and the
 // error says why.
 TEST(RecordFile, ARecordThatCannotBeWrittenRaisesItsReasonAndChangesNothing) {
-  const struct {
-    const char* what;
-    std::function<void(const std::filesystem::path& root)> arrange;
-    std::string message;
-  } cases[] = {
-      {"no track folder in the data folder: none is made there", [](const std::filesystem::path&) {},
-       "nach track\\last.ini kann nicht geschrieben werden (der Ordner existiert nicht)"},
-      {"a folder at the record's name",
-       [](const std::filesystem::path& root) {
-         std::filesystem::create_directories(root / "track" / "last.ini");
-         std::ofstream(root / "track" / "last.ini" / "inside.txt") << "x";
-       },
-       "Datei track\\last.ini kann nicht geöffnet werden (der Name gehört einem Ordner)"},
-      {"a FIFO",
-       [](const std::filesystem::path& root) {
-         std::filesystem::create_directories(root / "track");
-         ASSERT_EQ(::mkfifo((root / "track" / "last.ini").c_str(), 0600), 0);
-       },
-       "Datei track\\last.ini kann nicht geöffnet werden (keine gewöhnliche Datei)"},
-      {"a link to /dev/zero",
-       [](const std::filesystem::path& root) {
-         std::filesystem::create_directories(root / "track");
-         std::filesystem::create_symlink("/dev/zero", root / "track" / "last.ini");
-       },
-       "Datei track\\last.ini kann nicht geöffnet werden (keine gewöhnliche Datei)"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempFolder data("record", TempFolder::AsDataFolder);
-    c.arrange(data.Root());
-    std::map<std::string, std::string> before;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(data.Root()))
-      before[entry.path().string()] = entry.is_regular_file() && !entry.is_symlink() ? ReadFile(entry.path()) : "";
-    EXPECT_EQ(Write(GameState{}), c.message);
-    std::map<std::string, std::string> after;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(data.Root()))
-      after[entry.path().string()] = entry.is_regular_file() && !entry.is_symlink() ? ReadFile(entry.path()) : "";
-    EXPECT_EQ(after, before) << "nothing is changed, made or left behind";
-  }
+  ForEachRecordFailure([](const std::string& reason) { EXPECT_EQ(Write(GameState{}), reason); });
 }
 
-// The player's folder is the game's own: made when the record is written, and
-// when it cannot be made, the reason is that of the call that failed.
+// The player's folder made for the record, or the reason it cannot be
+// (record_failures.h).
 TEST(RecordFile, ThePlayersFolderIsMadeForTheRecordOrTheReasonItCannotBeIsGiven) {
   TempFolder data("record", TempFolder::AsDataFolder);
   TempFolder xdg("record-xdg");
-  {
-    OwnWriteFolder own(xdg.Root() / "plinor");
+  ForEachPlayersFolderCase(data.Root(), xdg.Root(), [](const std::string& reason) {
     GameState s;
     s.CpTimes[1][2] = 4321;
-    EXPECT_EQ(Write(s), "");
-    EXPECT_NE(ReadFile(xdg.Root() / "plinor" / "track" / "last.ini").find("[lap1]\nCP0=0\nCP1=0\nCP2=4321\n"),
-              std::string::npos);
-  }
-  {
-    // The player's folder would have to be made inside a file.
-    xdg.Write("blocked", "not a folder");
-    OwnWriteFolder own(xdg.Root() / "blocked" / "plinor");
-    EXPECT_EQ(Write(GameState{}),
-              "nach track\\last.ini kann nicht geschrieben werden (ein Teil des Pfades ist kein Ordner)");
-  }
-  if (::geteuid() != 0) {  // permission bits do not bind root
-    std::filesystem::create_directories(xdg.Root() / "locked");
-    std::filesystem::permissions(xdg.Root() / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    OwnWriteFolder own(xdg.Root() / "locked" / "plinor");
-    const std::string message = Write(GameState{});
-    std::filesystem::permissions(xdg.Root() / "locked", std::filesystem::perms::owner_all);
-    EXPECT_EQ(message, "nach track\\last.ini kann nicht geschrieben werden (keine Schreibberechtigung)");
-  }
-  EXPECT_TRUE(std::filesystem::is_empty(data.Root())) << "the data folder is not the game's own";
+    EXPECT_EQ(Write(s), reason);
+  });
 }
 
 TEST(RecordFile, ALinkedRecordIsUpdatedWhereItLives) {

@@ -255,16 +255,7 @@ TEST_F(RaceStep, EnergySurfacesAndTheCap) {
 }
 
 TEST_F(RaceStep, RunningOutOfEnergyWrecksTheVehicleAndTheMenuReturnsFortyStepsLater) {
-  s.Energy = 10;
-  Step();
-  EXPECT_EQ(s.EnergyPercent, 1);
-  EXPECT_FALSE(s.Crashed);
-
-  s.Energy = 9;
-  Step();
-  EXPECT_EQ(s.EnergyPercent, 0);
-  EXPECT_TRUE(s.Crashed);
-  EXPECT_EQ(s.AnimFrame, 0) << "the energy crash counts from the next step on";
+  RunOutOfEnergy(s, [&] { Step(); });
   int steps = 0;
   std::vector<int> menuAsked;  // the steps whose events ask for the title menu
   while (s.RaceActive && steps < 100) {
@@ -433,10 +424,7 @@ TEST_F(StepEventsTest, EachEventComesFromTheStepThatMakesIt) {
 // The box and the menu's timer are the window's (tests/shell/handler_test.cpp):
 // the step only tells of the finish and the menu's return by its events.
 TEST_F(StepEventsTest, TheStepOpensNoBoxAndAsksForTheMenuByItsEvents) {
-  s.LapCount = 1;
-  s.Lap = s.LapCrossings = 1;
-  s.Checkpoint = 7;
-  Probes(193);
+  OneCrossingFromTheFinish(s, 1);
   ::testing::internal::CaptureStderr();
   const StepEvents e = StepOnce();
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "no GAME OVER box from the step itself";

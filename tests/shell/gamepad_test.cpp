@@ -70,19 +70,22 @@ TEST(Gamepad, EachControlSetsItsFlagInTheMenuAndInARace) {
     for (bool race : {false, true}) {
       const char* flag = race ? c.race : c.menu;
       TForm1 form;
-      form.TheGame.State.RaceActive = race;
-      form.TheGame.State.Energy = 1000;
-      const std::string before = GameStateJson(form.TheGame.State, form.TheGame.Dib.get());
+      GameState& state = form.TheGame.State;
+      state.RaceActive = race;
+      state.Energy = 1000;
+      const std::string before = GameStateJson(state, form.TheGame.Dib.get());
       Pad(form, c.control, true);
       EXPECT_EQ(FlagsSet(form), flag ? Names{flag} : Names{}) << "control " << int(c.control) << " race " << race;
-      EXPECT_EQ(form.TheGame.State.Energy, std::string(flag ? flag : "") == "KeySelect" ? 1010 : 1000)
+      EXPECT_EQ(state.Energy, std::string(flag ? flag : "") == "KeySelect" ? 1010 : 1000)
           << "the pad's Enter adds energy as the keyboard's does";
       Pad(form, c.control, false);
       EXPECT_EQ(FlagsSet(form), Names{}) << "control " << int(c.control) << " race " << race;
       if (!flag && !(race && c.control == PadControl::Start)) {
-        EXPECT_EQ(GameStateJson(form.TheGame.State, form.TheGame.Dib.get()), before) << "control " << int(c.control) << " race " << race;
+        EXPECT_EQ(GameStateJson(state, form.TheGame.Dib.get()), before)
+            << "control " << int(c.control) << " race " << race;
       }
-      EXPECT_EQ(form.TheGame.Comforts.Paused(), race && (c.control == PadControl::Start || c.control == PadControl::Back));
+      EXPECT_EQ(form.TheGame.Comforts.Paused(),
+                race && (c.control == PadControl::Start || c.control == PadControl::Back));
     }
   }
 }
@@ -146,10 +149,11 @@ TEST(Gamepad, AKeyIsHeldWhileTheKeyboardOrThePadHoldsIt) {
   };
   for (const Scene& scene : scenes) {
     TForm1 form;
-    form.TheGame.State.Energy = 1000;
+    GameState& state = form.TheGame.State;
+    state.Energy = 1000;
     int i = 0;
     for (const Step& s : scene.steps) {
-      form.TheGame.State.RaceActive = s.race;
+      state.RaceActive = s.race;
       if (s.pad) {
         Pad(form, PadControl(s.what), s.down);
       } else {
@@ -158,7 +162,7 @@ TEST(Gamepad, AKeyIsHeldWhileTheKeyboardOrThePadHoldsIt) {
       EXPECT_EQ(FlagsSet(form), s.flags) << scene.name << ", step " << i;
       ++i;
     }
-    EXPECT_EQ(form.TheGame.State.Energy, 1000 + scene.energyAdded) << scene.name;
+    EXPECT_EQ(state.Energy, 1000 + scene.energyAdded) << scene.name;
     EXPECT_FALSE(form.TheGame.Comforts.Paused()) << scene.name;
   }
 }
@@ -167,29 +171,31 @@ TEST(Gamepad, AKeyIsHeldWhileTheKeyboardOrThePadHoldsIt) {
 // keyboard repeat sets it again, whoever else holds the key.
 TEST(Gamepad, EveryPressSetsTheFlagAgainAfterTheMenuClearedIt) {
   TForm1 form;
+  GameState& state = form.TheGame.State;
   Pad(form, PadControl::DpadDown, true);
-  form.TheGame.State.KeyDown = false;  // the menu moved the highlight
+  state.KeyDown = false;  // the menu moved the highlight
   Pad(form, PadControl::StickDown, true);
-  EXPECT_TRUE(form.TheGame.State.KeyDown) << "a second control's press";
-  form.TheGame.State.KeyDown = false;
+  EXPECT_TRUE(state.KeyDown) << "a second control's press";
+  state.KeyDown = false;
   Key(form, VK_DOWN, true);
-  EXPECT_TRUE(form.TheGame.State.KeyDown) << "the keyboard's press";
-  form.TheGame.State.KeyDown = false;
+  EXPECT_TRUE(state.KeyDown) << "the keyboard's press";
+  state.KeyDown = false;
   Key(form, VK_DOWN, true);
-  EXPECT_TRUE(form.TheGame.State.KeyDown) << "the keyboard's repeat";
+  EXPECT_TRUE(state.KeyDown) << "the keyboard's repeat";
   Pad(form, PadControl::DpadDown, false);
   Pad(form, PadControl::StickDown, false);
-  EXPECT_TRUE(form.TheGame.State.KeyDown) << "the keyboard still holds Down";
+  EXPECT_TRUE(state.KeyDown) << "the keyboard still holds Down";
   Key(form, VK_DOWN, false);
-  EXPECT_FALSE(form.TheGame.State.KeyDown);
+  EXPECT_FALSE(state.KeyDown);
 }
 
 TEST(Gamepad, StartPausesARaceAndGoesOnWithTheKeyboardsP) {
   TForm1 form;
+  ComfortKeys& comforts = form.TheGame.Comforts;
   form.TheGame.State.RaceActive = true;
   Pad(form, PadControl::B, true);
   Pad(form, PadControl::Start, true);
-  ASSERT_TRUE(form.TheGame.Comforts.Paused());
+  ASSERT_TRUE(comforts.Paused());
   for (TTimer* t : {&form.Painting, &form.Timer1, &form.Zaehler}) EXPECT_FALSE(t->Ticks());
   Pad(form, PadControl::A, true);
   EXPECT_EQ(FlagsSet(form), Names{"KeyDown"}) << "a paused race takes no new press";
@@ -200,18 +206,18 @@ TEST(Gamepad, StartPausesARaceAndGoesOnWithTheKeyboardsP) {
   // P on the keyboard while Start is held is the same key: no second toggle,
   // and its release does not count while Start holds it.
   Key(form, ComfortKeys::kPauseKey, true);
-  EXPECT_TRUE(form.TheGame.Comforts.Paused());
+  EXPECT_TRUE(comforts.Paused());
   Pad(form, PadControl::Start, false);
   Key(form, ComfortKeys::kPauseKey, false);
   Pad(form, PadControl::Start, true);
-  EXPECT_FALSE(form.TheGame.Comforts.Paused()) << "a new press of Start goes on";
+  EXPECT_FALSE(comforts.Paused()) << "a new press of Start goes on";
   EXPECT_TRUE(form.Painting.Ticks() && form.Timer1.Ticks() && form.Zaehler.Ticks());
   Pad(form, PadControl::Start, false);
   Key(form, ComfortKeys::kPauseKey, true);
-  EXPECT_TRUE(form.TheGame.Comforts.Paused()) << "the keyboard's P still pauses";
+  EXPECT_TRUE(comforts.Paused()) << "the keyboard's P still pauses";
   Key(form, ComfortKeys::kPauseKey, false);
   Pad(form, PadControl::Start, true);
-  EXPECT_FALSE(form.TheGame.Comforts.Paused()) << "and Start goes on";
+  EXPECT_FALSE(comforts.Paused()) << "and Start goes on";
   Pad(form, PadControl::Start, false);
   Pad(form, PadControl::A, true);
   EXPECT_EQ(FlagsSet(form), Names{"KeyUp"}) << "presses act again";

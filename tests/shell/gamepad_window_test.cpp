@@ -44,14 +44,15 @@ public:
 };
 
 std::vector<std::string> FlagsSet(const TForm1& form) {
+  const GameState& s = form.TheGame.State;
   std::vector<std::string> set;
-  if (form.TheGame.State.KeyUp) set.push_back("KeyUp");
-  if (form.TheGame.State.KeyDown) set.push_back("KeyDown");
-  if (form.TheGame.State.KeyLeft) set.push_back("KeyLeft");
-  if (form.TheGame.State.KeyRight) set.push_back("KeyRight");
-  if (form.TheGame.State.KeyStrafeLeft) set.push_back("KeyStrafeLeft");
-  if (form.TheGame.State.KeyStrafeRight) set.push_back("KeyStrafeRight");
-  if (form.TheGame.State.KeySelect) set.push_back("KeySelect");
+  if (s.KeyUp) set.push_back("KeyUp");
+  if (s.KeyDown) set.push_back("KeyDown");
+  if (s.KeyLeft) set.push_back("KeyLeft");
+  if (s.KeyRight) set.push_back("KeyRight");
+  if (s.KeyStrafeLeft) set.push_back("KeyStrafeLeft");
+  if (s.KeyStrafeRight) set.push_back("KeyStrafeRight");
+  if (s.KeySelect) set.push_back("KeySelect");
   return set;
 }
 
@@ -81,6 +82,7 @@ TEST(GamepadWindow, APadPluggedIntoTheRunningGamePlaysBesideTheKeyboard) {
   Application.Initialize();
   PadForm* form = nullptr;
   ASSERT_TRUE(Application.CreateForm(form));
+  GameState& s = form->TheGame.State;
   const SDL_TimerID watchdog = SDL_AddTimer(30000, AskToClose, nullptr);
 
   std::optional<VirtualPad> pad;
@@ -100,7 +102,7 @@ TEST(GamepadWindow, APadPluggedIntoTheRunningGamePlaysBesideTheKeyboard) {
       {"menu: A", [&] { pad->Press(SDL_CONTROLLER_BUTTON_A, true); }, {"KeySelect"}},
       {"the race begins, A let go: Enter comes up",
        [&] {
-         form->TheGame.State.RaceActive = true;
+         s.RaceActive = true;
          pad->Press(SDL_CONTROLLER_BUTTON_A, false);
        },
        {}, true},
@@ -128,7 +130,7 @@ TEST(GamepadWindow, APadPluggedIntoTheRunningGamePlaysBesideTheKeyboard) {
     if (next > 0) {
       const Step& done = steps[next - 1];
       EXPECT_EQ(FlagsSet(*form), done.flags) << done.what;
-      EXPECT_EQ(form->TheGame.State.RaceActive, done.race) << done.what;
+      EXPECT_EQ(s.RaceActive, done.race) << done.what;
     }
     if (next < steps.size()) steps[next++].act();
   };
@@ -155,7 +157,7 @@ TEST(GamepadWindow, APadPluggedIntoTheRunningGamePlaysBesideTheKeyboard) {
   EXPECT_EQ(pauses, (Names{"paused", "released, still paused", "going on"}));
   EXPECT_TRUE(form->Script.Ticks()) << "the timers go on after the pause";
   EXPECT_EQ(FlagsSet(*form), steps.back().flags) << "Start held nothing else down or up";
-  EXPECT_EQ(form->TheGame.State.Energy, 10) << "the pad's A in the menu was one Enter";
+  EXPECT_EQ(s.Energy, 10) << "the pad's A in the menu was one Enter";
   pad.reset();
   Application.Reset();
 }

@@ -102,11 +102,12 @@ TEST_F(Ghosts, GAfterAWreckLeavesTheCrashLineToBeRead) {
     Key(b, 100, VK_RETURN);
     Key(b, 1400, 'G');
   });
+  GameState& s = game.TheGame.State;
   RunTo(990);
-  ASSERT_TRUE(game.TheGame.State.RaceActive);
-  game.TheGame.State.Energy = 1;
+  ASSERT_TRUE(s.RaceActive);
+  s.Energy = 1;
   RunTo(1600);
-  ASSERT_TRUE(game.TheGame.State.Crashed && game.TheGame.State.RaceActive) << "the wreck drifts";
+  ASSERT_TRUE(s.Crashed && s.RaceActive) << "the wreck drifts";
   ASSERT_EQ(game.TheGame.Ghosts.Shown, GhostShow::Rival);
   TCanvas copy(320, 240);
   const std::vector<Pixel>& shown = game.Image1.Canvas().Pixels();
@@ -162,39 +163,44 @@ TEST_F(Ghosts, TheRivalIsDrawnAtTheRaceTimeSlowedByFivePercent) {
     Key(b, 100, VK_RETURN);
     b.Add(300, BackendEvent::KeyDown, VK_UP);
   });
-  game.TheGame.Ghosts.Shown = GhostShow::Rival;
-  RunTo(90, [&](int64_t) { EXPECT_TRUE(game.TheGame.Ghosts.ToDraw(game.TheGame.State, game.TheGame.Window.StepMs()).empty()) << "none in the title menu"; });
+  GameState& s = game.TheGame.State;
+  RaceGhosts& raceGhosts = game.TheGame.Ghosts;
+  raceGhosts.Shown = GhostShow::Rival;
+  RunTo(90, [&](int64_t) {
+    EXPECT_TRUE(raceGhosts.ToDraw(s, game.TheGame.Window.StepMs()).empty()) << "none in the title menu";
+  });
   RunTo(2500);
-  ASSERT_TRUE(game.TheGame.State.RaceActive);
-  ASSERT_TRUE(game.TheGame.Ghosts.Rival().has_value());
-  EXPECT_EQ(*game.TheGame.Ghosts.Rival(), Straight(400));
+  ASSERT_TRUE(s.RaceActive);
+  ASSERT_TRUE(raceGhosts.Rival().has_value());
+  EXPECT_EQ(*raceGhosts.Rival(), Straight(400));
   const int64_t stepMs = game.Timer1.EffectiveInterval();
-  EXPECT_GT(game.TheGame.Ghosts.RaceSteps() * stepMs, 2000);
-  const std::vector<GhostDraw> ghosts = game.TheGame.Ghosts.ToDraw(game.TheGame.State, game.TheGame.Window.StepMs());
+  EXPECT_GT(raceGhosts.RaceSteps() * stepMs, 2000);
+  const std::vector<GhostDraw> ghosts = raceGhosts.ToDraw(s, game.TheGame.Window.StepMs());
   ASSERT_EQ(ghosts.size(), 1u);
-  const std::optional<GhostPose> want = PoseAt(Straight(400), RivalPathMs(game.TheGame.Ghosts.RaceSteps() * stepMs));
+  const std::optional<GhostPose> want = PoseAt(Straight(400), RivalPathMs(raceGhosts.RaceSteps() * stepMs));
   ASSERT_TRUE(want.has_value());
   EXPECT_EQ(ghosts[0].pose, *want);
-  EXPECT_LT(ghosts[0].pose.x, 10000 + 100 * game.TheGame.Ghosts.RaceSteps() * stepMs / 50) << "behind the path's own time";
+  EXPECT_LT(ghosts[0].pose.x, 10000 + 100 * raceGhosts.RaceSteps() * stepMs / 50) << "behind the path's own time";
   // Off again: nothing to draw.
-  game.TheGame.Ghosts.Shown = GhostShow::Off;
-  EXPECT_TRUE(game.TheGame.Ghosts.ToDraw(game.TheGame.State, game.TheGame.Window.StepMs()).empty());
+  raceGhosts.Shown = GhostShow::Off;
+  EXPECT_TRUE(raceGhosts.ToDraw(s, game.TheGame.Window.StepMs()).empty());
   // Past the ghost's last pose the rival is gone.
-  game.TheGame.Ghosts.Shown = GhostShow::Rival;
+  raceGhosts.Shown = GhostShow::Rival;
   RunTo(22500);
-  EXPECT_TRUE(game.TheGame.Ghosts.ToDraw(game.TheGame.State, game.TheGame.Window.StepMs()).empty());
+  EXPECT_TRUE(raceGhosts.ToDraw(s, game.TheGame.Window.StepMs()).empty());
 }
 
 TEST_F(Ghosts, ADamagedRivalGhostIsNamedOnceAndTheRaceRunsWithout) {
   data.Write("track/demo.ghost", "plinor-ghost 1\ntrack Demo\nstep-ms 50\nposes 3\n0 0 0 0\n");
   TForm1& game = Begin([](ScriptedBackend& b) { Key(b, 100, VK_RETURN); });
-  game.TheGame.Ghosts.Shown = GhostShow::Both;
+  RaceGhosts& raceGhosts = game.TheGame.Ghosts;
+  raceGhosts.Shown = GhostShow::Both;
   ::testing::internal::CaptureStderr();
   RunTo(600);
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_TRUE(game.TheGame.State.RaceActive);
-  EXPECT_FALSE(game.TheGame.Ghosts.Rival().has_value());
-  EXPECT_TRUE(game.TheGame.Ghosts.ToDraw(game.TheGame.State, game.TheGame.Window.StepMs()).empty());
+  EXPECT_FALSE(raceGhosts.Rival().has_value());
+  EXPECT_TRUE(raceGhosts.ToDraw(game.TheGame.State, game.TheGame.Window.StepMs()).empty());
   EXPECT_NE(said.find("the rival's ghost"), std::string::npos) << said;
   EXPECT_NE(said.find("demo.ghost is damaged (the file ends after 1 of 3 poses): the race goes without it"),
             std::string::npos)
@@ -208,16 +214,18 @@ TEST_F(Ghosts, AFinishThatBeatsTheBestLapKeepsThatLapsPosesWhichTheNextRaceRepla
     Key(b, 2200, VK_SPACE);   // leaves the results
     Key(b, 2500, VK_RETURN);  // the next race
   });
+  GameState& s = game.TheGame.State;
+  RaceGhosts& raceGhosts = game.TheGame.Ghosts;
   // Each lap begins as Lap rises, the vehicle placed anew where it begins.
   ::testing::internal::CaptureStderr();
   RunTo(1100, [&](int64_t t) {
-    if (t == 300) game.TheGame.State.Lap = 1, game.TheGame.State.PosX = 3000;
-    if (t == 500) game.TheGame.State.Lap = 2, game.TheGame.State.PosX = 5000;
-    if (t == 700) game.TheGame.State.Lap = 3, game.TheGame.State.PosX = 7000;
+    if (t == 300) s.Lap = 1, s.PosX = 3000;
+    if (t == 500) s.Lap = 2, s.PosX = 5000;
+    if (t == 700) s.Lap = 3, s.PosX = 7000;
     if (t == 1000) StampAFinishedRace(game);
   });
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string(kApplicationTitle) + ": GAME OVER\n");
-  ASSERT_FALSE(game.TheGame.State.RaceActive);
+  ASSERT_FALSE(s.RaceActive);
   const GhostRead kept = ReadGhostFile(player.Root() / "best" / "demo.ghost", "Demo");
   ASSERT_EQ(kept.damage, "");
   ASSERT_TRUE(kept.path.has_value());
@@ -230,14 +238,14 @@ TEST_F(Ghosts, AFinishThatBeatsTheBestLapKeepsThatLapsPosesWhichTheNextRaceRepla
   EXPECT_EQ(int64_t(best.poses.size()), 200 / best.stepMs + 1);
 
   // The next race reads it and replays it from the start of each lap.
-  game.TheGame.Ghosts.Shown = GhostShow::BestLap;
+  raceGhosts.Shown = GhostShow::BestLap;
   RunTo(2700);
-  ASSERT_TRUE(game.TheGame.State.RaceActive);
-  ASSERT_TRUE(game.TheGame.Ghosts.BestLap().has_value());
-  EXPECT_EQ(*game.TheGame.Ghosts.BestLap(), best);
-  const std::vector<GhostDraw> ghosts = game.TheGame.Ghosts.ToDraw(game.TheGame.State, game.TheGame.Window.StepMs());
+  ASSERT_TRUE(s.RaceActive);
+  ASSERT_TRUE(raceGhosts.BestLap().has_value());
+  EXPECT_EQ(*raceGhosts.BestLap(), best);
+  const std::vector<GhostDraw> ghosts = raceGhosts.ToDraw(s, game.TheGame.Window.StepMs());
   ASSERT_EQ(ghosts.size(), 1u);
-  const std::optional<GhostPose> want = PoseAt(best, game.TheGame.Ghosts.RaceSteps() * game.Timer1.EffectiveInterval());
+  const std::optional<GhostPose> want = PoseAt(best, raceGhosts.RaceSteps() * game.Timer1.EffectiveInterval());
   ASSERT_TRUE(want.has_value());
   EXPECT_EQ(ghosts[0].pose, *want);
 }
@@ -250,19 +258,20 @@ TEST_F(Ghosts, AFinishUnderANameNoTrackCanHaveWritesNoFileAndSaysWhy) {
     Key(b, 100, VK_RETURN);
     Key(b, 2000, VK_RETURN);  // closes the box
   });
+  GameState& s = game.TheGame.State;
   ::testing::internal::CaptureStderr();
   RunTo(2100, [&](int64_t t) {
-    if (t == 300) game.TheGame.State.Lap = 1, game.TheGame.State.PosX = 3000;
-    if (t == 500) game.TheGame.State.Lap = 2, game.TheGame.State.PosX = 5000;
-    if (t == 700) game.TheGame.State.Lap = 3, game.TheGame.State.PosX = 7000;
-    if (t == 1000) StampAFinishedRace(game), game.TheGame.State.TrackName = "../../outside";
+    if (t == 300) s.Lap = 1, s.PosX = 3000;
+    if (t == 500) s.Lap = 2, s.PosX = 5000;
+    if (t == 700) s.Lap = 3, s.PosX = 7000;
+    if (t == 1000) StampAFinishedRace(game), s.TrackName = "../../outside";
   });
   const std::string refused = "'../../outside' is not a track name (" + std::string(TrackNameRule()) + ")";
   // The best lap's ghost goes with the best times it belongs to, so the one
   // refusal of the name tells of both.
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "plinor: best times not written: " + refused + "\n" + kApplicationTitle + ": GAME OVER\n");
-  EXPECT_FALSE(game.TheGame.State.RaceActive);
+  EXPECT_FALSE(s.RaceActive);
   EXPECT_FALSE(std::filesystem::exists(player.Root() / "best"));
   EXPECT_FALSE(std::filesystem::exists(player.Root().parent_path() / "outside.ghost"));
   EXPECT_FALSE(std::filesystem::exists(player.Root().parent_path() / "outside.ini"));
@@ -296,12 +305,13 @@ TEST_F(Ghosts, ADamagedBestLapGhostIsKeptAsideAndTheNextBestLapWrittenBesideIt) 
   player.Write("best/demo.ghost", damaged);
   player.Write("best/demo.ghost.damaged", "an older one");
   TForm1& game = Begin([](ScriptedBackend& b) { Key(b, 100, VK_RETURN); });
+  GameState& s = game.TheGame.State;
   game.TheGame.Ghosts.Shown = GhostShow::BestLap;
   ::testing::internal::CaptureStderr();
   RunTo(1100, [&](int64_t t) {
-    if (t == 300) game.TheGame.State.Lap = 1;
-    if (t == 500) game.TheGame.State.Lap = 2;
-    if (t == 700) game.TheGame.State.Lap = 3;
+    if (t == 300) s.Lap = 1;
+    if (t == 500) s.Lap = 2;
+    if (t == 700) s.Lap = 3;
     if (t == 1000) StampAFinishedRace(game);
   });
   const std::string said = ::testing::internal::GetCapturedStderr();

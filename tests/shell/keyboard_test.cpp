@@ -44,25 +44,27 @@ TEST(Keyboard, EveryFlagKeyFollowsItsKey) {
   };
   for (const Case& c : cases) {
     TForm1 form;
+    GameState& s = form.TheGame.State;
     Play(form, {Down(c.key, ssShift)});
-    EXPECT_TRUE(form.TheGame.State.*c.flag) << "key " << c.key;
+    EXPECT_TRUE(s.*c.flag) << "key " << c.key;
     Play(form, {Down(c.key), Down(c.key)});  // repeats keep it set
-    EXPECT_TRUE(form.TheGame.State.*c.flag) << "key " << c.key;
+    EXPECT_TRUE(s.*c.flag) << "key " << c.key;
     Play(form, {Up(c.key)});
-    EXPECT_FALSE(form.TheGame.State.*c.flag) << "key " << c.key;
+    EXPECT_FALSE(s.*c.flag) << "key " << c.key;
   }
 }
 
 TEST(Keyboard, EnterAddsTenEnergyOnEveryKeyDown) {
   TForm1 form;
-  form.TheGame.State.Energy = 1000;
+  GameState& s = form.TheGame.State;
+  s.Energy = 1000;
   Play(form, {Down(VK_RETURN)});
-  EXPECT_EQ(form.TheGame.State.Energy, 1010);
-  EXPECT_TRUE(form.TheGame.State.KeySelect);
+  EXPECT_EQ(s.Energy, 1010);
+  EXPECT_TRUE(s.KeySelect);
   Play(form, {Down(VK_RETURN), Down(VK_RETURN), Down(VK_RETURN), Down(VK_RETURN), Down(VK_RETURN),
               Up(VK_RETURN)});
-  EXPECT_EQ(form.TheGame.State.Energy, 1060) << "first press and five repeats";
-  EXPECT_FALSE(form.TheGame.State.KeySelect);
+  EXPECT_EQ(s.Energy, 1060) << "first press and five repeats";
+  EXPECT_FALSE(s.KeySelect);
 }
 
 TEST(Keyboard, EnterHeldForEverStopsAtTheTopOfTheRange) {
@@ -74,13 +76,14 @@ TEST(Keyboard, EnterHeldForEverStopsAtTheTopOfTheRange) {
 
 TEST(Keyboard, SpaceTogglesWallsOnEveryKeyDown) {
   TForm1 form;
-  form.TheGame.State.WallsSolid = true;
+  GameState& s = form.TheGame.State;
+  s.WallsSolid = true;
   Play(form, {Down(VK_SPACE), Up(VK_SPACE)});
-  EXPECT_FALSE(form.TheGame.State.WallsSolid) << "one press toggles";
+  EXPECT_FALSE(s.WallsSolid) << "one press toggles";
   Play(form, {Down(VK_SPACE), Down(VK_SPACE), Up(VK_SPACE)});
-  EXPECT_FALSE(form.TheGame.State.WallsSolid) << "press plus one repeat: an even count leaves it";
+  EXPECT_FALSE(s.WallsSolid) << "press plus one repeat: an even count leaves it";
   Play(form, {Down(VK_SPACE), Down(VK_SPACE), Down(VK_SPACE), Up(VK_SPACE)});
-  EXPECT_TRUE(form.TheGame.State.WallsSolid) << "an odd count toggles";
+  EXPECT_TRUE(s.WallsSolid) << "an odd count toggles";
 }
 
 TEST(Keyboard, EnterAndSpaceShareKeySelect) {
@@ -93,24 +96,26 @@ TEST(Keyboard, EnterAndSpaceShareKeySelect) {
 
 TEST(Keyboard, OtherKeysAndModifiersChangeNothing) {
   TForm1 form;
-  form.TheGame.State.Energy = 1000;
-  form.TheGame.State.WallsSolid = true;
-  const std::string before = GameStateJson(form.TheGame.State, form.TheGame.Dib.get());
+  GameState& s = form.TheGame.State;
+  s.Energy = 1000;
+  s.WallsSolid = true;
+  const std::string before = GameStateJson(s, form.TheGame.Dib.get());
   for (TKey k : {TKey(VK_SHIFT), TKey(VK_CONTROL), TKey(VK_MENU), TKey(VK_ESCAPE), TKey('A'),
                  TKey('Z'), TKey('0'), TKey(VK_F1), TKey(0), TKey(65535)}) {
     Play(form, {Down(k, ssShift | ssCtrl), Up(k, ssShift)});
   }
-  EXPECT_EQ(GameStateJson(form.TheGame.State, form.TheGame.Dib.get()), before);
+  EXPECT_EQ(GameStateJson(s, form.TheGame.Dib.get()), before);
 }
 
 TEST(Keyboard, KeyUpClearsAFlagTheMenuAlreadyCleared) {
   TForm1 form;
+  GameState& s = form.TheGame.State;
   Play(form, {Down(VK_UP)});
-  form.TheGame.State.KeyUp = false;  // the menu acted on it
+  s.KeyUp = false;  // the menu acted on it
   Play(form, {Up(VK_UP)});
-  EXPECT_FALSE(form.TheGame.State.KeyUp);
+  EXPECT_FALSE(s.KeyUp);
   Play(form, {Down(VK_UP)});
-  EXPECT_TRUE(form.TheGame.State.KeyUp) << "the next repeat sets it again";
+  EXPECT_TRUE(s.KeyUp) << "the next repeat sets it again";
 }
 
 }  // namespace
@@ -124,31 +129,33 @@ void Press(TForm1& form, TKey key, bool down) {
 
 TEST(Pause, OnlyARacePausesAndAPausedRaceTakesNoNewKey) {
   TForm1 form;
+  ComfortKeys& comforts = form.TheGame.Comforts;
+  GameState& s = form.TheGame.State;
   Press(form, 'P', true);
   Press(form, 'P', false);
-  EXPECT_FALSE(form.TheGame.Comforts.Paused()) << "the title menu does not pause";
+  EXPECT_FALSE(comforts.Paused()) << "the title menu does not pause";
   EXPECT_TRUE(form.Painting.Ticks());
 
-  form.TheGame.State.RaceActive = true;
-  form.TheGame.State.KeyLeft = true;
+  s.RaceActive = true;
+  s.KeyLeft = true;
   Press(form, 'P', true);
-  ASSERT_TRUE(form.TheGame.Comforts.Paused());
+  ASSERT_TRUE(comforts.Paused());
   for (TTimer* t : {&form.Painting, &form.Timer1, &form.Zaehler}) EXPECT_FALSE(t->Ticks());
   Press(form, 'P', true);  // the key's repeat
-  EXPECT_TRUE(form.TheGame.Comforts.Paused()) << "a held P toggles once";
-  const int32_t energy = form.TheGame.State.Energy;
+  EXPECT_TRUE(comforts.Paused()) << "a held P toggles once";
+  const int32_t energy = s.Energy;
   Press(form, VK_RETURN, true);
   Press(form, VK_UP, true);
-  EXPECT_EQ(form.TheGame.State.Energy, energy) << "Enter adds no energy while paused";
-  EXPECT_FALSE(form.TheGame.State.KeyUp) << "no flag is set while paused";
+  EXPECT_EQ(s.Energy, energy) << "Enter adds no energy while paused";
+  EXPECT_FALSE(s.KeyUp) << "no flag is set while paused";
   Press(form, VK_LEFT, false);
-  EXPECT_FALSE(form.TheGame.State.KeyLeft) << "a key that comes up clears its flag";
+  EXPECT_FALSE(s.KeyLeft) << "a key that comes up clears its flag";
   Press(form, 'P', false);
   Press(form, 'P', true);
-  EXPECT_FALSE(form.TheGame.Comforts.Paused());
+  EXPECT_FALSE(comforts.Paused());
   EXPECT_TRUE(form.Painting.Ticks() && form.Timer1.Ticks() && form.Zaehler.Ticks());
   Press(form, VK_UP, true);
-  EXPECT_TRUE(form.TheGame.State.KeyUp) << "keys act again";
+  EXPECT_TRUE(s.KeyUp) << "keys act again";
 }
 
 }  // namespace

@@ -80,31 +80,32 @@ TEST_F(MenuTrackRun, RightChoosesTheNextTrackWhoseSkyAndMapsTheMenuShowsAndStart
   ScriptedBackend& window = *backend;
   ASSERT_TRUE(StartScriptedGame(std::move(backend)));
   TForm1& game = *Form1;
+  GameState& s = game.TheGame.State;
   ::testing::internal::CaptureStderr();
-  const GameState atStart = game.TheGame.State;
+  const GameState atStart = s;
   std::vector<Pixel> menuFrame;
   for (int64_t frame = 0; frame <= 800; frame += 10) {
     window.clockMs = frame;
     ASSERT_TRUE(Application.Step()) << frame;
     if (frame == 290) {
-      EXPECT_EQ(game.TheGame.State.TrackName, "Demo");
+      EXPECT_EQ(s.TrackName, "Demo");
       menuFrame = game.Image1.Canvas().Pixels();
     }
     if (frame == 390) {
-      EXPECT_EQ(game.TheGame.State.TrackName, "Mesa") << "Right chose the next track";
-      EXPECT_EQ(game.TheGame.State.ProbeAhead, 9 + 10) << "the camera is over Mesa's maps";
-      EXPECT_FALSE(game.TheGame.State.RaceActive);
+      EXPECT_EQ(s.TrackName, "Mesa") << "Right chose the next track";
+      EXPECT_EQ(s.ProbeAhead, 9 + 10) << "the camera is over Mesa's maps";
+      EXPECT_FALSE(s.RaceActive);
       EXPECT_NE(game.Image1.Canvas().Pixels(), menuFrame);
     }
     if (frame == 490) {
       EXPECT_EQ(Application.OpenBoxes(), 1u) << "Nosky's error";
-      EXPECT_EQ(game.TheGame.State.TrackName, "Mesa") << "the track before stays";
-      EXPECT_EQ(game.TheGame.State.ProbeAhead, 9 + 10);
+      EXPECT_EQ(s.TrackName, "Mesa") << "the track before stays";
+      EXPECT_EQ(s.ProbeAhead, 9 + 10);
     }
   }
-  EXPECT_TRUE(game.TheGame.State.RaceActive);
-  EXPECT_EQ(game.TheGame.State.LapCount, 5) << "Start raced Mesa";
-  EXPECT_EQ(game.TheGame.State.HudLapTotal, 6);
+  EXPECT_TRUE(s.RaceActive);
+  EXPECT_EQ(s.LapCount, 5) << "Start raced Mesa";
+  EXPECT_EQ(s.HudLapTotal, 6);
   EXPECT_EQ(atStart.TrackName, "Demo");
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("Track\\Noskyz.bmp"), std::string::npos);
 }
@@ -151,18 +152,19 @@ TEST_P(MenuTrackOddFile, LeftShowsTheErrorBoxAndKeepsTheTrackBefore) {
   ScriptedBackend& window = *backend;
   ASSERT_TRUE(StartScriptedGame(std::move(backend)));
   TForm1& game = *Form1;
+  GameState& s = game.TheGame.State;
   ::testing::internal::CaptureStderr();
   for (int64_t frame = 0; frame <= 700; frame += 10) {
     window.clockMs = frame;
     ASSERT_TRUE(Application.Step()) << frame;
     if (frame == 490) {
       EXPECT_EQ(Application.OpenBoxes(), 1u) << "the odd file's error";
-      EXPECT_EQ(game.TheGame.State.TrackName, "Demo") << "the track before stays";
-      EXPECT_EQ(game.TheGame.State.ProbeAhead, 7 + 10) << "the camera is over Demo's maps";
+      EXPECT_EQ(s.TrackName, "Demo") << "the track before stays";
+      EXPECT_EQ(s.ProbeAhead, 7 + 10) << "the camera is over Demo's maps";
     }
   }
   EXPECT_EQ(Application.OpenBoxes(), 0u);
-  EXPECT_FALSE(game.TheGame.State.RaceActive);
+  EXPECT_FALSE(s.RaceActive);
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find(std::string("Bitmap ist ungültig (Track\\") + GetParam().file + ": keine gewöhnliche Datei)"),
             std::string::npos)

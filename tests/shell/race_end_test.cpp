@@ -39,12 +39,15 @@ TEST_F(RaceEnd, TheFinishHoldsItsFrameUnderTheBoxThenTheResultsThenEnterBringsTh
     b.Add(2000, BackendEvent::KeyDown, VK_RETURN);  // Start again
     b.Add(2060, BackendEvent::KeyUp, VK_RETURN);
   });
+  GameState& s = game.TheGame.State;
+  TrackBests& bests = game.TheGame.Bests;
+  RaceEnding& end = game.TheGame.End;
   ::testing::internal::CaptureStderr();
   uint64_t finishVersion = 0;
   std::vector<Pixel> lastRaceFrame;
   RunTo(1190, [&](int64_t t) {
     if (t == 1000) {
-      ASSERT_TRUE(game.TheGame.State.RaceActive);
+      ASSERT_TRUE(s.RaceActive);
       StampAFinishedRace(game);
     }
     if (t == 1010) {  // the frame drawn at 1000, before the step that finished
@@ -52,34 +55,34 @@ TEST_F(RaceEnd, TheFinishHoldsItsFrameUnderTheBoxThenTheResultsThenEnterBringsTh
       finishVersion = game.Image1.Canvas().Version();
     }
   });
-  EXPECT_FALSE(game.TheGame.State.RaceActive);
+  EXPECT_FALSE(s.RaceActive);
   EXPECT_EQ(Application.OpenBoxes(), 1u);
   EXPECT_EQ(game.Image1.Canvas().Version(), finishVersion) << "under the box the last race frame stays";
   EXPECT_EQ(game.Image1.Canvas().Pixels(), lastRaceFrame);
-  EXPECT_FALSE(game.TheGame.End.ShowsResults());
+  EXPECT_FALSE(end.ShowsResults());
 
   // The box goes with the Enter at 1200; its repeats leave the results alone.
   RunTo(1590);
   EXPECT_EQ(Application.OpenBoxes(), 0u);
-  EXPECT_TRUE(game.TheGame.End.ShowsResults()) << "neither the Enter that closed the box nor its repeats, nor Down, ended them";
+  EXPECT_TRUE(end.ShowsResults()) << "neither the Enter that closed the box nor its repeats, nor Down, ended them";
   EXPECT_NE(game.Image1.Canvas().Pixels(), lastRaceFrame) << "the results are over the frame";
   const Pixel middle = game.Image1.Canvas().At(160, 120);
   EXPECT_TRUE(middle == 0x000000 || middle == 0xFFFFFF || middle == 0xFFD040) << std::hex << middle;
-  EXPECT_FALSE(game.TheGame.State.RaceActive) << "no race started under the results";
-  EXPECT_TRUE(game.TheGame.State.ShowStartSel) << "the Down never reached the menu";
+  EXPECT_FALSE(s.RaceActive) << "no race started under the results";
+  EXPECT_TRUE(s.ShowStartSel) << "the Down never reached the menu";
 
   // Every time of the first race on this track is a best, written at the finish.
-  EXPECT_EQ(game.TheGame.Bests.Times().race, 7550);
-  EXPECT_EQ(game.TheGame.Bests.Times().lap, 1700);
-  EXPECT_EQ(ReadBestTimes(player.Root(), "Demo").times, game.TheGame.Bests.Times());
+  EXPECT_EQ(bests.Times().race, 7550);
+  EXPECT_EQ(bests.Times().lap, 1700);
+  EXPECT_EQ(ReadBestTimes(player.Root(), "Demo").times, bests.Times());
 
   // Space leaves the results; the menu is drawn again and Enter starts the next race.
   RunTo(1700);
-  EXPECT_FALSE(game.TheGame.End.ShowsResults());
+  EXPECT_FALSE(end.ShowsResults());
   EXPECT_NE(game.Image1.Canvas().Pixels(), lastRaceFrame);
   RunTo(2200);
-  EXPECT_TRUE(game.TheGame.State.RaceActive) << "the menu takes Enter again";
-  EXPECT_EQ(game.TheGame.State.Lap, 0);
+  EXPECT_TRUE(s.RaceActive) << "the menu takes Enter again";
+  EXPECT_EQ(s.Lap, 0);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string(kApplicationTitle) + ": GAME OVER\n");
 }
 
@@ -92,16 +95,17 @@ TEST_F(RaceEnd, ARaceSlowerThanTheBestKeepsTheBestAndItsFile) {
     b.Add(100, BackendEvent::KeyDown, VK_RETURN);
     b.Add(160, BackendEvent::KeyUp, VK_RETURN);
   });
+  TrackBests& bests = game.TheGame.Bests;
   ::testing::internal::CaptureStderr();
   RunTo(1100, [&](int64_t t) {
     if (t == 1000) StampAFinishedRace(game);
   });
   ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(game.TheGame.State.RaceActive);
-  EXPECT_EQ(game.TheGame.Bests.Times().race, 7000);
-  EXPECT_EQ(game.TheGame.Bests.Times().lap, 1600);
-  EXPECT_EQ(game.TheGame.Bests.Times().checkpoints[4][0], 7550) << "the checkpoints it did beat";
-  EXPECT_EQ(ReadBestTimes(player.Root(), "Demo").times, game.TheGame.Bests.Times());
+  EXPECT_EQ(bests.Times().race, 7000);
+  EXPECT_EQ(bests.Times().lap, 1600);
+  EXPECT_EQ(bests.Times().checkpoints[4][0], 7550) << "the checkpoints it did beat";
+  EXPECT_EQ(ReadBestTimes(player.Root(), "Demo").times, bests.Times());
 }
 
 // Escape and the pad's Back both ask; Escape or Back again goes on, Enter or A leaves.
@@ -138,12 +142,13 @@ TEST_F(RaceEnd, AWreckSaysWhyOverTheDriftingView) {
     Clean();
     frame = 0;
     TForm1& game = Begin([](ScriptedBackend& b) { Key(b, 100, VK_RETURN); });
+    GameState& s = game.TheGame.State;
     RunTo(990);
-    ASSERT_TRUE(game.TheGame.State.RaceActive);
+    ASSERT_TRUE(s.RaceActive);
     c.wreck(game);
     RunTo(1500);
-    ASSERT_TRUE(game.TheGame.State.Crashed);
-    ASSERT_TRUE(game.TheGame.State.RaceActive) << "the wreck still drifts";
+    ASSERT_TRUE(s.Crashed);
+    ASSERT_TRUE(s.RaceActive) << "the wreck still drifts";
     const auto drawnOver = [&](CrashCause cause) {
       TCanvas copy(320, 240);
       const std::vector<Pixel>& shown = game.Image1.Canvas().Pixels();
@@ -182,33 +187,34 @@ TEST_F(RaceEnd, EscapeOrBackPausesAndAsksAndTheAnswerLeavesWithoutARecordOrGoesO
       b.Add(1120, BackendEvent::KeyUp, VK_LEFT);
       c.answer(b, 1500);
     });
+    GameState& s = game.TheGame.State;
     // The record of an earlier race, which a race that is left must not replace.
     RunTo(90, [&](int64_t t) {
-      if (t == 0) game.TheGame.State.CpTimes[2][5] = 12345;
+      if (t == 0) s.CpTimes[2][5] = 12345;
     });
     RunTo(990);
-    ASSERT_TRUE(game.TheGame.State.RaceActive);
-    EXPECT_EQ(game.TheGame.State.CpTimes[2][5], 0) << "the race started afresh";
+    ASSERT_TRUE(s.RaceActive);
+    EXPECT_EQ(s.CpTimes[2][5], 0) << "the race started afresh";
     RunTo(1090);
     EXPECT_TRUE(game.TheGame.End.AsksToLeave());
     EXPECT_TRUE(game.TheGame.Comforts.Paused());
-    const GameState asked = game.TheGame.State;
+    const GameState asked = s;
     RunTo(1490);
-    EXPECT_EQ(game.TheGame.State, asked) << "nothing moves while the question stands";
-    EXPECT_FALSE(game.TheGame.State.KeyLeft);
+    EXPECT_EQ(s, asked) << "nothing moves while the question stands";
+    EXPECT_FALSE(s.KeyLeft);
     RunTo(1590);
     EXPECT_FALSE(game.TheGame.End.AsksToLeave());
     EXPECT_FALSE(game.TheGame.Comforts.Paused());
-    EXPECT_EQ(game.TheGame.State.RaceActive, !c.leaves);
+    EXPECT_EQ(s.RaceActive, !c.leaves);
     if (c.leaves) {
-      EXPECT_TRUE(game.TheGame.State.ShowStartSel);
+      EXPECT_TRUE(s.ShowStartSel);
       EXPECT_TRUE(game.menu.Enabled());
-      EXPECT_EQ(game.TheGame.State.CpTimes[2][5], 12345) << "the record is the one before the race";
+      EXPECT_EQ(s.CpTimes[2][5], 12345) << "the record is the one before the race";
       EXPECT_EQ(ReadBestTimes(player.Root(), "Demo").found, false) << "no best times";
     } else {
-      const int32_t speed = game.TheGame.State.Speed;
+      const int32_t speed = s.Speed;
       RunTo(1800);
-      EXPECT_GT(game.TheGame.State.Speed, speed) << "the race goes on, the throttle still held";
+      EXPECT_GT(s.Speed, speed) << "the race goes on, the throttle still held";
     }
     Application.Reset();
     Form1 = nullptr;
@@ -288,13 +294,14 @@ TEST_F(RaceEnd, AKeyHeldAsksAnswersOrEndsTheResultsOnceAndItsRepeatsDoNothing) {
 
 TEST_F(RaceEnd, EscapeInTheTitleMenuDoesNothing) {
   TForm1& game = Begin([](ScriptedBackend& b) { Key(b, 500, VK_ESCAPE); Pad(b, 700, PadControl::Back); });
+  GameState& s = game.TheGame.State;
   RunTo(100);
-  const bool title = game.TheGame.State.ShowTitle;
+  const bool title = s.ShowTitle;
   RunTo(1000);
   EXPECT_FALSE(game.TheGame.End.AsksToLeave());
-  EXPECT_FALSE(game.TheGame.State.RaceActive);
-  EXPECT_EQ(game.TheGame.State.ShowTitle, title);
-  EXPECT_TRUE(game.TheGame.State.ShowStartSel);
+  EXPECT_FALSE(s.RaceActive);
+  EXPECT_EQ(s.ShowTitle, title);
+  EXPECT_TRUE(s.ShowStartSel);
   EXPECT_FALSE(Application.Terminated());
 }
 

@@ -40,15 +40,16 @@ inline void Key(ScriptedBackend& b, int64_t ms, TKey key) {
 // clock's texts: laps of 21.5, 18, 17 and 19 seconds, the first with the
 // run-up to the line; the third (17 s) is the best.
 inline void StampAFinishedRace(TForm1& game) {
+  GameState& s = game.TheGame.State;
   const int64_t crossings[] = {150, 2150, 3950, 5650, 7550};
-  for (size_t lap = 0; lap < 5; ++lap) game.TheGame.State.CpTimes[lap][0] = HundredthsToClockValue(crossings[lap]);
+  for (size_t lap = 0; lap < 5; ++lap) s.CpTimes[lap][0] = HundredthsToClockValue(crossings[lap]);
   int64_t begun = 0;
   for (size_t lap = 0; lap < 4; ++lap) {
-    game.TheGame.State.LapTimes[lap] = CheckpointClockText(HundredthsToClockValue(crossings[lap + 1] - begun));
+    s.LapTimes[lap] = CheckpointClockText(HundredthsToClockValue(crossings[lap + 1] - begun));
     begun = crossings[lap + 1];
   }
-  game.TheGame.State.LapTimes[4] = "";
-  game.TheGame.State.Lap = game.TheGame.State.LapCount + 1;
+  s.LapTimes[4] = "";
+  s.Lap = s.LapCount + 1;
 }
 
 class ScriptedGame : public AppTest {

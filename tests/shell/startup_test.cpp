@@ -28,32 +28,32 @@ TEST(StartUp, CompleteStartGivesTheStartValues) {
   data.WriteCatalogue();
   data.WriteTrackMaps("Demo", 7);
   TForm1 form;
+  GameState& s = form.TheGame.State;
   ASSERT_EQ(StartUp(form), "");
 
   EXPECT_EQ(form.ClientWidth(), 320);
   EXPECT_EQ(form.ClientHeight(), 240);
   EXPECT_EQ(form.Caption(), "Plinor");
-  EXPECT_FALSE(form.TheGame.State.RaceActive);
-  for (bool v : {form.TheGame.State.ShowTitle, form.TheGame.State.ShowStart, form.TheGame.State.ShowStartSel, form.TheGame.State.ShowOptions, form.TheGame.State.ShowExit,
-                 form.TheGame.State.WallsSolid}) {
+  EXPECT_FALSE(s.RaceActive);
+  for (bool v : {s.ShowTitle, s.ShowStart, s.ShowStartSel, s.ShowOptions, s.ShowExit, s.WallsSolid}) {
     EXPECT_TRUE(v);
   }
-  EXPECT_FALSE(form.TheGame.State.ShowOptionsSel);
-  EXPECT_FALSE(form.TheGame.State.ShowExitSel);
-  EXPECT_EQ(form.TheGame.State.Energy, 1000);
-  EXPECT_EQ(form.TheGame.State.EnergyMax, 1000);
-  EXPECT_EQ(form.TheGame.State.EnergyPercent, 50);
-  EXPECT_EQ(form.TheGame.State.HudLapTotal, 8);
-  EXPECT_EQ(form.TheGame.State.Horizon, -40);
-  EXPECT_EQ(form.TheGame.State.PosX, 8000);
-  EXPECT_EQ(form.TheGame.State.PosY, 8000);
-  EXPECT_EQ(form.TheGame.State.Angle, 1536);
-  EXPECT_EQ(form.TheGame.State.TrackName, "Demo");
-  EXPECT_EQ(form.TheGame.State.LapTimes[0], "");
-  for (int i = 1; i <= 8; ++i) EXPECT_EQ(form.TheGame.State.LapTimes[i], "00.00.00");
-  EXPECT_EQ(form.TheGame.State.Lap, 0);
-  EXPECT_EQ(form.TheGame.State.RaceTimeText, "");
-  EXPECT_EQ(form.TheGame.State.CheckpointClock, 0);
+  EXPECT_FALSE(s.ShowOptionsSel);
+  EXPECT_FALSE(s.ShowExitSel);
+  EXPECT_EQ(s.Energy, 1000);
+  EXPECT_EQ(s.EnergyMax, 1000);
+  EXPECT_EQ(s.EnergyPercent, 50);
+  EXPECT_EQ(s.HudLapTotal, 8);
+  EXPECT_EQ(s.Horizon, -40);
+  EXPECT_EQ(s.PosX, 8000);
+  EXPECT_EQ(s.PosY, 8000);
+  EXPECT_EQ(s.Angle, 1536);
+  EXPECT_EQ(s.TrackName, "Demo");
+  EXPECT_EQ(s.LapTimes[0], "");
+  for (int i = 1; i <= 8; ++i) EXPECT_EQ(s.LapTimes[i], "00.00.00");
+  EXPECT_EQ(s.Lap, 0);
+  EXPECT_EQ(s.RaceTimeText, "");
+  EXPECT_EQ(s.CheckpointClock, 0);
 
   // The frame buffer, the tables and the maps of the track "Demo".
   ASSERT_NE(form.TheGame.Dib, nullptr);
@@ -66,11 +66,11 @@ TEST(StartUp, CompleteStartGivesTheStartValues) {
 
   // Every picture loaded, all but the sky transparent.
   Catalogue& pictures = form.TheGame.Pictures;
-  for (const CatalogueRow& row : CatalogueRows(pictures, form.TheGame.State.TrackName)) {
+  for (const CatalogueRow& row : CatalogueRows(pictures, s.TrackName)) {
     EXPECT_EQ(row.picture->Width(), 2) << row.file;
     EXPECT_EQ(row.picture->Transparent, row.transparent) << row.file;
   }
-  EXPECT_FALSE(form.TheGame.Pictures.BmpSky.Transparent);
+  EXPECT_FALSE(pictures.BmpSky.Transparent);
 }
 
 TEST(StartUp, CatalogueIsTheFortyNineRowsInOrder) {
@@ -180,17 +180,19 @@ TEST(StartUp, MissingYesStopsAtItsRowAndNothingAfterStepThreeHappens) {
   data.WriteCatalogue("Demo", {"gfx\\Yes.bmp"});
   data.WriteTrackMaps();
   TForm1 form;
+  GameState& s = form.TheGame.State;
+  Catalogue& pictures = form.TheGame.Pictures;
   EXPECT_EQ(StartUp(form), "Datei gfx\\Yes.bmp kann nicht geöffnet werden");
   EXPECT_EQ(form.ClientWidth(), 320) << "step 1 happened";
   EXPECT_EQ(form.ClientHeight(), 240);
-  EXPECT_EQ(form.TheGame.Pictures.BmpExitSel.Width(), 2) << "rows before it are loaded";
-  EXPECT_TRUE(form.TheGame.Pictures.BmpYes.Empty());
-  EXPECT_TRUE(form.TheGame.Pictures.BmpNo.Empty()) << "rows after it are not";
-  EXPECT_EQ(form.TheGame.State.Energy, 1000) << "step 2 happened";
-  EXPECT_FALSE(form.TheGame.State.WallsSolid) << "step 4 did not";
-  EXPECT_FALSE(form.TheGame.State.ShowTitle);
+  EXPECT_EQ(pictures.BmpExitSel.Width(), 2) << "rows before it are loaded";
+  EXPECT_TRUE(pictures.BmpYes.Empty());
+  EXPECT_TRUE(pictures.BmpNo.Empty()) << "rows after it are not";
+  EXPECT_EQ(s.Energy, 1000) << "step 2 happened";
+  EXPECT_FALSE(s.WallsSolid) << "step 4 did not";
+  EXPECT_FALSE(s.ShowTitle);
   EXPECT_EQ(form.TheGame.Dib, nullptr) << "step 5 did not";
-  EXPECT_EQ(form.TheGame.State.PosX, 0) << "step 7 did not";
+  EXPECT_EQ(s.PosX, 0) << "step 7 did not";
 }
 
 TEST(StartUp, InvalidPictureStopsWithTheBitmapMessage) {

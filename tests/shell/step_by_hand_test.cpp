@@ -40,6 +40,7 @@ TEST_F(GameStep, ARaceEndsInTheGameOverBoxWhileTheTimersTickAndEnterBringsBackTh
   ScriptedBackend& window = *backend;
   ASSERT_TRUE(StartScriptedGame(std::move(backend)));
   TForm1& game = *Form1;
+  GameState& s = game.TheGame.State;
 
   // Every tick, by timer: when it came and whether a box was open as its handler returned.
   std::map<std::string, std::vector<int64_t>> ticks, ticksInBox;
@@ -58,17 +59,17 @@ TEST_F(GameStep, ARaceEndsInTheGameOverBoxWhileTheTimersTickAndEnterBringsBackTh
   ::testing::internal::CaptureStderr();
   for (int64_t frame = 0; frame <= 2200; frame += 10) {
     if (frame == 1000) {
-      ASSERT_TRUE(game.TheGame.State.RaceActive);
-      game.TheGame.State.Lap = game.TheGame.State.LapCount + 1;
+      ASSERT_TRUE(s.RaceActive);
+      s.Lap = s.LapCount + 1;
     }
     window.clockMs = frame;
     ASSERT_TRUE(Application.Step()) << frame;
     ASSERT_EQ(window.clockMs, frame) << "a step never waits";
-    if (game.TheGame.State.RaceActive) racing.push_back(frame);
+    if (s.RaceActive) racing.push_back(frame);
     if (frame == 1490) {
       EXPECT_EQ(Application.OpenBoxes(), 1u);
-      EXPECT_TRUE(game.TheGame.State.ShowStartSel) << "the Down typed into the box never reached the menu";
-      EXPECT_FALSE(game.TheGame.State.KeyDown);
+      EXPECT_TRUE(s.ShowStartSel) << "the Down typed into the box never reached the menu";
+      EXPECT_FALSE(s.KeyDown);
     }
   }
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string(kApplicationTitle) + ": GAME OVER\n");
@@ -79,7 +80,7 @@ TEST_F(GameStep, ARaceEndsInTheGameOverBoxWhileTheTimersTickAndEnterBringsBackTh
   EXPECT_EQ(std::count_if(racing.begin(), racing.end(), [](int64_t t) { return t < 1000; }), 90);
   EXPECT_EQ(std::count_if(racing.begin(), racing.end(), [](int64_t t) { return t >= 1000; }), 21)
       << "the second race runs from 2000 to 2200";
-  EXPECT_EQ(game.TheGame.State.Lap, 0) << "the second race started afresh";
+  EXPECT_EQ(s.Lap, 0) << "the second race started afresh";
 
   // The box came with the step at 1000 and went with the Enter at 1500; the
   // step that showed it returned at once, and every timer went on under it.
