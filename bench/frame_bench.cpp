@@ -23,7 +23,7 @@ Game* RacingGame() {
     Game& g = bare->game;
     try {
       g.Create();
-      g.State.TrackName = "demo";
+      g.state.TrackName = "demo";
       g.StartRace();
     } catch (const std::exception& e) {
       std::fprintf(stderr, "frame benchmark: no race on the generated data (%s)\n", e.what());
@@ -36,9 +36,9 @@ Game* RacingGame() {
 
 // The vehicle drives on and the clock runs, so every frame differs as in a race.
 void Advance(Game& g) {
-  g.State.PosX += 3 * 256;
-  g.State.Angle += 3;
-  g.State.Stride = (g.State.Stride + 7) % 200;
+  g.state.PosX += 3 * 256;
+  g.state.Angle += 3;
+  g.state.Stride = (g.state.Stride + 7) % 200;
   g.RunClock();
 }
 
@@ -50,7 +50,7 @@ void BM_RaceFrame(benchmark::State& state) {
   }
   for (auto _ : state) {
     f->Paint();
-    benchmark::DoNotOptimize(f->Window.Canvas().Pixels().data());
+    benchmark::DoNotOptimize(f->window.Canvas().Pixels().data());
     Advance(*f);
   }
 }
@@ -62,10 +62,10 @@ void BM_RaceGroundOnly(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    GameState& s = f->State;
-    RenderGround(CameraRefs{s.PosX, s.PosY, s.Angle}, s.Horizon, f->Maps, *f->Dib,
+    GameState& s = f->state;
+    RenderGround(CameraRefs{s.PosX, s.PosY, s.Angle}, s.Horizon, f->maps, *f->dib,
                  ProbeRefs{s.ProbeAhead, s.ProbeLeft, s.ProbeRight});
-    benchmark::DoNotOptimize(f->Dib->Bits());
+    benchmark::DoNotOptimize(f->dib->Bits());
     Advance(*f);
   }
 }
@@ -79,17 +79,17 @@ void BM_RaceFrameGhosts(benchmark::State& state) {
     state.SkipWithError("no generated data");
     return;
   }
-  const GhostPicture rival = RivalGhostPicture(f->Pictures.BmpPlayer);
-  const GhostPicture best = BestLapGhostPicture(f->Pictures.BmpPlayer);
+  const GhostPicture rival = RivalGhostPicture(f->pictures.BmpPlayer);
+  const GhostPicture best = BestLapGhostPicture(f->pictures.BmpPlayer);
   for (auto _ : state) {
-    const GameState& s = f->State;
+    const GameState& s = f->state;
     const int32_t a = s.Angle & 2047;
     const GhostDraw ghosts[] = {
         {PoseOf(s.PosX - 4 * CosTab[a], s.PosY - 4 * SinTab[a], a, 0), &rival},
         {PoseOf(s.PosX - 1 * CosTab[a], s.PosY - 1 * SinTab[a], a, 0), &best},
     };
-    DrawGhosts(f->Window.Canvas(), s.PosX, s.PosY, s.Angle, s.Horizon, ghosts);
-    benchmark::DoNotOptimize(f->Window.Canvas().Pixels().data());
+    DrawGhosts(f->window.Canvas(), s.PosX, s.PosY, s.Angle, s.Horizon, ghosts);
+    benchmark::DoNotOptimize(f->window.Canvas().Pixels().data());
     Advance(*f);
   }
 }
@@ -102,17 +102,17 @@ void BM_RaceStep(benchmark::State& state) {
     state.SkipWithError("no generated data");
     return;
   }
-  GameState start = f->State;
+  GameState start = f->state;
   start.KeyUp = true;
   int steps = 0;
   for (auto _ : state) {
     if (steps++ % 200 == 0) {
       state.PauseTiming();
-      f->State = start;
+      f->state = start;
       state.ResumeTiming();
     }
     f->Step();
-    benchmark::DoNotOptimize(f->State.PosX);
+    benchmark::DoNotOptimize(f->state.PosX);
   }
 }
 

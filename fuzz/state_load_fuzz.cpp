@@ -26,11 +26,11 @@ namespace {
 std::unique_ptr<BareGame> MakeGame() {
   auto bare = std::make_unique<BareGame>();
   Game& game = bare->game;
-  game.Dib = std::make_unique<TDIB256>();
-  game.Dib->SetWidth(320);
-  game.Dib->SetHeight(240);
-  game.Dib->AllocateBits();
-  game.State.TrackName = "Demo";
+  game.dib = std::make_unique<TDIB256>();
+  game.dib->SetWidth(320);
+  game.dib->SetHeight(240);
+  game.dib->AllocateBits();
+  game.state.TrackName = "Demo";
   return bare;
 }
 
@@ -59,10 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)ready;
   static const std::unique_ptr<BareGame> first = MakeGame(), second = MakeGame();
-  static GameState& loaded = first->game.State;
-  static GameState& copied = second->game.State;
-  static const TDIB256& loadedFrame = *first->game.Dib;
-  static const TDIB256& copiedFrame = *second->game.Dib;
+  static GameState& loaded = first->game.state;
+  static GameState& copied = second->game.state;
+  static const TDIB256& loadedFrame = *first->game.dib;
+  static const TDIB256& copiedFrame = *second->game.dib;
   static const std::string start = GameStateJson(loaded, &loadedFrame);
   static bool changed = false;
   if (changed) {

@@ -50,20 +50,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* plinor_state_file() {
   static const char* const kNow = "/tmp/now.json";
   const Game* game = RunningGame();
   if (game == nullptr) return "";
-  WriteGameStateJson(game->State, game->Dib.get(), kNow);
+  WriteGameStateJson(game->state, game->dib.get(), kNow);
   return kNow;
 }
 
 // 1 while the results of a finished race are shown (they hold the frame).
 extern "C" EMSCRIPTEN_KEEPALIVE int plinor_shows_results() {
   const Game* game = RunningGame();
-  return game != nullptr && game->End.ShowsResults();
+  return game != nullptr && game->end.ShowsResults();
 }
 
 // 1 while the question whether to leave the race is shown (Escape, a pad's Back).
 extern "C" EMSCRIPTEN_KEEPALIVE int plinor_asks_to_leave() {
   const Game* game = RunningGame();
-  return game != nullptr && game->End.AsksToLeave();
+  return game != nullptr && game->end.AsksToLeave();
 }
 
 // How this build levels the game's sounds (SoundLevelsReport): a test
@@ -82,18 +82,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* plinor_sound_levels() {
 // outside a race.
 extern "C" EMSCRIPTEN_KEEPALIVE double plinor_race_frame_us(int count) {
   Game* game = RunningGame();
-  if (game == nullptr || !game->State.RaceActive || count <= 0) return -1;
-  const GameState saved = game->State;
+  if (game == nullptr || !game->state.RaceActive || count <= 0) return -1;
+  const GameState saved = game->state;
   const double start = emscripten_get_now();
   for (int i = 0; i < count; ++i) {
     game->Paint();
-    game->State.PosX += 3 * 256;
-    game->State.Angle += 3;
-    game->State.Stride = (game->State.Stride + 7) % 200;
+    game->state.PosX += 3 * 256;
+    game->state.Angle += 3;
+    game->state.Stride = (game->state.Stride + 7) % 200;
     game->RunClock();
   }
   const double used = emscripten_get_now() - start;
-  game->State = saved;
+  game->state = saved;
   game->Paint();
   return 1000 * used / count;
 }

@@ -49,27 +49,27 @@ bool ComfortKeys::Takes(TKey key) {
 void ComfortKeys::Press(TKey key) {
   if (key == kPauseKey) TogglePause();
   if (key == kScreenshotKey) SaveScreenshot();
-  if (key == kMuteKey && game_.Sound) game_.Sound->ToggleMute();
-  if (key == kGhostKey) game_.Ghosts.Cycle(game_.Bests.Folder);
+  if (key == kMuteKey && game_.sound) game_.sound->ToggleMute();
+  if (key == kGhostKey) game_.ghosts.Cycle(game_.bests.folder);
 }
 
-bool ComfortKeys::Paused() const { return game_.Window.Paused(); }
+bool ComfortKeys::Paused() const { return game_.window.Paused(); }
 
 void ComfortKeys::TogglePause() {
   if (Paused()) {
-    game_.Window.Resume();
-    if (game_.Sound) game_.Sound->SetPaused(false);
+    game_.window.Resume();
+    if (game_.sound) game_.sound->SetPaused(false);
     return;
   }
-  if (!game_.State.RaceActive) return;  // the title menu does not pause
-  game_.Window.Pause();
-  if (game_.Sound) game_.Sound->SetPaused(true);
-  DrawPauseLabel(game_.Window.Canvas());
+  if (!game_.state.RaceActive) return;  // the title menu does not pause
+  game_.window.Pause();
+  if (game_.sound) game_.sound->SetPaused(true);
+  DrawPauseLabel(game_.window.Canvas());
 }
 
 std::string ComfortKeys::SaveScreenshot() {
   const std::string name = ScreenshotName();
-  const TCanvas& canvas = game_.Window.Canvas();
+  const TCanvas& canvas = game_.window.Canvas();
   try {
     WriteScreenshot(name, canvas.Pixels().data(), canvas.Width(), canvas.Height());
   } catch (const Exception& e) {

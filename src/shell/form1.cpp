@@ -42,12 +42,12 @@ void TForm1::FormCreate(TObject*) {
 // The frame is neither moved nor scaled; the window is simply drawn again.
 void TForm1::FormResize(TObject*) { Repaint(); }
 
-void TForm1::FormKeyDown(TObject*, TKey& Key, TShiftState) { TheGame.Input.KeyboardDown(Key); }
+void TForm1::FormKeyDown(TObject*, TKey& Key, TShiftState) { TheGame.input.KeyboardDown(Key); }
 
-void TForm1::FormKeyUp(TObject*, TKey& Key, TShiftState) { TheGame.Input.KeyboardUp(Key); }
+void TForm1::FormKeyUp(TObject*, TKey& Key, TShiftState) { TheGame.input.KeyboardUp(Key); }
 
-void TForm1::FormPadDown(TObject*, PadControl Control) { TheGame.Input.PadDown(Control); }
+void TForm1::FormPadDown(TObject*, PadControl Control) { TheGame.input.PadDown(Control); }
 
-void TForm1::FormPadUp(TObject*, PadControl Control) { TheGame.Input.PadUp(Control); }
+void TForm1::FormPadUp(TObject*, PadControl Control) { TheGame.input.PadUp(Control); }
 
 void TForm1::FormCloseQuery(TObject*, bool&) { TheGame.Close(); }

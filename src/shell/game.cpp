@@ -16,58 +16,58 @@
 #include "shell/track_choice.h"
 #include "world/tables.h"
 
-Game::Game(GameWindow window) : Window(window) {}
+Game::Game(GameWindow window) : window(window) {}
 
 void Game::Create() {
   // 2. Start values of the game state; the track is the demo track unless the
   // command line chose another.
-  GiveStartValues(State, StartUpTrackName());
+  GiveStartValues(state, StartUpTrackName());
 
   // 3. Every picture of the catalogue, the sky of the track among them.
-  LoadCatalogue(Pictures, State.TrackName);
+  LoadCatalogue(pictures, state.TrackName);
 
   // 4. Walls are solid, and the title menu shows with Start highlighted.
-  ShowTitleMenu(State);
+  ShowTitleMenu(state);
 
   // 5. The palette frame buffer.
-  Dib = std::make_unique<TDIB256>();
-  Dib->SetWidth(320);
-  Dib->SetHeight(240);
-  Dib->AllocateBits();
+  dib = std::make_unique<TDIB256>();
+  dib->SetWidth(320);
+  dib->SetHeight(240);
+  dib->AllocateBits();
 
   // 6. Lookup tables.
   BuildTables();
 
   // 7. The attract-mode camera's start.
-  PlaceAttractCamera(State);
+  PlaceAttractCamera(state);
 
   // 8. The maps and palette of the first track.
-  LoadTrackMaps(State.TrackName, *Dib, Maps);
+  LoadTrackMaps(state.TrackName, *dib, maps);
 }
 
 // The frame's own writes to the state first, then the picture from the state.
 // After a finish the frame is held for the results, but the frame's writes to
 // the state go on as they always have.
 void Game::Paint() {
-  const FramePrep prep = PrepareFrame(State, Maps);
-  if (End.HoldsFrame()) return;
-  ComposeFrame(Window.Canvas(), *Dib, State, Pictures, Maps, prep, Ghosts.ToDraw(State, Window.StepMs()));
-  End.DrawCrashCause();
-  MenuTrack.DrawName();
-  Ghosts.DrawChoiceNotice(Window.Canvas(), State);
+  const FramePrep prep = PrepareFrame(state, maps);
+  if (end.HoldsFrame()) return;
+  ComposeFrame(window.Canvas(), *dib, state, pictures, maps, prep, ghosts.ToDraw(state, window.StepMs()));
+  end.DrawCrashCause();
+  menuTrack.DrawName();
+  ghosts.DrawChoiceNotice(window.Canvas(), state);
 }
 
 void Game::Step() {
-  const bool racing = State.RaceActive;
-  const StepEvents events = SimulationStep(State, ControlsOf(State), ProbesOf(State));
-  if (racing) Ghosts.AfterStep(State);
-  End.AfterStep(events);
-  if (events.raceEnded) Window.menu.SetEnabled(true);
+  const bool racing = state.RaceActive;
+  const StepEvents events = SimulationStep(state, ControlsOf(state), ProbesOf(state));
+  if (racing) ghosts.AfterStep(state);
+  end.AfterStep(events);
+  if (events.raceEnded) window.menu.SetEnabled(true);
   // A window that goes without asking keeps the record of every race that ends.
   // (A window driven without a back-end, as in a test of the step alone, asks.)
-  const Backend* window = Application.GetBackend();
-  if (events.raceEnded && window != nullptr && !window->AsksBeforeClosing()) KeepRaceRecord();
-  if (Sound) Sound->AfterStep(events, State);
+  const Backend* backend = Application.GetBackend();
+  if (events.raceEnded && backend != nullptr && !backend->AsksBeforeClosing()) KeepRaceRecord();
+  if (sound) sound->AfterStep(events, state);
   // Once over the returning menu, as the step's very last action.
   if (events.finished) ShowMessage("GAME OVER");
 }
@@ -75,32 +75,32 @@ void Game::Step() {
 // Start races the demo track, or the one the command line chose. A start that
 // fails leaves the tick there, without a sound.
 void Game::RunMenu() {
-  const MenuTickResult tick = MenuTick(State);
-  Window.form.SetCaption(tick.caption);
+  const MenuTickResult tick = MenuTick(state);
+  window.form.SetCaption(tick.caption);
   if (tick.endProgram) Application.Terminate();
   // Over the results nothing starts: an Enter held from the race chose Start.
-  if (tick.startRace && End.Idle()) {
-    State.TrackName = RaceTrackName();
+  if (tick.startRace && end.Idle()) {
+    state.TrackName = RaceTrackName();
     StartRace();
   }
-  if (Sound) Sound->AfterMenuTick(tick, State);
+  if (sound) sound->AfterMenuTick(tick, state);
 }
 
-void Game::RunClock() { ClockTick(State); }
+void Game::RunClock() { ClockTick(state); }
 
 // The settings read stay in the state even when a later key, the sky or the
 // maps fail, or the files turn out not to come from one build of the track;
 // the race starts only once every load has succeeded.
 void Game::StartRace() {
-  const TrackBuild build = TakeTrackSettings(State);
-  CheckTrackParts(State.TrackName, build, SkyFileName(State.TrackName));
-  Pictures.BmpSky.LoadFromFile(SkyFileName(State.TrackName));
-  LoadTrackMaps(State.TrackName, *Dib, Maps);
-  End.AtRaceStart();
-  Bests.AtRaceStart(State.TrackName);
-  BeginRace(State);
-  Ghosts.AtRaceStart(State, Bests.Folder, Pictures);
-  Window.menu.SetEnabled(false);
+  const TrackBuild build = TakeTrackSettings(state);
+  CheckTrackParts(state.TrackName, build, SkyFileName(state.TrackName));
+  pictures.BmpSky.LoadFromFile(SkyFileName(state.TrackName));
+  LoadTrackMaps(state.TrackName, *dib, maps);
+  end.AtRaceStart();
+  bests.AtRaceStart(state.TrackName);
+  BeginRace(state);
+  ghosts.AtRaceStart(state, bests.folder, pictures);
+  window.menu.SetEnabled(false);
 }
 
 // A record that cannot be written is shown in the error box like every other
@@ -109,7 +109,7 @@ void Game::StartRace() {
 // game takes the record for written.
 void Game::KeepRaceRecord() {
   try {
-    WriteRaceRecord(State);
+    WriteRaceRecord(state);
   } catch (const Exception& error) {
     Application.ShowException(error);
   }
@@ -117,7 +117,7 @@ void Game::KeepRaceRecord() {
 
 void Game::Close() {
   try {
-    WriteRaceRecord(State);
+    WriteRaceRecord(state);
   } catch (const Exception& error) {
     Application.ShowException(error);
     Application.ExitCode = 1;

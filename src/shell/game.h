@@ -60,20 +60,20 @@ public:
   void Close();
 
   // The window this game runs in.
-  const GameWindow Window;
+  const GameWindow window;
 
-  GameState State;
-  Catalogue Pictures;
-  TrackMaps Maps;
-  std::unique_ptr<TDIB256> Dib;  // made by the start-up
+  GameState state;
+  Catalogue pictures;
+  TrackMaps maps;
+  std::unique_ptr<TDIB256> dib;  // made by the start-up
   // The sound (game_sound.h); null when the back-end has no sound output.
-  std::unique_ptr<GameSound> Sound;
+  std::unique_ptr<GameSound> sound;
 
   // The extras, each apart from the game's state.
-  TrackBests Bests;
-  RaceGhosts Ghosts;
-  RaceEnding End{*this};
-  ComfortKeys Comforts{*this};
-  MenuTrackChoice MenuTrack{*this};
-  GameInput Input{*this};
+  TrackBests bests;
+  RaceGhosts ghosts;
+  RaceEnding end{*this};
+  ComfortKeys comforts{*this};
+  MenuTrackChoice menuTrack{*this};
+  GameInput input{*this};
 };

@@ -47,7 +47,7 @@ static_assert(TableInControlOrder(), "kPadKeys lists every control in the order 
 
 TKey GameInput::PadKey(PadControl control) const {
   const PadKeys& keys = kPadKeys[int(control)];
-  return game_.State.RaceActive && !game_.End.AsksToLeave() ? keys.race : keys.menu;
+  return game_.state.RaceActive && !game_.end.AsksToLeave() ? keys.race : keys.menu;
 }
 
 void GameInput::KeyboardDown(TKey key) {
@@ -107,7 +107,7 @@ void GameInput::LetGo(TKey key) {
 void GameInput::Press(HeldKey& held) {
   const TKey key = held.key;
   if (held.taker == Taker::RaceEnd) return;
-  switch (game_.End.KeyDown(key)) {
+  switch (game_.end.KeyDown(key)) {
     case EndKey::TakenAtPress: held.taker = Taker::RaceEnd; return;
     case EndKey::Swallowed: return;
     case EndKey::Passed: break;
@@ -115,16 +115,16 @@ void GameInput::Press(HeldKey& held) {
   if (ComfortKeys::Takes(key)) {
     if (held.taker == Taker::Comforts) return;  // a held key repeats its key-down; only the first press acts
     held.taker = Taker::Comforts;
-    game_.Comforts.Press(key);
+    game_.comforts.Press(key);
     return;
   }
   // A paused race takes no new key: a flag set now would act at once on resuming.
-  if (game_.Comforts.Paused()) return;
-  if (!game_.State.RaceActive && game_.End.Idle()) game_.MenuTrack.KeyDown(key);
-  RaceKeyDown(game_.State, key);
+  if (game_.comforts.Paused()) return;
+  if (!game_.state.RaceActive && game_.end.Idle()) game_.menuTrack.KeyDown(key);
+  RaceKeyDown(game_.state, key);
 }
 
 // The comforts' keys are theirs alone; every other key's flag is cleared.
 void GameInput::Release(TKey key) {
-  if (!ComfortKeys::Takes(key)) RaceKeyUp(game_.State, key);
+  if (!ComfortKeys::Takes(key)) RaceKeyUp(game_.state, key);
 }

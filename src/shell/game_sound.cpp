@@ -122,9 +122,9 @@ void StartGameSound(Game& game, AudioOut* out, bool muted) {
 }
 
 void StartGameSoundUnconnected(Game& game, bool muted) {
-  game.Sound = std::make_unique<GameSound>(muted, int(game.Window.StepMs()));
+  game.sound = std::make_unique<GameSound>(muted, int(game.window.StepMs()));
 }
 
 void ConnectGameSound(Game& game, AudioOut* out) {
-  if (game.Sound && out) game.Sound->Connect(*out);
+  if (game.sound && out) game.sound->Connect(*out);
 }

@@ -36,15 +36,15 @@ void MenuTrackChoice::KeyDown(TKey key) {
 
 void MenuTrackChoice::Choose(int step) {
   shown_ = true;
-  const std::string before = game_.State.TrackName;
+  const std::string before = game_.state.TrackName;
   const std::string next = NextTrack(AvailableTracks(TrackFolders()), before, step);
   if (SameName(next, before)) return;
   const std::string chosenBefore = ChosenTrack();
   const std::vector<std::filesystem::path> foldersBefore = ReadFolders();
   auto load = [this](const std::string& track) {
-    game_.State.TrackName = track;
-    game_.Pictures.BmpSky.LoadFromFile(SkyFileName(track));
-    LoadTrackMaps(track, *game_.Dib, game_.Maps);
+    game_.state.TrackName = track;
+    game_.pictures.BmpSky.LoadFromFile(SkyFileName(track));
+    LoadTrackMaps(track, *game_.dib, game_.maps);
   };
   try {
     ChooseTrack(next);
@@ -63,6 +63,6 @@ void MenuTrackChoice::Choose(int step) {
 }
 
 void MenuTrackChoice::DrawName() {
-  if (shown_ && !game_.State.RaceActive && game_.State.ShowStart)
-    DrawMenuTrackName(game_.Window.Canvas(), game_.State.TrackName);
+  if (shown_ && !game_.state.RaceActive && game_.state.ShowStart)
+    DrawMenuTrackName(game_.window.Canvas(), game_.state.TrackName);
 }

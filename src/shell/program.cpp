@@ -289,8 +289,8 @@ bool GameRun::StartWindow(std::unique_ptr<Backend> backend) {
   // The ghosts' choice lives beside them; --ghost sets it for this run.
   if (Form1 != nullptr) {
     Game& game = Form1->TheGame;
-    game.Bests.Folder = options_.platform.headless ? options_.bestTimesFolder : PlayerDataFolder();
-    game.Ghosts.Shown = options_.ghost ? *options_.ghost : ReadGhostChoice(game.Bests.Folder);
+    game.bests.folder = options_.platform.headless ? options_.bestTimesFolder : PlayerDataFolder();
+    game.ghosts.shown = options_.ghost ? *options_.ghost : ReadGhostChoice(game.bests.folder);
   }
   if (!started) {
     status_ = 1;
@@ -304,7 +304,7 @@ bool GameRun::StartWindow(std::unique_ptr<Backend> backend) {
 bool GameRun::LoadState() {
   if (options_.loadStateFile.empty()) return true;
   try {
-    LoadGameStateFile(Form1->TheGame.State, *Form1->TheGame.Dib, options_.loadStateFile);
+    LoadGameStateFile(Form1->TheGame.state, *Form1->TheGame.dib, options_.loadStateFile);
   } catch (const Exception& e) {
     stateRefusal_ = e.what();
     std::fprintf(stderr, "plinor: %s\n", e.what());
@@ -312,7 +312,7 @@ bool GameRun::LoadState() {
     return false;
   }
   // The title menu runs exactly while no race does.
-  Form1->menu.SetEnabled(!Form1->TheGame.State.RaceActive);
+  Form1->menu.SetEnabled(!Form1->TheGame.state.RaceActive);
   return true;
 }
 
@@ -348,7 +348,7 @@ int GameRun::Finish() {
   if (status_ == 0) status_ = Application.ExitCode;
 
   if (status_ != 2 && !options_.stateFile.empty() && Form1 != nullptr)
-    WriteGameStateJson(Form1->TheGame.State, Form1->TheGame.Dib.get(), options_.stateFile);
+    WriteGameStateJson(Form1->TheGame.state, Form1->TheGame.dib.get(), options_.stateFile);
   if (status_ != 2 && !options_.soundFile.empty()) WriteSoundFile(options_);
   Application.Reset();
   Form1 = nullptr;

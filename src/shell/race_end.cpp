@@ -22,7 +22,7 @@ EndKey Over(TKey key) { return PassesThrough(key) ? EndKey::Passed : EndKey::Swa
 
 }  // namespace
 
-void RaceEnding::AtRaceStart() { stampsBefore_ = game_.State.CpTimes; }
+void RaceEnding::AtRaceStart() { stampsBefore_ = game_.state.CpTimes; }
 
 void RaceEnding::AfterStep(const StepEvents& e) {
   if (e.crashed) crashCause_ = e.landed ? CrashCause::InTheRiver : CrashCause::EnergyGone;
@@ -32,11 +32,11 @@ void RaceEnding::AfterStep(const StepEvents& e) {
 // The results are taken at the finish; the best lap's ghost goes with the best
 // lap the best times' file keeps.
 void RaceEnding::BeginResults() {
-  result_ = ResultOf(game_.State);
+  result_ = ResultOf(game_.state);
   phase_ = Phase::Box;
-  newBests_ = game_.Bests.AtFinish(game_.State.TrackName, result_, [this](const NewBests& news) {
+  newBests_ = game_.bests.AtFinish(game_.state.TrackName, result_, [this](const NewBests& news) {
     if (news.lap)
-      game_.Ghosts.KeepBestLap(game_.Bests.Folder, game_.State.TrackName, result_.bestLap, game_.Window.StepMs());
+      game_.ghosts.KeepBestLap(game_.bests.folder, game_.state.TrackName, result_.bestLap, game_.window.StepMs());
   });
 }
 
@@ -46,13 +46,13 @@ bool RaceEnding::HoldsFrame() {
   if (phase_ == Phase::None) return false;
   if (phase_ == Phase::Box && Application.OpenBoxes() == 0) {
     phase_ = Phase::Results;
-    DrawResults(game_.Window.Canvas(), result_, newBests_);
+    DrawResults(game_.window.Canvas(), result_, newBests_);
   }
   return true;
 }
 
 void RaceEnding::DrawCrashCause() {
-  if (game_.State.RaceActive && game_.State.Crashed) DrawCrashLine(game_.Window.Canvas(), crashCause_);
+  if (game_.state.RaceActive && game_.state.Crashed) DrawCrashLine(game_.window.Canvas(), crashCause_);
 }
 
 // A key that asks, answers or ends the results acts once: held, its repeats
@@ -71,7 +71,7 @@ EndKey RaceEnding::KeyDown(TKey key) {
     }
     return Over(key);
   }
-  if (key == VK_ESCAPE && game_.State.RaceActive) {
+  if (key == VK_ESCAPE && game_.state.RaceActive) {
     AskToLeave();
     return EndKey::TakenAtPress;
   }
@@ -79,25 +79,25 @@ EndKey RaceEnding::KeyDown(TKey key) {
 }
 
 void RaceEnding::AskToLeave() {
-  pausedBeforeLeave_ = game_.Window.Paused();
+  pausedBeforeLeave_ = game_.window.Paused();
   if (!pausedBeforeLeave_) {
-    game_.Window.Pause();
-    if (game_.Sound) game_.Sound->SetPaused(true);
+    game_.window.Pause();
+    if (game_.sound) game_.sound->SetPaused(true);
   }
-  underQuestion_ = game_.Window.Canvas().Pixels();
+  underQuestion_ = game_.window.Canvas().Pixels();
   leaveAsked_ = true;
-  DrawLeaveQuestion(game_.Window.Canvas());
+  DrawLeaveQuestion(game_.window.Canvas());
 }
 
 // The race goes on as it was, paused still when P had paused it.
 void RaceEnding::GoOn() {
   leaveAsked_ = false;
-  const TDeviceContext dc = game_.Window.Canvas().Handle();
+  const TDeviceContext dc = game_.window.Canvas().Handle();
   if (underQuestion_.size() == size_t(dc.stride) * size_t(dc.height))
     std::copy(underQuestion_.begin(), underQuestion_.end(), dc.pixels);
   if (!pausedBeforeLeave_) {
-    game_.Window.Resume();
-    if (game_.Sound) game_.Sound->SetPaused(false);
+    game_.window.Resume();
+    if (game_.sound) game_.sound->SetPaused(false);
   }
 }
 
@@ -105,12 +105,12 @@ void RaceEnding::GoOn() {
 // record holds the stamps it held before this race, and no best time is kept.
 void RaceEnding::LeaveRace() {
   leaveAsked_ = false;
-  game_.Window.Resume();
-  if (game_.Sound) {  // the race's sounds fade out as the mix comes back from the pause
-    game_.Sound->AfterRaceLeft();
-    game_.Sound->SetPaused(false);
+  game_.window.Resume();
+  if (game_.sound) {  // the race's sounds fade out as the mix comes back from the pause
+    game_.sound->AfterRaceLeft();
+    game_.sound->SetPaused(false);
   }
-  game_.State.CpTimes = stampsBefore_;
-  EndRace(game_.State);
-  game_.Window.menu.SetEnabled(true);
+  game_.state.CpTimes = stampsBefore_;
+  EndRace(game_.state);
+  game_.window.menu.SetEnabled(true);
 }

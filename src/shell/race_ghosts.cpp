@@ -52,8 +52,8 @@ bool SetAsideIfDamaged(const std::filesystem::path& file, const GhostRead& read)
 constexpr int kGhostNoticeFrames = 30;
 
 void RaceGhosts::Cycle(const std::filesystem::path& folder) {
-  Shown = NextGhostShow(Shown);
-  RememberGhostChoice(folder, Shown);
+  shown = NextGhostShow(shown);
+  RememberGhostChoice(folder, shown);
   noticeFrames_ = kGhostNoticeFrames;
 }
 
@@ -63,7 +63,7 @@ void RaceGhosts::Cycle(const std::filesystem::path& folder) {
 void RaceGhosts::DrawChoiceNotice(TCanvas& canvas, const GameState& state) {
   if (noticeFrames_ <= 0) return;
   --noticeFrames_;
-  DrawNotice(canvas, GhostShowNotice(Shown), !state.RaceActive ? 219 : state.Crashed ? 120 : 96);
+  DrawNotice(canvas, GhostShowNotice(shown), !state.RaceActive ? 219 : state.Crashed ? 120 : 96);
 }
 
 void RaceGhosts::AtRaceStart(const GameState& state, const std::filesystem::path& folder, const Catalogue& pictures) {
@@ -110,11 +110,11 @@ void RaceGhosts::KeepBestLap(const std::filesystem::path& folder, const std::str
 
 std::vector<GhostDraw> RaceGhosts::ToDraw(const GameState& state, int64_t stepMs) const {
   std::vector<GhostDraw> ghosts;
-  if (!state.RaceActive || Shown == GhostShow::Off || racePoses_.empty()) return ghosts;
+  if (!state.RaceActive || shown == GhostShow::Off || racePoses_.empty()) return ghosts;
   const int64_t steps = int64_t(racePoses_.size()) - 1;
-  if (ShowsRival(Shown) && rival_)
+  if (ShowsRival(shown) && rival_)
     if (const auto pose = PoseAt(*rival_, RivalPathMs(steps * stepMs))) ghosts.push_back({*pose, &rivalLook_});
-  if (ShowsBestLap(Shown) && bestLap_)
+  if (ShowsBestLap(shown) && bestLap_)
     if (const auto pose = PoseAt(*bestLap_, (steps - int64_t(lapStarts_.back())) * stepMs))
       ghosts.push_back({*pose, &bestLapLook_});
   return ghosts;

@@ -22,7 +22,7 @@
 class RaceGhosts {
 public:
   // Which ghosts show; set at the start-up from the folder's choice or --ghost.
-  GhostShow Shown = GhostShow::Off;
+  GhostShow shown = GhostShow::Off;
 
   // G: the next choice, remembered in `folder`, and told for a moment.
   void Cycle(const std::filesystem::path& folder);

@@ -6,16 +6,16 @@
 #include "platform/errors.h"
 
 void TrackBests::AtRaceStart(const std::string& track) {
-  loaded_ = Folder.empty() ? BestTimesLoad{} : LoadBestTimes(Folder, track);
+  loaded_ = folder.empty() ? BestTimesLoad{} : LoadBestTimes(folder, track);
 }
 
 NewBests TrackBests::AtFinish(const std::string& track, const RaceResult& result,
                               const std::function<void(const NewBests&)>& whileLocked) {
-  if (Folder.empty() || !loaded_.writable) return {};
+  if (folder.empty() || !loaded_.writable) return {};
   BestTimes atStart = loaded_.times;
   if (!Improve(atStart, result).Any()) return {};
   try {
-    const BestTimesKept kept = KeepRaceBests(Folder, track, result, whileLocked);
+    const BestTimesKept kept = KeepRaceBests(folder, track, result, whileLocked);
     loaded_.times = kept.times;
     return kept.news;
   } catch (const Exception& error) {

@@ -13,7 +13,7 @@ class TrackBests {
 public:
   // Where the best times and what goes with them (the best lap's ghost, the
   // ghosts' choice) are kept; empty: nowhere, and nothing is read or written.
-  std::filesystem::path Folder;
+  std::filesystem::path folder;
 
   // As a race starts on the track: the file as it is now.
   void AtRaceStart(const std::string& track);

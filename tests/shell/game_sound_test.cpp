@@ -88,7 +88,7 @@ SoundRun RunGameFor(SoundData& data, int64_t ms, const std::string& keys, bool m
   options.platform.soundCapture = std::make_shared<std::vector<int16_t>>();
   SoundRun run;
   options.platform.driver = [&run](int64_t now) {
-    if (Form1) run.speeds.emplace_back(now, Form1->TheGame.State.Speed);
+    if (Form1) run.speeds.emplace_back(now, Form1->TheGame.state.Speed);
     return std::vector<InputEvent>{};
   };
   ::testing::internal::CaptureStderr();

@@ -27,7 +27,7 @@ const NamedFlag kFlags[] = {
 std::vector<std::string> FlagsSet(const TForm1& form) {
   std::vector<std::string> set;
   for (const NamedFlag& f : kFlags)
-    if (form.TheGame.State.*f.flag) set.push_back(f.name);
+    if (form.TheGame.state.*f.flag) set.push_back(f.name);
   return set;
 }
 
@@ -70,10 +70,10 @@ TEST(Gamepad, EachControlSetsItsFlagInTheMenuAndInARace) {
     for (bool race : {false, true}) {
       const char* flag = race ? c.race : c.menu;
       TForm1 form;
-      GameState& state = form.TheGame.State;
+      GameState& state = form.TheGame.state;
       state.RaceActive = race;
       state.Energy = 1000;
-      const std::string before = GameStateJson(state, form.TheGame.Dib.get());
+      const std::string before = GameStateJson(state, form.TheGame.dib.get());
       Pad(form, c.control, true);
       EXPECT_EQ(FlagsSet(form), flag ? Names{flag} : Names{}) << "control " << int(c.control) << " race " << race;
       EXPECT_EQ(state.Energy, std::string(flag ? flag : "") == "KeySelect" ? 1010 : 1000)
@@ -81,10 +81,10 @@ TEST(Gamepad, EachControlSetsItsFlagInTheMenuAndInARace) {
       Pad(form, c.control, false);
       EXPECT_EQ(FlagsSet(form), Names{}) << "control " << int(c.control) << " race " << race;
       if (!flag && !(race && c.control == PadControl::Start)) {
-        EXPECT_EQ(GameStateJson(state, form.TheGame.Dib.get()), before)
+        EXPECT_EQ(GameStateJson(state, form.TheGame.dib.get()), before)
             << "control " << int(c.control) << " race " << race;
       }
-      EXPECT_EQ(form.TheGame.Comforts.Paused(),
+      EXPECT_EQ(form.TheGame.comforts.Paused(),
                 race && (c.control == PadControl::Start || c.control == PadControl::Back));
     }
   }
@@ -149,7 +149,7 @@ TEST(Gamepad, AKeyIsHeldWhileTheKeyboardOrThePadHoldsIt) {
   };
   for (const Scene& scene : scenes) {
     TForm1 form;
-    GameState& state = form.TheGame.State;
+    GameState& state = form.TheGame.state;
     state.Energy = 1000;
     int i = 0;
     for (const Step& s : scene.steps) {
@@ -163,7 +163,7 @@ TEST(Gamepad, AKeyIsHeldWhileTheKeyboardOrThePadHoldsIt) {
       ++i;
     }
     EXPECT_EQ(state.Energy, 1000 + scene.energyAdded) << scene.name;
-    EXPECT_FALSE(form.TheGame.Comforts.Paused()) << scene.name;
+    EXPECT_FALSE(form.TheGame.comforts.Paused()) << scene.name;
   }
 }
 
@@ -171,7 +171,7 @@ TEST(Gamepad, AKeyIsHeldWhileTheKeyboardOrThePadHoldsIt) {
 // keyboard repeat sets it again, whoever else holds the key.
 TEST(Gamepad, EveryPressSetsTheFlagAgainAfterTheMenuClearedIt) {
   TForm1 form;
-  GameState& state = form.TheGame.State;
+  GameState& state = form.TheGame.state;
   Pad(form, PadControl::DpadDown, true);
   state.KeyDown = false;  // the menu moved the highlight
   Pad(form, PadControl::StickDown, true);
@@ -191,8 +191,8 @@ TEST(Gamepad, EveryPressSetsTheFlagAgainAfterTheMenuClearedIt) {
 
 TEST(Gamepad, StartPausesARaceAndGoesOnWithTheKeyboardsP) {
   TForm1 form;
-  ComfortKeys& comforts = form.TheGame.Comforts;
-  form.TheGame.State.RaceActive = true;
+  ComfortKeys& comforts = form.TheGame.comforts;
+  form.TheGame.state.RaceActive = true;
   Pad(form, PadControl::B, true);
   Pad(form, PadControl::Start, true);
   ASSERT_TRUE(comforts.Paused());
@@ -224,8 +224,8 @@ TEST(Gamepad, StartPausesARaceAndGoesOnWithTheKeyboardsP) {
 
   TForm1 menu;
   Pad(menu, PadControl::Start, true);
-  EXPECT_FALSE(menu.TheGame.Comforts.Paused()) << "in the title menu Start chooses";
-  EXPECT_TRUE(menu.TheGame.State.KeySelect);
+  EXPECT_FALSE(menu.TheGame.comforts.Paused()) << "in the title menu Start chooses";
+  EXPECT_TRUE(menu.TheGame.state.KeySelect);
 }
 
 }  // namespace

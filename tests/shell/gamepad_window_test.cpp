@@ -44,7 +44,7 @@ public:
 };
 
 std::vector<std::string> FlagsSet(const TForm1& form) {
-  const GameState& s = form.TheGame.State;
+  const GameState& s = form.TheGame.state;
   std::vector<std::string> set;
   if (s.KeyUp) set.push_back("KeyUp");
   if (s.KeyDown) set.push_back("KeyDown");
@@ -82,7 +82,7 @@ TEST(GamepadWindow, APadPluggedIntoTheRunningGamePlaysBesideTheKeyboard) {
   Application.Initialize();
   PadForm* form = nullptr;
   ASSERT_TRUE(Application.CreateForm(form));
-  GameState& s = form->TheGame.State;
+  GameState& s = form->TheGame.state;
   const SDL_TimerID watchdog = SDL_AddTimer(30000, AskToClose, nullptr);
 
   std::optional<VirtualPad> pad;
@@ -138,10 +138,10 @@ TEST(GamepadWindow, APadPluggedIntoTheRunningGamePlaysBesideTheKeyboard) {
   // Start on, the pad's own events play the scene to its end.
   form->afterPad = [&](PadControl c, bool down) {
     if (c != PadControl::Start) return;
-    if (down && form->TheGame.Comforts.Paused()) {
+    if (down && form->TheGame.comforts.Paused()) {
       pauses.push_back("paused");
       pad->Press(SDL_CONTROLLER_BUTTON_START, false);
-    } else if (!down && form->TheGame.Comforts.Paused()) {
+    } else if (!down && form->TheGame.comforts.Paused()) {
       pauses.push_back("released, still paused");
       pad->Press(SDL_CONTROLLER_BUTTON_START, true);
     } else if (down) {

@@ -55,10 +55,10 @@ TEST_F(Ghosts, GCyclesOffRivalBestBothAndTheChoiceIsRemembered) {
     Key(b, 400, 'G');
     Key(b, 500, 'G');
   });
-  EXPECT_EQ(game.TheGame.Ghosts.Shown, GhostShow::Off) << "off at first";
+  EXPECT_EQ(game.TheGame.ghosts.shown, GhostShow::Off) << "off at first";
   std::vector<GhostShow> seen;
   RunTo(600, [&](int64_t t) {
-    if (t == 250 || t == 350 || t == 450 || t == 550) seen.push_back(game.TheGame.Ghosts.Shown);
+    if (t == 250 || t == 350 || t == 450 || t == 550) seen.push_back(game.TheGame.ghosts.shown);
     if (t == 350) {
       EXPECT_EQ(Remembered(), "[Ghosts]\nShow=best\n");
     }
@@ -102,13 +102,13 @@ TEST_F(Ghosts, GAfterAWreckLeavesTheCrashLineToBeRead) {
     Key(b, 100, VK_RETURN);
     Key(b, 1400, 'G');
   });
-  GameState& s = game.TheGame.State;
+  GameState& s = game.TheGame.state;
   RunTo(990);
   ASSERT_TRUE(s.RaceActive);
   s.Energy = 1;
   RunTo(1600);
   ASSERT_TRUE(s.Crashed && s.RaceActive) << "the wreck drifts";
-  ASSERT_EQ(game.TheGame.Ghosts.Shown, GhostShow::Rival);
+  ASSERT_EQ(game.TheGame.ghosts.shown, GhostShow::Rival);
   TCanvas copy(320, 240);
   const std::vector<Pixel>& shown = game.Image1.Canvas().Pixels();
   std::copy(shown.begin(), shown.end(), copy.Handle().pixels);
@@ -163,11 +163,11 @@ TEST_F(Ghosts, TheRivalIsDrawnAtTheRaceTimeSlowedByFivePercent) {
     Key(b, 100, VK_RETURN);
     b.Add(300, BackendEvent::KeyDown, VK_UP);
   });
-  GameState& s = game.TheGame.State;
-  RaceGhosts& raceGhosts = game.TheGame.Ghosts;
-  raceGhosts.Shown = GhostShow::Rival;
+  GameState& s = game.TheGame.state;
+  RaceGhosts& raceGhosts = game.TheGame.ghosts;
+  raceGhosts.shown = GhostShow::Rival;
   RunTo(90, [&](int64_t) {
-    EXPECT_TRUE(raceGhosts.ToDraw(s, game.TheGame.Window.StepMs()).empty()) << "none in the title menu";
+    EXPECT_TRUE(raceGhosts.ToDraw(s, game.TheGame.window.StepMs()).empty()) << "none in the title menu";
   });
   RunTo(2500);
   ASSERT_TRUE(s.RaceActive);
@@ -175,32 +175,32 @@ TEST_F(Ghosts, TheRivalIsDrawnAtTheRaceTimeSlowedByFivePercent) {
   EXPECT_EQ(*raceGhosts.Rival(), Straight(400));
   const int64_t stepMs = game.Timer1.EffectiveInterval();
   EXPECT_GT(raceGhosts.RaceSteps() * stepMs, 2000);
-  const std::vector<GhostDraw> ghosts = raceGhosts.ToDraw(s, game.TheGame.Window.StepMs());
+  const std::vector<GhostDraw> ghosts = raceGhosts.ToDraw(s, game.TheGame.window.StepMs());
   ASSERT_EQ(ghosts.size(), 1u);
   const std::optional<GhostPose> want = PoseAt(Straight(400), RivalPathMs(raceGhosts.RaceSteps() * stepMs));
   ASSERT_TRUE(want.has_value());
   EXPECT_EQ(ghosts[0].pose, *want);
   EXPECT_LT(ghosts[0].pose.x, 10000 + 100 * raceGhosts.RaceSteps() * stepMs / 50) << "behind the path's own time";
   // Off again: nothing to draw.
-  raceGhosts.Shown = GhostShow::Off;
-  EXPECT_TRUE(raceGhosts.ToDraw(s, game.TheGame.Window.StepMs()).empty());
+  raceGhosts.shown = GhostShow::Off;
+  EXPECT_TRUE(raceGhosts.ToDraw(s, game.TheGame.window.StepMs()).empty());
   // Past the ghost's last pose the rival is gone.
-  raceGhosts.Shown = GhostShow::Rival;
+  raceGhosts.shown = GhostShow::Rival;
   RunTo(22500);
-  EXPECT_TRUE(raceGhosts.ToDraw(s, game.TheGame.Window.StepMs()).empty());
+  EXPECT_TRUE(raceGhosts.ToDraw(s, game.TheGame.window.StepMs()).empty());
 }
 
 TEST_F(Ghosts, ADamagedRivalGhostIsNamedOnceAndTheRaceRunsWithout) {
   data.Write("track/demo.ghost", "plinor-ghost 1\ntrack Demo\nstep-ms 50\nposes 3\n0 0 0 0\n");
   TForm1& game = Begin([](ScriptedBackend& b) { Key(b, 100, VK_RETURN); });
-  RaceGhosts& raceGhosts = game.TheGame.Ghosts;
-  raceGhosts.Shown = GhostShow::Both;
+  RaceGhosts& raceGhosts = game.TheGame.ghosts;
+  raceGhosts.shown = GhostShow::Both;
   ::testing::internal::CaptureStderr();
   RunTo(600);
   const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(game.TheGame.State.RaceActive);
+  EXPECT_TRUE(game.TheGame.state.RaceActive);
   EXPECT_FALSE(raceGhosts.Rival().has_value());
-  EXPECT_TRUE(raceGhosts.ToDraw(game.TheGame.State, game.TheGame.Window.StepMs()).empty());
+  EXPECT_TRUE(raceGhosts.ToDraw(game.TheGame.state, game.TheGame.window.StepMs()).empty());
   EXPECT_NE(said.find("the rival's ghost"), std::string::npos) << said;
   EXPECT_NE(said.find("demo.ghost is damaged (the file ends after 1 of 3 poses): the race goes without it"),
             std::string::npos)
@@ -214,8 +214,8 @@ TEST_F(Ghosts, AFinishThatBeatsTheBestLapKeepsThatLapsPosesWhichTheNextRaceRepla
     Key(b, 2200, VK_SPACE);   // leaves the results
     Key(b, 2500, VK_RETURN);  // the next race
   });
-  GameState& s = game.TheGame.State;
-  RaceGhosts& raceGhosts = game.TheGame.Ghosts;
+  GameState& s = game.TheGame.state;
+  RaceGhosts& raceGhosts = game.TheGame.ghosts;
   // Each lap begins as Lap rises, the vehicle placed anew where it begins.
   ::testing::internal::CaptureStderr();
   RunTo(1100, [&](int64_t t) {
@@ -238,12 +238,12 @@ TEST_F(Ghosts, AFinishThatBeatsTheBestLapKeepsThatLapsPosesWhichTheNextRaceRepla
   EXPECT_EQ(int64_t(best.poses.size()), 200 / best.stepMs + 1);
 
   // The next race reads it and replays it from the start of each lap.
-  raceGhosts.Shown = GhostShow::BestLap;
+  raceGhosts.shown = GhostShow::BestLap;
   RunTo(2700);
   ASSERT_TRUE(s.RaceActive);
   ASSERT_TRUE(raceGhosts.BestLap().has_value());
   EXPECT_EQ(*raceGhosts.BestLap(), best);
-  const std::vector<GhostDraw> ghosts = raceGhosts.ToDraw(s, game.TheGame.Window.StepMs());
+  const std::vector<GhostDraw> ghosts = raceGhosts.ToDraw(s, game.TheGame.window.StepMs());
   ASSERT_EQ(ghosts.size(), 1u);
   const std::optional<GhostPose> want = PoseAt(best, raceGhosts.RaceSteps() * game.Timer1.EffectiveInterval());
   ASSERT_TRUE(want.has_value());
@@ -258,7 +258,7 @@ TEST_F(Ghosts, AFinishUnderANameNoTrackCanHaveWritesNoFileAndSaysWhy) {
     Key(b, 100, VK_RETURN);
     Key(b, 2000, VK_RETURN);  // closes the box
   });
-  GameState& s = game.TheGame.State;
+  GameState& s = game.TheGame.state;
   ::testing::internal::CaptureStderr();
   RunTo(2100, [&](int64_t t) {
     if (t == 300) s.Lap = 1, s.PosX = 3000;
@@ -286,9 +286,9 @@ TEST_F(Ghosts, ARaceWithEveryGhostShownEndsInTheSameStateAsOneWithout) {
       b.Add(300, BackendEvent::KeyDown, VK_UP);
       b.Add(900, BackendEvent::KeyDown, VK_RIGHT);
     });
-    game.TheGame.Ghosts.Shown = show;
+    game.TheGame.ghosts.shown = show;
     RunTo(1500);
-    (show == GhostShow::Both ? shown : hidden) = game.TheGame.State;
+    (show == GhostShow::Both ? shown : hidden) = game.TheGame.state;
     Form1 = nullptr;
     Application.Reset();
     frame = 0;
@@ -305,8 +305,8 @@ TEST_F(Ghosts, ADamagedBestLapGhostIsKeptAsideAndTheNextBestLapWrittenBesideIt) 
   player.Write("best/demo.ghost", damaged);
   player.Write("best/demo.ghost.damaged", "an older one");
   TForm1& game = Begin([](ScriptedBackend& b) { Key(b, 100, VK_RETURN); });
-  GameState& s = game.TheGame.State;
-  game.TheGame.Ghosts.Shown = GhostShow::BestLap;
+  GameState& s = game.TheGame.state;
+  game.TheGame.ghosts.shown = GhostShow::BestLap;
   ::testing::internal::CaptureStderr();
   RunTo(1100, [&](int64_t t) {
     if (t == 300) s.Lap = 1;

@@ -53,7 +53,7 @@ protected:
   StepEvents StepOnce() { return SimulationStep(s, ControlsOf(s), ProbesOf(s)); }
 
   TForm1 f;
-  GameState& s = f.TheGame.State;
+  GameState& s = f.TheGame.state;
 };
 
 TEST_F(StepHandler, RunningOutOfEnergyWrecksTheVehicleAndTheMenuReturnsFortyStepsLater) {
@@ -138,7 +138,7 @@ protected:
 
   DataFixture data;
   TForm1 f;
-  GameState& state = f.TheGame.State;
+  GameState& state = f.TheGame.state;
 };
 
 TEST_F(StartRaceHandler, ReadsTheSettingsAndHandsOverFromTheMenu) {
@@ -155,7 +155,7 @@ TEST_F(StartRaceHandler, EachBadSettingStopsTheStartAtItsKeyAndKeepsWhatCameBefo
 }
 
 TEST_F(StartRaceHandler, AMissingSkyKeepsTheOldSkyAndMissingMapsStopTheStart) {
-  const Catalogue& pictures = f.TheGame.Pictures;
+  const Catalogue& pictures = f.TheGame.pictures;
   WriteSettings(SettingsText{});
   std::filesystem::remove(data.PathOf("Track\\Demoz.bmp"));
   const int skyWidth = pictures.BmpSky.Width();
@@ -193,8 +193,8 @@ TEST_F(CloseHandler, ANewFileHoldsTheSixtyFourEntriesInOrder) {
   TempFolder data("record", TempFolder::AsDataFolder);
   std::filesystem::create_directories(data.Root() / "track");
   TForm1 f;
-  f.TheGame.State.CpTimes[2][5] = 12340;
-  f.TheGame.State.CpTimes[7][7] = -5;
+  f.TheGame.state.CpTimes[2][5] = 12340;
+  f.TheGame.state.CpTimes[7][7] = -5;
   Close(f);
   EXPECT_EQ(ReadFile(data.Root() / "track" / "last.ini"), NewRecordText());
 }
@@ -236,7 +236,7 @@ TEST_F(CloseHandler, ThePlayersFolderIsMadeForTheRecordOrTheReasonItCannotBeIsGi
   TempFolder xdg("record-xdg");
   ForEachPlayersFolderCase(data.Root(), xdg.Root(), [](const std::string& reason) {
     TForm1 f;
-    f.TheGame.State.CpTimes[1][2] = 4321;
+    f.TheGame.state.CpTimes[1][2] = 4321;
     const CloseReport report = CloseAndReport(f);
     EXPECT_EQ(report.box, reason.empty() ? "" : reason + ".\n");
     EXPECT_EQ(report.exitCode, reason.empty() ? 0 : 1);
@@ -258,7 +258,7 @@ protected:
   ~MenuHandler() override { Application.Reset(); }
   void Tick() { f.menuTimer(&f); }
   TForm1 f;
-  GameState& s = f.TheGame.State;
+  GameState& s = f.TheGame.state;
 };
 
 TEST_F(MenuHandler, TheCaptionShowsTheCameraBeforeTheTick) {
@@ -298,7 +298,7 @@ TEST_F(MenuHandler, TheChosenTrackShowsFromTheStartUpAndStartRacesIt) {
     data.WriteTrackMaps(c.atStartUp, 7);
     ChooseTrack(c.chosen);
     TForm1 g;
-    GameState& state = g.TheGame.State;
+    GameState& state = g.TheGame.state;
     g.FormCreate(&g);
     EXPECT_EQ(state.TrackName, c.atStartUp);
     state.KeySelect = true;
@@ -314,7 +314,7 @@ TEST_F(MenuHandler, StartRacesTheDemoTrackOrReportsWhyNot) {
   data.WriteCatalogue("Demo");
   data.WriteTrackMaps("Demo", 7);
   TForm1 g;
-  GameState& state = g.TheGame.State;
+  GameState& state = g.TheGame.state;
   g.FormCreate(&g);
   state.TrackName = "Other";
   state.KeySelect = true;
@@ -355,7 +355,7 @@ protected:
     data.WriteCatalogue();
     data.WriteTrackMaps("Demo", 7);
     f.FormCreate(&f);
-    Catalogue& pictures = f.TheGame.Pictures;
+    Catalogue& pictures = f.TheGame.pictures;
     PutSolidPictures(pictures);
     // Labels and the dial out of the way: nothing drawn for them.
     for (TBitmap* b : {&pictures.BmpEnergy, &pictures.BmpBestLabel, &pictures.BmpPosLabel, &pictures.BmpDistanceLabel,
@@ -369,7 +369,7 @@ protected:
 
   DataFixture data;
   TForm1 f;
-  GameState& s = f.TheGame.State;
+  GameState& s = f.TheGame.state;
 };
 
 // Every integer at the lowest and the highest value a saved state may give

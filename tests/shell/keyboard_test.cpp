@@ -44,7 +44,7 @@ TEST(Keyboard, EveryFlagKeyFollowsItsKey) {
   };
   for (const Case& c : cases) {
     TForm1 form;
-    GameState& s = form.TheGame.State;
+    GameState& s = form.TheGame.state;
     Play(form, {Down(c.key, ssShift)});
     EXPECT_TRUE(s.*c.flag) << "key " << c.key;
     Play(form, {Down(c.key), Down(c.key)});  // repeats keep it set
@@ -56,7 +56,7 @@ TEST(Keyboard, EveryFlagKeyFollowsItsKey) {
 
 TEST(Keyboard, EnterAddsTenEnergyOnEveryKeyDown) {
   TForm1 form;
-  GameState& s = form.TheGame.State;
+  GameState& s = form.TheGame.state;
   s.Energy = 1000;
   Play(form, {Down(VK_RETURN)});
   EXPECT_EQ(s.Energy, 1010);
@@ -69,14 +69,14 @@ TEST(Keyboard, EnterAddsTenEnergyOnEveryKeyDown) {
 
 TEST(Keyboard, EnterHeldForEverStopsAtTheTopOfTheRange) {
   TForm1 form;
-  form.TheGame.State.Energy = 2147483640;
+  form.TheGame.state.Energy = 2147483640;
   Play(form, {Down(VK_RETURN), Down(VK_RETURN)});
-  EXPECT_EQ(form.TheGame.State.Energy, 2147483647);
+  EXPECT_EQ(form.TheGame.state.Energy, 2147483647);
 }
 
 TEST(Keyboard, SpaceTogglesWallsOnEveryKeyDown) {
   TForm1 form;
-  GameState& s = form.TheGame.State;
+  GameState& s = form.TheGame.state;
   s.WallsSolid = true;
   Play(form, {Down(VK_SPACE), Up(VK_SPACE)});
   EXPECT_FALSE(s.WallsSolid) << "one press toggles";
@@ -89,27 +89,27 @@ TEST(Keyboard, SpaceTogglesWallsOnEveryKeyDown) {
 TEST(Keyboard, EnterAndSpaceShareKeySelect) {
   TForm1 form;
   Play(form, {Down(VK_RETURN), Down(VK_SPACE), Up(VK_SPACE)});
-  EXPECT_FALSE(form.TheGame.State.KeySelect) << "Space's key-up clears it although Enter is still held";
+  EXPECT_FALSE(form.TheGame.state.KeySelect) << "Space's key-up clears it although Enter is still held";
   Play(form, {Down(VK_RETURN)});
-  EXPECT_TRUE(form.TheGame.State.KeySelect);
+  EXPECT_TRUE(form.TheGame.state.KeySelect);
 }
 
 TEST(Keyboard, OtherKeysAndModifiersChangeNothing) {
   TForm1 form;
-  GameState& s = form.TheGame.State;
+  GameState& s = form.TheGame.state;
   s.Energy = 1000;
   s.WallsSolid = true;
-  const std::string before = GameStateJson(s, form.TheGame.Dib.get());
+  const std::string before = GameStateJson(s, form.TheGame.dib.get());
   for (TKey k : {TKey(VK_SHIFT), TKey(VK_CONTROL), TKey(VK_MENU), TKey(VK_ESCAPE), TKey('A'),
                  TKey('Z'), TKey('0'), TKey(VK_F1), TKey(0), TKey(65535)}) {
     Play(form, {Down(k, ssShift | ssCtrl), Up(k, ssShift)});
   }
-  EXPECT_EQ(GameStateJson(s, form.TheGame.Dib.get()), before);
+  EXPECT_EQ(GameStateJson(s, form.TheGame.dib.get()), before);
 }
 
 TEST(Keyboard, KeyUpClearsAFlagTheMenuAlreadyCleared) {
   TForm1 form;
-  GameState& s = form.TheGame.State;
+  GameState& s = form.TheGame.state;
   Play(form, {Down(VK_UP)});
   s.KeyUp = false;  // the menu acted on it
   Play(form, {Up(VK_UP)});
@@ -129,8 +129,8 @@ void Press(TForm1& form, TKey key, bool down) {
 
 TEST(Pause, OnlyARacePausesAndAPausedRaceTakesNoNewKey) {
   TForm1 form;
-  ComfortKeys& comforts = form.TheGame.Comforts;
-  GameState& s = form.TheGame.State;
+  ComfortKeys& comforts = form.TheGame.comforts;
+  GameState& s = form.TheGame.state;
   Press(form, 'P', true);
   Press(form, 'P', false);
   EXPECT_FALSE(comforts.Paused()) << "the title menu does not pause";

@@ -80,7 +80,7 @@ TEST_F(MenuTrackRun, RightChoosesTheNextTrackWhoseSkyAndMapsTheMenuShowsAndStart
   ScriptedBackend& window = *backend;
   ASSERT_TRUE(StartScriptedGame(std::move(backend)));
   TForm1& game = *Form1;
-  GameState& s = game.TheGame.State;
+  GameState& s = game.TheGame.state;
   ::testing::internal::CaptureStderr();
   const GameState atStart = s;
   std::vector<Pixel> menuFrame;
@@ -152,7 +152,7 @@ TEST_P(MenuTrackOddFile, LeftShowsTheErrorBoxAndKeepsTheTrackBefore) {
   ScriptedBackend& window = *backend;
   ASSERT_TRUE(StartScriptedGame(std::move(backend)));
   TForm1& game = *Form1;
-  GameState& s = game.TheGame.State;
+  GameState& s = game.TheGame.state;
   ::testing::internal::CaptureStderr();
   for (int64_t frame = 0; frame <= 700; frame += 10) {
     window.clockMs = frame;

@@ -271,7 +271,7 @@ TEST_F(Program, ALoadedStateRunsTheTitleMenuExactlyWithoutARace) {
     ::testing::internal::CaptureStderr();
     GameRun run(options, MakeHeadlessBackend(options.platform));
     ASSERT_NE(Form1, nullptr);
-    EXPECT_EQ(Form1->TheGame.State.RaceActive, racing);
+    EXPECT_EQ(Form1->TheGame.state.RaceActive, racing);
     EXPECT_EQ(Form1->menu.Enabled(), !racing) << (racing ? "a race" : "the menu");
     EXPECT_EQ(run.Finish(), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");

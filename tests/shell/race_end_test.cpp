@@ -39,9 +39,9 @@ TEST_F(RaceEnd, TheFinishHoldsItsFrameUnderTheBoxThenTheResultsThenEnterBringsTh
     b.Add(2000, BackendEvent::KeyDown, VK_RETURN);  // Start again
     b.Add(2060, BackendEvent::KeyUp, VK_RETURN);
   });
-  GameState& s = game.TheGame.State;
-  TrackBests& bests = game.TheGame.Bests;
-  RaceEnding& end = game.TheGame.End;
+  GameState& s = game.TheGame.state;
+  TrackBests& bests = game.TheGame.bests;
+  RaceEnding& end = game.TheGame.end;
   ::testing::internal::CaptureStderr();
   uint64_t finishVersion = 0;
   std::vector<Pixel> lastRaceFrame;
@@ -95,13 +95,13 @@ TEST_F(RaceEnd, ARaceSlowerThanTheBestKeepsTheBestAndItsFile) {
     b.Add(100, BackendEvent::KeyDown, VK_RETURN);
     b.Add(160, BackendEvent::KeyUp, VK_RETURN);
   });
-  TrackBests& bests = game.TheGame.Bests;
+  TrackBests& bests = game.TheGame.bests;
   ::testing::internal::CaptureStderr();
   RunTo(1100, [&](int64_t t) {
     if (t == 1000) StampAFinishedRace(game);
   });
   ::testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(game.TheGame.State.RaceActive);
+  EXPECT_FALSE(game.TheGame.state.RaceActive);
   EXPECT_EQ(bests.Times().race, 7000);
   EXPECT_EQ(bests.Times().lap, 1600);
   EXPECT_EQ(bests.Times().checkpoints[4][0], 7550) << "the checkpoints it did beat";
@@ -129,11 +129,11 @@ TEST_F(RaceEnd, AWreckSaysWhyOverTheDriftingView) {
     std::function<void(TForm1&)> wreck;
     CrashCause said, notSaid;
   } cases[] = {
-      {"energy gone", [](TForm1& g) { g.TheGame.State.Energy = 1; }, CrashCause::EnergyGone, CrashCause::InTheRiver},
+      {"energy gone", [](TForm1& g) { g.TheGame.state.Energy = 1; }, CrashCause::EnergyGone, CrashCause::InTheRiver},
       {"in the river",
        [](TForm1& g) {
-         g.TheGame.State.Jumping = true;
-         g.TheGame.State.AnimFrame = kJumpSteps;
+         g.TheGame.state.Jumping = true;
+         g.TheGame.state.AnimFrame = kJumpSteps;
        },
        CrashCause::InTheRiver, CrashCause::EnergyGone},
   };
@@ -142,7 +142,7 @@ TEST_F(RaceEnd, AWreckSaysWhyOverTheDriftingView) {
     Clean();
     frame = 0;
     TForm1& game = Begin([](ScriptedBackend& b) { Key(b, 100, VK_RETURN); });
-    GameState& s = game.TheGame.State;
+    GameState& s = game.TheGame.state;
     RunTo(990);
     ASSERT_TRUE(s.RaceActive);
     c.wreck(game);
@@ -187,7 +187,7 @@ TEST_F(RaceEnd, EscapeOrBackPausesAndAsksAndTheAnswerLeavesWithoutARecordOrGoesO
       b.Add(1120, BackendEvent::KeyUp, VK_LEFT);
       c.answer(b, 1500);
     });
-    GameState& s = game.TheGame.State;
+    GameState& s = game.TheGame.state;
     // The record of an earlier race, which a race that is left must not replace.
     RunTo(90, [&](int64_t t) {
       if (t == 0) s.CpTimes[2][5] = 12345;
@@ -196,15 +196,15 @@ TEST_F(RaceEnd, EscapeOrBackPausesAndAsksAndTheAnswerLeavesWithoutARecordOrGoesO
     ASSERT_TRUE(s.RaceActive);
     EXPECT_EQ(s.CpTimes[2][5], 0) << "the race started afresh";
     RunTo(1090);
-    EXPECT_TRUE(game.TheGame.End.AsksToLeave());
-    EXPECT_TRUE(game.TheGame.Comforts.Paused());
+    EXPECT_TRUE(game.TheGame.end.AsksToLeave());
+    EXPECT_TRUE(game.TheGame.comforts.Paused());
     const GameState asked = s;
     RunTo(1490);
     EXPECT_EQ(s, asked) << "nothing moves while the question stands";
     EXPECT_FALSE(s.KeyLeft);
     RunTo(1590);
-    EXPECT_FALSE(game.TheGame.End.AsksToLeave());
-    EXPECT_FALSE(game.TheGame.Comforts.Paused());
+    EXPECT_FALSE(game.TheGame.end.AsksToLeave());
+    EXPECT_FALSE(game.TheGame.comforts.Paused());
     EXPECT_EQ(s.RaceActive, !c.leaves);
     if (c.leaves) {
       EXPECT_TRUE(s.ShowStartSel);
@@ -276,15 +276,15 @@ TEST_F(RaceEnd, AKeyHeldAsksAnswersOrEndsTheResultsOnceAndItsRepeatsDoNothing) {
     });
     ::testing::internal::CaptureStderr();
     RunTo(990);
-    ASSERT_TRUE(game.TheGame.State.RaceActive);
+    ASSERT_TRUE(game.TheGame.state.RaceActive);
     if (c.finish) StampAFinishedRace(game);
     for (const HeldLook& look : c.looks) {
       RunTo(look.at);
       SCOPED_TRACE(look.at);
-      EXPECT_EQ(game.TheGame.End.AsksToLeave(), look.asks);
-      EXPECT_EQ(game.TheGame.Comforts.Paused(), look.asks);
-      EXPECT_EQ(game.TheGame.State.RaceActive, look.raceActive);
-      EXPECT_EQ(game.TheGame.End.ShowsResults(), look.results);
+      EXPECT_EQ(game.TheGame.end.AsksToLeave(), look.asks);
+      EXPECT_EQ(game.TheGame.comforts.Paused(), look.asks);
+      EXPECT_EQ(game.TheGame.state.RaceActive, look.raceActive);
+      EXPECT_EQ(game.TheGame.end.ShowsResults(), look.results);
     }
     ::testing::internal::GetCapturedStderr();
     Application.Reset();
@@ -294,11 +294,11 @@ TEST_F(RaceEnd, AKeyHeldAsksAnswersOrEndsTheResultsOnceAndItsRepeatsDoNothing) {
 
 TEST_F(RaceEnd, EscapeInTheTitleMenuDoesNothing) {
   TForm1& game = Begin([](ScriptedBackend& b) { Key(b, 500, VK_ESCAPE); Pad(b, 700, PadControl::Back); });
-  GameState& s = game.TheGame.State;
+  GameState& s = game.TheGame.state;
   RunTo(100);
   const bool title = s.ShowTitle;
   RunTo(1000);
-  EXPECT_FALSE(game.TheGame.End.AsksToLeave());
+  EXPECT_FALSE(game.TheGame.end.AsksToLeave());
   EXPECT_FALSE(s.RaceActive);
   EXPECT_EQ(s.ShowTitle, title);
   EXPECT_TRUE(s.ShowStartSel);
@@ -318,20 +318,20 @@ TEST_F(RaceEnd, AFinishKeepsTheBetterTimesAnotherRunWroteMeanwhileAndItsGhost) {
   ::testing::internal::CaptureStderr();
   RunTo(1100, [&](int64_t t) {
     if (t == 500) {  // the race is on, its best times read at its start
-      ASSERT_TRUE(game.TheGame.State.RaceActive);
+      ASSERT_TRUE(game.TheGame.state.RaceActive);
       WriteBestTimes(player.Root(), "Demo", other);
       ASSERT_EQ(WriteGhostFile(player.Root() / "best" / "demo.ghost", otherLap), "");
     }
     if (t == 1000) StampAFinishedRace(game);  // race 7550, best lap 1700, checkpoint 3 at 5650
   });
   ::testing::internal::GetCapturedStderr();
-  ASSERT_FALSE(game.TheGame.State.RaceActive);
+  ASSERT_FALSE(game.TheGame.state.RaceActive);
   const BestTimes kept = ReadBestTimes(player.Root(), "Demo").times;
   EXPECT_EQ(kept.race, 7000) << "the other run's race";
   EXPECT_EQ(kept.lap, 1600) << "the other run's lap";
   EXPECT_EQ(kept.checkpoints[4][0], 7000);
   EXPECT_EQ(kept.checkpoints[3][0], 5650) << "this race's checkpoint, which the other run did not reach";
-  EXPECT_EQ(game.TheGame.Bests.Times(), kept);
+  EXPECT_EQ(game.TheGame.bests.Times(), kept);
   const GhostRead ghost = ReadGhostFile(player.Root() / "best" / "demo.ghost", "Demo");
   ASSERT_TRUE(ghost.path.has_value());
   EXPECT_EQ(*ghost.path, otherLap) << "the ghost of the lap that is kept";

@@ -40,7 +40,7 @@ inline void Key(ScriptedBackend& b, int64_t ms, TKey key) {
 // clock's texts: laps of 21.5, 18, 17 and 19 seconds, the first with the
 // run-up to the line; the third (17 s) is the best.
 inline void StampAFinishedRace(TForm1& game) {
-  GameState& s = game.TheGame.State;
+  GameState& s = game.TheGame.state;
   const int64_t crossings[] = {150, 2150, 3950, 5650, 7550};
   for (size_t lap = 0; lap < 5; ++lap) s.CpTimes[lap][0] = HundredthsToClockValue(crossings[lap]);
   int64_t begun = 0;
@@ -67,7 +67,7 @@ protected:
     window = backend.get();
     // A start-up that failed ends the test here: nothing after it has a window.
     if (!StartScriptedGame(std::move(backend))) throw std::runtime_error("the game's window did not start");
-    Form1->TheGame.Bests.Folder = player.Root();
+    Form1->TheGame.bests.folder = player.Root();
     return *Form1;
   }
 

@@ -28,7 +28,7 @@ TEST(StartUp, CompleteStartGivesTheStartValues) {
   data.WriteCatalogue();
   data.WriteTrackMaps("Demo", 7);
   TForm1 form;
-  GameState& s = form.TheGame.State;
+  GameState& s = form.TheGame.state;
   ASSERT_EQ(StartUp(form), "");
 
   EXPECT_EQ(form.ClientWidth(), 320);
@@ -56,16 +56,16 @@ TEST(StartUp, CompleteStartGivesTheStartValues) {
   EXPECT_EQ(s.CheckpointClock, 0);
 
   // The frame buffer, the tables and the maps of the track "Demo".
-  ASSERT_NE(form.TheGame.Dib, nullptr);
-  EXPECT_EQ(form.TheGame.Dib->Width(), 320);
-  EXPECT_EQ(form.TheGame.Dib->Height(), 240);
+  ASSERT_NE(form.TheGame.dib, nullptr);
+  EXPECT_EQ(form.TheGame.dib->Width(), 320);
+  EXPECT_EQ(form.TheGame.dib->Height(), 240);
   EXPECT_EQ(CosTab[0], 256);
   EXPECT_EQ(ProjTab[0], 1120);
-  EXPECT_EQ(form.TheGame.Maps.ColorMap[12345], 7);
-  EXPECT_EQ(form.TheGame.Maps.HeightMap[12345], 7);
+  EXPECT_EQ(form.TheGame.maps.ColorMap[12345], 7);
+  EXPECT_EQ(form.TheGame.maps.HeightMap[12345], 7);
 
   // Every picture loaded, all but the sky transparent.
-  Catalogue& pictures = form.TheGame.Pictures;
+  Catalogue& pictures = form.TheGame.pictures;
   for (const CatalogueRow& row : CatalogueRows(pictures, s.TrackName)) {
     EXPECT_EQ(row.picture->Width(), 2) << row.file;
     EXPECT_EQ(row.picture->Transparent, row.transparent) << row.file;
@@ -75,7 +75,7 @@ TEST(StartUp, CompleteStartGivesTheStartValues) {
 
 TEST(StartUp, CatalogueIsTheFortyNineRowsInOrder) {
   TForm1 form;
-  Catalogue& c = form.TheGame.Pictures;
+  Catalogue& c = form.TheGame.pictures;
   struct Row {
     const TBitmap* picture;
     const char* file;
@@ -137,8 +137,8 @@ TEST(StartUp, TheSkyOfANameNoTrackCanHaveIsRefused) {
     DataFixture data;
     data.WriteCatalogue();
     TForm1 form;
-    EXPECT_THROW(LoadCatalogue(form.TheGame.Pictures, name), Exception) << name;
-    EXPECT_TRUE(form.TheGame.Pictures.BmpPlayer.Empty()) << "refused before the first picture: " << name;
+    EXPECT_THROW(LoadCatalogue(form.TheGame.pictures, name), Exception) << name;
+    EXPECT_TRUE(form.TheGame.pictures.BmpPlayer.Empty()) << "refused before the first picture: " << name;
   }
 }
 
@@ -180,8 +180,8 @@ TEST(StartUp, MissingYesStopsAtItsRowAndNothingAfterStepThreeHappens) {
   data.WriteCatalogue("Demo", {"gfx\\Yes.bmp"});
   data.WriteTrackMaps();
   TForm1 form;
-  GameState& s = form.TheGame.State;
-  Catalogue& pictures = form.TheGame.Pictures;
+  GameState& s = form.TheGame.state;
+  Catalogue& pictures = form.TheGame.pictures;
   EXPECT_EQ(StartUp(form), "Datei gfx\\Yes.bmp kann nicht geöffnet werden");
   EXPECT_EQ(form.ClientWidth(), 320) << "step 1 happened";
   EXPECT_EQ(form.ClientHeight(), 240);
@@ -191,7 +191,7 @@ TEST(StartUp, MissingYesStopsAtItsRowAndNothingAfterStepThreeHappens) {
   EXPECT_EQ(s.Energy, 1000) << "step 2 happened";
   EXPECT_FALSE(s.WallsSolid) << "step 4 did not";
   EXPECT_FALSE(s.ShowTitle);
-  EXPECT_EQ(form.TheGame.Dib, nullptr) << "step 5 did not";
+  EXPECT_EQ(form.TheGame.dib, nullptr) << "step 5 did not";
   EXPECT_EQ(s.PosX, 0) << "step 7 did not";
 }
 
@@ -204,8 +204,8 @@ TEST(StartUp, InvalidPictureStopsWithTheBitmapMessage) {
   }
   TForm1 form;
   EXPECT_EQ(StartUp(form), "Bitmap ist ungültig (gfx\\Tacho.bmp: keine BMP-Datei)");
-  EXPECT_TRUE(form.TheGame.Pictures.BmpTacho.Empty());
-  EXPECT_TRUE(form.TheGame.Pictures.BmpBoom[0].Empty());
+  EXPECT_TRUE(form.TheGame.pictures.BmpTacho.Empty());
+  EXPECT_TRUE(form.TheGame.pictures.BmpBoom[0].Empty());
 }
 
 TEST(StartUp, EmptyPictureFileIsNoError) {
@@ -215,7 +215,7 @@ TEST(StartUp, EmptyPictureFileIsNoError) {
   std::ofstream(data.PathOf("gfx\\Plu.bmp"), std::ios::binary | std::ios::trunc).close();
   TForm1 form;
   EXPECT_EQ(StartUp(form), "");
-  EXPECT_TRUE(form.TheGame.Pictures.BmpPlus.Empty());
+  EXPECT_TRUE(form.TheGame.pictures.BmpPlus.Empty());
 }
 
 TEST(StartUp, NamesMatchWithoutRegardToLetterCase) {
@@ -226,7 +226,7 @@ TEST(StartUp, NamesMatchWithoutRegardToLetterCase) {
   std::filesystem::rename(data.PathOf("GFX\\Player.bmp"), data.PathOf("GFX\\PLAYER.BMP"));
   TForm1 form;
   EXPECT_EQ(StartUp(form), "");
-  EXPECT_EQ(form.TheGame.Pictures.BmpPlayer.Width(), 2);
+  EXPECT_EQ(form.TheGame.pictures.BmpPlayer.Width(), 2);
 }
 
 TEST(StartUp, MissingTrackMapIsReportedAfterEverythingElse) {
@@ -239,8 +239,8 @@ TEST(StartUp, MissingTrackMapIsReportedAfterEverythingElse) {
   EXPECT_EQ(CosTab[0], 256) << "the tables were built before the maps";
   EXPECT_EQ(ProjTab[0], 1120);
   EXPECT_NE(message.find("Track\\DemoG.bmp"), std::string::npos) << message;
-  EXPECT_EQ(form.TheGame.State.PosX, 8000) << "step 7 came before the maps";
-  ASSERT_NE(form.TheGame.Dib, nullptr);
+  EXPECT_EQ(form.TheGame.state.PosX, 8000) << "step 7 came before the maps";
+  ASSERT_NE(form.TheGame.dib, nullptr);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_F(GameStep, ARaceEndsInTheGameOverBoxWhileTheTimersTickAndEnterBringsBackTh
   ScriptedBackend& window = *backend;
   ASSERT_TRUE(StartScriptedGame(std::move(backend)));
   TForm1& game = *Form1;
-  GameState& s = game.TheGame.State;
+  GameState& s = game.TheGame.state;
 
   // Every tick, by timer: when it came and whether a box was open as its handler returned.
   std::map<std::string, std::vector<int64_t>> ticks, ticksInBox;

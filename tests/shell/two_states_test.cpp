@@ -64,17 +64,17 @@ public:
       SetClientHeight(240);
       game.Create();
     };
-    OnKeyDown = [this](TObject*, TKey& k, TShiftState) { game.Input.KeyboardDown(k); };
-    OnKeyUp = [this](TObject*, TKey& k, TShiftState) { game.Input.KeyboardUp(k); };
+    OnKeyDown = [this](TObject*, TKey& k, TShiftState) { game.input.KeyboardDown(k); };
+    OnKeyUp = [this](TObject*, TKey& k, TShiftState) { game.input.KeyboardUp(k); };
     painting.OnTimer = [this](TObject*) {
       game.Paint();
       if (!second) return;
-      const FramePrep prep = PrepareFrame(*second, game.Maps);
-      ComposeFrame(secondView, *game.Dib, *second, game.Pictures, game.Maps, prep);
+      const FramePrep prep = PrepareFrame(*second, game.maps);
+      ComposeFrame(secondView, *game.dib, *second, game.pictures, game.maps, prep);
     };
     simulation.OnTimer = [this](TObject*) {
-      if (game.State.RaceActive) {
-        ApplyKeys(game.State, firstKeys, steps);
+      if (game.state.RaceActive) {
+        ApplyKeys(game.state, firstKeys, steps);
         if (second) ApplyKeys(*second, secondKeys, steps);
         ++steps;
       }
@@ -84,13 +84,13 @@ public:
     // The second state starts where the first did, in the same tick: the
     // title menu's own tick on it, then the race start on the settings read.
     menu.OnTimer = [this](TObject*) {
-      const GameState before = game.State;
+      const GameState before = game.state;
       game.RunMenu();
-      if (!withSecond || before.RaceActive || !game.State.RaceActive) return;
+      if (!withSecond || before.RaceActive || !game.state.RaceActive) return;
       second = before;
       ASSERT_TRUE(MenuTick(*second).startRace);
       second->TrackName = RaceTrackName();
-      StoreSettings(*second, SettingsOf(game.State));
+      StoreSettings(*second, SettingsOf(game.state));
       BeginRace(*second);
     };
     clock.OnTimer = [this](TObject*) {
@@ -152,7 +152,7 @@ protected:
     EXPECT_TRUE(Application.CreateForm(window));
     Application.Run();
     RaceOutcome out;
-    out.first = window->game.State;
+    out.first = window->game.state;
     out.firstFrame = window->image.Canvas().Pixels();
     if (window->second) {
       out.second = *window->second;

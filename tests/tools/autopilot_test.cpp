@@ -154,7 +154,7 @@ TEST(Autopilot, TheKeysItGaveReplayFromAnInputFileToTheSameRace) {
     // Only looks: the state at the first moment the autopilot's run ended on.
     const Game* game = RunningGame();
     if (game != nullptr && nowMs == run.endMs && lap < 0) {
-      const GameState& s = game->State;
+      const GameState& s = game->state;
       stamps = s.CpTimes;
       lap = s.Lap;
       place = {(s.PosX + 10.0 * CosTab[s.Angle & 2047]) / 256, (s.PosY + 10.0 * SinTab[s.Angle & 2047]) / 256};

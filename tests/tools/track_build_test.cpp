@@ -349,7 +349,7 @@ TEST(TrackBuild, TheSecondTrackRacesHeadlessWithTrackToGameOver) {
   bool raced = false, menuBack = false;
   o.platform.driver = [&](int64_t) {
     if (const Game* game = RunningGame()) {
-      const GameState& s = game->State;
+      const GameState& s = game->state;
       if (startTrack.empty()) startTrack = s.TrackName;
       if (s.RaceActive) {
         raced = true;

@@ -97,8 +97,8 @@ public:
     if (done_ || (decided_ && nowMs == lastMs_) || game == nullptr) return events;
     decided_ = true;
     lastMs_ = nowMs;
-    const GameState& g = game->State;
-    const TTimer& steps = game->Window.simulation;
+    const GameState& g = game->state;
+    const TTimer& steps = game->window.simulation;
     if (!racing_) {
       StartFromTheMenu(*game, nowMs, events);
       if (!racing_) return events;
@@ -126,10 +126,10 @@ private:
   // as a player would; a race that does not start within a second has failed
   // (the menu's error box says why).
   void StartFromTheMenu(const Game& game, int64_t nowMs, std::vector<InputEvent>& events) {
-    const GameState& g = game.State;
+    const GameState& g = game.state;
     if (g.RaceActive) {
       racing_ = true;
-      firstDueMs_ = game.Window.simulation.DueMs();
+      firstDueMs_ = game.window.simulation.DueMs();
       KeepPoses(g, 0);
       run_.minEnergy = g.Energy;
       run_.lapCount = g.LapCount;
@@ -177,15 +177,15 @@ private:
   }
 
   void Finish(const Game& game) {
-    const GameState& g = game.State;
-    const TTimer& steps = game.Window.simulation;
+    const GameState& g = game.state;
+    const TTimer& steps = game.window.simulation;
     run_.steps = int((steps.DueMs() - firstDueMs_) / steps.EffectiveInterval());
     Watch(g);
     KeepPoses(g, run_.steps);
     run_.cpTimes = g.CpTimes;
     run_.lap = g.Lap;
     run_.finished = RaceFinished(g);
-    run_.menuBack = game.Window.menu.Enabled();
+    run_.menuBack = game.window.menu.Enabled();
     run_.menuBackStep = run_.steps;
     done_ = true;
     Application.Terminate();

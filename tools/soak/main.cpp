@@ -331,7 +331,7 @@ public:
     lastCallMs_ = now;
     const Game* game = RunningGame();
     if (game == nullptr || closed_) return events;
-    const GameState& g = game->State;
+    const GameState& g = game->state;
     Check(*game, now);
     if (now >= nextSampleMs_) Sample(now);
     // A race starts or ends inside a handler: the change is taken at once, at
@@ -375,9 +375,9 @@ private:
   void Check(const Game& game, int64_t now) {
     ++checks_;
     found_.clear();
-    const GameState& g = game.State;
-    const int frameMs = game.Window.painting.EffectiveInterval(), stepMs = std::max(1, int(game.Window.StepMs()));
-    const StateView view{g, game.Window.menu.Enabled(), (frameMs + stepMs - 1) / stepMs};
+    const GameState& g = game.state;
+    const int frameMs = game.window.painting.EffectiveInterval(), stepMs = std::max(1, int(game.window.StepMs()));
+    const StateView view{g, game.window.menu.Enabled(), (frameMs + stepMs - 1) / stepMs};
     topSpeed_ = std::max(topSpeed_, g.Speed);
     // The checker holds the state to its table's ranges and rules too.
     checker_.Check(view, found_);
