@@ -34,7 +34,7 @@ inline void ExpectTheSettingsTaken(const GameState& state, const SettingsText& s
   EXPECT_EQ(state.LapCount, 3);
   EXPECT_EQ(state.HudLapTotal, 4) << "the display shows the laps raced: the first pass of the line counts none";
   for (int i = 0; i < 8; ++i)
-    for (int j = 0; j < 8; ++j) EXPECT_EQ(state.RivalTimes[size_t(i)][size_t(j)], s.rival(i, j));
+    for (int j = 0; j < 8; ++j) EXPECT_EQ(state.RivalTimes[size_t(i)][size_t(j)], s.Rival(i, j));
   EXPECT_TRUE(state.RaceActive);
   EXPECT_FALSE(state.ShowTitle || state.ShowStart || state.ShowStartSel || state.ShowOptions || state.ShowOptionsSel ||
                state.ShowExit || state.ShowExitSel);
@@ -101,7 +101,7 @@ inline void ForEachSettingsFailure(GameState& state, const std::function<void(co
     alsoLeft();
     EXPECT_TRUE(state.ShowStartSel);
     if (s.skipRival == "L3C5") {
-      EXPECT_EQ(state.RivalTimes[3][4], s.rival(3, 4)) << "the keys read before the missing one stay";
+      EXPECT_EQ(state.RivalTimes[3][4], s.Rival(3, 4)) << "the keys read before the missing one stay";
       EXPECT_EQ(state.RivalTimes[3][5], -1);
     }
   }

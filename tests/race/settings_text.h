@@ -11,7 +11,7 @@
 struct SettingsText {
   std::vector<std::pair<std::string, std::string>> allg = {
       {"EnerM", "800"}, {"starX", "51200"}, {"starY", "76800"}, {"angle", "512"}, {"Lapanz", "3"}};
-  int32_t rival(int i, int j) const { return 1000 * i + 10 * j + 1; }
+  int32_t Rival(int i, int j) const { return 1000 * i + 10 * j + 1; }
   std::string skipRival;                      // a rival key left out
   std::pair<std::string, std::string> rivalOverride;
   std::vector<std::pair<std::string, std::string>> bau;  // the build's section, when there is one
@@ -28,7 +28,7 @@ struct SettingsText {
         key += 'C';
         key += std::to_string(j);
         if (key == skipRival) continue;
-        o << key << "=" << (key == rivalOverride.first ? rivalOverride.second : std::to_string(rival(i, j))) << "\n";
+        o << key << "=" << (key == rivalOverride.first ? rivalOverride.second : std::to_string(Rival(i, j))) << "\n";
       }
     if (!bau.empty()) o << "[Bau]\n";
     for (const auto& [k, v] : bau) o << k << "=" << v << "\n";
