@@ -44,15 +44,8 @@ protected:
   // Starts the race and returns the message of the error that stopped it, or "".
   std::string Start() {
     try {
-      TrackSettings settings = SettingsOf(state);
-      try {
-        ReadTrackSettings(state.TrackName, settings);
-      } catch (...) {
-        StoreSettings(state, settings);
-        throw;
-      }
-      StoreSettings(state, settings);
-      CheckTrackParts(state.TrackName, settings.build, SkyFileName(state.TrackName));
+      const TrackBuild build = TakeTrackSettings(state);
+      CheckTrackParts(state.TrackName, build, SkyFileName(state.TrackName));
       BeginRace(state);
     } catch (const Exception& e) {
       return e.Message();
