@@ -34,9 +34,7 @@ struct Scene {
     std::mt19937 rng(1);
     for (uint8_t& b : maps.ColorMap) b = uint8_t(rng());
     for (uint8_t& b : maps.HeightMap) b = uint8_t(rng());
-    dib.SetWidth(320);
-    dib.SetHeight(240);
-    dib.AllocateBits();
+    AllocateFrame(dib);
     for (int32_t i = 0; i < 256; ++i) dib.SetPaletteEntry(i, rng() & 0xFFFFFF);
     dib.UpdatePalette();
   }

@@ -27,9 +27,7 @@ std::unique_ptr<BareGame> MakeGame() {
   auto bare = std::make_unique<BareGame>();
   Game& game = bare->game;
   game.dib = std::make_unique<TDIB256>();
-  game.dib->SetWidth(320);
-  game.dib->SetHeight(240);
-  game.dib->AllocateBits();
+  AllocateFrame(*game.dib);
   game.state.TrackName = "Demo";
   return bare;
 }

@@ -31,9 +31,7 @@ void Game::Create() {
 
   // 5. The palette frame buffer.
   dib = std::make_unique<TDIB256>();
-  dib->SetWidth(320);
-  dib->SetHeight(240);
-  dib->AllocateBits();
+  AllocateFrame(*dib);
 
   // 6. Lookup tables.
   BuildTables();

@@ -113,9 +113,7 @@ int RunGroundView(const std::vector<std::string>& args) {
   BuildTables();
   try {
     TDIB256 dib;
-    dib.SetWidth(320);
-    dib.SetHeight(240);
-    dib.AllocateBits();
+    AllocateFrame(dib);
     TrackMaps maps;
     LoadTrackMaps(request->track, dib, maps);
 

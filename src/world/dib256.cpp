@@ -69,3 +69,9 @@ void TDIB256::Draw(TDeviceContext target, int32_t X, int32_t Y) const {
                   target.pixels + (Y + y0) * target.stride + (X + x0), ptrdiff_t(target.stride), size_t(x1 - x0),
                   size_t(y1 - y0)});
 }
+
+void AllocateFrame(TDIB256& dib) {
+  dib.SetWidth(kFrameWidth);
+  dib.SetHeight(kFrameHeight);
+  dib.AllocateBits();
+}

@@ -63,3 +63,11 @@ private:
   std::array<TPaletteEntry, 256> logPalette_{};
   PaletteConverter shown_;
 };
+
+// The game's frame: the ground is cast into 320 x 240 palette indexes.
+constexpr int32_t kFrameWidth = 320;
+constexpr int32_t kFrameHeight = 240;
+
+// Gives the buffer the frame's size and a zeroed picture of it (AllocateBits):
+// the buffer the start-up makes, and every tool's and test's that casts the ground.
+void AllocateFrame(TDIB256& dib);

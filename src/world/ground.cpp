@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kColumns = 320;
-constexpr int kRows = 240;
+constexpr int kColumns = kFrameWidth;
+constexpr int kRows = kFrameHeight;
 constexpr int kSteps = 512;
 constexpr uint8_t kAboveGround = 176;  // palette index above the farthest ground
 constexpr uint32_t kCoordMask = uint32_t(kMapSide - 1);

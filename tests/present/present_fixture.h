@@ -55,9 +55,7 @@ protected:
     BuildByteCosTab();
     BuildTables();
     data.WriteTrackMaps("Demo", 7);
-    dib.SetWidth(320);
-    dib.SetHeight(240);
-    dib.AllocateBits();
+    AllocateFrame(dib);
     LoadTrackMaps("Demo", dib, maps);
     PutSolidPictures(pictures);
     // Labels, the dial, the title and the buttons stay empty: nothing is drawn
