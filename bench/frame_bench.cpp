@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/files.h"
 #include "bare_game.h"
+#include "platform/files.h"
 #include "world/ground.h"
 #include "world/tables.h"
 

@@ -153,8 +153,8 @@ public:
                   game, reference / game);
     }
     if (conversion > 0 && game > 0) {
-      std::printf("palette conversion per frame: %.1f us (%s), %s of the game's ground (goal: at most 1)\n",
-                  conversion, PaletteConverter::HasWide() ? "AVX-512 VBMI" : "portable",
+      std::printf("palette conversion per frame: %.1f us (%s), %s of the game's ground (goal: at most 1)\n", conversion,
+                  PaletteConverter::HasWide() ? "AVX-512 VBMI" : "portable",
                   Ratio("BM_PaletteConversion", "BM_GroundGame").c_str());
     }
     const double portable = Get("BM_PaletteConversionPortable");
@@ -165,9 +165,10 @@ public:
     if (both > 0) std::printf("ground + palette conversion per frame: %.1f us (goal: under 100 us)\n", both);
     const double frame = Get("BM_RaceFrame"), ground = Get("BM_RaceGroundOnly");
     if (frame > 0 && ground > 0) {
-      std::printf("race frame on the demo track, median: whole frame %.1f us, ground alone %.1f us, "
-                  "the rest %.1f us (goal: whole frame under 100 us)\n",
-                  frame, ground, frame - ground);
+      std::printf(
+          "race frame on the demo track, median: whole frame %.1f us, ground alone %.1f us, "
+          "the rest %.1f us (goal: whole frame under 100 us)\n",
+          frame, ground, frame - ground);
     }
     if (frame > 0 && reference > 0) {
       std::printf("race frame / literal ground caster: %s (%.1f us / %.1f us; goal: at most 0.1)\n",

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/bitmap.h"
-#include "platform/canvas.h"
 #include "platform/bmp_fixture.h"
+#include "platform/canvas.h"
 #include "platform/files.h"
 #include "shell/catalogue_files.h"
 

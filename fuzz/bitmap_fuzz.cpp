@@ -39,7 +39,8 @@ bool SameInside(const std::vector<Pixel>& canvas, const std::vector<Pixel>& mode
   if (area.left >= area.right) return true;  // a picture placed beyond the right edge, say
   for (int64_t cy = area.top; cy < area.bottom; ++cy) {
     const size_t row = size_t(cy) * kCanvasWidth;
-    if (!std::equal(canvas.begin() + ptrdiff_t(row + size_t(area.left)), canvas.begin() + ptrdiff_t(row + size_t(area.right)),
+    if (!std::equal(canvas.begin() + ptrdiff_t(row + size_t(area.left)),
+                    canvas.begin() + ptrdiff_t(row + size_t(area.right)),
                     model.begin() + ptrdiff_t(row + size_t(area.left))))
       return false;
   }
@@ -105,7 +106,9 @@ void CompareWithSdl(const uint8_t* data, size_t size, const TBitmap& pic) {
   FUZZ_CHECK(sdl->pixels == pic.Pixels(), "SDL's picture has other pixels");
 }
 
-uint32_t U32At(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t U32At(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 // A run-length picture that claims more than 1024 x 1024 pixels but stays
 // within the loader's cap of 16 Mi pixels: a few bytes of it cost a 64 MiB picture and a
@@ -131,8 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const EInvalidGraphic& e) {
     // The platform's words, then what is wrong in parentheses.
     FUZZ_CHECK(!e.Detail().empty() && e.Message() == "Bitmap ist ungültig (" + e.Detail() + ")", e.what());
-    FUZZ_CHECK(pic.Empty() && pic.Pixels().empty() && pic.OpaqueMask().empty(),
-               "a refused file leaves no picture");
+    FUZZ_CHECK(pic.Empty() && pic.Pixels().empty() && pic.OpaqueMask().empty(), "a refused file leaves no picture");
     if (Admitted(data, size)) CompareWithSdl(data, size, pic);
     return 0;
   } catch (const EOutOfMemory&) {
@@ -153,12 +155,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint64_t choice = fuzz::Hash(data, size);
   const int places[][2] = {
       {0, 0},
-      {int(choice % 32), int(choice / 32 % 24)},                  // inside, where it fits
-      {kCanvasWidth - w / 2, kCanvasHeight - h / 2},             // half over the bottom-right edges
-      {-w / 2, -h / 2},                                           // half over the top-left edges
-      {-w + 1, -h + 1},                                           // only the bottom-right pixel shows
-      {-int(choice % 1000) - 1, int(choice / 1000 % 96) - 24},    // negative and anywhere
-      {kCanvasWidth, 0},                                          // just beyond the right edge
+      {int(choice % 32), int(choice / 32 % 24)},                // inside, where it fits
+      {kCanvasWidth - w / 2, kCanvasHeight - h / 2},            // half over the bottom-right edges
+      {-w / 2, -h / 2},                                         // half over the top-left edges
+      {-w + 1, -h + 1},                                         // only the bottom-right pixel shows
+      {-int(choice % 1000) - 1, int(choice / 1000 % 96) - 24},  // negative and anywhere
+      {kCanvasWidth, 0},                                        // just beyond the right edge
       {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()},
       {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()},
   };

@@ -14,13 +14,13 @@
 
 // A property of the code under test that did not hold: print it and abort, so
 // the input is saved as a finding like any sanitizer report.
-#define FUZZ_CHECK(condition, what)                                                  \
-  do {                                                                               \
-    if (!(condition)) {                                                              \
-      std::fprintf(stderr, "fuzz check failed at %s:%d: %s (%s)\n", __FILE__, __LINE__, \
-                   #condition, std::string(what).c_str());                          \
-      std::abort();                                                                  \
-    }                                                                                \
+#define FUZZ_CHECK(condition, what)                                                                 \
+  do {                                                                                              \
+    if (!(condition)) {                                                                             \
+      std::fprintf(stderr, "fuzz check failed at %s:%d: %s (%s)\n", __FILE__, __LINE__, #condition, \
+                   std::string(what).c_str());                                                      \
+      std::abort();                                                                                 \
+    }                                                                                               \
   } while (false)
 
 namespace fuzz {

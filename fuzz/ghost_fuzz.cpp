@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(ParseGhost(written, path.track, again).empty() && again == path, "the written ghost reads back the same");
   for (int64_t ms : {int64_t(0), int64_t(path.stepMs) / 2, int64_t(path.stepMs) * int64_t(path.poses.size())}) {
     const auto pose = PoseAt(path, ms);
-    if (pose) FUZZ_CHECK(pose->x >= 0 && pose->x <= 262144 && pose->angle >= 0 && pose->angle < 2048, "a pose on the map");
+    if (pose)
+      FUZZ_CHECK(pose->x >= 0 && pose->x <= 262144 && pose->angle >= 0 && pose->angle < 2048, "a pose on the map");
   }
   return 0;
 }

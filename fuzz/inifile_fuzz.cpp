@@ -206,8 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t n = 0; n < 3; ++n) {
     const size_t s = (choice >> (8 * n)) % names.sections.size();
     const size_t k = (choice >> (8 * n + 4)) % names.keys.size();
-    FUZZ_CHECK(TIniFile(kName).ReadString(names.sections[s], names.keys[k], kMissing) ==
-                   values[s * names.keys.size() + k],
+    FUZZ_CHECK(TIniFile(kName).ReadString(names.sections[s], names.keys[k], kMissing) == values[s * names.keys.size() + k],
                "both handles read the same value");
   }
 

@@ -52,10 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const JournalEntry& entry : journal.entries) written += FormatJournalEntry(entry) + "\n";
   const Journal again = ParseJournal(written, "again.txt");
   FUZZ_CHECK(again.version == journal.version && again.boxesWait == journal.boxesWait, "the header reads back");
-  FUZZ_CHECK(again.dataTrack == journal.dataTrack && again.dataDigest == journal.dataDigest, "the data line reads back");
+  FUZZ_CHECK(again.dataTrack == journal.dataTrack && again.dataDigest == journal.dataDigest,
+             "the data line reads back");
   FUZZ_CHECK(again.entries.size() == journal.entries.size(), "every entry reads back");
   for (size_t i = 0; i < journal.entries.size(); ++i) {
-    FUZZ_CHECK(SameEntry(again.entries[i], journal.entries[i]), "entry reads back: " + FormatJournalEntry(journal.entries[i]));
+    FUZZ_CHECK(SameEntry(again.entries[i], journal.entries[i]),
+               "entry reads back: " + FormatJournalEntry(journal.entries[i]));
     FUZZ_CHECK(i == 0 || journal.entries[i].ms >= journal.entries[i - 1].ms, "times never go back");
   }
 

@@ -46,8 +46,8 @@ void CheckRanges(const TrackDescription& d, int lines) {
   FUZZ_CHECK(In(d.width, 16, 120), "width 16..120");
   FUZZ_CHECK(In(d.walls, 1, 100), "walls 1..100");
   FUZZ_CHECK(In(d.stripes, 1, 100), "stripes 1..100");
-  for (const int line : {d.lapsLine, d.headingLine, d.widthLine, d.wallsLine, d.stripesLine, d.finishLine,
-                         d.startLine, d.checkpointsLine, d.themeLine, d.seedLine, d.skyLine, d.lakesLine}) {
+  for (const int line : {d.lapsLine, d.headingLine, d.widthLine, d.wallsLine, d.stripesLine, d.finishLine, d.startLine,
+                         d.checkpointsLine, d.themeLine, d.seedLine, d.skyLine, d.lakesLine}) {
     CheckLine(line, lines, line != 0);
   }
 
@@ -166,8 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  "CR LF reads as LF does");
     } else {
       // The words quoted in a message never hold the CR, so it reads the same.
-      FUZZ_CHECK(first.message == second.message, "CR LF is refused as LF is: " + first.message + " / " +
-                                                        second.message);
+      FUZZ_CHECK(first.message == second.message, "CR LF is refused as LF is: " + first.message + " / " + second.message);
     }
   }
   return 0;

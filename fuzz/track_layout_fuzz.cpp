@@ -78,8 +78,10 @@ void CheckLayoutMade(const TrackDescription& d, const TrackLayout& L) {
 }
 
 void CheckRaceable(const TrackDescription& d, const TrackLayout& L) {
-  for (const Patch& p : L.boostPads) FUZZ_CHECK(p.along.from >= L.stripeDepth && p.along.to <= L.length, "pads on the lap");
-  for (const Patch& p : L.drains) FUZZ_CHECK(p.along.from >= L.stripeDepth && p.along.to <= L.length, "drains on the lap");
+  for (const Patch& p : L.boostPads)
+    FUZZ_CHECK(p.along.from >= L.stripeDepth && p.along.to <= L.length, "pads on the lap");
+  for (const Patch& p : L.drains)
+    FUZZ_CHECK(p.along.from >= L.stripeDepth && p.along.to <= L.length, "drains on the lap");
   if (d.jump) FUZZ_CHECK(L.jumpPad.from >= L.stripeDepth && L.landing.to <= L.length, "the jump on the lap");
   double previous = L.stripeDepth;
   for (const double c : L.checkpointAlong) {

@@ -21,7 +21,8 @@
 // background). Both are put back as they were afterwards.
 class PadEnvironment {
 public:
-  PadEnvironment() : video_(Set("SDL_VIDEODRIVER", "dummy")), background_(Set("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1")) {}
+  PadEnvironment()
+      : video_(Set("SDL_VIDEODRIVER", "dummy")), background_(Set("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1")) {}
   ~PadEnvironment() {
     Restore("SDL_VIDEODRIVER", video_);
     Restore("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", background_);

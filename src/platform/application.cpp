@@ -185,9 +185,7 @@ void TApplication::ShowModalMessage(const std::string& text) {
   repaint_ = true;
 }
 
-void TApplication::ShowException(const std::exception& error) {
-  ShowModalMessage(WithFullStop(error.what()));
-}
+void TApplication::ShowException(const std::exception& error) { ShowModalMessage(WithFullStop(error.what())); }
 
 TTimer* TApplication::NextTimer() const {
   if (!timersRunning_ || !mainForm_ || backend_->DeliversTicks()) return nullptr;
@@ -222,8 +220,10 @@ void TApplication::FireNamedTimer(const std::string& name) {
       FireTimer(timer, backend_->NowMs());
     } else if (!replayLeftTheRun_) {
       replayLeftTheRun_ = true;
-      std::fprintf(stderr, "plinor: the replay no longer follows the recorded run: timer %s ticks at %lld ms while it is stopped\n",
-                   name.c_str(), static_cast<long long>(backend_->NowMs()));
+      std::fprintf(
+          stderr,
+          "plinor: the replay no longer follows the recorded run: timer %s ticks at %lld ms while it is stopped\n",
+          name.c_str(), static_cast<long long>(backend_->NowMs()));
     }
     return;
   }
@@ -238,27 +238,20 @@ bool TApplication::TickOnce(TTimer& timer) {
 void TApplication::Dispatch(const BackendEvent& event) {
   TForm* form = mainForm_.get();
   switch (event.kind) {
-    case BackendEvent::EndOfRun:
-      terminated_ = true;
-      return;
-    case BackendEvent::Expose:
-      repaint_ = true;
-      return;
+    case BackendEvent::EndOfRun: terminated_ = true; return;
+    case BackendEvent::Expose: repaint_ = true; return;
     case BackendEvent::Resize:
       if (!form) return;
       form->ClientResized(event.width, event.height);
       if (auto onResize = form->OnResize) Guarded([&] { onResize(form); });
       repaint_ = true;
       return;
-    case BackendEvent::Tick:
-      FireNamedTimer(event.timer);
-      return;
+    case BackendEvent::Tick: FireNamedTimer(event.timer); return;
     case BackendEvent::KeyDown:
     case BackendEvent::KeyUp:
     case BackendEvent::PadDown:
     case BackendEvent::PadUp:
-    case BackendEvent::Close:
-      break;
+    case BackendEvent::Close: break;
   }
   if (TakeWindowKey(event)) return;
   NoteInput(event);

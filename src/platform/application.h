@@ -145,20 +145,20 @@ private:
 
   std::unique_ptr<Backend> backend_;
   std::unique_ptr<TForm> mainForm_;
-  bool terminated_ = false;     // Terminate, or the end of a headless run
-  bool closed_ = false;         // a close request was accepted
+  bool terminated_ = false;       // Terminate, or the end of a headless run
+  bool closed_ = false;           // a close request was accepted
   bool closeAfterBoxes_ = false;  // accepted, and takes effect once the boxes its handler opened are closed
-  bool timersRunning_ = false;  // from the first Step on; never after a failed start
+  bool timersRunning_ = false;    // from the first Step on; never after a failed start
   bool startFailed_ = false;
   bool windowShown_ = false;
-  bool runBegun_ = false;       // the first Step has shown the window and started the timers
-  bool waited_ = false;         // WaitForNext returned; the next Step handles what it waited for
-  bool waitedForEvent_ = false; // ... an event (else the clock reached the next timer)
+  bool runBegun_ = false;        // the first Step has shown the window and started the timers
+  bool waited_ = false;          // WaitForNext returned; the next Step handles what it waited for
+  bool waitedForEvent_ = false;  // ... an event (else the clock reached the next timer)
   BackendEvent waitedEvent_;
-  bool repaint_ = false;        // a box opened or closed, or the window must be drawn again
+  bool repaint_ = false;              // a box opened or closed, or the window must be drawn again
   std::vector<TKey> windowKeysDown_;  // fullscreen keys held (F11, the Enter of Alt+Enter)
   JournalWriter* journal_ = nullptr;
-  bool replayLeftTheRun_ = false;  // a replayed tick came for a stopped timer (told once)
+  bool replayLeftTheRun_ = false;      // a replayed tick came for a stopped timer (told once)
   std::vector<MessageBoxView> boxes_;  // the open boxes, the topmost last
   std::vector<TKey> boxKeys_;          // keys that closed a box and have not come up since
   const TCanvas* presentedSurface_ = nullptr;

@@ -31,14 +31,14 @@ struct SoundCommand {
     Master,   // the whole mix moves to `gain` over rampMs (0: silent, and exactly so once there)
   };
   Kind kind = Play;
-  int sound = -1;      // index among the sounds given to SetSounds
-  int channel = -1;    // 0 .. kSteeredChannels - 1; -1 for a free voice (Play only)
-  bool loop = false;   // the sound starts again at its end
-  float rate = 1;      // playback speed: 2 plays an octave higher and twice as fast
-  float gain = 1;      // 1 leaves the sound's own level
-  int rampMs = 0;      // Steer, Fade, Master: time to reach rate and gain
-  float duck = 1;      // Play: while this sound sounds, the voices that yield are lowered to this gain
-  bool yields = false; // Play, Steer: this voice is lowered while a ducking sound sounds
+  int sound = -1;       // index among the sounds given to SetSounds
+  int channel = -1;     // 0 .. kSteeredChannels - 1; -1 for a free voice (Play only)
+  bool loop = false;    // the sound starts again at its end
+  float rate = 1;       // playback speed: 2 plays an octave higher and twice as fast
+  float gain = 1;       // 1 leaves the sound's own level
+  int rampMs = 0;       // Steer, Fade, Master: time to reach rate and gain
+  float duck = 1;       // Play: while this sound sounds, the voices that yield are lowered to this gain
+  bool yields = false;  // Play, Steer: this voice is lowered while a ducking sound sounds
 };
 
 class AudioOut {

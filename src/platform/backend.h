@@ -56,8 +56,7 @@ public:
   virtual int64_t TimeOfDayMs() = 0;
 
   // Makes the window, hidden, with the given outer position and client size.
-  virtual void CreateWindow(const std::string& caption, int left, int top, int clientWidth,
-                            int clientHeight) = 0;
+  virtual void CreateWindow(const std::string& caption, int left, int top, int clientWidth, int clientHeight) = 0;
   virtual void ShowWindow() = 0;
   virtual void SetCaption(const std::string& caption) = 0;
   virtual void SetClientSize(int width, int height) = 0;
@@ -105,7 +104,11 @@ public:
 };
 
 // A key or close event that a headless run receives at a moment of its virtual clock.
-struct InputEvent { int64_t ms = 0; BackendEvent::Kind kind = BackendEvent::KeyDown; TKey key = 0; };
+struct InputEvent {
+  int64_t ms = 0;
+  BackendEvent::Kind kind = BackendEvent::KeyDown;
+  TKey key = 0;
+};
 // Headless: asked every time the application waits for its next event (that is, between
 // handlers), with the virtual clock's current time. It returns events to deliver; each
 // must lie at nowMs or later (earlier ones are delivered at nowMs). They merge with the
@@ -125,15 +128,15 @@ std::vector<InputEvent> ParseInputScript(std::string_view text, const std::strin
 // How the program was asked to run.
 struct PlatformOptions {
   bool headless = false;
-  int64_t runMs = 0;                                    // headless: game time to run
-  std::filesystem::path inputFile;                      // headless: recorded key events
-  HeadlessDriver driver;                                // headless: a program's own key events
+  int64_t runMs = 0;                                             // headless: game time to run
+  std::filesystem::path inputFile;                               // headless: recorded key events
+  HeadlessDriver driver;                                         // headless: a program's own key events
   std::vector<std::pair<int64_t, std::filesystem::path>> shots;  // headless: frame surface at ms
-  std::filesystem::path framesFile;                     // headless: a checksum line per frame shown
-  int64_t startTimeOfDayMs = 12 * 3600 * 1000;          // headless: virtual time of day at start
-  int scale = 1;                                        // window: frame pixels per screen pixel
-  bool fullscreen = false;                              // window: start in desktop fullscreen
-  std::shared_ptr<const Journal> replay;                // headless: the run to dispatch again
+  std::filesystem::path framesFile;                              // headless: a checksum line per frame shown
+  int64_t startTimeOfDayMs = 12 * 3600 * 1000;                   // headless: virtual time of day at start
+  int scale = 1;                                                 // window: frame pixels per screen pixel
+  bool fullscreen = false;                                       // window: start in desktop fullscreen
+  std::shared_ptr<const Journal> replay;                         // headless: the run to dispatch again
   // Headless: the run's mixed sound goes here, one 16-bit sample at kSoundRate
   // for each moment of the virtual clock from 0 to the end (null: no sound is made).
   std::shared_ptr<std::vector<int16_t>> soundCapture;

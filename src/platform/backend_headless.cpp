@@ -71,8 +71,7 @@ bool ParseLine(const std::string& raw, const std::string& name, int line, InputE
     event.kind = BackendEvent::Close;
     return true;
   }
-  if (verb != "down" && verb != "up")
-    BadLine(name, line, "unknown action '" + verb + "' (expected: down, up, close)");
+  if (verb != "down" && verb != "up") BadLine(name, line, "unknown action '" + verb + "' (expected: down, up, close)");
   if (keyName.empty()) BadLine(name, line, "key missing after '" + verb + "'");
   if (!extra.empty()) BadLine(name, line, "too many words ('" + extra + "')");
   event.kind = verb == "down" ? BackendEvent::KeyDown : BackendEvent::KeyUp;
@@ -143,8 +142,7 @@ public:
         boxListener_(options.boxListener) {
     if (sound_) mixer_ = std::make_unique<LockedMixer>();
     for (const auto& [ms, file] : options.shots) shots_.push_back({ms, file});
-    std::stable_sort(shots_.begin(), shots_.end(),
-                     [](const Shot& a, const Shot& b) { return a.ms < b.ms; });
+    std::stable_sort(shots_.begin(), shots_.end(), [](const Shot& a, const Shot& b) { return a.ms < b.ms; });
   }
 
   int64_t NowMs() override { return clockMs_; }
@@ -336,8 +334,8 @@ private:
 
   void TakeShot(const Shot& shot) {
     if (!presented_) {
-      std::fprintf(stderr, "screenshot %s not written: no frame was shown by %lld ms\n",
-                   shot.file.string().c_str(), static_cast<long long>(shot.ms));
+      std::fprintf(stderr, "screenshot %s not written: no frame was shown by %lld ms\n", shot.file.string().c_str(),
+                   static_cast<long long>(shot.ms));
       return;
     }
     // A shot that cannot be written costs only itself: the run goes on to its
@@ -345,8 +343,7 @@ private:
     try {
       WriteScreenshot(shot.file, frame_.data(), frameWidth_, frameHeight_);
     } catch (const Exception& error) {
-      std::fprintf(stderr, "screenshot at %lld ms not written: %s\n", static_cast<long long>(shot.ms),
-                   error.what());
+      std::fprintf(stderr, "screenshot at %lld ms not written: %s\n", static_cast<long long>(shot.ms), error.what());
     }
   }
 
@@ -410,8 +407,8 @@ private:
   size_t nextScripted_ = 0;
   const HeadlessDriver driver_;
   std::deque<InputEvent> driven_;  // the driver's events still to come, by time
-  TShiftState modifiers_ = 0;  // the modifier keys held
-  TKey repeatKey_ = 0;         // the key that repeats, 0 for none
+  TShiftState modifiers_ = 0;      // the modifier keys held
+  TKey repeatKey_ = 0;             // the key that repeats, 0 for none
   int64_t nextRepeatMs_ = 0;
 
   std::vector<Shot> shots_;  // by time
@@ -421,7 +418,7 @@ private:
   int frameHeight_ = 0;
   bool presented_ = false;
   FramesFile frames_;
-  const std::shared_ptr<std::vector<int16_t>> sound_;  // the mixed sound so far; null: none kept
+  const std::shared_ptr<std::vector<int16_t>> sound_;             // the mixed sound so far; null: none kept
   const std::function<void(const MessageBoxView&)> boxListener_;  // null: boxes go to standard error
   std::unique_ptr<LockedMixer> mixer_;
 };

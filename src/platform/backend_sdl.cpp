@@ -17,11 +17,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <ctime>
 #include <vector>
 
 #include "platform/backend.h"
@@ -39,14 +39,12 @@ struct KeyPair {
   TKey vk;
 };
 constexpr std::array<KeyPair, 22> kKeyTable = {{
-    {SDLK_RETURN, VK_RETURN},   {SDLK_KP_ENTER, VK_RETURN}, {SDLK_SPACE, VK_SPACE},
-    {SDLK_PAGEUP, VK_PRIOR},    {SDLK_PAGEDOWN, VK_NEXT},   {SDLK_LEFT, VK_LEFT},
-    {SDLK_UP, VK_UP},           {SDLK_RIGHT, VK_RIGHT},     {SDLK_DOWN, VK_DOWN},
-    {SDLK_ESCAPE, VK_ESCAPE},   {SDLK_LSHIFT, VK_SHIFT},    {SDLK_RSHIFT, VK_SHIFT},
-    {SDLK_LCTRL, VK_CONTROL},   {SDLK_RCTRL, VK_CONTROL},   {SDLK_LALT, VK_MENU},
-    {SDLK_RALT, VK_MENU},       {SDLK_TAB, VK_TAB},         {SDLK_BACKSPACE, VK_BACK},
-    {SDLK_HOME, VK_HOME},       {SDLK_END, VK_END},         {SDLK_INSERT, VK_INSERT},
-    {SDLK_DELETE, VK_DELETE},
+    {SDLK_RETURN, VK_RETURN}, {SDLK_KP_ENTER, VK_RETURN}, {SDLK_SPACE, VK_SPACE},  {SDLK_PAGEUP, VK_PRIOR},
+    {SDLK_PAGEDOWN, VK_NEXT}, {SDLK_LEFT, VK_LEFT},       {SDLK_UP, VK_UP},        {SDLK_RIGHT, VK_RIGHT},
+    {SDLK_DOWN, VK_DOWN},     {SDLK_ESCAPE, VK_ESCAPE},   {SDLK_LSHIFT, VK_SHIFT}, {SDLK_RSHIFT, VK_SHIFT},
+    {SDLK_LCTRL, VK_CONTROL}, {SDLK_RCTRL, VK_CONTROL},   {SDLK_LALT, VK_MENU},    {SDLK_RALT, VK_MENU},
+    {SDLK_TAB, VK_TAB},       {SDLK_BACKSPACE, VK_BACK},  {SDLK_HOME, VK_HOME},    {SDLK_END, VK_END},
+    {SDLK_INSERT, VK_INSERT}, {SDLK_DELETE, VK_DELETE},
 }};
 
 // The game's code for an SDL key, or 0 for a key the game has no code for.
@@ -165,7 +163,7 @@ public:
   CloseSignals& operator=(const CloseSignals&) = delete;
 
 private:
-  struct sigaction saved_[std::size(kCloseSignals)] {};
+  struct sigaction saved_[std::size(kCloseSignals)]{};
 };
 
 class SdlBackend : public Backend {
@@ -204,8 +202,7 @@ public:
     return (int64_t(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 1000 + ms;
   }
 
-  void CreateWindow(const std::string& caption, int left, int top, int clientWidth,
-                    int clientHeight) override {
+  void CreateWindow(const std::string& caption, int left, int top, int clientWidth, int clientHeight) override {
     left_ = left;
     top_ = top;
     clientW_ = std::max(clientWidth, 1);
@@ -213,8 +210,7 @@ public:
     StartPads();
     StartVideo();
     window_ = SDL_CreateWindow(caption.c_str(), left, top, std::max(clientWidth * scale_, 1),
-                               std::max(clientHeight * scale_, 1),
-                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+                               std::max(clientHeight * scale_, 1), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window_) throw Exception(SdlError("Fenster kann nicht erzeugt werden"));
     SDL_SetWindowMinimumSize(window_, clientW_, clientH_);  // never smaller than the frame itself
     // No renderer (no driver takes the window): the software path below.
@@ -280,9 +276,8 @@ public:
       }
       SDL_Event raw;
       const int64_t now = NowMs();
-      const int got = untilMs <= now
-                          ? SDL_PollEvent(&raw)
-                          : SDL_WaitEventTimeout(&raw, int(std::min<int64_t>(untilMs - now, 1 << 30)));
+      const int got = untilMs <= now ? SDL_PollEvent(&raw)
+                                     : SDL_WaitEventTimeout(&raw, int(std::min<int64_t>(untilMs - now, 1 << 30)));
       if (!got) {
         if (NowMs() >= untilMs) return false;
         continue;  // woke a little early: wait for the rest
@@ -372,23 +367,15 @@ private:
       case SDL_QUIT:  // e.g. an interrupt from the terminal: ask the window like its close button
         event.kind = BackendEvent::Close;
         return true;
-      case SDL_WINDOWEVENT:
-        return TranslateWindowEvent(raw.window, event);
-      case SDL_CONTROLLERDEVICEADDED:
-        OpenPad(raw.cdevice.which);
-        return false;
-      case SDL_CONTROLLERDEVICEREMOVED:
-        ClosePad(raw.cdevice.which);
-        return false;
+      case SDL_WINDOWEVENT: return TranslateWindowEvent(raw.window, event);
+      case SDL_CONTROLLERDEVICEADDED: OpenPad(raw.cdevice.which); return false;
+      case SDL_CONTROLLERDEVICEREMOVED: ClosePad(raw.cdevice.which); return false;
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
         PadButton(raw.cbutton.which, raw.cbutton.button, raw.cbutton.state == SDL_PRESSED);
         return false;
-      case SDL_CONTROLLERAXISMOTION:
-        PadAxis(raw.caxis.which, raw.caxis.axis, raw.caxis.value);
-        return false;
-      default:
-        return false;
+      case SDL_CONTROLLERAXISMOTION: PadAxis(raw.caxis.which, raw.caxis.axis, raw.caxis.value); return false;
+      default: return false;
     }
   }
 
@@ -472,16 +459,11 @@ private:
 
   bool TranslateWindowEvent(const SDL_WindowEvent& raw, BackendEvent& event) {
     switch (raw.event) {
-      case SDL_WINDOWEVENT_CLOSE:
-        event.kind = BackendEvent::Close;
-        return true;
+      case SDL_WINDOWEVENT_CLOSE: event.kind = BackendEvent::Close; return true;
       case SDL_WINDOWEVENT_SIZE_CHANGED:  // resized, maximised or restored
-        // The game's client area keeps its size; only the picture grows or shrinks.
-      case SDL_WINDOWEVENT_EXPOSED:
-        event.kind = BackendEvent::Expose;
-        return true;
-      default:
-        return false;
+                                          // The game's client area keeps its size; only the picture grows or shrinks.
+      case SDL_WINDOWEVENT_EXPOSED: event.kind = BackendEvent::Expose; return true;
+      default: return false;
     }
   }
 
@@ -509,7 +491,6 @@ public:
   }
 
 private:
-
   // Through the renderer: the frame into the streaming texture, then drawn
   // scaled by the card. False when the renderer fails (the software path then).
   bool PresentRendered(const Pixel* frame, int frameW, int frameH) {
@@ -540,8 +521,8 @@ private:
     const int w = target->w, h = target->h;
     ComposeScreen(frame, frameW, frameH, PlaceFrame(frameW, frameH, w, h), screen_, w, h);
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, screen_.data(), w * 4, target->format->format,
-                      target->pixels, target->pitch);
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, screen_.data(), w * 4, target->format->format, target->pixels,
+                      target->pitch);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     SDL_UpdateWindowSurface(window_);
   }
@@ -556,17 +537,17 @@ private:
   SDL_Window* window_ = nullptr;
   int left_ = 0;
   int top_ = 0;
-  int clientW_ = 1, clientH_ = 1;  // the game's client area, in frame pixels
-  bool videoReady_ = false;        // the video subsystem started (CreateWindow)
+  int clientW_ = 1, clientH_ = 1;               // the game's client area, in frame pixels
+  bool videoReady_ = false;                     // the video subsystem started (CreateWindow)
   std::unique_ptr<CloseSignals> closeSignals_;  // SIGHUP and SIGQUIT as close requests, once SDL answers SIGTERM
-  bool padsTried_ = false;         // StartPads has run
-  bool padsReady_ = false;         // the game-controller subsystem started
-  bool audioTried_ = false;        // Audio() has looked for the sound device
-  std::unique_ptr<SdlAudio> audio_;  // null: no sound device (or not looked for yet)
-  std::vector<Pad> pads_;          // every pad open now
-  std::deque<BackendEvent> pending_;  // pad events not yet handed out
-  std::vector<Pixel> screen_;    // the client area, composed before it goes to the window
-  BoxFrame boxFrame_;  // the frame with the open box over it
+  bool padsTried_ = false;                      // StartPads has run
+  bool padsReady_ = false;                      // the game-controller subsystem started
+  bool audioTried_ = false;                     // Audio() has looked for the sound device
+  std::unique_ptr<SdlAudio> audio_;             // null: no sound device (or not looked for yet)
+  std::vector<Pad> pads_;                       // every pad open now
+  std::deque<BackendEvent> pending_;            // pad events not yet handed out
+  std::vector<Pixel> screen_;                   // the client area, composed before it goes to the window
+  BoxFrame boxFrame_;                           // the frame with the open box over it
 };
 
 }  // namespace

@@ -401,22 +401,22 @@ private:
 
   int64_t clockMs_ = 0;
   double realMs_ = 0;
-  double carryMs_ = 0;  // the part of a millisecond the clock has still to move
-  bool framing_ = false;  // the animation frames have begun
-  const int steadyFrameMs_;  // the steady clock's time per animation frame; 0: the page's clock
-  int64_t frameEndMs_ = 0;   // where the steady clock stops in this frame
+  double carryMs_ = 0;              // the part of a millisecond the clock has still to move
+  bool framing_ = false;            // the animation frames have begun
+  const int steadyFrameMs_;         // the steady clock's time per animation frame; 0: the page's clock
+  int64_t frameEndMs_ = 0;          // where the steady clock stops in this frame
   const int64_t startTimeOfDayMs_;  // the steady clock's time of day at its start
   int clientWidth_ = 320;
   int clientHeight_ = 240;
   FramesFile frames_;
   int framesShown_ = 0;
-  std::string said_;  // the words under the canvas (empty: the key help)
+  std::string said_;                  // the words under the canvas (empty: the key help)
   std::deque<BackendEvent> pending_;  // pad events not yet handed out
   std::array<bool, kPadControlCount> padHeld_{};
   std::unique_ptr<LockedMixer> mixer_;
   std::vector<int16_t> samples_;
-  float heardMaster_ = 1;  // the mixer's master level the queued sound was rendered for
-  double lastFedMs_ = 0;  // the page's time at the last frame's sound
+  float heardMaster_ = 1;                               // the mixer's master level the queued sound was rendered for
+  double lastFedMs_ = 0;                                // the page's time at the last frame's sound
   std::array<double, kFrameWaitsKept> frameWaitsMs_{};  // the waits between the last frames, round
   size_t nextWait_ = 0;
   std::vector<uint8_t> rgba_;
@@ -454,8 +454,7 @@ std::unique_ptr<Backend> MakeWebBackend(const PlatformOptions& options, int stea
   return std::make_unique<WebBackend>(options, steadyFrameMs);
 }
 
-void RunInAnimationFrames(std::function<bool()> step, std::function<void()> waitForNext,
-                          std::function<void()> atEnd) {
+void RunInAnimationFrames(std::function<bool()> step, std::function<void()> waitForNext, std::function<void()> atEnd) {
   auto* loop = new FrameLoop{std::move(step), std::move(waitForNext), std::move(atEnd)};
   emscripten_set_main_loop_arg(OnAnimationFrame, loop, 0, 0);
 }

@@ -24,8 +24,7 @@ std::unique_ptr<Backend> MakeWebBackend(const PlatformOptions& options, int stea
 // for its next event or tick, which moves that clock) and `step` again, until
 // the frame's time is used. Once `step` returns false, `atEnd` runs and the
 // frames stop. Returns at once; the page goes on calling.
-void RunInAnimationFrames(std::function<bool()> step, std::function<void()> waitForNext,
-                          std::function<void()> atEnd);
+void RunInAnimationFrames(std::function<bool()> step, std::function<void()> waitForNext, std::function<void()> atEnd);
 
 // The most game time one animation frame moves the clock by.
 constexpr int kMaxCatchUpMs = 200;

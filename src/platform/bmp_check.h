@@ -22,8 +22,8 @@ static_assert(kMaxBitmapFileBytes == size_t(65) << 20);
 // What the headers of a well-formed bitmap file say about its picture.
 struct BmpFacts {
   int width = 0;
-  int height = 0;       // rows, always positive
-  bool topDown = false; // rows stored from the top (negative height in the file)
+  int height = 0;        // rows, always positive
+  bool topDown = false;  // rows stored from the top (negative height in the file)
   int bitCount = 0;
   uint32_t compression = 0;  // 0 plain, 1 RLE8, 2 RLE4, 3 bit fields
   uint32_t infoSize = 0;     // 12 for the old core header, else 40 and up

@@ -18,9 +18,7 @@ void FillRect(const TDeviceContext& dc, int64_t x, int64_t y, int64_t w, int64_t
 }
 
 TCanvas::TCanvas(int width, int height)
-    : width_(std::max(width, 0)),
-      height_(std::max(height, 0)),
-      pixels_(size_t(width_) * size_t(height_), Pixel(0)) {}
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(size_t(width_) * size_t(height_), Pixel(0)) {}
 
 void TCanvas::Draw(int x, int y, const TBitmap* picture) {
   if (picture == nullptr) {

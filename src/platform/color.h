@@ -24,6 +24,4 @@ constexpr uint8_t PixelRed(Pixel p) { return uint8_t(p >> 16); }
 constexpr uint8_t PixelGreen(Pixel p) { return uint8_t(p >> 8); }
 constexpr uint8_t PixelBlue(Pixel p) { return uint8_t(p); }
 
-constexpr Pixel PixelFromColor(TColor c) {
-  return MakePixel(uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16));
-}
+constexpr Pixel PixelFromColor(TColor c) { return MakePixel(uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)); }

@@ -7,9 +7,7 @@
 
 namespace {
 
-[[noreturn]] void Reject(const std::string& text) {
-  throw EConvertError(NotAnIntegerWords(text));
-}
+[[noreturn]] void Reject(const std::string& text) { throw EConvertError(NotAnIntegerWords(text)); }
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';

@@ -26,9 +26,7 @@ inline std::string CannotOpenWords(const std::string& fileName) {
 }
 
 // "'%s' ist kein gültiger Integerwert".
-inline std::string NotAnIntegerWords(const std::string& text) {
-  return "'" + text + "' ist kein gültiger Integerwert";
-}
+inline std::string NotAnIntegerWords(const std::string& text) { return "'" + text + "' ist kein gültiger Integerwert"; }
 
 // "nach %s kann nicht geschrieben werden".
 inline std::string CannotWriteWords(const std::string& fileName) {

@@ -22,8 +22,8 @@ FramePlace PlaceFrame(int frameW, int frameH, int screenW, int screenH) {
   return {(screenW - width) / 2, (screenH - height) / 2, width, height};
 }
 
-void ComposeScreen(const Pixel* frame, int frameW, int frameH, const FramePlace& place,
-                   std::vector<Pixel>& screen, int screenW, int screenH) {
+void ComposeScreen(const Pixel* frame, int frameW, int frameH, const FramePlace& place, std::vector<Pixel>& screen,
+                   int screenW, int screenH) {
   screen.assign(size_t(std::max(screenW, 0)) * size_t(std::max(screenH, 0)), MakePixel(0, 0, 0));
   if (!frame || frameW <= 0 || frameH <= 0 || place.width <= 0 || place.height <= 0) return;
   // Only the part of the place on the screen is drawn, whatever place was given.

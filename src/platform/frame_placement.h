@@ -23,5 +23,5 @@ FramePlace PlaceFrame(int frameW, int frameH, int screenW, int screenH);
 // The screen (screenW x screenH pixels, rows one after another) filled with
 // black and the frame drawn nearest-neighbour into its place; a null frame
 // leaves the screen black.
-void ComposeScreen(const Pixel* frame, int frameW, int frameH, const FramePlace& place,
-                   std::vector<Pixel>& screen, int screenW, int screenH);
+void ComposeScreen(const Pixel* frame, int frameW, int frameH, const FramePlace& place, std::vector<Pixel>& screen,
+                   int screenW, int screenH);

@@ -32,9 +32,7 @@ void CheckSize(const std::filesystem::path& file, int width, int height) {
 }
 
 // Bytes per stored row: the bits of one row rounded up to whole 32-bit words.
-uint32_t RowBytes(int width, int bitCount) {
-  return ((uint32_t(width) * uint32_t(bitCount) + 31) / 32) * 4;
-}
+uint32_t RowBytes(int width, int bitCount) { return ((uint32_t(width) * uint32_t(bitCount) + 31) / 32) * 4; }
 
 // File header and info header of an uncompressed bottom-up bitmap.
 std::vector<uint8_t> Headers(int width, int height, int bitCount, uint32_t paletteEntries) {
@@ -109,8 +107,8 @@ void WriteBmp8(const std::filesystem::path& file, const uint8_t* indexes, int wi
   WriteBytes(file, out);
 }
 
-void WriteBmp1(const std::filesystem::path& file, const uint8_t* bits, int width, int height,
-               Pixel colour0, Pixel colour1) {
+void WriteBmp1(const std::filesystem::path& file, const uint8_t* bits, int width, int height, Pixel colour0,
+               Pixel colour1) {
   CheckSize(file, width, height);
   std::vector<uint8_t> out = Headers(width, height, 1, 2);
   PutPaletteEntry(out, colour0);

@@ -18,8 +18,8 @@ void WriteBmp8(const std::filesystem::path& file, const uint8_t* indexes, int wi
                const std::array<Pixel, 256>& palette);
 
 // A 1-bit Windows bitmap with a two-entry colour table. Bits given top-down, one byte per pixel (0 or 1).
-void WriteBmp1(const std::filesystem::path& file, const uint8_t* bits, int width, int height,
-               Pixel colour0, Pixel colour1);
+void WriteBmp1(const std::filesystem::path& file, const uint8_t* bits, int width, int height, Pixel colour0,
+               Pixel colour1);
 
 // An 8-bit RGB PNG. Pixels top-down 0x00RRGGBB.
 void WritePng(const std::filesystem::path& file, const Pixel* pixels, int width, int height);

@@ -107,8 +107,7 @@ struct Entry {
 std::optional<Entry> KeyLine(std::string_view line) {
   std::string_view trimmed = Trim(line);
   size_t equals = trimmed.find('=');
-  if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '[' ||
-      equals == std::string_view::npos) {
+  if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '[' || equals == std::string_view::npos) {
     return std::nullopt;
   }
   std::string_view key = Trim(trimmed.substr(0, equals));
@@ -118,8 +117,7 @@ std::optional<Entry> KeyLine(std::string_view line) {
 
 // A value in matching single or double quotes stands without them.
 std::string Unquote(std::string_view value) {
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-      value.back() == value.front()) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
     value = value.substr(1, value.size() - 2);
   }
   return std::string(value);
@@ -213,9 +211,9 @@ private:
 
   struct Section {
     LineAt header;
-    LineAt lastFilled;   // its last line that is not blank, or its header
-    size_t lines = 0;    // below the header
-    bool walked = false;  // a key was looked for once
+    LineAt lastFilled;           // its last line that is not blank, or its header
+    size_t lines = 0;            // below the header
+    bool walked = false;         // a key was looked for once
     std::unique_ptr<Keys> keys;  // every key of the section, once indexed
   };
 
@@ -355,8 +353,7 @@ std::string TMemIniFile::ReadString(const std::string& section, const std::strin
   return value ? std::move(*value) : defaultValue;
 }
 
-void TMemIniFile::WriteString(const std::string& section, const std::string& key,
-                              const std::string& value) {
+void TMemIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
   contents_->text.Set(section, key, value);
 }
 
@@ -379,8 +376,7 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
   return TMemIniFile(fileName_).ReadString(section, key, defaultValue);
 }
 
-void TIniFile::WriteString(const std::string& section, const std::string& key,
-                           const std::string& value) {
+void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
   TMemIniFile file(fileName_);
   file.WriteString(section, key, value);
   file.UpdateFile();

@@ -13,8 +13,7 @@ public:
   explicit TIniFile(std::string fileName);
 
   // The value of Key in Section, or Default when the file, section or key is missing.
-  std::string ReadString(const std::string& section, const std::string& key,
-                         const std::string& defaultValue) const;
+  std::string ReadString(const std::string& section, const std::string& key, const std::string& defaultValue) const;
 
   // Sets Key in Section to Value, keeping every other section, key and line.
   // A missing section or key is added. Each call reads the file and replaces it
@@ -57,8 +56,7 @@ public:
   const std::string& ReadFailure() const;
 
   // The value of Key in Section of the copy in memory, or Default.
-  std::string ReadString(const std::string& section, const std::string& key,
-                         const std::string& defaultValue) const;
+  std::string ReadString(const std::string& section, const std::string& key, const std::string& defaultValue) const;
 
   // Sets Key in Section of the copy in memory, with the same rules as
   // TIniFile::WriteString: every other section, key, comment and line ending

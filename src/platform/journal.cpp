@@ -216,7 +216,8 @@ Journal ReadJournalFile(const std::filesystem::path& file) {
   std::string text, why;
   switch (ReadWholeFile(file, text, why, kMaxJournalBytes)) {
     case ReadOutcome::Read: break;
-    case ReadOutcome::Missing: throw Exception("replay file " + file.string() + ": cannot be opened: " + std::strerror(ENOENT));
+    case ReadOutcome::Missing:
+      throw Exception("replay file " + file.string() + ": cannot be opened: " + std::strerror(ENOENT));
     case ReadOutcome::TooLarge:
       throw EFileTooLarge("replay file " + file.string() + ": larger than " + std::to_string(kMaxJournalBytes >> 20) +
                           " MiB, more than a recording of many hours of play");

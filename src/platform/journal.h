@@ -41,19 +41,19 @@ struct JournalEntry {
   enum Kind { KeyDown, KeyUp, PadDown, PadUp, Close, Tick, Clock };
   Kind kind = Tick;
   int64_t ms = 0;
-  TKey key = 0;                // KeyDown, KeyUp
-  TShiftState shift = 0;       // KeyDown, KeyUp
+  TKey key = 0;                    // KeyDown, KeyUp
+  TShiftState shift = 0;           // KeyDown, KeyUp
   PadControl pad = PadControl::A;  // PadDown, PadUp
-  std::string timer;           // Tick
-  int64_t timeOfDayMs = 0;     // Clock
-  int line = 0;                // where a parsed entry stood (0 for one made by the program)
+  std::string timer;               // Tick
+  int64_t timeOfDayMs = 0;         // Clock
+  int line = 0;                    // where a parsed entry stood (0 for one made by the program)
 };
 
 struct Journal {
-  std::string version;        // of the program that wrote it
-  bool boxesWait = false;     // written by a window: its boxes waited for the player
-  std::string dataTrack;      // the data line's track; empty without the line
-  std::string dataDigest;     // its digest (16 hex digits); empty without the line
+  std::string version;     // of the program that wrote it
+  bool boxesWait = false;  // written by a window: its boxes waited for the player
+  std::string dataTrack;   // the data line's track; empty without the line
+  std::string dataDigest;  // its digest (16 hex digits); empty without the line
   std::vector<JournalEntry> entries;
 };
 

@@ -16,13 +16,11 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 25> kNamedKeys = {{
-    {"enter", VK_RETURN},   {"return", VK_RETURN}, {"space", VK_SPACE},   {"pageup", VK_PRIOR},
-    {"pagedown", VK_NEXT},  {"left", VK_LEFT},     {"up", VK_UP},         {"right", VK_RIGHT},
-    {"down", VK_DOWN},      {"escape", VK_ESCAPE}, {"esc", VK_ESCAPE},    {"shift", VK_SHIFT},
-    {"ctrl", VK_CONTROL},   {"control", VK_CONTROL}, {"alt", VK_MENU},    {"tab", VK_TAB},
-    {"backspace", VK_BACK}, {"home", VK_HOME},     {"end", VK_END},       {"insert", VK_INSERT},
-    {"delete", VK_DELETE},  {"pgup", VK_PRIOR},    {"pgdn", VK_NEXT},     {"ins", VK_INSERT},
-    {"del", VK_DELETE},
+    {"enter", VK_RETURN},  {"return", VK_RETURN},  {"space", VK_SPACE},  {"pageup", VK_PRIOR},    {"pagedown", VK_NEXT},
+    {"left", VK_LEFT},     {"up", VK_UP},          {"right", VK_RIGHT},  {"down", VK_DOWN},       {"escape", VK_ESCAPE},
+    {"esc", VK_ESCAPE},    {"shift", VK_SHIFT},    {"ctrl", VK_CONTROL}, {"control", VK_CONTROL}, {"alt", VK_MENU},
+    {"tab", VK_TAB},       {"backspace", VK_BACK}, {"home", VK_HOME},    {"end", VK_END},         {"insert", VK_INSERT},
+    {"delete", VK_DELETE}, {"pgup", VK_PRIOR},     {"pgdn", VK_NEXT},    {"ins", VK_INSERT},      {"del", VK_DELETE},
 }};
 
 // "F1" .. "F12", or 0.
@@ -60,11 +58,24 @@ std::string KeyName(TKey key) {
     return name;
   }
   static constexpr std::array<NamedKey, 18> kWritten = {{
-      {"Enter", VK_RETURN},  {"Space", VK_SPACE},  {"PageUp", VK_PRIOR}, {"PageDown", VK_NEXT},
-      {"Left", VK_LEFT},     {"Up", VK_UP},        {"Right", VK_RIGHT},  {"Down", VK_DOWN},
-      {"Escape", VK_ESCAPE}, {"Shift", VK_SHIFT},  {"Ctrl", VK_CONTROL}, {"Alt", VK_MENU},
-      {"Tab", VK_TAB},       {"Backspace", VK_BACK}, {"Home", VK_HOME},  {"End", VK_END},
-      {"Insert", VK_INSERT}, {"Delete", VK_DELETE},
+      {"Enter", VK_RETURN},
+      {"Space", VK_SPACE},
+      {"PageUp", VK_PRIOR},
+      {"PageDown", VK_NEXT},
+      {"Left", VK_LEFT},
+      {"Up", VK_UP},
+      {"Right", VK_RIGHT},
+      {"Down", VK_DOWN},
+      {"Escape", VK_ESCAPE},
+      {"Shift", VK_SHIFT},
+      {"Ctrl", VK_CONTROL},
+      {"Alt", VK_MENU},
+      {"Tab", VK_TAB},
+      {"Backspace", VK_BACK},
+      {"Home", VK_HOME},
+      {"End", VK_END},
+      {"Insert", VK_INSERT},
+      {"Delete", VK_DELETE},
   }};
   for (const NamedKey& named : kWritten)
     if (named.code == key) return std::string(named.name);
@@ -75,13 +86,27 @@ namespace {
 
 // A page's names of the keys that have no letter, digit or function number.
 constexpr std::array<NamedKey, 22> kDomCodes = {{
-    {"Enter", VK_RETURN},        {"NumpadEnter", VK_RETURN}, {"Space", VK_SPACE},
-    {"PageUp", VK_PRIOR},        {"PageDown", VK_NEXT},      {"ArrowLeft", VK_LEFT},
-    {"ArrowUp", VK_UP},          {"ArrowRight", VK_RIGHT},   {"ArrowDown", VK_DOWN},
-    {"Escape", VK_ESCAPE},       {"ShiftLeft", VK_SHIFT},    {"ShiftRight", VK_SHIFT},
-    {"ControlLeft", VK_CONTROL}, {"ControlRight", VK_CONTROL}, {"AltLeft", VK_MENU},
-    {"AltRight", VK_MENU},       {"Tab", VK_TAB},            {"Backspace", VK_BACK},
-    {"Home", VK_HOME},           {"End", VK_END},            {"Insert", VK_INSERT},
+    {"Enter", VK_RETURN},
+    {"NumpadEnter", VK_RETURN},
+    {"Space", VK_SPACE},
+    {"PageUp", VK_PRIOR},
+    {"PageDown", VK_NEXT},
+    {"ArrowLeft", VK_LEFT},
+    {"ArrowUp", VK_UP},
+    {"ArrowRight", VK_RIGHT},
+    {"ArrowDown", VK_DOWN},
+    {"Escape", VK_ESCAPE},
+    {"ShiftLeft", VK_SHIFT},
+    {"ShiftRight", VK_SHIFT},
+    {"ControlLeft", VK_CONTROL},
+    {"ControlRight", VK_CONTROL},
+    {"AltLeft", VK_MENU},
+    {"AltRight", VK_MENU},
+    {"Tab", VK_TAB},
+    {"Backspace", VK_BACK},
+    {"Home", VK_HOME},
+    {"End", VK_END},
+    {"Insert", VK_INSERT},
     {"Delete", VK_DELETE},
 }};
 

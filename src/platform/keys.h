@@ -31,7 +31,7 @@ enum VirtualKey : TKey {
   VK_G = 'G',  // the ghosts' choice
   VK_X = 'X',
   VK_Y = 'Y',
-  VK_F1 = 112,  // F1 .. F12 are 112 .. 123
+  VK_F1 = 112,   // F1 .. F12 are 112 .. 123
   VK_F11 = 122,  // the window's fullscreen toggle
   VK_F12 = 123,  // the frame saved as a picture
 };

@@ -89,7 +89,8 @@ SoundClip NormaliseLoudness(const SoundClip& clip, double lufs, double rate) {
   SoundClip out = clip;
   for (int round = 0; round < kNormaliseRounds && std::abs(now - lufs) >= kLeaveAloneLu / 4; ++round) {
     gain = std::min(gain * std::pow(10.0, (lufs - now) / 20), most);
-    for (size_t k = 0; k < clip.samples.size(); ++k) out.samples[k] = int16_t(std::lround(double(clip.samples[k]) * gain));
+    for (size_t k = 0; k < clip.samples.size(); ++k)
+      out.samples[k] = int16_t(std::lround(double(clip.samples[k]) * gain));
     now = SoundLoudness(out, rate);
     if (gain == most) break;
   }

@@ -46,12 +46,12 @@ private:
     double position = 0;              // in the clip's samples
     bool loop = false;
     float rate = 1, gain = 1;
-    float rateStep = 0, gainStep = 0;  // per output sample, while rampLeft > 0
+    float rateStep = 0, gainStep = 0;      // per output sample, while rampLeft > 0
     float rateTarget = 1, gainTarget = 1;  // where the ramp ends, exactly
     int rampLeft = 0;
-    uint64_t started = 0;              // order of starting, for giving way
-    float duck = 1;                    // while it sounds, yielding voices are lowered to this
-    bool yields = false;               // lowered while a ducking voice sounds
+    uint64_t started = 0;  // order of starting, for giving way
+    float duck = 1;        // while it sounds, yielding voices are lowered to this
+    bool yields = false;   // lowered while a ducking voice sounds
   };
 
   void Start(Voice& v, const SoundClip* clip, const SoundCommand& c, float gain);

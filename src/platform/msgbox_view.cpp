@@ -19,9 +19,9 @@ constexpr Pixel kCaptionBar = 0x0A246A;
 constexpr Pixel kCaptionText = 0xFFFFFF;
 constexpr Pixel kText = 0x000000;
 
-constexpr int kBorder = 2;         // two bevelled lines around the body
+constexpr int kBorder = 2;  // two bevelled lines around the body
 constexpr int kCaptionHeight = 12;
-constexpr int kPad = 8;            // space around text and button
+constexpr int kPad = 8;  // space around text and button
 constexpr int kLineHeight = kFontHeight + 2;
 constexpr int kButtonWidth = 48;
 constexpr int kButtonHeight = 16;
@@ -42,8 +42,7 @@ void DrawButton(const TDeviceContext& dc, int x, int y) {
   Bevel(dc, x, y, kButtonWidth, kButtonHeight, kLight, kDark);
   Bevel(dc, x + 1, y + 1, kButtonWidth - 2, kButtonHeight - 2, kBody, kShadow);
   const std::string label = "OK";
-  DrawText(dc, x + (kButtonWidth - TextWidth(label)) / 2, y + (kButtonHeight - kFontHeight) / 2 + 1,
-           label, kText);
+  DrawText(dc, x + (kButtonWidth - TextWidth(label)) / 2, y + (kButtonHeight - kFontHeight) / 2 + 1, label, kText);
 }
 
 }  // namespace
@@ -81,8 +80,7 @@ void DrawMessageBox(TDeviceContext dc, const MessageBoxView& box) {
   DrawButton(dc, x + (width - kButtonWidth) / 2, y + buttonTop);
 }
 
-void DrawBoxFrame(BoxFrame& frame, const TCanvas* surface, int clientWidth, int clientHeight,
-                  const MessageBoxView& box) {
+void DrawBoxFrame(BoxFrame& frame, const TCanvas* surface, int clientWidth, int clientHeight, const MessageBoxView& box) {
   if (surface) {
     frame.width = surface->Width();
     frame.height = surface->Height();

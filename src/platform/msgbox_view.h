@@ -19,5 +19,4 @@ struct BoxFrame {
 // Draws `box` over a copy of the game's surface, never over the surface itself;
 // before the first frame (no surface), over the bare grey of a client area of
 // clientWidth x clientHeight.
-void DrawBoxFrame(BoxFrame& frame, const TCanvas* surface, int clientWidth, int clientHeight,
-                  const MessageBoxView& box);
+void DrawBoxFrame(BoxFrame& frame, const TCanvas* surface, int clientWidth, int clientHeight, const MessageBoxView& box);

@@ -6,8 +6,9 @@
 namespace {
 
 constexpr std::array<std::string_view, kPadControlCount> kNames = {
-    "A",           "B",           "Start",     "DpadUp",     "DpadDown", "DpadLeft",    "DpadRight",    "ShoulderLeft",
-    "ShoulderRight", "StickLeft", "StickRight", "StickUp",    "StickDown", "TriggerLeft", "TriggerRight",
+    "A",          "B",         "Start",        "DpadUp",        "DpadDown",
+    "DpadLeft",   "DpadRight", "ShoulderLeft", "ShoulderRight", "StickLeft",
+    "StickRight", "StickUp",   "StickDown",    "TriggerLeft",   "TriggerRight",
     "Back",
 };
 

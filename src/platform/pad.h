@@ -18,13 +18,13 @@ enum class PadControl : uint8_t {
   DpadRight,
   ShoulderLeft,
   ShoulderRight,
-  StickLeft,     // the left stick pushed left past its dead zone
+  StickLeft,  // the left stick pushed left past its dead zone
   StickRight,
   StickUp,
   StickDown,
-  TriggerLeft,   // the left trigger pulled past its threshold
+  TriggerLeft,  // the left trigger pulled past its threshold
   TriggerRight,
-  Back,          // Back, also called Select or View
+  Back,  // Back, also called Select or View
 };
 
 constexpr int kPadControlCount = int(PadControl::Back) + 1;

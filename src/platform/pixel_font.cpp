@@ -238,8 +238,7 @@ std::vector<std::string> WrapText(const std::string& text, int width) {
   size_t start = 0;
   for (;;) {
     const size_t end = text.find('\n', start);
-    WrapParagraph(text.substr(start, end == std::string::npos ? std::string::npos : end - start),
-                  width, lines);
+    WrapParagraph(text.substr(start, end == std::string::npos ? std::string::npos : end - start), width, lines);
     if (end == std::string::npos) break;
     start = end + 1;
   }

@@ -78,7 +78,7 @@ std::unique_ptr<SdlAudio> SdlAudio::TryOpen(std::string& reason) {
 }
 
 SdlAudio::~SdlAudio() {
-  if (device_ == 0) return;  // never opened: nothing to close
+  if (device_ == 0) return;       // never opened: nothing to close
   SDL_CloseAudioDevice(device_);  // waits for a callback still running
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

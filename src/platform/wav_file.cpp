@@ -49,9 +49,9 @@ std::vector<uint8_t> WavBytes(const SoundClip& clip) {
   Put32(out, 36 + dataBytes);
   PutTag(out, "WAVE");
   PutTag(out, "fmt ");
-  Put32(out, 16);                             // size of the format chunk
-  Put16(out, 1);                              // PCM
-  Put16(out, 1);                              // mono
+  Put32(out, 16);  // size of the format chunk
+  Put16(out, 1);   // PCM
+  Put16(out, 1);   // mono
   Put32(out, uint32_t(clip.sampleRate));
   Put32(out, uint32_t(clip.sampleRate) * 2);  // bytes per second
   Put16(out, 2);                              // bytes per sample frame

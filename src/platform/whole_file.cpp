@@ -10,12 +10,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <set>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <utility>

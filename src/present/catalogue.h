@@ -17,7 +17,7 @@ struct Catalogue {
   TBitmap BmpSlash;
   TBitmap BmpPlus;
   TBitmap BmpMinus;
-  TBitmap BmpSky;                    // the track's sky panorama; the only opaque picture
+  TBitmap BmpSky;  // the track's sky panorama; the only opaque picture
   TBitmap BmpEnergy;
   TBitmap BmpLapLabel;
   TBitmap BmpPosLabel;

@@ -16,7 +16,7 @@ namespace {
 // The picture's foot ahead of the ghost's camera, in 1/1024 ground steps: its
 // full size there.
 constexpr int64_t kPictureAhead1024 = int64_t(kPictureAheadSubUnits) * 1024 / 256;
-constexpr int64_t kNearest1024 = 1024;        // the ground's first step
+constexpr int64_t kNearest1024 = 1024;         // the ground's first step
 constexpr int64_t kFarthest1024 = 512 * 1024;  // and its last
 
 int32_t ToInt32(int64_t v) {

@@ -24,7 +24,7 @@ struct GhostSprite {
   bool visible = false;
   int32_t column = 0;  // the screen column (of the ground's 320 rays, extended to either side) of its middle
   int32_t row = 0;     // the ground row its wheels stand on: the ground's own row for that distance, Horizon included
-  int64_t steps1024 = 0;  // its distance along that column's ray, in 1/1024 of a ground step
+  int64_t steps1024 = 0;                    // its distance along that column's ray, in 1/1024 of a ground step
   int32_t width = 0, height = 0, lift = 0;  // the picture's size and its lift in a jump, scaled to the distance
 };
 
@@ -44,8 +44,8 @@ GhostSprite ProjectGhost(int32_t posX, int32_t posY, int32_t angle, int32_t hori
 // what lies under it.
 struct GhostPicture {
   int32_t width = 0, height = 0;
-  std::vector<Pixel> pixels;     // top-down, row after row
-  std::vector<uint8_t> opaque;   // 1 where the picture has a pixel
+  std::vector<Pixel> pixels;    // top-down, row after row
+  std::vector<uint8_t> opaque;  // 1 where the picture has a pixel
 };
 
 // The rival's ghost in the player's own colours, and the best lap's in a cold blue.

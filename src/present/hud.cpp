@@ -182,8 +182,7 @@ void DrawHud(TCanvas& c, const GameState& s, const Catalogue& p, int32_t cursor)
   const NeedleTip tip = NeedleTipFor(s.Stride);
   c.Pen.Color = clOlive;
   c.MoveTo(5, 0);
-  static constexpr int kBase[10][2] = {{4, 0}, {3, 0}, {2, 0}, {1, 0}, {0, 0},
-                                       {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}};
+  static constexpr int kBase[10][2] = {{4, 0}, {3, 0}, {2, 0}, {1, 0}, {0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}};
   for (const auto& b : kBase) {
     c.LineTo(tip.x, tip.y);
     c.LineTo(b[0], b[1]);

@@ -84,9 +84,7 @@ void DrawCrashLine(TCanvas& canvas, CrashCause cause) { TextBox(canvas, {CrashTe
 
 void DrawNotice(TCanvas& canvas, const std::string& text, int top) { TextBox(canvas, {text}, top); }
 
-void DrawLeaveQuestion(TCanvas& canvas) {
-  TextBox(canvas, {"leave the race?", "", "Enter: leave", "Esc: go on"}, -1);
-}
+void DrawLeaveQuestion(TCanvas& canvas) { TextBox(canvas, {"leave the race?", "", "Enter: leave", "Esc: go on"}, -1); }
 
 void DrawMenuTrackName(TCanvas& canvas, const std::string& name) {
   // In the ten rows between Start (84 .. 113) and Options (from 124), with a

@@ -17,28 +17,28 @@
 
 struct GameState {
   // Race control.
-  bool RaceActive = false;   // a race runs
-  bool Crashed = false;      // the vehicle is wrecked, the crash sequence runs
-  bool WallsSolid = false;   // walls stop the vehicle (Space toggles it)
+  bool RaceActive = false;  // a race runs
+  bool Crashed = false;     // the vehicle is wrecked, the crash sequence runs
+  bool WallsSolid = false;  // walls stop the vehicle (Space toggles it)
   bool Jumping = false;
   bool Boosting = false;
-  int32_t AnimFrame = 0;     // step counter of the jump profile and the crash sequence
-  int32_t BoostTicks = 0;    // step counter of the boost curve
-  int32_t JumpHeight = 0;    // lift of the vehicle picture in pixels; not 0 means airborne
+  int32_t AnimFrame = 0;   // step counter of the jump profile and the crash sequence
+  int32_t BoostTicks = 0;  // step counter of the boost curve
+  int32_t JumpHeight = 0;  // lift of the vehicle picture in pixels; not 0 means airborne
 
   // Vehicle and camera: the vehicle in a race, the attract-mode camera in the menu.
-  int32_t PosX = 0;          // position in world sub-units, 256 to a map cell
+  int32_t PosX = 0;  // position in world sub-units, 256 to a map cell
   int32_t PosY = 0;
-  int32_t Angle = 0;         // heading in 1/2048 of a turn
+  int32_t Angle = 0;  // heading in 1/2048 of a turn
   int32_t Speed = 0;
-  int32_t Stride = 0;        // trunc(sqrt(Speed) * 10): travel factor and speedometer input
-  int32_t SafeX = 0;         // fall-back position
+  int32_t Stride = 0;  // trunc(sqrt(Speed) * 10): travel factor and speedometer input
+  int32_t SafeX = 0;   // fall-back position
   int32_t SafeY = 0;
-  int32_t ProbeAhead = 0;    // surface codes under the three probe points (map byte + 10)
+  int32_t ProbeAhead = 0;  // surface codes under the three probe points (map byte + 10)
   int32_t ProbeLeft = 0;
   int32_t ProbeRight = 0;
-  int32_t Horizon = 0;       // screen rows added to every ground row; unbounded
-  int32_t SkyScroll = 0;     // horizontal offset of the sky panorama in pixels
+  int32_t Horizon = 0;    // screen rows added to every ground row; unbounded
+  int32_t SkyScroll = 0;  // horizontal offset of the sky panorama in pixels
 
   // Energy.
   int32_t Energy = 0;
@@ -68,7 +68,7 @@ struct GameState {
   int32_t RaceHundredths = 0;
   int32_t RaceSeconds = 0;
   int32_t RaceMinutes = 0;
-  int32_t CheckpointClock = 0;     // minutes * 10000 + seconds * 100 + hundredths
+  int32_t CheckpointClock = 0;  // minutes * 10000 + seconds * 100 + hundredths
   std::string RaceTimeText;
   std::array<std::string, 9> LapTimes;
   std::string TrackName;

@@ -142,8 +142,7 @@ std::string ParseGhost(std::string_view text, const std::string& track, GhostPat
   if (!lines.Next(line)) return at("\"step-ms N\" of 1 to 1000 expected");
   if (line.substr(0, 5) == "build") {
     if (!Field(line, "build", value) || !IsDigest(value))
-      return at("\"build N\" expected, N of " + std::to_string(kDigestLength) +
-                " hexadecimal digits in small letters");
+      return at("\"build N\" expected, N of " + std::to_string(kDigestLength) + " hexadecimal digits in small letters");
     path.build = std::string(value);
     if (!lines.Next(line)) return at("\"step-ms N\" of 1 to 1000 expected");
   }
@@ -160,7 +159,8 @@ std::string ParseGhost(std::string_view text, const std::string& track, GhostPat
 
   const int64_t highs[4] = {kMapSide, kMapSide, 2047, kJumpTop};
   for (size_t i = 0; i < count; ++i) {
-    if (!lines.Next(line)) return "the file ends after " + std::to_string(i) + " of " + std::to_string(count) + " poses";
+    if (!lines.Next(line))
+      return "the file ends after " + std::to_string(i) + " of " + std::to_string(count) + " poses";
     int64_t v[4] = {};
     size_t from = 0;
     for (int k = 0; k < 4; ++k) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "race/game_state.h"
 #include "platform/track_names.h"  // the track-name rule, for every name made of one
+#include "race/game_state.h"
 
 // "track\" + track name + ".ini": energy, start, laps and the rival's times
 // (CheckedTrackName).

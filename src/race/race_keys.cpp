@@ -13,11 +13,10 @@ struct KeyFlag {
 };
 
 constexpr KeyFlag kKeyFlags[] = {
-    {VK_RETURN, &GameState::KeySelect},   {VK_SPACE, &GameState::KeySelect},
-    {VK_PRIOR, &GameState::KeyPitchUp},   {VK_NEXT, &GameState::KeyPitchDown},
-    {VK_LEFT, &GameState::KeyLeft},       {VK_UP, &GameState::KeyUp},
-    {VK_RIGHT, &GameState::KeyRight},     {VK_DOWN, &GameState::KeyDown},
-    {VK_X, &GameState::KeyStrafeRight},   {VK_Y, &GameState::KeyStrafeLeft},
+    {VK_RETURN, &GameState::KeySelect},  {VK_SPACE, &GameState::KeySelect}, {VK_PRIOR, &GameState::KeyPitchUp},
+    {VK_NEXT, &GameState::KeyPitchDown}, {VK_LEFT, &GameState::KeyLeft},    {VK_UP, &GameState::KeyUp},
+    {VK_RIGHT, &GameState::KeyRight},    {VK_DOWN, &GameState::KeyDown},    {VK_X, &GameState::KeyStrafeRight},
+    {VK_Y, &GameState::KeyStrafeLeft},
 };
 
 bool GameState::*FlagOf(TKey key) {

@@ -16,12 +16,12 @@ using StampTable = std::array<std::array<int64_t, 8>, 8>;  // [lap][checkpoint];
 
 // A finished race as the results screen shows it.
 struct RaceResult {
-  int64_t raceTime = 0;        // the race clock at the crossing that ended the race
-  int64_t rivalTime = 0;       // the rival's at the same crossing
-  int32_t place = 0;           // 1 or 2, as the display counts it
-  std::vector<int64_t> laps;   // every lap raced as the display showed it, the run-up to the line in the first
-  size_t bestLap = 0;          // index of the fastest lap (the first of equals)
-  StampTable stamps{};         // the race clock at every checkpoint met
+  int64_t raceTime = 0;       // the race clock at the crossing that ended the race
+  int64_t rivalTime = 0;      // the rival's at the same crossing
+  int32_t place = 0;          // 1 or 2, as the display counts it
+  std::vector<int64_t> laps;  // every lap raced as the display showed it, the run-up to the line in the first
+  size_t bestLap = 0;         // index of the fastest lap (the first of equals)
+  StampTable stamps{};        // the race clock at every checkpoint met
 };
 
 // The result of a race that has just finished (RaceFinished): its laps are the

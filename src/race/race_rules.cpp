@@ -48,9 +48,7 @@ std::optional<int64_t> ClockTextToHundredths(const std::string& text) {
   return field(0) * 6000 + field(3) * 100 + field(6);
 }
 
-std::string CheckpointClockText(int32_t value) {
-  return ClockText(value / 10000, value / 100 % 100, value % 100);
-}
+std::string CheckpointClockText(int32_t value) { return ClockText(value / 10000, value / 100 % 100, value % 100); }
 
 // The clock's own fields stay within 0 .. 99, where joining the two-digit texts
 // and reading them back as a number is exactly this sum; computing it keeps a

@@ -53,8 +53,8 @@ int32_t ReadNumber(const TMemIniFile& ini, const std::string& section, const std
 }
 
 // A value that reads as a number but would break the race.
-[[noreturn]] void Refuse(const std::string& section, const std::string& key, int32_t value,
-                         const std::string& file, const std::string& rule) {
+[[noreturn]] void Refuse(const std::string& section, const std::string& key, int32_t value, const std::string& file,
+                         const std::string& rule) {
   throw EConvertError(Where(section, key, file) + ": " + IntToStr(value) + " ist ungültig, der Wert muss " + rule);
 }
 
@@ -62,10 +62,9 @@ int32_t ReadNumber(const TMemIniFile& ini, const std::string& section, const std
 std::string ReadDigest(const TMemIniFile& ini, const char* key) {
   const std::string value = ini.ReadString("Bau", key, kMissingKeyText);
   if (!IsDigest(value))
-    throw EConvertError(
-        WithDetail("'" + value + "' ist keine gültige Kennung aus " + IntToStr(int32_t(kDigestLength)) +
-                       " Hexadezimalziffern",
-                   Where("Bau", key, ini.FileName())));
+    throw EConvertError(WithDetail("'" + value + "' ist keine gültige Kennung aus " + IntToStr(int32_t(kDigestLength)) +
+                                       " Hexadezimalziffern",
+                                   Where("Bau", key, ini.FileName())));
   return value;
 }
 

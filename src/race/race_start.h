@@ -23,10 +23,10 @@ struct TrackSettings {
   int32_t energyMax = 0;  // EnerM: the energy maximum and the energy at the start
   int32_t startX = 0;     // starX, starY: the start position in world sub-units
   int32_t startY = 0;
-  int32_t angle = 0;      // angle: the start heading, reduced to 0 .. 2047
-  int32_t lapCount = 0;   // Lapanz: kMinLaps .. kMaxLaps, one lap fewer than are raced
+  int32_t angle = 0;                                   // angle: the start heading, reduced to 0 .. 2047
+  int32_t lapCount = 0;                                // Lapanz: kMinLaps .. kMaxLaps, one lap fewer than are raced
   std::array<std::array<int32_t, 8>, 8> rivalTimes{};  // Gegner L<lap>C<checkpoint>
-  TrackBuild build;  // Bau: never in the game state, only checked at the start
+  TrackBuild build;                                    // Bau: never in the game state, only checked at the start
 };
 
 // The settings the state holds now.

@@ -96,8 +96,8 @@ std::vector<OutOfRange> StateOutsideRanges(const GameState& s) {
       for (size_t i = 0; i < 8 && range != nullptr; ++i)
         for (size_t j = 0; j < 8; ++j)
           if (variable[i][j] < range->low || variable[i][j] > range->high)
-            found.push_back({std::string(name) + "[" + std::to_string(i) + "][" + std::to_string(j) + "]",
-                             variable[i][j], range});
+            found.push_back(
+                {std::string(name) + "[" + std::to_string(i) + "][" + std::to_string(j) + "]", variable[i][j], range});
     }
   });
   return found;

@@ -35,77 +35,75 @@ inline constexpr int32_t kLastClockMinute = 99;
 //                                     whether the game writes it, words the rule after "must be"
 // The bounds and the words are read only where the table is turned into
 // StateRanges() and StateTextRules(); elsewhere only the names and members count.
-#define PLINOR_STATE_TABLE(FLAG, NUMBER, TEXT)                                                                      \
-  FLAG(RaceActive)                                                                                                  \
-  FLAG(Crashed)                                                                                                     \
-  FLAG(WallsSolid)                                                                                                  \
-  FLAG(Jumping)                                                                                                     \
-  FLAG(Boosting)                                                                                                    \
-  NUMBER(AnimFrame, 0, kCrashSteps,                                                                                 \
-         "the jump counts to 15 and starts again; the crash sequence ends at its last step")                       \
-  NUMBER(BoostTicks, 0, kBoostSteps - 1,                                                                            \
-         "a boost counts its steps and goes back to 0 in the step that reaches kBoostSteps, so a step leaves at "   \
-         "most one less")                                                                                           \
-  NUMBER(JumpHeight, 0, kJumpTop, "the jump profile's lifts")                                                       \
-  NUMBER(PosX, kStateIntMin, kStateIntMax, "a track's start may lie anywhere; steps add modulo 2^32")               \
-  NUMBER(PosY, kStateIntMin, kStateIntMax, "a track's start may lie anywhere; steps add modulo 2^32")               \
-  NUMBER(Angle, kStateIntMin, kStateIntMax,                                                                         \
-         "menu ticks without a frame turn it on modulo 2^32; every reader masks it")                               \
-  NUMBER(Speed, -kBrakeStep, kStateIntMax,                                                                          \
-         "friction floors it at 0, the brake after it takes 4; boosts add without bound")                          \
-  NUMBER(Stride, 0, StrideOf(kStateIntMax), "the travel factor of a speed of 0 or more")                            \
-  NUMBER(SafeX, kStateIntMin, kStateIntMax, "a copy of PosX")                                                       \
-  NUMBER(SafeY, kStateIntMin, kStateIntMax, "a copy of PosY")                                                       \
-  NUMBER(ProbeAhead, 0, kHighestSurfaceCode, "a height map byte plus 10; 0 before the first frame")                 \
-  NUMBER(ProbeLeft, 0, kHighestSurfaceCode, "a height map byte plus 10; 0 before the first frame")                  \
-  NUMBER(ProbeRight, 0, kHighestSurfaceCode, "a height map byte plus 10; 0 before the first frame")                 \
-  NUMBER(Horizon, kStateIntMin, kStateIntMax, "Page Up and Page Down tilt without bound")                           \
-  NUMBER(SkyScroll, kStateIntMin, kStateIntMax, "steering without frames scrolls without bound")                    \
-  NUMBER(Energy, kStateIntMin, kStateIntMax, "Enter adds and walls take without bound")                             \
-  NUMBER(EnergyMax, 0, kStateIntMax, "a track's maximum is above 0; 0 before the start-up")                         \
-  NUMBER(EnergyPercent, kStateIntMin, kStateIntMax,                                                                 \
-         "the energy bar's length in pixels, Energy / EnergyMax of kEnergyBarPixels: as unbounded as Energy")      \
-  NUMBER(Lap, 0, kMaxLaps + 1, "the race ends in the crossing that takes it past the track's laps")                 \
-  NUMBER(LapCrossings, kStateIntMin, kMaxLaps + 1,                                                                  \
-         "never above Lap; driving backwards over the line takes it down without bound")                           \
-  NUMBER(Checkpoint, 0, int32_t(surface::kCheckpoints.size()), "the finish line and checkpoints 1 to 7")            \
-  NUMBER(LapCount, 0, kMaxLaps, "a track's laps; 0 before the first race")                                          \
-  NUMBER(HudLapTotal, 0, 8, "8 at the start-up, then the laps raced: LapCount + 1")                                 \
-  NUMBER(CpTimes, 0, kLastClockValue, "stamps of the race clock")                                                   \
-  NUMBER(RivalTimes, kStateIntMin, kStateIntMax, "any number a track's settings give")                              \
-  NUMBER(Gap, 0, kGapCap, "the gap's size, capped for its four digits")                                             \
-  FLAG(GapNegative)                                                                                                 \
-  TEXT(GapText, TakesGapText, GapTextWords())                                                                       \
-  NUMBER(RacePosition, 0, 2, "first or second; 0 before the first checkpoint")                                      \
-  NUMBER(LapHundredths, 0, kLastClockHundredths, "the clock counts tenths of a second")                             \
-  NUMBER(LapSeconds, 0, kLastClockSecond, "the clock carries at 60")                                                \
-  NUMBER(LapMinutes, 0, kLastClockMinute, "the clock stops at 99 minutes")                                          \
-  NUMBER(RaceHundredths, 0, kLastClockHundredths, "the clock counts tenths of a second")                            \
-  NUMBER(RaceSeconds, 0, kLastClockSecond, "the clock carries at 60")                                               \
-  NUMBER(RaceMinutes, 0, kLastClockMinute, "the clock stops at 99 minutes")                                         \
-  NUMBER(CheckpointClock, 0, kLastClockValue, "the race clock as one number")                                       \
-  TEXT(RaceTimeText, TakesClockText, ClockTextWords())                                                              \
-  TEXT(LapTimes, TakesClockText, ClockTextWords())                                                                  \
-  TEXT(TrackName, TakesTrackName, TrackNameWords())                                                                 \
-  FLAG(ShowTitle)                                                                                                   \
-  FLAG(ShowStart)                                                                                                   \
-  FLAG(ShowStartSel)                                                                                                \
-  FLAG(ShowOptions)                                                                                                 \
-  FLAG(ShowOptionsSel)                                                                                              \
-  FLAG(ShowExit)                                                                                                    \
-  FLAG(ShowExitSel)                                                                                                 \
-  NUMBER(MenuPhase, 0, 250, "the menu's phase runs 1 to 250; 0 before its first tick")                              \
-  NUMBER(MenuTurn, 0, 1, "straight on or a sweep")                                                                  \
-  FLAG(KeyLeft)                                                                                                     \
-  FLAG(KeyRight)                                                                                                    \
-  FLAG(KeyUp)                                                                                                       \
-  FLAG(KeyDown)                                                                                                     \
-  FLAG(KeyStrafeLeft)                                                                                               \
-  FLAG(KeyStrafeRight)                                                                                              \
-  FLAG(KeyPitchUp)                                                                                                  \
-  FLAG(KeyPitchDown)                                                                                                \
-  FLAG(KeySelect)                                                                                                   \
-  NUMBER(DigitX, kStateIntMin, kStateIntMax,                                                                        \
+#define PLINOR_STATE_TABLE(FLAG, NUMBER, TEXT)                                                                          \
+  FLAG(RaceActive)                                                                                                      \
+  FLAG(Crashed)                                                                                                         \
+  FLAG(WallsSolid)                                                                                                      \
+  FLAG(Jumping)                                                                                                         \
+  FLAG(Boosting)                                                                                                        \
+  NUMBER(AnimFrame, 0, kCrashSteps, "the jump counts to 15 and starts again; the crash sequence ends at its last step") \
+  NUMBER(BoostTicks, 0, kBoostSteps - 1,                                                                                \
+         "a boost counts its steps and goes back to 0 in the step that reaches kBoostSteps, so a step leaves at "       \
+         "most one less")                                                                                               \
+  NUMBER(JumpHeight, 0, kJumpTop, "the jump profile's lifts")                                                           \
+  NUMBER(PosX, kStateIntMin, kStateIntMax, "a track's start may lie anywhere; steps add modulo 2^32")                   \
+  NUMBER(PosY, kStateIntMin, kStateIntMax, "a track's start may lie anywhere; steps add modulo 2^32")                   \
+  NUMBER(Angle, kStateIntMin, kStateIntMax, "menu ticks without a frame turn it on modulo 2^32; every reader masks it") \
+  NUMBER(Speed, -kBrakeStep, kStateIntMax,                                                                              \
+         "friction floors it at 0, the brake after it takes 4; boosts add without bound")                               \
+  NUMBER(Stride, 0, StrideOf(kStateIntMax), "the travel factor of a speed of 0 or more")                                \
+  NUMBER(SafeX, kStateIntMin, kStateIntMax, "a copy of PosX")                                                           \
+  NUMBER(SafeY, kStateIntMin, kStateIntMax, "a copy of PosY")                                                           \
+  NUMBER(ProbeAhead, 0, kHighestSurfaceCode, "a height map byte plus 10; 0 before the first frame")                     \
+  NUMBER(ProbeLeft, 0, kHighestSurfaceCode, "a height map byte plus 10; 0 before the first frame")                      \
+  NUMBER(ProbeRight, 0, kHighestSurfaceCode, "a height map byte plus 10; 0 before the first frame")                     \
+  NUMBER(Horizon, kStateIntMin, kStateIntMax, "Page Up and Page Down tilt without bound")                               \
+  NUMBER(SkyScroll, kStateIntMin, kStateIntMax, "steering without frames scrolls without bound")                        \
+  NUMBER(Energy, kStateIntMin, kStateIntMax, "Enter adds and walls take without bound")                                 \
+  NUMBER(EnergyMax, 0, kStateIntMax, "a track's maximum is above 0; 0 before the start-up")                             \
+  NUMBER(EnergyPercent, kStateIntMin, kStateIntMax,                                                                     \
+         "the energy bar's length in pixels, Energy / EnergyMax of kEnergyBarPixels: as unbounded as Energy")           \
+  NUMBER(Lap, 0, kMaxLaps + 1, "the race ends in the crossing that takes it past the track's laps")                     \
+  NUMBER(LapCrossings, kStateIntMin, kMaxLaps + 1,                                                                      \
+         "never above Lap; driving backwards over the line takes it down without bound")                                \
+  NUMBER(Checkpoint, 0, int32_t(surface::kCheckpoints.size()), "the finish line and checkpoints 1 to 7")                \
+  NUMBER(LapCount, 0, kMaxLaps, "a track's laps; 0 before the first race")                                              \
+  NUMBER(HudLapTotal, 0, 8, "8 at the start-up, then the laps raced: LapCount + 1")                                     \
+  NUMBER(CpTimes, 0, kLastClockValue, "stamps of the race clock")                                                       \
+  NUMBER(RivalTimes, kStateIntMin, kStateIntMax, "any number a track's settings give")                                  \
+  NUMBER(Gap, 0, kGapCap, "the gap's size, capped for its four digits")                                                 \
+  FLAG(GapNegative)                                                                                                     \
+  TEXT(GapText, TakesGapText, GapTextWords())                                                                           \
+  NUMBER(RacePosition, 0, 2, "first or second; 0 before the first checkpoint")                                          \
+  NUMBER(LapHundredths, 0, kLastClockHundredths, "the clock counts tenths of a second")                                 \
+  NUMBER(LapSeconds, 0, kLastClockSecond, "the clock carries at 60")                                                    \
+  NUMBER(LapMinutes, 0, kLastClockMinute, "the clock stops at 99 minutes")                                              \
+  NUMBER(RaceHundredths, 0, kLastClockHundredths, "the clock counts tenths of a second")                                \
+  NUMBER(RaceSeconds, 0, kLastClockSecond, "the clock carries at 60")                                                   \
+  NUMBER(RaceMinutes, 0, kLastClockMinute, "the clock stops at 99 minutes")                                             \
+  NUMBER(CheckpointClock, 0, kLastClockValue, "the race clock as one number")                                           \
+  TEXT(RaceTimeText, TakesClockText, ClockTextWords())                                                                  \
+  TEXT(LapTimes, TakesClockText, ClockTextWords())                                                                      \
+  TEXT(TrackName, TakesTrackName, TrackNameWords())                                                                     \
+  FLAG(ShowTitle)                                                                                                       \
+  FLAG(ShowStart)                                                                                                       \
+  FLAG(ShowStartSel)                                                                                                    \
+  FLAG(ShowOptions)                                                                                                     \
+  FLAG(ShowOptionsSel)                                                                                                  \
+  FLAG(ShowExit)                                                                                                        \
+  FLAG(ShowExitSel)                                                                                                     \
+  NUMBER(MenuPhase, 0, 250, "the menu's phase runs 1 to 250; 0 before its first tick")                                  \
+  NUMBER(MenuTurn, 0, 1, "straight on or a sweep")                                                                      \
+  FLAG(KeyLeft)                                                                                                         \
+  FLAG(KeyRight)                                                                                                        \
+  FLAG(KeyUp)                                                                                                           \
+  FLAG(KeyDown)                                                                                                         \
+  FLAG(KeyStrafeLeft)                                                                                                   \
+  FLAG(KeyStrafeRight)                                                                                                  \
+  FLAG(KeyPitchUp)                                                                                                      \
+  FLAG(KeyPitchDown)                                                                                                    \
+  FLAG(KeySelect)                                                                                                       \
+  NUMBER(DigitX, kStateIntMin, kStateIntMax,                                                                            \
          "a frame that fails inside a row of digits leaves it where it was; the display saturates it")
 
 // Calls visit(name, variable) for every variable of the state in the table's
@@ -160,7 +158,7 @@ struct StateRange {
   const char* name;  // the variable's name; a table's cells share its range
   int32_t low;
   int32_t high;
-  const char* why;   // where the bounds come from
+  const char* why;  // where the bounds come from
 };
 
 // One row for every integer and every integer table of the state, in the table's order.

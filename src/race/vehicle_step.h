@@ -31,22 +31,22 @@ struct ProbeCodes {
 // ends in the same step (a wreck rolling over a pad) is neither a take-off nor
 // a landing.
 struct StepEvents {
-  bool stepped = false;        // a race ran, so the step acted
-  bool wallContact = false;    // a wall ahead, on the ground: the wall handling ran
-  bool wallSolid = false;      //   ... with the walls solid
-  bool wallPush = false;       //   ... and no road beside, so it pushed the vehicle aside
+  bool stepped = false;      // a race ran, so the step acted
+  bool wallContact = false;  // a wall ahead, on the ground: the wall handling ran
+  bool wallSolid = false;    //   ... with the walls solid
+  bool wallPush = false;     //   ... and no road beside, so it pushed the vehicle aside
   bool boostStarted = false;
   bool boostEnded = false;
   bool tookOff = false;
-  bool landed = false;         // the jump ended (into the river when `crashed` too)
-  bool crashed = false;        // the vehicle was wrecked in this step
-  bool refilled = false;       // a refill strip ahead
-  bool drained = false;        // a drain strip ahead
-  int32_t checkpoint = 0;      // 1 .. 7: a checkpoint newly met; 0: none
-  bool lapDone = false;        // a lap was completed at the finish line
-  int32_t lap = 0;             //   ... and this is the lap now begun
-  bool finished = false;       // the last lap is done: "GAME OVER"
-  bool raceEnded = false;      // the title menu is back, Start highlighted
+  bool landed = false;     // the jump ended (into the river when `crashed` too)
+  bool crashed = false;    // the vehicle was wrecked in this step
+  bool refilled = false;   // a refill strip ahead
+  bool drained = false;    // a drain strip ahead
+  int32_t checkpoint = 0;  // 1 .. 7: a checkpoint newly met; 0: none
+  bool lapDone = false;    // a lap was completed at the finish line
+  int32_t lap = 0;         //   ... and this is the lap now begun
+  bool finished = false;   // the last lap is done: "GAME OVER"
+  bool raceEnded = false;  // the title menu is back, Start highlighted
 };
 
 // The keys and probes as the state holds them: what the game's own step reads.

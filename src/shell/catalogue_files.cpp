@@ -3,16 +3,12 @@
 
 #include "race/race_files.h"
 
-std::string SkyFileName(const std::string& trackName) {
-  return "Track\\" + CheckedTrackName(trackName) + "z.bmp";
-}
+std::string SkyFileName(const std::string& trackName) { return "Track\\" + CheckedTrackName(trackName) + "z.bmp"; }
 
 std::vector<CatalogueRow> CatalogueRows(Catalogue& c, const std::string& trackName) {
   std::vector<CatalogueRow> rows = {
-      {&c.BmpPlayer, "gfx\\Player.bmp", true},
-      {&c.BmpShadow, "gfx\\Schatten.bmp", true},
-      {&c.BmpTitle, "gfx\\Plinor.bmp", true},
-      {&c.BmpNotice, "gfx\\(c).bmp", true},
+      {&c.BmpPlayer, "gfx\\Player.bmp", true}, {&c.BmpShadow, "gfx\\Schatten.bmp", true},
+      {&c.BmpTitle, "gfx\\Plinor.bmp", true},  {&c.BmpNotice, "gfx\\(c).bmp", true},
       {&c.BmpTacho, "gfx\\Tacho.bmp", true},
   };
   // The explosion frames and the digits are loaded interleaved: boom0, Z0, boom1, Z1 ...

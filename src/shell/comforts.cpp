@@ -35,8 +35,8 @@ std::string ScreenshotName() {
   std::tm local{};
   localtime_r(&seconds, &local);
   char name[64];
-  std::snprintf(name, sizeof name, "plinor-%04d%02d%02d-%02d%02d%02d-%03d.png", local.tm_year + 1900,
-                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, ms);
+  std::snprintf(name, sizeof name, "plinor-%04d%02d%02d-%02d%02d%02d-%03d.png", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, ms);
   return name;
 }
 

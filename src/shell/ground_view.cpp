@@ -10,16 +10,15 @@
 #include "platform/files.h"
 #include "platform/image_out.h"
 #include "race/race_files.h"
+#include "shell/options.h"
 #include "world/dib256.h"
 #include "world/ground.h"
 #include "world/tables.h"
 #include "world/track_maps.h"
-#include "shell/options.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: plinor --view X Y ANGLE HORIZON [--data DIR] [--track NAME] [--out FILE]\n";
+constexpr const char* kUsage = "usage: plinor --view X Y ANGLE HORIZON [--data DIR] [--track NAME] [--out FILE]\n";
 
 struct ViewRequest {
   int32_t camera[4] = {};  // X, Y, ANGLE, HORIZON
@@ -64,8 +63,7 @@ std::optional<ViewRequest> ParseRequest(const std::vector<std::string>& args) {
       request.track = args[++i];
       // The name becomes part of file names, as the game's --track does.
       if (!IsTrackName(request.track)) {
-        std::fprintf(stderr, "plinor: --track expects a name of %s, not '%s'\n", TrackNameRule(),
-                     request.track.c_str());
+        std::fprintf(stderr, "plinor: --track expects a name of %s, not '%s'\n", TrackNameRule(), request.track.c_str());
         return std::nullopt;
       }
       request.chosenTrack = true;

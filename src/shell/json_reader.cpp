@@ -387,12 +387,8 @@ private:
     const size_t at = SkipBlanks(lastEnd_);
     const bool inObject = !open_.empty() && open_.back().kind == JsonValue::Object;
     switch (last_) {
-      case Last::Nothing:
-        ValueFault(at, what);
-        return;
-      case Last::Opened:
-        inObject ? NameFault(at, what) : ValueFault(at, what);
-        return;
+      case Last::Nothing: ValueFault(at, what); return;
+      case Last::Opened: inObject ? NameFault(at, what) : ValueFault(at, what); return;
       case Last::Name:
         if (At(at) == ':') {
           ValueFault(SkipBlanks(at + 1), what);
@@ -490,7 +486,7 @@ JsonValue ReadJson(std::string_view input) {
   if (input.starts_with("\xEF\xBB\xBF")) input.remove_prefix(3);
   Feed feed(input);
   TreeBuilder builder(input, feed);
-  const bool parsed = Json::sax_parse(FeedIterator(feed), FeedIterator(feed), &builder, Json::input_format_t::json,
-                                      true, false);
+  const bool parsed =
+      Json::sax_parse(FeedIterator(feed), FeedIterator(feed), &builder, Json::input_format_t::json, true, false);
   return builder.Finish(parsed);
 }

@@ -17,8 +17,8 @@ int64_t ParseNumber(const std::string& option, const std::string& text, int64_t 
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (text.empty() || ec != std::errc() || ptr != end || value < low || value > high) {
-    throw Exception(option + " expects a number from " + std::to_string(low) + " to " +
-                    std::to_string(high) + ", not '" + text + "'");
+    throw Exception(option + " expects a number from " + std::to_string(low) + " to " + std::to_string(high) +
+                    ", not '" + text + "'");
   }
   return value;
 }
@@ -196,8 +196,8 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
       throw Exception("unknown option '" + a + "'");
     }
   }
-  const bool clockRun = runGiven || !o.platform.inputFile.empty() || !o.platform.shots.empty() ||
-                        !o.platform.framesFile.empty();
+  const bool clockRun =
+      runGiven || !o.platform.inputFile.empty() || !o.platform.shots.empty() || !o.platform.framesFile.empty();
   const bool replay = !o.replayFile.empty();
   const bool headlessOnly = clockRun || replay || !o.loadStateFile.empty() || !o.ticks.empty();
   if (headlessOnly && !o.platform.headless) {

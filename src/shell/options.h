@@ -14,23 +14,23 @@
 struct ProgramOptions {
   PlatformOptions platform;
   std::filesystem::path dataFolder;       // empty: looked for (LocateDataFolder)
-  std::string track;                     // the track to show and race (IsTrackName); empty: the demo track
-  int stepMs = 0;                        // 0: the platform's timer resolution
-  std::filesystem::path stateFile;       // game state as JSON when the program ends
-  bool view = false;                     // the track author's ground view instead of the game
-  std::filesystem::path loadStateFile;   // headless: game state to set after the start-up
-  std::vector<std::string> ticks;        // headless: timers whose handlers run once each, in
-                                         // this order, instead of a run on the clock
-  std::filesystem::path recordFile;      // journal of the run (window or headless)
-  std::filesystem::path replayFile;      // headless: a journal to dispatch again
-  std::filesystem::path soundFile;       // headless: the run's mixed sound as a WAV file
-  bool mute = false;                     // start with the sound off (M turns it on)
-  std::filesystem::path bestTimesFolder; // headless: keep best times in this folder (a window
-                                         // keeps them in the player's folder)
+  std::string track;                      // the track to show and race (IsTrackName); empty: the demo track
+  int stepMs = 0;                         // 0: the platform's timer resolution
+  std::filesystem::path stateFile;        // game state as JSON when the program ends
+  bool view = false;                      // the track author's ground view instead of the game
+  std::filesystem::path loadStateFile;    // headless: game state to set after the start-up
+  std::vector<std::string> ticks;         // headless: timers whose handlers run once each, in
+                                          // this order, instead of a run on the clock
+  std::filesystem::path recordFile;       // journal of the run (window or headless)
+  std::filesystem::path replayFile;       // headless: a journal to dispatch again
+  std::filesystem::path soundFile;        // headless: the run's mixed sound as a WAV file
+  bool mute = false;                      // start with the sound off (M turns it on)
+  std::filesystem::path bestTimesFolder;  // headless: keep best times in this folder (a window
+                                          // keeps them in the player's folder)
   std::optional<GhostShow> ghost;         // the ghosts shown from the start (G cycles them);
-                                         // none: the choice remembered beside the best times
-  bool help = false;                     // print the help and end
-  bool version = false;                  // print the version and end
+                                          // none: the choice remembered beside the best times
+  bool help = false;                      // print the help and end
+  bool version = false;                   // print the version and end
 };
 
 // The window's timers by the names --tick takes, in the order the window makes them.

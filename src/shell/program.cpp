@@ -8,11 +8,11 @@
 #include <cstring>
 
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
-#include <iterator>
 
 #include "platform/application.h"
 #include "platform/errors.h"
@@ -93,8 +93,7 @@ void ChooseWriteFolder() {
 // alone, as it always did.
 class GameRun::ScopedTrackAndFolders {
 public:
-  explicit ScopedTrackAndFolders(const std::string& track)
-      : savedTrack_(ChosenTrack()), savedFolders_(ReadFolders()) {
+  explicit ScopedTrackAndFolders(const std::string& track) : savedTrack_(ChosenTrack()), savedFolders_(ReadFolders()) {
     ChooseTrack(track);
     std::vector<std::filesystem::path> folders;
     if (!track.empty()) folders.push_back(PlayerDataFolder());
@@ -228,7 +227,9 @@ bool GameRun::FindDataAndTrack() {
 }
 
 // The data line a recording gets: the run's track and its data's digest.
-std::string GameRun::DataLine() const { return FormatJournalDataLine(RaceTrackName(), GameDataDigest(SearchedFolders())); }
+std::string GameRun::DataLine() const {
+  return FormatJournalDataLine(RaceTrackName(), GameDataDigest(SearchedFolders()));
+}
 
 // A recording replays only on the data it was played on: on a track built
 // since, or other pictures, it would go its own way and end in another state.
@@ -261,8 +262,8 @@ void GameRun::ChooseRecordFolder() {
 bool GameRun::OpenJournal(const Backend& backend) {
   if (options_.recordFile.empty()) return true;
   try {
-    journal_ = std::make_unique<JournalWriter>(options_.recordFile, ProgramVersion(), backend.KeepsBoxesOpen(),
-                                               DataLine());
+    journal_ =
+        std::make_unique<JournalWriter>(options_.recordFile, ProgramVersion(), backend.KeepsBoxesOpen(), DataLine());
   } catch (const Exception& e) {
     std::fprintf(stderr, "plinor: %s\n", e.what());
     status_ = 2;

@@ -61,6 +61,6 @@ private:
   std::array<std::array<int32_t, 8>, 8> stampsBefore_{};  // the record as the race found it
   CrashCause crashCause_ = CrashCause::EnergyGone;
   bool leaveAsked_ = false;
-  bool pausedBeforeLeave_ = false;  // P had paused the race already
+  bool pausedBeforeLeave_ = false;    // P had paused the race already
   std::vector<Pixel> underQuestion_;  // the frame the question covers
 };

@@ -93,8 +93,7 @@ void RaceGhosts::AfterStep(const GameState& state) {
 
 // Called under the best times' lock, so the track's name has named a file:
 // the lap's poses from the step at which it began to the one at which it ended.
-void RaceGhosts::KeepBestLap(const std::filesystem::path& folder, const std::string& track, size_t lap,
-                             int64_t stepMs) {
+void RaceGhosts::KeepBestLap(const std::filesystem::path& folder, const std::string& track, size_t lap, int64_t stepMs) {
   if (folder.empty() || lap + 1 >= lapStarts_.size()) return;
   const size_t from = lapStarts_[lap], to = lapStarts_[lap + 1];
   if (to >= racePoses_.size() || to - from + 1 > kMaxGhostPoses) return;

@@ -150,8 +150,7 @@ void LoadGameStateJson(GameState& state, const TDIB256& frame, std::string_view 
   try {
     const JsonValue document = ReadJson(json);
     if (document.kind != JsonValue::Object) {
-      throw Exception("the state must be an object of variables, {\"Name\": value, ...}, not " +
-                      Describe(document));
+      throw Exception("the state must be an object of variables, {\"Name\": value, ...}, not " + Describe(document));
     }
     std::map<std::string, Slot, std::less<>> slots;
     ForEachStateVariable(state, [&slots](const char* name, auto& variable) { slots.emplace(name, &variable); });

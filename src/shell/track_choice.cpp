@@ -61,7 +61,8 @@ std::vector<std::string> AvailableTracks(const std::vector<std::filesystem::path
 
 std::string NextTrack(const std::vector<std::string>& tracks, const std::string& current, int step) {
   if (tracks.empty()) return current;
-  const auto at = std::find_if(tracks.begin(), tracks.end(), [&](const std::string& t) { return LowerCase(t) == LowerCase(current); });
+  const auto at = std::find_if(tracks.begin(), tracks.end(),
+                               [&](const std::string& t) { return LowerCase(t) == LowerCase(current); });
   if (at == tracks.end()) return tracks.front();
   const int64_t n = int64_t(tracks.size());
   const int64_t i = ((at - tracks.begin() + step) % n + n) % n;

@@ -36,9 +36,7 @@ public:
   void UpdatePalette();
 
   // Screen pixel (X, Y) := palette index V. No checks: callers stay inside.
-  void PutPixel(int32_t X, int32_t Y, uint8_t V) {
-    bits_[size_t(lastRow_ - Y) * size_t(rowBytes_) + size_t(X)] = V;
-  }
+  void PutPixel(int32_t X, int32_t Y, uint8_t V) { bits_[size_t(lastRow_ - Y) * size_t(rowBytes_) + size_t(X)] = V; }
 
   // Shows the picture with its top-left corner at (X, Y) of the target, each
   // pixel in the colour its index had at the last UpdatePalette; clipped.

@@ -22,9 +22,7 @@ constexpr uint32_t kCoordMask = uint32_t(kMapSide - 1);
 
 // Cell under a point given modulo 2^32: a whole number of map sides, so the
 // cell is that of the exact coordinates.
-inline uint32_t CellOf(uint32_t x, uint32_t y) {
-  return ((y & kCoordMask) >> 8) << 10 | ((x & kCoordMask) >> 8);
-}
+inline uint32_t CellOf(uint32_t x, uint32_t y) { return ((y & kCoordMask) >> 8) << 10 | ((x & kCoordMask) >> 8); }
 
 int32_t ProbeAt(const TrackMaps& maps, uint32_t x, uint32_t y) {
   return int32_t(maps.HeightMap[CellOf(x, y)]) + kSurfaceCodeOffset;
@@ -77,15 +75,14 @@ PLINOR_ROW_CLONES void RowCells(uint32_t* __restrict cells, int32_t j, uint32_t 
 
 // One screen row: in column c the ray point of step j, read from the colour
 // map. The cells come first, then the reads, which then do nothing else.
-void CastRow(uint8_t* out, int32_t j, uint32_t posX, uint32_t posY, const int32_t* dx,
-             const int32_t* dy, const uint8_t* colorMap) {
+void CastRow(uint8_t* out, int32_t j, uint32_t posX, uint32_t posY, const int32_t* dx, const int32_t* dy,
+             const uint8_t* colorMap) {
   uint32_t cells[kColumns];
   RowCells(cells, j, posX, posY, dx, dy);
   for (int c = 0; c < kColumns; ++c) out[c] = colorMap[cells[c]];
 }
 
-void CastGround(int32_t posX, int32_t posY, int32_t a, int32_t horizon, const uint8_t* colorMap,
-                TDIB256& dib) {
+void CastGround(int32_t posX, int32_t posY, int32_t a, int32_t horizon, const uint8_t* colorMap, TDIB256& dib) {
   // Column c looks along heading a + c - 160.
   int32_t dx[kColumns];
   int32_t dy[kColumns];
@@ -112,8 +109,7 @@ void CastGround(int32_t posX, int32_t posY, int32_t a, int32_t horizon, const ui
 
 }  // namespace
 
-void RenderGround(CameraRefs camera, int32_t horizon, const TrackMaps& maps, TDIB256& dib,
-                  ProbeRefs probes) {
+void RenderGround(CameraRefs camera, int32_t horizon, const TrackMaps& maps, TDIB256& dib, ProbeRefs probes) {
   SampleGround(camera, maps, probes);
   CastGround(camera.PosX, camera.PosY, camera.Angle, horizon, maps, dib);
 }
@@ -126,8 +122,7 @@ void SampleGround(CameraRefs camera, const TrackMaps& maps, ProbeRefs probes) {
   camera.Angle = a;
 }
 
-void CastGround(int32_t posX, int32_t posY, int32_t angle, int32_t horizon, const TrackMaps& maps,
-                TDIB256& dib) {
+void CastGround(int32_t posX, int32_t posY, int32_t angle, int32_t horizon, const TrackMaps& maps, TDIB256& dib) {
   // A frame buffer that was never made (or is too small) gets no ground.
   if (dib.Bits() == nullptr || dib.Width() < kColumns || dib.Height() < kRows) return;
   CastGround(posX, posY, angle & 2047, horizon, maps.ColorMap.data(), dib);

@@ -33,16 +33,14 @@ struct ProbeRefs {
 // Samples the probes, wraps the position and reduces the heading, then casts
 // the ground for the given horizon into the 320 x 240 buffer: every pixel written.
 // The two halves, SampleGround then CastGround.
-void RenderGround(CameraRefs camera, int32_t horizon, const TrackMaps& maps, TDIB256& dib,
-                  ProbeRefs probes);
+void RenderGround(CameraRefs camera, int32_t horizon, const TrackMaps& maps, TDIB256& dib, ProbeRefs probes);
 
 // What a frame writes to the game: the probes sampled ahead of the camera,
 // then its position wrapped onto the map and its heading reduced to 0 .. 2047.
 void SampleGround(CameraRefs camera, const TrackMaps& maps, ProbeRefs probes);
 
 // The ground from a camera as SampleGround leaves it, cast into the buffer.
-void CastGround(int32_t posX, int32_t posY, int32_t angle, int32_t horizon, const TrackMaps& maps,
-                TDIB256& dib);
+void CastGround(int32_t posX, int32_t posY, int32_t angle, int32_t horizon, const TrackMaps& maps, TDIB256& dib);
 
 // Rows top .. bottom of the column, clamped to 0 .. 239, set to the index.
 void FillColumn(TDIB256& dib, int32_t column, int32_t top, int32_t bottom, uint8_t index);

@@ -102,7 +102,7 @@ namespace {
 // The 64 bytes of one colour plane named by 64 indexes: the plane's low and
 // high halves each take a two-register permute, the index's top bit chooses.
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline __m512i LookUp(const __m512i plane[4], __m512i indexes,
-                                                                            __mmask64 high) {
+                                                                             __mmask64 high) {
   const __m512i low = _mm512_permutex2var_epi8(plane[0], indexes, plane[1]);
   const __m512i upper = _mm512_permutex2var_epi8(plane[2], indexes, plane[3]);
   return _mm512_mask_blend_epi8(high, low, upper);
@@ -155,8 +155,8 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ConvertVbmi(
 }  // namespace
 
 bool PaletteConverter::HasWide() {
-  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                          __builtin_cpu_supports("avx512vbmi");
+  static const bool has =
+      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
   return has;
 }
 
@@ -168,8 +168,8 @@ bool PaletteConverter::ConvertWide(const Rows& picture) const {
   if (done == picture.width) return true;
   for (size_t r = 0; r < picture.rows; ++r) {
     const ptrdiff_t row = ptrdiff_t(r);
-    PortableRow(picture.in + row * picture.inStep + ptrdiff_t(done), picture.out + row * picture.outStep + ptrdiff_t(done),
-                picture.width - done);
+    PortableRow(picture.in + row * picture.inStep + ptrdiff_t(done),
+                picture.out + row * picture.outStep + ptrdiff_t(done), picture.width - done);
   }
   return true;
 }

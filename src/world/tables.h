@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-constexpr int32_t kMapSide = 262144;     // sub-units along one side of the map
-constexpr int32_t kMapCells = 1048576;   // cells in a map
+constexpr int32_t kMapSide = 262144;    // sub-units along one side of the map
+constexpr int32_t kMapCells = 1048576;  // cells in a map
 
 // 256 x cos and 256 x sin of the 2048 headings, truncated toward zero.
 extern int32_t CosTab[2048];

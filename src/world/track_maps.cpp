@@ -69,9 +69,7 @@ void* AllocateMapMemory(size_t bytes) {
 
 void FreeMapMemory(void* memory) { std::free(memory); }
 
-std::string ColorMapFileName(const std::string& trackName) {
-  return "Track\\" + CheckedTrackName(trackName) + "G.bmp";
-}
+std::string ColorMapFileName(const std::string& trackName) { return "Track\\" + CheckedTrackName(trackName) + "G.bmp"; }
 
 std::string HeightMapFileName(const std::string& trackName) {
   return "Track\\" + CheckedTrackName(trackName) + "H.bmp";

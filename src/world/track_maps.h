@@ -25,7 +25,9 @@ struct MapAllocator {
   T* allocate(size_t n) { return static_cast<T*>(AllocateMapMemory(n * sizeof(T))); }
   void deallocate(T* p, size_t) { FreeMapMemory(p); }
   template <class U>
-  bool operator==(const MapAllocator<U>&) const { return true; }
+  bool operator==(const MapAllocator<U>&) const {
+    return true;
+  }
 };
 
 using MapBytes = std::vector<uint8_t, MapAllocator<uint8_t>>;

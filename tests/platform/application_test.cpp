@@ -50,9 +50,8 @@ TEST_P(TimerPace, TicksAtTheIntervalButNeverFasterThanTheResolution) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Intervals, TimerPace,
-                         ::testing::Values(PaceCase{1, 50, 50, 20}, PaceCase{50, 50, 50, 20},
-                                           PaceCase{100, 50, 100, 10}, PaceCase{75, 50, 75, 13},
-                                           PaceCase{1, 10, 10, 100}, PaceCase{30, 10, 30, 33},
+                         ::testing::Values(PaceCase{1, 50, 50, 20}, PaceCase{50, 50, 50, 20}, PaceCase{100, 50, 100, 10},
+                                           PaceCase{75, 50, 75, 13}, PaceCase{1, 10, 10, 100}, PaceCase{30, 10, 30, 33},
                                            PaceCase{0, 50, 0, 0}, PaceCase{-20, 50, 0, 0}));
 
 using TimerOrder = AppTest;
@@ -74,7 +73,7 @@ TEST_F(TimerOrder, ChangingEnabledOrIntervalRestartsTheCount) {
   struct Case {
     const char* what;
     std::function<void(TTimer&, int64_t now)> act;  // called by a 50 ms timer
-    std::vector<int64_t> ticks;                      // of the 100 ms timer
+    std::vector<int64_t> ticks;                     // of the 100 ms timer
   };
   const std::vector<Case> cases = {
       {"off and on at 250",
@@ -123,9 +122,9 @@ TEST_F(TimerStart, TheStartUpCountsTowardsTheFirstTick) {
   };
   const Case cases[] = {
       {0, {50, 100, 150, 200}},
-      {30, {50, 100, 150, 200}},   // the first tick stays where the timer's count put it
-      {50, {50, 100, 150, 200}},   // due just as the loop starts
-      {120, {120, 150, 200}},      // due during the start-up: at once, then on its beat
+      {30, {50, 100, 150, 200}},  // the first tick stays where the timer's count put it
+      {50, {50, 100, 150, 200}},  // due just as the loop starts
+      {120, {120, 150, 200}},     // due during the start-up: at once, then on its beat
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.startUpMs);
@@ -157,10 +156,10 @@ TEST(TickRule, NextDueIsTheNextBeatAfterNow) {
     int64_t next;
   };
   const Case cases[] = {
-      {100, 50, 100, 150},  // on time
-      {100, 50, 120, 150},  // a little late: stays on its beat
-      {100, 50, 149, 150},  // almost a period late: the next beat still lies ahead
-      {100, 50, 150, 200},  // one period late: the tick at 150 is the one delivered now
+      {100, 50, 100, 150},   // on time
+      {100, 50, 120, 150},   // a little late: stays on its beat
+      {100, 50, 149, 150},   // almost a period late: the next beat still lies ahead
+      {100, 50, 150, 200},   // one period late: the tick at 150 is the one delivered now
       {100, 50, 990, 1000},  // many periods late: one tick now, then back on the beat
   };
   for (const Case& c : cases)
@@ -451,9 +450,13 @@ TEST_F(ModalBoxes, TimersTickInsideTheBoxAndKeysGoToTheBox) {
   // The key-up of Enter after the box closed reaches the window; nothing typed
   // into the box does, nor do the repeats of the Enter that closed it. The
   // next press is the window's again.
-  const std::vector<std::string> expected = {"50 A",  "50 A returned with the box open", "100 A", "100 B",
-                                             "150 A", "200 A",     "200 B", "250 A", "270 up 13", "280 down 13",
-                                             "290 up 13", "300 A", "300 B"};
+  const std::vector<std::string> expected = {"50 A",      "50 A returned with the box open",
+                                             "100 A",     "100 B",
+                                             "150 A",     "200 A",
+                                             "200 B",     "250 A",
+                                             "270 up 13", "280 down 13",
+                                             "290 up 13", "300 A",
+                                             "300 B"};
   EXPECT_EQ(log, expected);
   EXPECT_EQ(boxesAtTicks, (std::vector<size_t>{1, 1, 1, 1, 1, 0})) << "ticks at 50 to 250 came with the box open";
 
@@ -633,8 +636,8 @@ TEST_F(StepByHand, EachStepHandlesWhatIsDueNowAndReturnsWithoutWaiting) {
   }
   EXPECT_EQ(GetCapturedStderr(), "Plinor Test: GAME OVER\n");
   // At each moment the events come first, then the ticks due, first made first.
-  const std::vector<std::string> expected = {"60 down 65", "60 A",  "120 A (box)", "120 B (box)", "150 up 13",
-                                             "150 A",      "210 A", "210 B"};
+  const std::vector<std::string> expected = {"60 down 65", "60 A",  "120 A (box)", "120 B (box)",
+                                             "150 up 13",  "150 A", "210 A",       "210 B"};
   EXPECT_EQ(log, expected);
   EXPECT_EQ(window.BoxChanges(), (std::vector<std::string>{"0 none", "60 Plinor Test: GAME OVER", "150 none"}));
   EXPECT_TRUE(window.shown);
@@ -803,7 +806,7 @@ TEST_F(Window, TheWorkAfterTheFirstFrameRunsOnceJustAfterTheFirstDrawnFrameWitho
   auto backend = std::make_unique<ScriptedBackend>();
   backend->endMs = 400;
   backend->keepBoxesOpen = true;
-  backend->Add(60, BackendEvent::Expose);           // the blank surface shown again
+  backend->Add(60, BackendEvent::Expose);               // the blank surface shown again
   backend->Add(160, BackendEvent::KeyDown, VK_RETURN);  // closes the box
   TestForm& form = Start(std::move(backend));
   std::vector<int64_t> runs;

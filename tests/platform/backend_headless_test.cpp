@@ -1,8 +1,8 @@
 // The headless back-end: recorded input with the auto-repeat of an X keyboard,
 // the virtual clock and time of day, screenshots at their moments, and bad
 // input files.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,7 +106,8 @@ TEST_F(HeadlessRun, OnlyTheKeyPressedLastRepeatsAndModifiersLeaveItsRepeatAlone)
              {"900 up 16 0"},
              Repeats(VK_X, 920, 960),
              {"1000 up 88 0"}})},
-      {"modifiers held alone never repeat", "100 down Ctrl\n200 down Alt\n1500 up Alt\n1600 up Ctrl\n",
+      {"modifiers held alone never repeat",
+       "100 down Ctrl\n200 down Alt\n1500 up Alt\n1600 up Ctrl\n",
        {"100 down 17 4", "200 down 18 6", "1500 up 18 4", "1600 up 17 0"}},
   };
   TempFolder dir("headless");
@@ -120,8 +121,7 @@ TEST_F(HeadlessRun, OnlyTheKeyPressedLastRepeatsAndModifiersLeaveItsRepeatAlone)
 TEST_F(HeadlessRun, AKeyUpOnTheMomentOfARepeatCancelsItAndEventsAfterTheRunAreDropped) {
   TempFolder dir("headless");
   const int64_t repeat = 100 + kKeyRepeatDelayMs;
-  const auto input = dir.Write("keys.txt", "100 down Enter\n" + std::to_string(repeat) +
-                                               " up Enter\n5000 down Space\n");
+  const auto input = dir.Write("keys.txt", "100 down Enter\n" + std::to_string(repeat) + " up Enter\n5000 down Space\n");
   const std::vector<std::string> expected = {"100 down 13 0", std::to_string(repeat) + " up 13 0"};
   EXPECT_EQ(RunAndLogKeys(Start(Headless(1000, input))), expected);
   EXPECT_EQ(Application.NowMs(), 1000);
@@ -202,8 +202,7 @@ TEST_F(HeadlessRun, ADriverPressesKeysWhenItSeesItsMomentAndTheyGoThroughTheSame
   std::vector<int64_t> asked;
   EXPECT_EQ(run(asked), expected);
   // Asked between handlers: after the third tick, and after each key event.
-  for (int64_t ms : {150, 151, 152, 811, 851})
-    EXPECT_NE(std::find(asked.begin(), asked.end(), ms), asked.end()) << ms;
+  for (int64_t ms : {150, 151, 152, 811, 851}) EXPECT_NE(std::find(asked.begin(), asked.end(), ms), asked.end()) << ms;
 
   Clean();  // the same driver gives the same run
   std::vector<int64_t> askedAgain;
@@ -229,10 +228,10 @@ TEST_F(HeadlessRun, ADriverEventThatIsNeitherAKeyNorCloseStopsTheRun) {
 // no later than the clock), and waits only after a look that found nothing.
 struct Call {
   int64_t untilMs;
-  bool got;              // an event came
+  bool got;  // an event came
   BackendEvent::Kind kind;
   int64_t clockAfter;
-  int asked;             // the driver's calls so far
+  int asked;  // the driver's calls so far
 };
 
 void Replay(Backend& backend, const std::vector<Call>& calls, const int& asked) {
@@ -264,14 +263,14 @@ TEST(HeadlessLook, ALookNeverMovesTheClockAndAWaitRightAfterAnEmptyOneDoesNotAsk
   constexpr auto kKey = BackendEvent::KeyDown, kEnd = BackendEvent::EndOfRun;
   Replay(*backend,
          {
-             {0, false, kKey, 0, 1},        // a look: nothing at 0
-             {0, false, kKey, 0, 2},        // another look (a tick may have run in between) asks again
-             {50, false, kKey, 50, 2},      // the wait after the empty look: the driver has been asked
-             {50, false, kKey, 50, 3},      // a look after the tick at 50
-             {150, true, kKey, 100, 3},     // the wait ends at the key
-             {100, false, kKey, 100, 4},    // a look after the key's handler
-             {20, false, kKey, 100, 5},     // a deadline gone by is a look too
-             {1000, true, kEnd, 200, 5},    // the wait reaches the end of the run
+             {0, false, kKey, 0, 1},      // a look: nothing at 0
+             {0, false, kKey, 0, 2},      // another look (a tick may have run in between) asks again
+             {50, false, kKey, 50, 2},    // the wait after the empty look: the driver has been asked
+             {50, false, kKey, 50, 3},    // a look after the tick at 50
+             {150, true, kKey, 100, 3},   // the wait ends at the key
+             {100, false, kKey, 100, 4},  // a look after the key's handler
+             {20, false, kKey, 100, 5},   // a deadline gone by is a look too
+             {1000, true, kEnd, 200, 5},  // the wait reaches the end of the run
          },
          asked);
 }
@@ -371,8 +370,7 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file) {
 
 std::string FrameLine(int64_t ms, const std::vector<Pixel>& pixels) {
   char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx",
-                static_cast<unsigned long long>(PixelChecksum(pixels.data(), pixels.size())));
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(PixelChecksum(pixels.data(), pixels.size())));
   return std::to_string(ms) + " " + hex;
 }
 
@@ -404,8 +402,7 @@ TEST_F(HeadlessRun, TheFramesFileHasALineForEveryFramePresentedAndNoneForATickTh
     return pixels;
   };
   // Nothing is shown before the first picture, and a 20 ms tick alone shows no new one.
-  const std::vector<std::string> expected = {FrameLine(50, frame(1)), FrameLine(100, frame(2)),
-                                             FrameLine(150, frame(3))};
+  const std::vector<std::string> expected = {FrameLine(50, frame(1)), FrameLine(100, frame(2)), FrameLine(150, frame(3))};
   EXPECT_EQ(ReadLines(frames), expected);
   EXPECT_EQ(expected[2].size(), std::string("150 ").size() + 16);
 }
@@ -419,8 +416,8 @@ TEST_F(HeadlessRun, AFramesFileThatCannotBeMadeIsRefusedWithItsReason) {
     MakeHeadlessBackend(options);
     ADD_FAILURE() << "accepted";
   } catch (const EFOpenError& error) {
-    EXPECT_EQ(std::string(error.what()), "cannot write the frames file " + options.framesFile.string() + ": " +
-                                             std::strerror(ENOENT));
+    EXPECT_EQ(std::string(error.what()),
+              "cannot write the frames file " + options.framesFile.string() + ": " + std::strerror(ENOENT));
   }
 }
 

@@ -13,8 +13,10 @@ namespace {
 // "down A", "up StickLeft": what the test expects and what came, readably.
 std::string Describe(const BackendEvent& event) {
   static const char* const kNames[kPadControlCount] = {
-      "A",         "B",          "Start",      "DpadUp",       "DpadDown",      "DpadLeft",   "DpadRight", "ShoulderLeft",
-      "ShoulderRight", "StickLeft", "StickRight", "StickUp", "StickDown", "TriggerLeft", "TriggerRight", "Back"};
+      "A",          "B",         "Start",        "DpadUp",        "DpadDown",
+      "DpadLeft",   "DpadRight", "ShoulderLeft", "ShoulderRight", "StickLeft",
+      "StickRight", "StickUp",   "StickDown",    "TriggerLeft",   "TriggerRight",
+      "Back"};
   return std::string(event.kind == BackendEvent::PadDown ? "down " : "up ") + kNames[int(event.pad)];
 }
 
@@ -92,19 +94,19 @@ TEST_F(SdlPads, TheStickAndTriggersHaveADeadZoneWithAGap) {
   };
   const int in = kPadPressAt, out = kPadReleaseBelow;
   const Step steps[] = {
-      {Step::X, in - 1, {}},                              // inside the dead zone
+      {Step::X, in - 1, {}},  // inside the dead zone
       {Step::X, in, {"down StickRight"}},
-      {Step::X, out, {}},                                 // in the gap: still held
-      {Step::X, in + 3000, {}},                           // no second press
+      {Step::X, out, {}},        // in the gap: still held
+      {Step::X, in + 3000, {}},  // no second press
       {Step::X, out - 1, {"up StickRight"}},
-      {Step::X, in - 1, {}},                              // in the gap from inside: still released
+      {Step::X, in - 1, {}},  // in the gap from inside: still released
       {Step::X, -in + 1, {}},
       {Step::X, -in, {"down StickLeft"}},
       {Step::X, -out, {}},
       {Step::X, 32767, {"up StickLeft", "down StickRight"}},  // across in one move
       {Step::X, -32768, {"up StickRight", "down StickLeft"}},
       {Step::X, 0, {"up StickLeft"}},
-      {Step::Y, -in, {"down StickUp"}},                   // SDL's Y grows downwards
+      {Step::Y, -in, {"down StickUp"}},  // SDL's Y grows downwards
       {Step::Y, 32767, {"up StickUp", "down StickDown"}},
       {Step::Y, out, {}},
       {Step::Y, 0, {"up StickDown"}},

@@ -123,11 +123,10 @@ TEST(BitmapFile, OnlyAPlainFileNoLargerThanTheLargestPictureIsRead) {
     const char* name;
     const char* why;
   } cases[] = {
-      {"gfx\\Tacho.bmp", "keine gewöhnliche Datei"},          // a picture the start-up loads
-      {"Track\\Boxz.bmp", "keine gewöhnliche Datei"},         // a track's sky
-      {"Track\\Demoz.bmp", "keine gewöhnliche Datei"},        // a sky linked to /dev/zero
-      {"gfx\\Plu.bmp", "keine gewöhnliche Datei"},
-      {"gfx\\Yes.bmp", "die Datei ist größer als 65 MiB"},
+      {"gfx\\Tacho.bmp", "keine gewöhnliche Datei"},    // a picture the start-up loads
+      {"Track\\Boxz.bmp", "keine gewöhnliche Datei"},   // a track's sky
+      {"Track\\Demoz.bmp", "keine gewöhnliche Datei"},  // a sky linked to /dev/zero
+      {"gfx\\Plu.bmp", "keine gewöhnliche Datei"},     {"gfx\\Yes.bmp", "die Datei ist größer als 65 MiB"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,34 +190,113 @@ std::vector<uint8_t> Poked(size_t at, uint32_t value) {
 }
 
 const BrokenCase kBroken[] = {
-    {"bad signature", "keine BMP-Datei", [] { auto b = MakeBmp(Small8Bit()); b[0] = 'X'; return b; }},
-    {"header cut short", "die Datei ist kürzer als ihr Kopf angibt", [] { auto b = MakeBmp(Small8Bit()); b.resize(30); return b; }},
-    {"file size field beyond the file", "die Datei ist kürzer als ihr Kopf angibt", [] { auto b = MakeBmp(Small8Bit()); Poke32(b, kFileSizeAt, uint32_t(b.size() + 1)); return b; }},
+    {"bad signature", "keine BMP-Datei",
+     [] {
+       auto b = MakeBmp(Small8Bit());
+       b[0] = 'X';
+       return b;
+     }},
+    {"header cut short", "die Datei ist kürzer als ihr Kopf angibt",
+     [] {
+       auto b = MakeBmp(Small8Bit());
+       b.resize(30);
+       return b;
+     }},
+    {"file size field beyond the file", "die Datei ist kürzer als ihr Kopf angibt",
+     [] {
+       auto b = MakeBmp(Small8Bit());
+       Poke32(b, kFileSizeAt, uint32_t(b.size() + 1));
+       return b;
+     }},
     {"unknown info header size", "unbekannter Bildkopf", [] { return Poked(kInfoSizeAt, 41); }},
-    {"palette larger than the bit depth allows", "mehr Farben als die Farbtiefe erlaubt", [] { return Poked(kColorsUsedAt, 257); }},
-    {"palette past the end of the file", "die Datei endet in der Farbtabelle", [] { return Broken8Bit([](BmpRecipe& s) { s.colorsUsed = 0; }); }},
-    {"width times height overflows", "die Datei endet vor dem letzten Bildpunkt", [] { return Broken8Bit([](BmpRecipe& s) { s.width = 32768; s.height = 32768; }); }},
+    {"palette larger than the bit depth allows", "mehr Farben als die Farbtiefe erlaubt",
+     [] { return Poked(kColorsUsedAt, 257); }},
+    {"palette past the end of the file", "die Datei endet in der Farbtabelle",
+     [] { return Broken8Bit([](BmpRecipe& s) { s.colorsUsed = 0; }); }},
+    {"width times height overflows", "die Datei endet vor dem letzten Bildpunkt",
+     [] {
+       return Broken8Bit([](BmpRecipe& s) {
+         s.width = 32768;
+         s.height = 32768;
+       });
+     }},
     {"huge width", "die Datei endet vor dem letzten Bildpunkt", [] { return Poked(kWidthAt, 0x7FFFFFFF); }},
     {"negative width", "Breite oder Höhe ungültig", [] { return Poked(kWidthAt, uint32_t(-3)); }},
     {"zero height", "Breite oder Höhe ungültig", [] { return Poked(kHeightAt, 0); }},
     {"most negative height", "Breite oder Höhe ungültig", [] { return Poked(kHeightAt, 0x80000000u); }},
-    {"two planes", "Farbtiefe wird nicht unterstützt", [] { auto b = MakeBmp(Small8Bit()); b[kPlanesAt] = 2; return b; }},
-    {"seven bits per pixel", "Farbtiefe wird nicht unterstützt", [] { auto b = MakeBmp(Small8Bit()); b[kPlanesAt + 2] = 7; return b; }},
-    {"RLE8 on a 24-bit picture", "Kompression wird nicht unterstützt", [] { return Broken8Bit([](BmpRecipe& s) { s.bits = 24; s.palette.clear(); s.compression = 1; s.data = {3, 0, 0, 1}; }); }},
+    {"two planes", "Farbtiefe wird nicht unterstützt",
+     [] {
+       auto b = MakeBmp(Small8Bit());
+       b[kPlanesAt] = 2;
+       return b;
+     }},
+    {"seven bits per pixel", "Farbtiefe wird nicht unterstützt",
+     [] {
+       auto b = MakeBmp(Small8Bit());
+       b[kPlanesAt + 2] = 7;
+       return b;
+     }},
+    {"RLE8 on a 24-bit picture", "Kompression wird nicht unterstützt",
+     [] {
+       return Broken8Bit([](BmpRecipe& s) {
+         s.bits = 24;
+         s.palette.clear();
+         s.compression = 1;
+         s.data = {3, 0, 0, 1};
+       });
+     }},
     {"JPEG compression", "Kompression wird nicht unterstützt", [] { return Poked(kCompressionAt, 4); }},
-    {"pixel offset past the end", "die Bildpunkte liegen außerhalb der Datei", [] { auto b = MakeBmp(Small8Bit()); Poke32(b, kPixelOffsetAt, uint32_t(b.size())); return b; }},
-    {"pixel offset inside the header", "die Bildpunkte liegen außerhalb der Datei", [] { return Poked(kPixelOffsetAt, 20); }},
-    {"truncated pixel data", "die Datei ist kürzer als ihr Kopf angibt", [] { auto b = MakeBmp(Small8Bit()); b.pop_back(); return b; }},
-    {"RLE8 run past the end of its row", "Lauflängen-Daten reichen über das Bild hinaus", [] { return RunLengthFile(8, {6, 1, 0, 1}); }},
-    {"RLE8 literal past the end of its row", "Lauflängen-Daten reichen über das Bild hinaus", [] { return RunLengthFile(8, {3, 1, 0, 3, 1, 2, 3, 0, 0, 1}); }},
-    {"RLE8 rows past the top of the picture", "Lauflängen-Daten reichen über das Bild hinaus", [] { return RunLengthFile(8, {5, 1, 0, 0, 5, 1, 0, 0, 1, 1, 0, 1}); }},
-    {"RLE8 jump past the picture", "Lauflängen-Daten reichen über das Bild hinaus", [] { return RunLengthFile(8, {0, 2, 1, 3, 0, 1}); }},
-    {"RLE8 literal past the end of the file", "Lauflängen-Daten enden vor ihrem Endezeichen", [] { return RunLengthFile(8, {0, 4, 1, 2}); }},
-    {"RLE8 without end marker", "Lauflängen-Daten enden vor ihrem Endezeichen", [] { return RunLengthFile(8, {5, 1, 0, 0, 5, 1}); }},
-    {"RLE4 run past the end of its row", "Lauflängen-Daten reichen über das Bild hinaus", [] { return RunLengthFile(4, {7, 0x12, 0, 1}); }},
-    {"RLE stored top-down", "komprimiertes Bild von oben nach unten gespeichert", [] { return RunLengthFile(8, {5, 1, 0, 0, 5, 2, 0, 1}, -2); }},
+    {"pixel offset past the end", "die Bildpunkte liegen außerhalb der Datei",
+     [] {
+       auto b = MakeBmp(Small8Bit());
+       Poke32(b, kPixelOffsetAt, uint32_t(b.size()));
+       return b;
+     }},
+    {"pixel offset inside the header", "die Bildpunkte liegen außerhalb der Datei",
+     [] { return Poked(kPixelOffsetAt, 20); }},
+    {"truncated pixel data", "die Datei ist kürzer als ihr Kopf angibt",
+     [] {
+       auto b = MakeBmp(Small8Bit());
+       b.pop_back();
+       return b;
+     }},
+    {"RLE8 run past the end of its row", "Lauflängen-Daten reichen über das Bild hinaus",
+     [] {
+       return RunLengthFile(8, {6, 1, 0, 1});
+     }},
+    {"RLE8 literal past the end of its row", "Lauflängen-Daten reichen über das Bild hinaus",
+     [] {
+       return RunLengthFile(8, {3, 1, 0, 3, 1, 2, 3, 0, 0, 1});
+     }},
+    {"RLE8 rows past the top of the picture", "Lauflängen-Daten reichen über das Bild hinaus",
+     [] {
+       return RunLengthFile(8, {5, 1, 0, 0, 5, 1, 0, 0, 1, 1, 0, 1});
+     }},
+    {"RLE8 jump past the picture", "Lauflängen-Daten reichen über das Bild hinaus",
+     [] {
+       return RunLengthFile(8, {0, 2, 1, 3, 0, 1});
+     }},
+    {"RLE8 literal past the end of the file", "Lauflängen-Daten enden vor ihrem Endezeichen",
+     [] {
+       return RunLengthFile(8, {0, 4, 1, 2});
+     }},
+    {"RLE8 without end marker", "Lauflängen-Daten enden vor ihrem Endezeichen",
+     [] {
+       return RunLengthFile(8, {5, 1, 0, 0, 5, 1});
+     }},
+    {"RLE4 run past the end of its row", "Lauflängen-Daten reichen über das Bild hinaus",
+     [] {
+       return RunLengthFile(4, {7, 0x12, 0, 1});
+     }},
+    {"RLE stored top-down", "komprimiertes Bild von oben nach unten gespeichert",
+     [] {
+       return RunLengthFile(8, {5, 1, 0, 0, 5, 2, 0, 1}, -2);
+     }},
     // Well-formed, but a pixel names colour 9 of a table of four: the decoder refuses it.
-    {"pixel beyond the colour table", "die Bildpunkte lassen sich nicht lesen", [] { return Broken8Bit([](BmpRecipe& s) { s.data = PackIndexes({1, 2, 9, 3, 2, 1}, 3, 2, 8, false); }); }},
+    {"pixel beyond the colour table", "die Bildpunkte lassen sich nicht lesen",
+     [] { return Broken8Bit([](BmpRecipe& s) {
+            s.data = PackIndexes({1, 2, 9, 3, 2, 1}, 3, 2, 8, false);
+          }); }},
 };
 
 TEST(BitmapInvalid, EveryMalformedFileIsInvalidAndLeavesThePictureEmpty) {
@@ -268,8 +346,7 @@ constexpr int kW = 5;  // odd, so every depth needs row padding
 constexpr int kH = 3;
 
 // Colours whose channels are 0 or 255 survive every depth, 16 bits included.
-const std::vector<Pixel> kPure = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00,
-                                  0xFF00FF, 0x00FFFF, 0xFFFFFF, 0x000000};
+const std::vector<Pixel> kPure = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0xFFFFFF, 0x000000};
 
 std::vector<Pixel> Palette(int bits) {
   if (bits <= 4) return kPure;
@@ -289,9 +366,14 @@ std::vector<uint8_t> Indexes(int bits) {
 
 TEST(BitmapDepth, EveryDepthAndRowOrderGivesTheSamePictureAsDisplayed) {
   const DepthCase cases[] = {
-      {"4 bit", 4, 0, 40},   {"8 bit", 8, 0, 40},         {"8 bit core header", 8, 0, 12},
-      {"16 bit 5-6-5", 16, 3, 40}, {"24 bit", 24, 0, 40}, {"24 bit v5 header", 24, 0, 124},
-      {"32 bit", 32, 0, 40}, {"32 bit bit fields", 32, 3, 40},
+      {"4 bit", 4, 0, 40},
+      {"8 bit", 8, 0, 40},
+      {"8 bit core header", 8, 0, 12},
+      {"16 bit 5-6-5", 16, 3, 40},
+      {"24 bit", 24, 0, 40},
+      {"24 bit v5 header", 24, 0, 124},
+      {"32 bit", 32, 0, 40},
+      {"32 bit bit fields", 32, 3, 40},
   };
   for (const DepthCase& c : cases) {
     for (bool topDown : {false, true}) {

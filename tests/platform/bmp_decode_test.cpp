@@ -336,9 +336,9 @@ TEST(BmpDecodeAgainstSdl, BitFieldLayouts) {
         }
         if (infoSize >= 56) Poke32(bytes, 66, l.alpha);
         const bool readable = infoSize >= 56 ? l.withAlpha : l.withoutAlpha;
-        cases.push_back({std::string(l.name) + ", " + std::to_string(infoSize) + "-byte header" +
-                             (topDown ? ", top-down" : ""),
-                         bytes, readable ? Expect::Picture : Expect::Refused});
+        cases.push_back(
+            {std::string(l.name) + ", " + std::to_string(infoSize) + "-byte header" + (topDown ? ", top-down" : ""),
+             bytes, readable ? Expect::Picture : Expect::Refused});
       }
     }
   }
@@ -351,11 +351,16 @@ TEST(BmpDecode, ChannelsWidenToTheFullRange) {
     uint8_t expected;
   };
   const Widening cases[] = {
-      {0xF800, 0xF800, 255}, {0x07E0, 0x07E0, 255}, {0x001F, 0x001F, 255}, {0x0000, 0x07E0, 0},
-      {0x0020, 0x07E0, 4},   // 1 of 63: 4.05
-      {0x0003, 0x001F, 25},  // 3 of 31: 24.7, rounded up
+      {0xF800, 0xF800, 255},
+      {0x07E0, 0x07E0, 255},
+      {0x001F, 0x001F, 255},
+      {0x0000, 0x07E0, 0},
+      {0x0020, 0x07E0, 4},    // 1 of 63: 4.05
+      {0x0003, 0x001F, 25},   // 3 of 31: 24.7, rounded up
       {0x0400, 0x07E0, 130},  // 32 of 63: 129.5, rounded up
-      {0xABCDEF12, 0x00FF0000, 0xCD}, {0xC0000000, 0xC0000000, 255}, {0x40000000, 0xC0000000, 85},
+      {0xABCDEF12, 0x00FF0000, 0xCD},
+      {0xC0000000, 0xC0000000, 255},
+      {0x40000000, 0xC0000000, 85},
       {0x12345678, 0, 0},
   };
   for (const Widening& c : cases) {

@@ -40,11 +40,11 @@ struct BmpRecipe {
   int height = 1;  // negative: rows stored from the top
   int bits = 24;
   uint32_t compression = 0;
-  uint32_t infoSize = 40;         // 12 makes an old core header
-  std::vector<Pixel> palette;     // colour table, 0x00RRGGBB
+  uint32_t infoSize = 40;              // 12 makes an old core header
+  std::vector<Pixel> palette;          // colour table, 0x00RRGGBB
   std::optional<uint32_t> colorsUsed;  // default: the palette's size
-  std::vector<uint32_t> masks;    // bit masks after a 40-byte header
-  std::vector<uint8_t> data;      // pixel data exactly as stored
+  std::vector<uint32_t> masks;         // bit masks after a 40-byte header
+  std::vector<uint8_t> data;           // pixel data exactly as stored
 };
 
 inline std::vector<uint8_t> MakeBmp(const BmpRecipe& s) {
@@ -91,8 +91,7 @@ inline size_t StoredRowBytes(int width, int bits) { return ((size_t(width) * siz
 inline int StoredRow(int i, int height, bool topDown) { return topDown ? i : height - 1 - i; }
 
 // Palette indexes given top-down, packed into stored rows of 1, 4 or 8 bits.
-inline std::vector<uint8_t> PackIndexes(const std::vector<uint8_t>& idx, int w, int h, int bits,
-                                        bool topDown) {
+inline std::vector<uint8_t> PackIndexes(const std::vector<uint8_t>& idx, int w, int h, int bits, bool topDown) {
   const size_t rowBytes = StoredRowBytes(w, bits);
   std::vector<uint8_t> out(rowBytes * size_t(h), 0);
   for (int i = 0; i < h; ++i) {
@@ -107,8 +106,7 @@ inline std::vector<uint8_t> PackIndexes(const std::vector<uint8_t>& idx, int w, 
 }
 
 // True-colour pixels given top-down, packed into stored rows of 16 (5-6-5), 24 or 32 bits.
-inline std::vector<uint8_t> PackPixels(const std::vector<Pixel>& px, int w, int h, int bits,
-                                       bool topDown) {
+inline std::vector<uint8_t> PackPixels(const std::vector<Pixel>& px, int w, int h, int bits, bool topDown) {
   const size_t rowBytes = StoredRowBytes(w, bits);
   std::vector<uint8_t> out(rowBytes * size_t(h), 0);
   for (int i = 0; i < h; ++i) {
@@ -117,8 +115,8 @@ inline std::vector<uint8_t> PackPixels(const std::vector<Pixel>& px, int w, int 
     for (int x = 0; x < w; ++x) {
       const Pixel p = px[size_t(y) * size_t(w) + size_t(x)];
       if (bits == 16) {
-        const uint32_t v = uint32_t(PixelRed(p) >> 3) << 11 | uint32_t(PixelGreen(p) >> 2) << 5 |
-                           uint32_t(PixelBlue(p) >> 3);
+        const uint32_t v =
+            uint32_t(PixelRed(p) >> 3) << 11 | uint32_t(PixelGreen(p) >> 2) << 5 | uint32_t(PixelBlue(p) >> 3);
         row[2 * x] = uint8_t(v);
         row[2 * x + 1] = uint8_t(v >> 8);
         continue;

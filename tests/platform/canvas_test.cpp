@@ -55,9 +55,7 @@ TEST(Canvas, StartsBlackAndHandleWritesTheSurface) {
 TEST(CanvasDraw, TransparentPictureLeavesOutEveryPixelOfTheCornerColour) {
   const Pixel r = 0xFF0000, g = 0x00FF00;
   // Magenta at the bottom-left and scattered inside; red and green elsewhere.
-  const std::vector<Pixel> px = {r,        kMagenta, g, r,
-                                 kMagenta, g,        r, kMagenta,
-                                 kMagenta, r,        g, g};
+  const std::vector<Pixel> px = {r, kMagenta, g, r, kMagenta, g, r, kMagenta, kMagenta, r, g, g};
   for (bool transparent : {true, false}) {
     SCOPED_TRACE(transparent ? "transparent" : "opaque");
     TCanvas c(8, 6);
@@ -101,10 +99,9 @@ TEST(CanvasDraw, PicturesAreCutOffAtEveryEdge) {
     int pw, ph, x, y;
   };
   const Case cases[] = {
-      {4, 3, 0, 0},          {4, 3, 8, 2},         {4, 3, 3, 6},           {4, 3, -2, 1},
-      {4, 3, 2, -2},         {4, 3, -3, -2},       {4, 3, 9, 7},           {4, 3, 10, 0},
-      {4, 3, -4, 0},         {4, 3, 0, -3},        {4, 3, INT_MAX, 0},     {4, 3, INT_MIN, INT_MIN},
-      {14, 12, -2, -3},      {320, 3, -315, 1},
+      {4, 3, 0, 0},     {4, 3, 8, 2},      {4, 3, 3, 6},  {4, 3, -2, 1}, {4, 3, 2, -2},      {4, 3, -3, -2},
+      {4, 3, 9, 7},     {4, 3, 10, 0},     {4, 3, -4, 0}, {4, 3, 0, -3}, {4, 3, INT_MAX, 0}, {4, 3, INT_MIN, INT_MIN},
+      {14, 12, -2, -3}, {320, 3, -315, 1},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(::testing::Message() << k.pw << "x" << k.ph << " at " << k.x << "," << k.y);
@@ -152,8 +149,7 @@ TEST(CanvasLines, StartPixelDrawnEndPixelLeftOutClippedPerPixel) {
       {"ends where it starts", {{4, 4}, {4, 4}}, {}},
       {"down a column", {{2, 1}, {2, 5}}, {{2, 1}, {2, 2}, {2, 3}, {2, 4}}},
       {"up a column", {{2, 5}, {2, 1}}, {{2, 5}, {2, 4}, {2, 3}, {2, 2}}},
-      {"diagonals joined at their ends", {{1, 1}, {4, 4}, {7, 1}},
-       {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 3}, {6, 2}}},
+      {"diagonals joined at their ends", {{1, 1}, {4, 4}, {7, 1}}, {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 3}, {6, 2}}},
       {"shallow slope", {{0, 0}, {6, 2}}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 2}}},
       {"steep slope", {{0, 0}, {2, 6}}, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 5}}},
       {"from far above", {{5, -50}, {5, 3}}, {{5, 0}, {5, 1}, {5, 2}}},
@@ -164,13 +160,15 @@ TEST(CanvasLines, StartPixelDrawnEndPixelLeftOutClippedPerPixel) {
       {"from the integer limits", {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}}, Diagonal(12)},
       // Long slopes whose visible part starts far into the line, halves rounded away from the start.
       {"shallow from far left, through a half", {{-1000, 0}, {1000, 7}}, Row(4, 0, 19)},
-      {"shallow from far right, a step at the last pixel", {{1000, 7}, {-1000, 0}},
+      {"shallow from far right, a step at the last pixel",
+       {{1000, 7}, {-1000, 0}},
        [] {
          Points p = Row(4, 1, 19);
          p.insert({0, 3});
          return p;
        }()},
-      {"steep from far above", {{0, -1000}, {5, 1000}},
+      {"steep from far above",
+       {{0, -1000}, {5, 1000}},
        [] {
          Points p;
          for (int y = 0; y < 12; ++y) p.insert({3, y});
@@ -218,8 +216,9 @@ TEST(FillRect, FillsTheRectangleCutToTheContextAndNothingElse) {
     int64_t x, y, w, h;
   };
   const Case cases[] = {
-      {2, 1, 3, 2},   {0, 0, kW, kH},     {-4, -2, 7, 4},     {8, 4, 9, 9},           {3, 2, 0, 5},
-      {3, 2, 4, -1},  {-20, 0, 5, kH},    {kW, 0, 3, 3},      {INT64_MIN / 2, 1, INT64_MAX / 2, 2},
+      {2, 1, 3, 2},    {0, 0, kW, kH}, {-4, -2, 7, 4},
+      {8, 4, 9, 9},    {3, 2, 0, 5},   {3, 2, 4, -1},
+      {-20, 0, 5, kH}, {kW, 0, 3, 3},  {INT64_MIN / 2, 1, INT64_MAX / 2, 2},
       {1, 5, 1, 1},
   };
   for (const Case& k : cases) {

@@ -49,11 +49,11 @@ TEST(StrToInt, AcceptsDecimalAndHexTexts) {
 
 TEST(StrToInt, RejectsOtherTextsNamingThemExactly) {
   const std::string cases[] = {
-      "",      " ",          "12a",        "12 ",         "1 2",
-      "\t5",   "-",          "+",          "+-1",         "--1",
-      "1.0",   "1e3",        "2147483648", "-2147483649", "99999999999999999999",
-      "$",     "0x",         "x",          "$$1",         "$ 1",
-      "0x-1",  "$G",         "$100000000", "-$100000000", "Schlüssel existiert nicht",
+      "",     " ",   "12a",        "12 ",         "1 2",
+      "\t5",  "-",   "+",          "+-1",         "--1",
+      "1.0",  "1e3", "2147483648", "-2147483649", "99999999999999999999",
+      "$",    "0x",  "x",          "$$1",         "$ 1",
+      "0x-1", "$G",  "$100000000", "-$100000000", "Schlüssel existiert nicht",
   };
   for (const std::string& text : cases) {
     try {
@@ -86,8 +86,12 @@ TEST(IntToStr, WritesPlainDecimal) {
 // they are, so two names differ in case alone exactly when the old run time said so.
 TEST(LowerCase, LowersOnlyTheLettersAToZ) {
   const std::pair<std::string, std::string> cases[] = {
-      {"Demo", "demo"}, {"MESA-2_x", "mesa-2_x"}, {"F12", "f12"}, {"", ""},
-      {"\xC3\x84rger\xC3\x9F", "\xC3\x84rger\xC3\x9F"}, {"@[`{", "@[`{"},
+      {"Demo", "demo"},
+      {"MESA-2_x", "mesa-2_x"},
+      {"F12", "f12"},
+      {"", ""},
+      {"\xC3\x84rger\xC3\x9F", "\xC3\x84rger\xC3\x9F"},
+      {"@[`{", "@[`{"},
   };
   for (const auto& [text, lowered] : cases) EXPECT_EQ(LowerCase(text), lowered) << text;
 }

@@ -37,8 +37,8 @@ TEST(Digest, IsSixteenHexadecimalDigitsInSmallLetters) {
     EXPECT_TRUE(IsDigest(digest)) << digest;
     EXPECT_EQ(DigestOf(bytes), digest) << "the same bytes, the same digest";
   }
-  for (const char* text : {"", "0123456789abcde", "0123456789abcdef0", "0123456789ABCDEF", "0123456789abcdeg",
-                           " 123456789abcdef"})
+  for (const char* text :
+       {"", "0123456789abcde", "0123456789abcdef0", "0123456789ABCDEF", "0123456789abcdeg", " 123456789abcdef"})
     EXPECT_FALSE(IsDigest(text)) << text;
   EXPECT_TRUE(IsDigest("0123456789abcdef"));
 }

@@ -113,12 +113,12 @@ TEST_F(ReadFoldersTest, WhatTheDataFolderLacksIsReadFromTheFirstReadFolderThatHo
     fs::path expected;
     bool found;
   } cases[] = {
-      {"Track\\DemoG.bmp", root_ / "Track/DemoG.bmp", true},              // the data folder only
-      {"Track\\BothG.bmp", root_ / "Track/BothG.bmp", true},              // both: the data folder wins
-      {"track\\copyg.bmp", player_.Root() / "TRACK/CopyG.bmp", true},     // the player's only, any case
-      {"Track\\Copy.INI", player_.Root() / "TRACK/copy.ini", true},       // two read folders: the first
-      {"track\\lastg.bmp", extra_.Root() / "Track/LastG.bmp", true},      // the second read folder only
-      {"Track\\NoneG.bmp", root_ / "Track/NoneG.bmp", false},             // nowhere: the data folder's name
+      {"Track\\DemoG.bmp", root_ / "Track/DemoG.bmp", true},           // the data folder only
+      {"Track\\BothG.bmp", root_ / "Track/BothG.bmp", true},           // both: the data folder wins
+      {"track\\copyg.bmp", player_.Root() / "TRACK/CopyG.bmp", true},  // the player's only, any case
+      {"Track\\Copy.INI", player_.Root() / "TRACK/copy.ini", true},    // two read folders: the first
+      {"track\\lastg.bmp", extra_.Root() / "Track/LastG.bmp", true},   // the second read folder only
+      {"Track\\NoneG.bmp", root_ / "Track/NoneG.bmp", false},          // nowhere: the data folder's name
       {"track\\new.ini", root_ / "Track/new.ini", false},
   };
   for (const auto& c : cases) {

@@ -18,19 +18,19 @@ struct PlaceCase {
 // The game's 320 x 240 frame in windows a player may give it.
 TEST(FramePlacement, TheLargestWholeScaleCentredInTheWindow) {
   const std::vector<PlaceCase> table = {
-      {320, 240, {0, 0, 320, 240}},         // the window as made: the frame fills it
-      {400, 300, {40, 30, 320, 240}},       // a little larger: black margins all round
-      {639, 479, {159, 119, 320, 240}},     // one pixel short of twice: still 1
-      {640, 480, {0, 0, 640, 480}},         // exactly twice
-      {641, 481, {0, 0, 640, 480}},         // the odd pixel goes to the right and bottom
+      {320, 240, {0, 0, 320, 240}},      // the window as made: the frame fills it
+      {400, 300, {40, 30, 320, 240}},    // a little larger: black margins all round
+      {639, 479, {159, 119, 320, 240}},  // one pixel short of twice: still 1
+      {640, 480, {0, 0, 640, 480}},      // exactly twice
+      {641, 481, {0, 0, 640, 480}},      // the odd pixel goes to the right and bottom
       {700, 500, {30, 10, 640, 480}},
-      {1024, 768, {32, 24, 960, 720}},      // the display of the window tests, fullscreen
-      {1366, 768, {203, 24, 960, 720}},     // wide: the height limits
+      {1024, 768, {32, 24, 960, 720}},   // the display of the window tests, fullscreen
+      {1366, 768, {203, 24, 960, 720}},  // wide: the height limits
       {1920, 1080, {320, 60, 1280, 960}},
       {3840, 2160, {480, 0, 2880, 2160}},
-      {330, 1000, {5, 380, 320, 240}},      // tall: the width limits
+      {330, 1000, {5, 380, 320, 240}},  // tall: the width limits
       {1280, 250, {480, 5, 320, 240}},
-      {2560, 1440, {320, 0, 1920, 1440}},   // a maximised window on a large display
+      {2560, 1440, {320, 0, 1920, 1440}},  // a maximised window on a large display
   };
   for (const PlaceCase& c : table)
     EXPECT_EQ(PlaceFrame(320, 240, c.screenW, c.screenH), c.expected) << c.screenW << " x " << c.screenH;
@@ -40,12 +40,9 @@ TEST(FramePlacement, TheLargestWholeScaleCentredInTheWindow) {
 // size) shows all of it, shrunk in its proportions, rather than a part.
 TEST(FramePlacement, ASmallerScreenShrinksTheFrameRatherThanCuttingIt) {
   const std::vector<PlaceCase> table = {
-      {160, 120, {0, 0, 160, 120}},
-      {319, 240, {0, 0, 319, 239}},   // the width runs short: 319 * 240 / 320 rows
-      {200, 100, {33, 0, 133, 100}},  // the height runs short
-      {320, 239, {1, 0, 318, 239}},
-      {1, 1, {0, 0, 1, 1}},
-      {3, 1, {1, 0, 1, 1}},
+      {160, 120, {0, 0, 160, 120}},  {319, 240, {0, 0, 319, 239}},  // the width runs short: 319 * 240 / 320 rows
+      {200, 100, {33, 0, 133, 100}},                                // the height runs short
+      {320, 239, {1, 0, 318, 239}},  {1, 1, {0, 0, 1, 1}},         {3, 1, {1, 0, 1, 1}},
   };
   for (const PlaceCase& c : table)
     EXPECT_EQ(PlaceFrame(320, 240, c.screenW, c.screenH), c.expected) << c.screenW << " x " << c.screenH;

@@ -27,7 +27,8 @@ TEST(HeadlessSoundTest, ACommandSoundsFromTheSampleOfItsMomentOnTheVirtualClock)
     play.sound = 0;
     backend->Audio()->Submit({play});
   }
-  while (!backend->WaitEvent(2000, event) || event.kind != BackendEvent::EndOfRun) {}
+  while (!backend->WaitEvent(2000, event) || event.kind != BackendEvent::EndOfRun) {
+  }
 
   const std::vector<int16_t>& sound = *options.soundCapture;
   ASSERT_EQ(sound.size(), 22050u);  // the whole second of the run

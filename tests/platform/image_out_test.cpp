@@ -106,8 +106,7 @@ TEST(WriteBmp24, RoundTripKeepsEveryPixel) {
 TEST(WriteBmp1, RoundTripGivesBothColoursAndWhiteTransparency) {
   TempDataFolder folder("image_out");
   constexpr int kW = 11, kH = 2;
-  const std::vector<uint8_t> bits = {1, 0, 0, 1, 1, 1, 0, 1, 0, 0, 1,
-                                     0, 1, 1, 0, 0, 1, 0, 1, 1, 1, 0};
+  const std::vector<uint8_t> bits = {1, 0, 0, 1, 1, 1, 0, 1, 0, 0, 1, 0, 1, 1, 0, 0, 1, 0, 1, 1, 1, 0};
   const auto file = folder.Root() / "mask.bmp";
   WriteBmp1(file, bits.data(), kW, kH, 0x204060, 0xFFFFFF);
   EXPECT_EQ(ReadAll(file).size(), 62u + 4u * kH);

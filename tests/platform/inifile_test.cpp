@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "file_size_limit.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "file_size_limit.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -65,8 +65,8 @@ protected:
         what = "special file";  // a FIFO: opening it to read would wait for a writer
       } else {
         std::ifstream in(entry.path(), std::ios::binary);
-        what = "file " + std::to_string(InodeOf(entry.path())) + ": " +
-               std::string(std::istreambuf_iterator<char>(in), {});
+        what =
+            "file " + std::to_string(InodeOf(entry.path())) + ": " + std::string(std::istreambuf_iterator<char>(in), {});
       }
       entries[entry.path().lexically_relative(root_).string()] = what;
     }
@@ -94,8 +94,7 @@ TEST_F(IniFileTest, ReadsValuesAsTheOldServiceDid) {
     const char* expected;
   } cases[] = {
       {"letter case of section and key", "[Allg]\nEnerM=1000\n", "allg", "ENERM", "1000"},
-      {"blanks and tabs around names and value", "  [ Allg ]\t\n \tEnerM \t= \t1000 \t\n", "Allg",
-       "EnerM", "1000"},
+      {"blanks and tabs around names and value", "  [ Allg ]\t\n \tEnerM \t= \t1000 \t\n", "Allg", "EnerM", "1000"},
       {"double quotes removed", "[a]\nk=\" 5 \"\n", "a", "k", " 5 "},
       {"single quotes removed", "[a]\nk='x'\n", "a", "k", "x"},
       {"unmatched quotes kept", "[a]\nk=\"x'\n", "a", "k", "\"x'"},
@@ -115,8 +114,7 @@ TEST_F(IniFileTest, ReadsValuesAsTheOldServiceDid) {
   };
   for (const auto& c : cases) {
     Put("demo.ini", c.file);
-    EXPECT_EQ(TIniFile("track\\demo.ini").ReadString(c.section, c.key, kMissing), c.expected)
-        << c.what;
+    EXPECT_EQ(TIniFile("track\\demo.ini").ReadString(c.section, c.key, kMissing), c.expected) << c.what;
   }
 }
 
@@ -139,13 +137,14 @@ TEST_F(IniFileTest, OnlyAPlainFileOfAtMostFourMiBIsRead) {
     const char* why;  // empty: read
   } cases[] = {
       {"a plain file", [&](const fs::path&) { Put("demo.ini", entry); }, ""},
-      {"a link to a plain file", [&](const fs::path& track) {
+      {"a link to a plain file",
+       [&](const fs::path& track) {
          Put("real.ini", entry);
          fs::create_symlink("real.ini", track / "demo.ini");
-       }, ""},
-      {"a file of exactly 4 MiB", [&](const fs::path&) {
-         Put("demo.ini", std::string(kLimit - entry.size() - 1, ';') + "\n" + entry);
-       }, ""},
+       },
+       ""},
+      {"a file of exactly 4 MiB",
+       [&](const fs::path&) { Put("demo.ini", std::string(kLimit - entry.size() - 1, ';') + "\n" + entry); }, ""},
       {"missing", [](const fs::path&) {}, ""},
       {"a FIFO", [](const fs::path& track) { ASSERT_EQ(::mkfifo((track / "demo.ini").c_str(), 0600), 0); },
        "keine gewöhnliche Datei"},
@@ -153,13 +152,15 @@ TEST_F(IniFileTest, OnlyAPlainFileOfAtMostFourMiBIsRead) {
        "keine gewöhnliche Datei"},
       {"a folder", [](const fs::path& track) { fs::create_directory(track / "demo.ini"); },
        "der Name gehört einem Ordner"},
-      {"one byte more than 4 MiB", [&](const fs::path&) {
-         Put("demo.ini", std::string(kLimit - entry.size(), ';') + "\n" + entry);
-       }, "die Datei ist größer als 4 MiB"},
-      {"links in a loop", [](const fs::path& track) {
+      {"one byte more than 4 MiB",
+       [&](const fs::path&) { Put("demo.ini", std::string(kLimit - entry.size(), ';') + "\n" + entry); },
+       "die Datei ist größer als 4 MiB"},
+      {"links in a loop",
+       [](const fs::path& track) {
          fs::create_symlink("hop.ini", track / "demo.ini");
          fs::create_symlink("demo.ini", track / "hop.ini");
-       }, "zu viele symbolische Verweise"},
+       },
+       "zu viele symbolische Verweise"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -182,8 +183,8 @@ const Writer kWriters[] = {Writer::PerEntry, Writer::Batch};
 
 const char* NameOf(Writer writer) { return writer == Writer::PerEntry ? "per entry" : "batch"; }
 
-void WriteOne(Writer writer, const std::string& name, const std::string& section,
-              const std::string& key, const std::string& value) {
+void WriteOne(Writer writer, const std::string& name, const std::string& section, const std::string& key,
+              const std::string& value) {
   if (writer == Writer::PerEntry) {
     TIniFile(name).WriteString(section, key, value);
     return;
@@ -205,19 +206,15 @@ TEST_F(IniFileTest, WriteChangesOnlyWhatItMust) {
       {"replace keeps the key's spelling and every other line",
        "; record\n[LAP0]\n  Cp0 = 1 \n\n; note\n[lap1]\ncp0=2\n", "lap0", "CP0", "5",
        "; record\n[LAP0]\nCp0=5\n\n; note\n[lap1]\ncp0=2\n"},
-      {"new key lands after the section's last non-blank line", "[a]\nx=1\n\n[b]\ny=2\n", "a", "z",
-       "3", "[a]\nx=1\nz=3\n\n[b]\ny=2\n"},
-      {"new key in an empty last section", "[a]\nx=1\n\n[b]", "b", "y", "2",
-       "[a]\nx=1\n\n[b]\ny=2\n"},
-      {"new section appended after a blank line", "[a]\nx=1\n", "b", "y", "2",
-       "[a]\nx=1\n\n[b]\ny=2\n"},
-      {"no second blank line before a new section", "[a]\nx=1\n\n", "b", "y", "2",
-       "[a]\nx=1\n\n[b]\ny=2\n"},
+      {"new key lands after the section's last non-blank line", "[a]\nx=1\n\n[b]\ny=2\n", "a", "z", "3",
+       "[a]\nx=1\nz=3\n\n[b]\ny=2\n"},
+      {"new key in an empty last section", "[a]\nx=1\n\n[b]", "b", "y", "2", "[a]\nx=1\n\n[b]\ny=2\n"},
+      {"new section appended after a blank line", "[a]\nx=1\n", "b", "y", "2", "[a]\nx=1\n\n[b]\ny=2\n"},
+      {"no second blank line before a new section", "[a]\nx=1\n\n", "b", "y", "2", "[a]\nx=1\n\n[b]\ny=2\n"},
       {"missing file is created", std::nullopt, "lap0", "CP0", "0", "[lap0]\nCP0=0\n"},
       {"empty file gets no blank line", "", "lap0", "CP0", "0", "[lap0]\nCP0=0\n"},
       {"last line without newline gets one", "[a]\nx=1", "a", "y", "2", "[a]\nx=1\ny=2\n"},
-      {"CRLF file gets CRLF lines", "[a]\r\nx=1\r\n", "b", "y", "2",
-       "[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n"},
+      {"CRLF file gets CRLF lines", "[a]\r\nx=1\r\n", "b", "y", "2", "[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n"},
       {"mixed endings kept as found", "[a]\r\nx=1\ny=1\r\n", "a", "x", "7", "[a]\r\nx=7\ny=1\r\n"},
       {"byte order mark kept", "\xEF\xBB\xBF[a]\nx=1\n", "a", "x", "2", "\xEF\xBB\xBF[a]\nx=2\n"},
       {"only the first of two equal keys", "[a]\nx=1\nx=2\n", "a", "X", "9", "[a]\nx=9\nx=2\n"},
@@ -259,8 +256,7 @@ TEST_F(IniFileTest, RecordFileWrittenTwiceReadsBackAndKeepsOtherEntries) {
   for (int round = 0; round < 2; ++round) {
     for (int i = 0; i < 8; ++i) {
       for (int j = 0; j < 8; ++j) {
-        record.WriteString("lap" + std::to_string(i), "CP" + std::to_string(j),
-                           std::to_string(i * 10000 + j * 100 - 1));
+        record.WriteString("lap" + std::to_string(i), "CP" + std::to_string(j), std::to_string(i * 10000 + j * 100 - 1));
       }
     }
     if (round == 0) afterFirstRound = Get("last.ini");
@@ -276,16 +272,13 @@ TEST_F(IniFileTest, RecordFileWrittenTwiceReadsBackAndKeepsOtherEntries) {
   }
   EXPECT_EQ(reader.ReadString("notes", "by", kMissing), "me");
   EXPECT_EQ(reader.ReadString("lap3", "extra", kMissing), "1");
-  for (size_t at = afterFirstRound.find('\n'); at != std::string::npos;
-       at = afterFirstRound.find('\n', at + 1)) {
+  for (size_t at = afterFirstRound.find('\n'); at != std::string::npos; at = afterFirstRound.find('\n', at + 1)) {
     ASSERT_TRUE(at > 0 && afterFirstRound[at - 1] == '\r') << "bare LF in a CRLF file at " << at;
   }
   EXPECT_EQ(TrackEntries(), std::set<std::string>{"last.ini"});
 }
 
-std::string LapValue(int lap, int checkpoint) {
-  return std::to_string(lap * 10000 + checkpoint * 100 - 1);
-}
+std::string LapValue(int lap, int checkpoint) { return std::to_string(lap * 10000 + checkpoint * 100 - 1); }
 
 TEST_F(IniFileTest, BatchReadsOnceAndTouchesTheDiskOnlyInUpdateFile) {
   Put("last.ini", "[lap0]\nCP0=1\n");
@@ -320,15 +313,17 @@ TEST_F(IniFileTest, BatchSeesEachOfItsWritesAsASingleWriteWould) {
     const char* section;
     const char* key;
     const char* value;
-  } writes[] = {
-      {"a", "z", "4"},    {"A", "W", "5"},   {"c", "k1", "6"},     {"C", "k2", "7"},   {"a", "v", "8"},
-      {"a", "[d", "e]"},  {"a", "q", "9"},   {"d=e", "r", "10"},   {" s", "t", "11"},  {" s", "t", "12"},
-      {"b", "y", "13"},   {"a", "x=1", "14"}, {"a", "X", "15"},
-  }, reads[] = {
-      {"a", "x", "15"},   {"A", "Z", "4"},   {"a", "w", "5"},      {"a", "v", "8"},    {"a", "q", "9"},
-      {"c", "K1", "6"},   {"c", "k2", "7"},  {"b", "y", "13"},     {"d=e", "r", "10"}, {"D=E", "q", kMissing},
-      {"s", "t", "11"},   {" s", "t", kMissing}, {"a", "x=1", kMissing}, {"a", "[d", kMissing},
-  };
+  } writes[] =
+      {
+          {"a", "z", "4"},   {"A", "W", "5"},    {"c", "k1", "6"},   {"C", "k2", "7"},  {"a", "v", "8"},
+          {"a", "[d", "e]"}, {"a", "q", "9"},    {"d=e", "r", "10"}, {" s", "t", "11"}, {" s", "t", "12"},
+          {"b", "y", "13"},  {"a", "x=1", "14"}, {"a", "X", "15"},
+      },
+    reads[] = {
+        {"a", "x", "15"}, {"A", "Z", "4"},       {"a", "w", "5"},        {"a", "v", "8"},       {"a", "q", "9"},
+        {"c", "K1", "6"}, {"c", "k2", "7"},      {"b", "y", "13"},       {"d=e", "r", "10"},    {"D=E", "q", kMissing},
+        {"s", "t", "11"}, {" s", "t", kMissing}, {"a", "x=1", kMissing}, {"a", "[d", kMissing},
+    };
   for (const auto& w : writes) batch.WriteString(w.section, w.key, w.value);
   for (const auto& r : reads)
     EXPECT_EQ(batch.ReadString(r.section, r.key, kMissing), r.value) << r.section << "." << r.key;
@@ -359,9 +354,10 @@ TEST_F(IniFileTest, BatchOfTheLapRecordKeepsEverythingElseByteForByte) {
     for (int j = from; j < 8; ++j) lines += "CP" + std::to_string(j) + "=" + LapValue(lap, j) + "\r\n";
     return lines;
   };
-  std::string expected = "\xEF\xBB\xBF; Rundenrekorde\r\n[notes]\r\nby=me\r\n\r\n"
-                         "[LAP3]\r\n; best lap\r\nCp0=" + LapValue(3, 0) + "\r\nextra=1\r\n" +
-                         checkpoints(3, 1) + "\r\n[zzz]\r\nq=\"x\"\r\n";
+  std::string expected =
+      "\xEF\xBB\xBF; Rundenrekorde\r\n[notes]\r\nby=me\r\n\r\n"
+      "[LAP3]\r\n; best lap\r\nCp0=" +
+      LapValue(3, 0) + "\r\nextra=1\r\n" + checkpoints(3, 1) + "\r\n[zzz]\r\nq=\"x\"\r\n";
   for (int i : {0, 1, 2, 4, 5, 6, 7}) {
     expected += "\r\n[lap" + std::to_string(i) + "]\r\n" + checkpoints(i, 0);
   }
@@ -370,8 +366,7 @@ TEST_F(IniFileTest, BatchOfTheLapRecordKeepsEverythingElseByteForByte) {
   // The same values entry by entry give the same bytes.
   for (int i = 0; i < 8; ++i) {
     for (int j = 0; j < 8; ++j) {
-      TIniFile("track\\copy.ini").WriteString("lap" + std::to_string(i), "CP" + std::to_string(j),
-                                              LapValue(i, j));
+      TIniFile("track\\copy.ini").WriteString("lap" + std::to_string(i), "CP" + std::to_string(j), LapValue(i, j));
     }
   }
   EXPECT_EQ(Get("copy.ini"), expected);
@@ -381,8 +376,7 @@ TEST_F(IniFileTest, BatchOfTheLapRecordKeepsEverythingElseByteForByte) {
 TEST_F(IniFileTest, BatchIntoMissingFileCreatesSectionsInTheOrderWritten) {
   TMemIniFile batch("track\\last.ini");
   EXPECT_EQ(batch.ReadString("b", "x", kMissing), kMissing);
-  const char* const writes[][3] = {
-      {"b", "x", "1"}, {"a", "y", "2"}, {"B", "z", "3"}, {"c", "w", "4"}, {"a", "Y", "5"}};
+  const char* const writes[][3] = {{"b", "x", "1"}, {"a", "y", "2"}, {"B", "z", "3"}, {"c", "w", "4"}, {"a", "Y", "5"}};
   for (const auto& w : writes) batch.WriteString(w[0], w[1], w[2]);
   EXPECT_FALSE(fs::exists(TrackFile("last.ini"))) << "nothing written before UpdateFile";
   batch.UpdateFile();
@@ -522,15 +516,15 @@ TEST_F(IniFileTest, LinkedFileIsReplacedWhereItLivesAndTheLinksStay) {
     bool fileExists;
   } cases[] = {
       {"relative link in the same folder", {{"Track/last.ini", "real.ini"}}, "Track/real.ini", true},
-      {"relative link into another folder", {{"Track/last.ini", "../store/last.ini"}},
-       "store/last.ini", true},
+      {"relative link into another folder", {{"Track/last.ini", "../store/last.ini"}}, "store/last.ini", true},
       {"absolute link", {{"Track/last.ini", "@/store/last.ini"}}, "store/last.ini", true},
       {"chain of relative and absolute links",
-       {{"Track/last.ini", "../store/hop.ini"}, {"store/hop.ini", "@/store/deep/real.ini"},
+       {{"Track/last.ini", "../store/hop.ini"},
+        {"store/hop.ini", "@/store/deep/real.ini"},
         {"store/deep/real.ini", "../final.ini"}},
-       "store/final.ini", true},
-      {"dangling link: the file is made where it points", {{"Track/last.ini", "../store/new.ini"}},
-       "store/new.ini", false},
+       "store/final.ini",
+       true},
+      {"dangling link: the file is made where it points", {{"Track/last.ini", "../store/new.ini"}}, "store/new.ini", false},
   };
   for (Writer writer : kWriters) {
     for (const auto& c : cases) {
@@ -574,8 +568,7 @@ TEST_F(IniFileTest, LinkedFileIsReplacedWhereItLivesAndTheLinksStay) {
 
 TEST_F(IniFileTest, ReplacedFileKeepsItsPermissions) {
   Put("last.ini", "[lap0]\nCP0=1\n");
-  fs::permissions(TrackFile("last.ini"), fs::perms::owner_read | fs::perms::owner_write |
-                                            fs::perms::group_read);
+  fs::permissions(TrackFile("last.ini"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   TIniFile("track\\last.ini").WriteString("lap0", "CP0", "2");
   EXPECT_EQ(fs::status(TrackFile("last.ini")).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);

@@ -105,7 +105,8 @@ TEST(Journal, ABadFileIsRefusedWithItsLineAndWhatIsWrong) {
        "replay file r.txt, line 3: the data line must come once, right after the header"},
       {header + "10 tick menu\ndata demo 0123456789abcdef\n",
        "replay file r.txt, line 3: the data line must come once, right after the header"},
-      {header + "data demo 0123456789ABCDEF\n", "replay file r.txt, line 2: the data line must be 'data <track> <16 hex digits>'"},
+      {header + "data demo 0123456789ABCDEF\n",
+       "replay file r.txt, line 2: the data line must be 'data <track> <16 hex digits>'"},
       {header + "data demo 0123\n", "replay file r.txt, line 2: the data line must be 'data <track> <16 hex digits>'"},
       {header + "data ../x 0123456789abcdef\n",
        "replay file r.txt, line 2: the data line must be 'data <track> <16 hex digits>'"},
@@ -125,7 +126,8 @@ TEST(Journal, ABadFileIsRefusedWithItsLineAndWhatIsWrong) {
 
 TEST(Journal, TheDataLineReadsBackAndAJournalWithoutItHasNone) {
   const std::string header = FormatJournalHeader("1.0.0", false) + "\n";
-  const Journal with = ParseJournal(header + FormatJournalDataLine("Mesa-2_b", "00ff00ff00ff00ff") + "\n10 close\n", "r");
+  const Journal with =
+      ParseJournal(header + FormatJournalDataLine("Mesa-2_b", "00ff00ff00ff00ff") + "\n10 close\n", "r");
   EXPECT_EQ(with.dataTrack, "Mesa-2_b");
   EXPECT_EQ(with.dataDigest, "00ff00ff00ff00ff");
   ASSERT_EQ(with.entries.size(), 1u);
@@ -163,8 +165,7 @@ TEST(Journal, AFileWithoutEndOrBeyondAnyRecordingIsRefusedBeforeItIsHeld) {
     std::string message;
     bool tooLarge;
   } cases[] = {
-      {huge, "replay file " + huge.string() + ": larger than 64 MiB, more than a recording of many hours of play",
-       true},
+      {huge, "replay file " + huge.string() + ": larger than 64 MiB, more than a recording of many hours of play", true},
       {"/dev/zero", "replay file /dev/zero: cannot be read (keine gewöhnliche Datei)", false},
   };
   for (const auto& c : cases) {
@@ -231,8 +232,8 @@ TEST_F(JournalRun, AReplayCallsTheSameHandlersAtTheSameTimesBoxesAndClockInclude
     auto backend = std::make_unique<ScriptedBackend>();
     backend->endMs = 400;
     backend->Add(70, BackendEvent::KeyDown, VK_LEFT, 0, 0, ssShift);
-    backend->Add(110, BackendEvent::KeyDown, 'A');        // into the box: swallowed, yet part of the run
-    backend->Add(130, BackendEvent::KeyDown, VK_F11);     // the window's own key: not the game's
+    backend->Add(110, BackendEvent::KeyDown, 'A');     // into the box: swallowed, yet part of the run
+    backend->Add(130, BackendEvent::KeyDown, VK_F11);  // the window's own key: not the game's
     backend->Add(135, BackendEvent::KeyUp, VK_F11);
     backend->Add(210, BackendEvent::KeyDown, VK_RETURN);  // closes the box
     backend->Add(230, BackendEvent::KeyUp, VK_RETURN);
@@ -299,9 +300,10 @@ TEST_F(JournalRun, AReplayThatNoLongerFollowsTheRunSaysSoOnceAndGoesOn) {
   Application.Run();
   const std::string err = GetCapturedStderr();
   runLog = nullptr;
-  EXPECT_EQ(err,
-            "plinor: the replay no longer follows the recorded run at line 3: the game did not read the time of day here\n"
-            "Plinor Test: box\n")
+  EXPECT_EQ(
+      err,
+      "plinor: the replay no longer follows the recorded run at line 3: the game did not read the time of day here\n"
+      "Plinor Test: box\n")
       << "told once, however many differences follow";
   ASSERT_EQ(log.size(), 5u);
   EXPECT_EQ(log[4], "150 time of day " + std::to_string(12 * 3600 * 1000 + 150)) << "the headless clock stands in";

@@ -209,8 +209,8 @@ TEST(MixerTest, FadesAndTheMasterLevelMoveWithoutAStepAndZeroIsExactSilence) {
   struct Case {
     const char* what;
     SoundCommand command;
-    int ms;         // how long the move takes
-    bool voicesEnd; // the voices stop once it is done
+    int ms;          // how long the move takes
+    bool voicesEnd;  // the voices stop once it is done
   };
   const Case cases[] = {
       {"a fade of every voice", Kind(SoundCommand::Fade, 0, 50), 50, true},

@@ -28,8 +28,7 @@ TEST_F(RandomTest, FixedSeedGivesTheGeneratorsSequence) {
 
   EXPECT_EQ(Random(1000), static_cast<int32_t>((uint64_t{first} * 1000u) >> 32));
   EXPECT_EQ(RandSeed, first);
-  EXPECT_EQ(Random(std::numeric_limits<int32_t>::max()),
-            static_cast<int32_t>((uint64_t{second} * 2147483647u) >> 32));
+  EXPECT_EQ(Random(std::numeric_limits<int32_t>::max()), static_cast<int32_t>((uint64_t{second} * 2147483647u) >> 32));
   EXPECT_EQ(RandSeed, second);
 }
 

@@ -75,7 +75,13 @@ TEST(WavFileTest, RefusesWhatTheMixerCannotPlayAndSaysWhy) {
       {"8-bit", with(34, 8), "8-bit samples"},
       {"rate 0", with(24, 0), "sample rate of 0 Hz"},
       {"no data", std::vector<uint8_t>(good.begin(), good.begin() + 36), "no sound"},
-      {"no format", [&] { auto b = good; b[12] = 'x'; return b; }(), "before its format"},
+      {"no format",
+       [&] {
+         auto b = good;
+         b[12] = 'x';
+         return b;
+       }(),
+       "before its format"},
   };
   for (const Case& c : cases) {
     const std::string message = Refusal(c.bytes);

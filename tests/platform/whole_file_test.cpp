@@ -20,8 +20,7 @@ namespace {
 class WholeFileTemporaries : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string pattern =
-        (fs::temp_directory_path() / "plinor-whole-file.XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path() / "plinor-whole-file.XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
   }
@@ -36,8 +35,7 @@ protected:
 
   std::set<std::string> Names() const {
     std::set<std::string> names;
-    for (const fs::directory_entry &entry : fs::directory_iterator(folder_))
-      names.insert(entry.path().filename());
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder_)) names.insert(entry.path().filename());
     return names;
   }
 
@@ -47,44 +45,34 @@ protected:
 // The id of a process that has ended: a child made and waited for.
 pid_t EndedProcess() {
   const pid_t child = ::fork();
-  if (child == 0)
-    ::_exit(0);
+  if (child == 0) ::_exit(0);
   int status = 0;
   ::waitpid(child, &status, 0);
   return child;
 }
 
 std::string Temporary(const std::string &file, pid_t pid, int n) {
-  return "." + file + "." + std::to_string(pid) + "." + std::to_string(n) +
-         ".tmp";
+  return "." + file + "." + std::to_string(pid) + "." + std::to_string(n) + ".tmp";
 }
 
-TEST_F(WholeFileTemporaries,
-       StaleTemporariesOfTheFileGoAndLiveOnesAndOthersStay) {
+TEST_F(WholeFileTemporaries, StaleTemporariesOfTheFileGoAndLiveOnesAndOthersStay) {
   const pid_t ended = EndedProcess();
-  const pid_t living =
-      ::getppid(); // the test's parent runs while the test does
+  const pid_t living = ::getppid();  // the test's parent runs while the test does
   ASSERT_NE(living, ::getpid());
   const std::string stale = Temporary("last.ini", ended, 0);
   const std::string staleLater = Temporary("last.ini", ended, 7);
   const std::string live = Temporary("last.ini", living, 3);
-  const std::string otherFile = Temporary(
-      "demo.ini", ended, 0); // another file's: not this write's business
-  const std::string lookalike =
-      ".last.ini.notapid.0.tmp"; // not a name the writer makes
-  for (const std::string &name :
-       {stale, staleLater, live, otherFile, lookalike})
-    Put(name, "half a recor");
+  const std::string otherFile = Temporary("demo.ini", ended, 0);  // another file's: not this write's business
+  const std::string lookalike = ".last.ini.notapid.0.tmp";        // not a name the writer makes
+  for (const std::string &name : {stale, staleLater, live, otherFile, lookalike}) Put(name, "half a recor");
   Put("last.ini", "old");
 
   ASSERT_EQ(ReplaceWholeFile(folder_ / "last.ini", "new"), "");
 
-  const std::set<std::string> expected = {"last.ini", live, otherFile,
-                                          lookalike};
+  const std::set<std::string> expected = {"last.ini", live, otherFile, lookalike};
   EXPECT_EQ(Names(), expected);
   std::ifstream in(folder_ / "last.ini", std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)),
-                   std::istreambuf_iterator<char>());
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "new");
 }
 
@@ -101,4 +89,4 @@ TEST_F(WholeFileTemporaries, StaleTemporaryGoesBesideTheEndOfALink) {
   EXPECT_TRUE(fs::is_symlink(folder_ / "last.ini"));
 }
 
-} // namespace
+}  // namespace

@@ -6,8 +6,8 @@
 namespace {
 
 TEST(SkyScroll, OneCorrectionEachWayPerFrame) {
-  const std::pair<int32_t, int32_t> cases[] = {{0, 0},     {5, -315},   {-321, -1}, {-320, -320},
-                                               {330, 10},  {10, -310},  {-640, -320}, {-641, -321}};
+  const std::pair<int32_t, int32_t> cases[] = {{0, 0},    {5, -315},  {-321, -1},   {-320, -320},
+                                               {330, 10}, {10, -310}, {-640, -320}, {-641, -321}};
   for (auto [in, out] : cases) EXPECT_EQ(SkyScrollInRange(in), out) << in;
 }
 
@@ -35,9 +35,9 @@ TEST_F(Frame, TheGroundShowsWhereverTheSkyLeavesTheSurfaceOpen) {
     int32_t scroll;
   };
   const Case cases[] = {
-      {320, 40, false, 0},    {320, 40, false, -320}, {320, 40, false, 330},  {320, 40, false, -100},
-      {160, 40, false, 0},    {159, 40, false, 0},    {100, 60, false, -50},  {320, 40, true, -100},
-      {700, 300, false, -5},  {320, 240, false, 0},   {320, 239, false, -1},
+      {320, 40, false, 0},   {320, 40, false, -320}, {320, 40, false, 330}, {320, 40, false, -100},
+      {160, 40, false, 0},   {159, 40, false, 0},    {100, 60, false, -50}, {320, 40, true, -100},
+      {700, 300, false, -5}, {320, 240, false, 0},   {320, 239, false, -1},
   };
   const Pixel kBefore = 0xFF00FF;
   for (const Case& c : cases) {

@@ -38,13 +38,13 @@ TEST_F(GhostProjection, TheGhostSitsWhereTheGroundCasterPaintsItsPlace) {
       {"ahead at 10 cells", 100000, 100000, 0, -40, FootAt(100000 + 10 * 256, 100000), true, 160, 180, 54, 36},
       {"ahead at 100 cells, small near the horizon", 100000, 100000, 0, -40, FootAt(100000 + 100 * 256, 100000), true,
        160, 90, 5, 3},
-      {"at the far end of the ground, 511 cells", 100000, 100000, 0, -40, FootAt(100000 + 511 * 256, 100000), true,
-       160, 81, 1, 1},
+      {"at the far end of the ground, 511 cells", 100000, 100000, 0, -40, FootAt(100000 + 511 * 256, 100000), true, 160,
+       81, 1, 1},
       {"a step beyond the far end", 100000, 100000, 0, -40, FootAt(100000 + 513 * 256, 100000), false, 0, 0, 0, 0},
       {"nearer than the ground's first step", 100000, 100000, 0, -40, FootAt(100000 + 200, 100000), false, 0, 0, 0, 0},
       {"behind the camera", 100000, 100000, 0, -40, FootAt(100000 - 10 * 256, 100000), false, 0, 0, 0, 0},
-      {"beside the camera, a quarter turn off", 100000, 100000, 0, -40, FootAt(100000, 100000 + 10 * 256), false, 0,
-       0, 0, 0},
+      {"beside the camera, a quarter turn off", 100000, 100000, 0, -40, FootAt(100000, 100000 + 10 * 256), false, 0, 0,
+       0, 0},
       {"to the right: on the ray of column 240, 10 steps out", 100000, 100000, 0, -40,
        FootAt(100000 + 10 * CosTab[80], 100000 + 10 * SinTab[80]), true, 240, 180, 54, 36},
       {"to the left: column 60", 100000, 100000, 0, -40,
@@ -61,8 +61,8 @@ TEST_F(GhostProjection, TheGhostSitsWhereTheGroundCasterPaintsItsPlace) {
        FootAt(262000 - 20 * 256, 5000), false, 0, 0, 0, 0},
       {"the horizon moves the ghost with the ground", 100000, 100000, 0, 0, FootAt(100000 + 10 * 256, 100000), true,
        160, 220, 54, 36},
-      {"the player's own pose covers the player's picture", 100000, 100000, 0, -40, PoseOf(100000, 100000, 0, 0),
-       true, 160, 238, 86, 58},
+      {"the player's own pose covers the player's picture", 100000, 100000, 0, -40, PoseOf(100000, 100000, 0, 0), true,
+       160, 238, 86, 58},
   };
   for (const auto& c : cases) {
     const GhostSprite s = ProjectGhost(c.camX, c.camY, c.angle, c.horizon, c.ghost, kPictureWidth, kPictureHeight);
@@ -82,8 +82,8 @@ TEST_F(GhostProjection, AtEveryWholeStepTheRowIsTheGroundsOwnFromProjTab) {
   for (int32_t column : {0, 100, 160, 317})
     for (int32_t step : {7, 8, 50, 251, 334, 501, 511}) {
       const int32_t r = (column - 160) & 2047;
-      const GhostSprite s = ProjectGhost(50000, 70000, 0, -40,
-                                         FootAt(50000 + int64_t(step) * CosTab[r], 70000 + int64_t(step) * SinTab[r]), 86, 58);
+      const GhostSprite s = ProjectGhost(
+          50000, 70000, 0, -40, FootAt(50000 + int64_t(step) * CosTab[r], 70000 + int64_t(step) * SinTab[r]), 86, 58);
       ASSERT_TRUE(s.visible) << column << " " << step;
       EXPECT_EQ(s.column, column) << step;
       EXPECT_EQ(s.row, ProjTab[step - 1] - 40) << column << " " << step;

@@ -1,7 +1,7 @@
 // The head-up display: the energy bar's rows, the digit rows glyph by glyph,
 // texts filled with zeros, the lap counter and the needle's tip.
-#include "platform/errors.h"
 #include "present/hud.h"
+#include "platform/errors.h"
 #include "present/present_fixture.h"
 #include "world/tables.h"
 
@@ -155,7 +155,7 @@ TEST_F(Hud, AStoppedRowLeavesTheGlyphCursorWhereItStoppedForTheNextFrame) {
 
 TEST(Needle, StepByTravelFactor) {
   // A third of the travel factor, in 1/256 turns from straight down, wrapping at a full turn.
-  const std::pair<int32_t, int32_t> cases[] = {{0, 0}, {2, 0}, {3, 1}, {158, 52}, {191, 63},
+  const std::pair<int32_t, int32_t> cases[] = {{0, 0},    {2, 0},    {3, 1},    {158, 52},  {191, 63},
                                                {192, 64}, {194, 64}, {195, 65}, {767, 255}, {768, 0}};
   for (auto [stride, step] : cases) EXPECT_EQ(NeedleStepFor(stride), step) << stride;
 }

@@ -70,7 +70,12 @@ TEST_F(SoundObserverTest, EachEventSoundsInTheStepThatMakesIt) {
   };
   const std::vector<Case> cases = {
       {"nothing happens", [](GameState&) {}, {}},
-      {"a soft wall", [](GameState& s) { s.WallsSolid = false; Ahead(s, surface::kWall); }, {Sfx::WallSoft}},
+      {"a soft wall",
+       [](GameState& s) {
+         s.WallsSolid = false;
+         Ahead(s, surface::kWall);
+       },
+       {Sfx::WallSoft}},
       {"a solid wall", [](GameState& s) { Ahead(s, surface::kWall); }, {Sfx::WallSolid}},
       {"a wall pushing aside", [](GameState& s) { Ahead(s, surface::kWall, 17); }, {Sfx::WallSolid, Sfx::Push}},
       {"a boost pad", [](GameState& s) { Ahead(s, surface::kBoostPad); }, {Sfx::Boost}},
@@ -212,7 +217,7 @@ TEST_F(SoundObserverTest, WallHitsFollowTheSpeedTheyTakeAndSignalsDuckTheEngine)
     float least, most;  // the hit's gain as a share of its row's
   };
   const Case cases[] = {
-      {true, 250, 0.95f, 1.0f}, {true, 120, 0.4f, 0.55f}, {true, 10, 0.15f, 0.15f},
+      {true, 250, 0.95f, 1.0f},  {true, 120, 0.4f, 0.55f},   {true, 10, 0.15f, 0.15f},
       {false, 250, 0.95f, 1.0f}, {false, 100, 0.35f, 0.45f},
   };
   for (const Case& c : cases) {
@@ -234,8 +239,7 @@ TEST_F(SoundObserverTest, WallHitsFollowTheSpeedTheyTakeAndSignalsDuckTheEngine)
   for (size_t i = 0; i < kSfxCount; ++i) {
     const Sfx sound = Sfx(i);
     const bool ducks = sound == Sfx::WallSoft || sound == Sfx::WallSolid || sound == Sfx::Landing ||
-                       sound == Sfx::Splash || sound == Sfx::Explosion || sound == Sfx::Checkpoint ||
-                       sound == Sfx::Lap;
+                       sound == Sfx::Splash || sound == Sfx::Explosion || sound == Sfx::Checkpoint || sound == Sfx::Lap;
     EXPECT_EQ(DuckGain(sound) < 1, ducks) << SfxFile(sound);
   }
   Probes(surface::kBoostPad);
@@ -312,12 +316,12 @@ TEST_F(SoundObserverTest, TheMenuSoundsItsHighlightMovesAndItsChoices) {
     std::vector<Sfx> sounds;
   };
   const Case cases[] = {
-      {&GameState::KeyUp, {}},                    // already at the top
-      {&GameState::KeyDown, {Sfx::MenuMove}},     // to Options
-      {&GameState::KeyDown, {Sfx::MenuMove}},     // to Exit
-      {&GameState::KeyDown, {}},                  // already at the bottom
-      {&GameState::KeyUp, {Sfx::MenuMove}},       // back to Options
-      {&GameState::KeySelect, {Sfx::MenuChoose}}, // Options does nothing, but was chosen
+      {&GameState::KeyUp, {}},                     // already at the top
+      {&GameState::KeyDown, {Sfx::MenuMove}},      // to Options
+      {&GameState::KeyDown, {Sfx::MenuMove}},      // to Exit
+      {&GameState::KeyDown, {}},                   // already at the bottom
+      {&GameState::KeyUp, {Sfx::MenuMove}},        // back to Options
+      {&GameState::KeySelect, {Sfx::MenuChoose}},  // Options does nothing, but was chosen
   };
   for (const Case& c : cases) {
     s.*c.key = true;

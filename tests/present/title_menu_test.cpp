@@ -46,7 +46,7 @@ TEST_F(Menu, PhasesTurnTheCameraAndTheSkyWithARandomPickAtTwenty) {
   struct Case {
     int32_t before, after, turn, sky;
   };
-  const Case cases[] = {{0, 1, 0, 0},     {49, 50, 0, 0},    {50, 51, 4, -3},  {148, 149, 4, -3},
+  const Case cases[] = {{0, 1, 0, 0},     {49, 50, 0, 0},    {50, 51, 4, -3},   {148, 149, 4, -3},
                         {149, 150, 0, 0}, {150, 151, -4, 3}, {248, 249, -4, 3}, {249, 250, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
@@ -89,9 +89,9 @@ TEST_F(Menu, ArrowsMoveTheHighlightByOneButton) {
     bool up, down;
     Sel to;
   };
-  const Case cases[] = {{Start, true, false, Start},   {Start, false, true, Options},  {Options, true, false, Start},
-                        {Options, false, true, Exit},  {Exit, true, false, Options},   {Exit, false, true, Exit},
-                        {Options, true, true, Options}, {Start, true, true, Options}, {Exit, true, true, Exit}};
+  const Case cases[] = {{Start, true, false, Start},    {Start, false, true, Options}, {Options, true, false, Start},
+                        {Options, false, true, Exit},   {Exit, true, false, Options},  {Exit, false, true, Exit},
+                        {Options, true, true, Options}, {Start, true, true, Options},  {Exit, true, true, Exit}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from << " up " << c.up << " down " << c.down);
     s.ShowStartSel = c.from == Start;

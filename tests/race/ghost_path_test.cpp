@@ -61,8 +61,7 @@ TEST(GhostPose, TheRivalRunsFivePercentSlowerThanTheAutopilot) {
 TEST(GhostFile, TheTextReadsBackAsTheSamePath) {
   const GhostPath path{"Mesa", 50, {{0, 262144, 2047, 50}, {131072, 12, 0, 0}, {5, 6, 7, 8}}, {}};
   const std::string text = GhostText(path);
-  EXPECT_EQ(text,
-            "plinor-ghost 1\ntrack Mesa\nstep-ms 50\nposes 3\n0 262144 2047 50\n131072 12 0 0\n5 6 7 8\n");
+  EXPECT_EQ(text, "plinor-ghost 1\ntrack Mesa\nstep-ms 50\nposes 3\n0 262144 2047 50\n131072 12 0 0\n5 6 7 8\n");
   GhostPath read;
   EXPECT_EQ(ParseGhost(text, "mesa", read), "");
   EXPECT_EQ(read, path);
@@ -105,7 +104,8 @@ TEST(GhostFile, DamagedTextIsRefusedWithItsLine) {
       {"no track", "plinor-ghost 1\nstep-ms 50\n", "line 2: \"track NAME\""},
       {"a track name with a blank", "plinor-ghost 1\ntrack Demo 2\nstep-ms 50\n", "line 2: \"track NAME\""},
       {"a track name with a control character", "plinor-ghost 1\ntrack Demo\r\r\nstep-ms 50\n", "line 2"},
-      {"another track's", "plinor-ghost 1\ntrack Mesa\nstep-ms 50\nposes 1\n0 0 0 0\n", "line 2: a ghost of the track Mesa"},
+      {"another track's", "plinor-ghost 1\ntrack Mesa\nstep-ms 50\nposes 1\n0 0 0 0\n",
+       "line 2: a ghost of the track Mesa"},
       {"a step of 0 ms", "plinor-ghost 1\ntrack Demo\nstep-ms 0\n", "line 3: \"step-ms N\""},
       {"a step too long", "plinor-ghost 1\ntrack Demo\nstep-ms 1001\n", "line 3"},
       {"no pose count", head, "line 3: \"poses N\""},

@@ -17,11 +17,11 @@ TEST(RaceStanding, GapTextSignAndPlace) {
     int32_t place;
   };
   const Case cases[] = {
-      {12340, 12340, 0, "0000", false, 1},  {12340, 12300, 40, "0040", false, 2},
-      {12300, 12340, 40, "0040", true, 1},  {10005, 5990, 4015, "4015", false, 2},
+      {12340, 12340, 0, "0000", false, 1},   {12340, 12300, 40, "0040", false, 2},
+      {12300, 12340, 40, "0040", true, 1},   {10005, 5990, 4015, "4015", false, 2},
       {20000, 1000, 5990, "5990", false, 2}, {1000, 20000, 5990, "5990", true, 1},
-      {7, 0, 7, "0007", false, 2},          {42, 0, 42, "0042", false, 2},
-      {0, 999, 999, "0999", true, 1},       {2147483647, -2147483647 - 1, 5990, "5990", false, 2},
+      {7, 0, 7, "0007", false, 2},           {42, 0, 42, "0042", false, 2},
+      {0, 999, 999, "0999", true, 1},        {2147483647, -2147483647 - 1, 5990, "5990", false, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.player << " against " << c.rival);
@@ -42,11 +42,11 @@ TEST(RaceStanding, GapTextSignAndPlace) {
 // state holds one) as its decimal digits, with the zeros of a small one in front.
 TEST(RaceStanding, GapDigits) {
   const std::pair<int32_t, const char*> cases[] = {
-      {0, "0000"},         {7, "0007"},        {10, "0010"},
-      {99, "0099"},        {100, "0100"},      {999, "0999"},
-      {1000, "1000"},      {4015, "4015"},     {5990, "5990"},
-      {9999, "9999"},      {10000, "10000"},   {2147483647, "2147483647"},
-      {-5, "000-5"},       {-1234, "000-1234"}, {-2147483647 - 1, "000-2147483648"},
+      {0, "0000"},    {7, "0007"},         {10, "0010"},
+      {99, "0099"},   {100, "0100"},       {999, "0999"},
+      {1000, "1000"}, {4015, "4015"},      {5990, "5990"},
+      {9999, "9999"}, {10000, "10000"},    {2147483647, "2147483647"},
+      {-5, "000-5"},  {-1234, "000-1234"}, {-2147483647 - 1, "000-2147483648"},
   };
   for (const auto& [gap, text] : cases) EXPECT_EQ(GapDigits(gap), text) << gap;
 }
@@ -76,8 +76,7 @@ void Meet(GameState& s, std::initializer_list<int32_t> codes, int32_t clock = 0)
 
 TEST(Checkpoints, EachCodeStampsItsCheckpointAndOtherCodesDoNothing) {
   GameState s;
-  const std::pair<int32_t, int32_t> codes[] = {{194, 1}, {196, 2}, {197, 3}, {198, 4},
-                                               {199, 5}, {201, 6}, {202, 7}};
+  const std::pair<int32_t, int32_t> codes[] = {{194, 1}, {196, 2}, {197, 3}, {198, 4}, {199, 5}, {201, 6}, {202, 7}};
   int32_t clock = 100;
   for (auto [code, k] : codes) {
     Meet(s, {code}, clock);

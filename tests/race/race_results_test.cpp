@@ -124,7 +124,8 @@ TEST(BestTimes, ARaceTakesEveryTimeItBeats) {
     BestTimes best;
     best.race = c.bestRace;
     best.lap = c.bestLap;
-    if (c.bestStamp) for (auto& row : best.checkpoints) row.fill(c.bestStamp);
+    if (c.bestStamp)
+      for (auto& row : best.checkpoints) row.fill(c.bestStamp);
     const NewBests news = Improve(best, race);
     EXPECT_EQ(news.race, c.newRace);
     EXPECT_EQ(news.lap, c.newLap);
@@ -185,8 +186,20 @@ TEST(BestTimesFile, WhatIsWrittenReadsBackAndANewTrackHasNone) {
 // each refuses it naming the rule, and a write with it leaves no file anywhere.
 TEST(TrackFileNames, ANameNoTrackCanHaveIsRefusedWhereItWouldBecomeAPath) {
   const std::vector<std::string> bad = {
-      "", "../../victim/profile.sh", "..", "a/b", "a\\b", "De.mo", "a b", "demo\n", std::string("demo\0x", 6),
-      "Tr\xC3\xA4" "ck", std::string(33, 'a'), "/etc/passwd", "C:x",
+      "",
+      "../../victim/profile.sh",
+      "..",
+      "a/b",
+      "a\\b",
+      "De.mo",
+      "a b",
+      "demo\n",
+      std::string("demo\0x", 6),
+      "Tr\xC3\xA4"
+      "ck",
+      std::string(33, 'a'),
+      "/etc/passwd",
+      "C:x",
   };
   using Namer = std::string (*)(const std::string&);
   const std::vector<std::pair<const char*, Namer>> namers = {
@@ -308,7 +321,8 @@ TEST(BestTimesFile, ADamagedFileIsNamedOnceAndKeptBesideAndTheTrackStartsAfresh)
   EXPECT_NE(told.find((player.Root() / "best" / "demo.ini").string()), std::string::npos) << told;
   EXPECT_NE(told.find(kept.string()), std::string::npos) << told;
   EXPECT_EQ(FileText(kept), "[Plinor]\nFormat=1\nTrack=Demo\n[Best]\nRace=oops\n") << "kept byte for byte";
-  EXPECT_EQ(FileText(player.Root() / "best" / "demo.ini.damaged"), "an older damaged one") << "nor is an older one lost";
+  EXPECT_EQ(FileText(player.Root() / "best" / "demo.ini.damaged"), "an older damaged one")
+      << "nor is an older one lost";
   EXPECT_FALSE(fs::exists(player.Root() / "best" / "demo.ini"));
 
   // The next race starts afresh and writes a whole file; the damage is not named again.

@@ -88,7 +88,8 @@ TEST_F(RaceStart, EveryLapCountRacesOneLapMoreAndTheDisplayShowsTheLapsRaced) {
 }
 
 TEST_F(RaceStart, EachBadSettingStopsTheStartAtItsKeyAndKeepsWhatCameBefore) {
-  ForEachSettingsFailure(state, [&](const SettingsText& s) { WriteSettings(s); }, [&] { return Start(); });
+  ForEachSettingsFailure(
+      state, [&](const SettingsText& s) { WriteSettings(s); }, [&] { return Start(); });
 }
 
 // A settings file that is not there, or is no plain file, fails at its first
@@ -110,8 +111,8 @@ TEST_F(RaceStart, AMissingOrUnreadableSettingsFileChangesNothing) {
     c.arrange();
     state.EnergyMax = 1000;
     const int32_t x = state.PosX;
-    EXPECT_EQ(Start(), std::string("'Schlüssel existiert nicht' ist kein gültiger Integerwert (track\\demo.ini: ") +
-                           c.why + ")");
+    EXPECT_EQ(Start(),
+              std::string("'Schlüssel existiert nicht' ist kein gültiger Integerwert (track\\demo.ini: ") + c.why + ")");
     EXPECT_EQ(state.EnergyMax, 1000);
     EXPECT_EQ(state.PosX, x);
     EXPECT_FALSE(state.RaceActive);
@@ -235,10 +236,13 @@ TEST_F(RaceStart, ATrackWhosePartsComeFromTwoBuildsIsRefusedByName) {
        mixed + "Track\\demoz.bmp ist eine andere Datei als die, die track\\demo.ini nennt (Schlüssel Himmel in [Bau])" +
            rebuild},
       {"the ghost of another build", whole, other,
-       mixed + "track\\demo.ghost stammt aus dem Bau " + other + ", track\\demo.ini stammt aus dem Bau " + number + rebuild},
+       mixed + "track\\demo.ghost stammt aus dem Bau " + other + ", track\\demo.ini stammt aus dem Bau " + number +
+           rebuild},
       {"a ghost that names no build", whole, "",
        mixed + "track\\demo.ghost nennt keinen Bau, track\\demo.ini stammt aus dem Bau " + number + rebuild},
-      {"old settings beside a numbered build's ghost", {}, other,
+      {"old settings beside a numbered build's ghost",
+       {},
+       other,
        mixed + "track\\demo.ghost stammt aus dem Bau " + other + ", track\\demo.ini nennt keinen Bau" + rebuild},
       {"a build without its sky's digest", Bau(whole.begin(), whole.end() - 1), number,
        "'Schlüssel existiert nicht' ist keine gültige Kennung aus 16 Hexadezimalziffern (Schlüssel Himmel in [Bau] von "

@@ -124,8 +124,10 @@ inline std::vector<PlayersFolderCase> PlayersFolderCases() {
   return {
       {"made for the record", [](const fs::path&) {}, "plinor", {}, ""},
       {"the player's folder would have to be made inside a file",
-       [](const fs::path& xdg) { std::ofstream(xdg / "blocked") << "not a folder"; }, fs::path("blocked") / "plinor",
-       {}, "nach track\\last.ini kann nicht geschrieben werden (ein Teil des Pfades ist kein Ordner)"},
+       [](const fs::path& xdg) { std::ofstream(xdg / "blocked") << "not a folder"; },
+       fs::path("blocked") / "plinor",
+       {},
+       "nach track\\last.ini kann nicht geschrieben werden (ein Teil des Pfades ist kein Ordner)"},
       {"a folder without write permission",
        [](const fs::path& xdg) {
          fs::create_directories(xdg / "locked");

@@ -38,14 +38,12 @@ TEST(RecordFile, ANewFileHoldsTheSixtyFourEntriesInOrder) {
 
 TEST(RecordFile, AnExistingFileKeepsItsOtherLinesAndTakesTheNewValues) {
   TempFolder data("record", TempFolder::AsDataFolder);
-  data.Write("Track/LAST.INI",
-             "; my best race\r\n[Player]\r\nName=Ada\r\n[LAP2]\r\ncp5=99\r\nnote=kept\r\n");
+  data.Write("Track/LAST.INI", "; my best race\r\n[Player]\r\nName=Ada\r\n[LAP2]\r\ncp5=99\r\nnote=kept\r\n");
   GameState s;
   s.CpTimes[2][5] = 12340;
   ASSERT_EQ(Write(s), "");
   const std::string text = ReadFile(data.Root() / "Track" / "LAST.INI");
-  EXPECT_EQ(text.rfind("; my best race\r\n[Player]\r\nName=Ada\r\n[LAP2]\r\ncp5=12340\r\nnote=kept\r\n", 0), 0u)
-      << text;
+  EXPECT_EQ(text.rfind("; my best race\r\n[Player]\r\nName=Ada\r\n[LAP2]\r\ncp5=12340\r\nnote=kept\r\n", 0), 0u) << text;
   EXPECT_NE(text.find("[lap0]\r\nCP0=0\r\n"), std::string::npos) << "new sections follow the file's line ending";
   EXPECT_FALSE(std::filesystem::exists(data.Root() / "track")) << "the existing folder is found whatever its case";
 }

@@ -53,8 +53,8 @@ struct SettingsFailure {
 inline std::vector<SettingsFailure> SettingsFailures() {
   return {
       {"missing key", [](SettingsText& s) { s.allg.erase(s.allg.begin() + 4); },
-       "'Schlüssel existiert nicht' ist kein gültiger Integerwert (Schlüssel Lapanz in [Allg] von track\\demo.ini)", 800,
-       51200, 99},
+       "'Schlüssel existiert nicht' ist kein gültiger Integerwert (Schlüssel Lapanz in [Allg] von track\\demo.ini)",
+       800, 51200, 99},
       {"letter after the digits", [](SettingsText& s) { s.allg[1].second = "51200x"; },
        "'51200x' ist kein gültiger Integerwert (Schlüssel starX in [Allg] von track\\demo.ini)", 800, 8000, 99},
       {"empty value", [](SettingsText& s) { s.allg[0].second = ""; },
@@ -66,14 +66,14 @@ inline std::vector<SettingsFailure> SettingsFailures() {
       {"negative energy", [](SettingsText& s) { s.allg[0].second = "-5"; },
        "Schlüssel EnerM in [Allg] von track\\demo.ini: -5 ist ungültig, der Wert muss größer als 0 sein", 1000, 8000, 99},
       {"negative laps", [](SettingsText& s) { s.allg[4].second = "-1"; },
-       "Schlüssel Lapanz in [Allg] von track\\demo.ini: -1 ist ungültig, der Wert muss zwischen 0 und 6 liegen", 800, 51200,
-       99},
+       "Schlüssel Lapanz in [Allg] von track\\demo.ini: -1 ist ungültig, der Wert muss zwischen 0 und 6 liegen", 800,
+       51200, 99},
       {"seven laps", [](SettingsText& s) { s.allg[4].second = "7"; },
-       "Schlüssel Lapanz in [Allg] von track\\demo.ini: 7 ist ungültig, der Wert muss zwischen 0 und 6 liegen", 800, 51200,
-       99},
+       "Schlüssel Lapanz in [Allg] von track\\demo.ini: 7 ist ungültig, der Wert muss zwischen 0 und 6 liegen", 800,
+       51200, 99},
       {"missing rival key", [](SettingsText& s) { s.skipRival = "L3C5"; },
-       "'Schlüssel existiert nicht' ist kein gültiger Integerwert (Schlüssel L3C5 in [Gegner] von track\\demo.ini)", 800,
-       51200, 3},
+       "'Schlüssel existiert nicht' ist kein gültiger Integerwert (Schlüssel L3C5 in [Gegner] von track\\demo.ini)",
+       800, 51200, 3},
   };
 }
 
@@ -81,9 +81,9 @@ inline std::vector<SettingsFailure> SettingsFailures() {
 // starts the race and returns the message of the error that stopped it;
 // then what the keys read before the bad one left, no race, the title menu's
 // selection, and what `alsoLeft` expects besides.
-inline void ForEachSettingsFailure(GameState& state, const std::function<void(const SettingsText&)>& write,
-                                   const std::function<std::string()>& start,
-                                   const std::function<void()>& alsoLeft = [] {}) {
+inline void ForEachSettingsFailure(
+    GameState& state, const std::function<void(const SettingsText&)>& write, const std::function<std::string()>& start,
+    const std::function<void()>& alsoLeft = [] {}) {
   for (const SettingsFailure& c : SettingsFailures()) {
     SCOPED_TRACE(c.what);
     state.EnergyMax = 1000;

@@ -12,7 +12,7 @@ struct SettingsText {
   std::vector<std::pair<std::string, std::string>> allg = {
       {"EnerM", "800"}, {"starX", "51200"}, {"starY", "76800"}, {"angle", "512"}, {"Lapanz", "3"}};
   int32_t Rival(int i, int j) const { return 1000 * i + 10 * j + 1; }
-  std::string skipRival;                      // a rival key left out
+  std::string skipRival;  // a rival key left out
   std::pair<std::string, std::string> rivalOverride;
   std::vector<std::pair<std::string, std::string>> bau;  // the build's section, when there is one
 

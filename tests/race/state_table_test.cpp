@@ -49,8 +49,8 @@ TEST(StateTable, EveryMemberHasOneRowInTheStructsOrder) {
     // asks for: no member hides there.
     const size_t end = places[i - 1].offset + places[i - 1].size;
     EXPECT_GE(places[i].offset, end) << places[i].name;
-    EXPECT_LT(places[i].offset - end, places[i].align) << "something between " << places[i - 1].name << " and "
-                                                        << places[i].name;
+    EXPECT_LT(places[i].offset - end, places[i].align)
+        << "something between " << places[i - 1].name << " and " << places[i].name;
   }
   const size_t end = places.back().offset + places.back().size;
   EXPECT_LT(sizeof(GameState) - end, alignof(GameState)) << "something after " << places.back().name;

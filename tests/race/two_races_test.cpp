@@ -23,7 +23,8 @@ TrackMaps RoadWithABoostPad() {
   TrackMaps maps;
   std::fill(maps.HeightMap.begin(), maps.HeightMap.end(), uint8_t(surface::kRoad - 10));
   for (int y = 0; y < 1024; ++y)
-    for (int x = kPadColumn; x < kPadColumn + kPadWidth; ++x) maps.HeightMap[size_t(y) * 1024 + size_t(x)] = uint8_t(surface::kBoostPad - 10);
+    for (int x = kPadColumn; x < kPadColumn + kPadWidth; ++x)
+      maps.HeightMap[size_t(y) * 1024 + size_t(x)] = uint8_t(surface::kBoostPad - 10);
   return maps;
 }
 

@@ -38,12 +38,11 @@ struct WallCase {
 
 TEST_F(RaceStep, AWallHalvesTheSpeedAndCostsEnergyOnlyWhenSolidWallsPutTheVehicleBack) {
   const WallCase cases[] = {
-      {true, 40, 18, 980},   // halved to 20, costs 20, friction leaves 18
-      {false, 40, 38, 960},  // not put back, costs the full 40
-      {true, -4, 0, 1002},   // a brake's -4 left over: halved to -2, "costs" -2
-      {false, -4, 0, 1004},
-      {true, -3, 0, 1001},   // halving truncates toward zero: -1, not -2
-      {true, 41, 18, 980},   // and 20, not 21
+      {true, 40, 18, 980},                        // halved to 20, costs 20, friction leaves 18
+      {false, 40, 38, 960},                       // not put back, costs the full 40
+      {true, -4, 0, 1002},                        // a brake's -4 left over: halved to -2, "costs" -2
+      {false, -4, 0, 1004}, {true, -3, 0, 1001},  // halving truncates toward zero: -1, not -2
+      {true, 41, 18, 980},                        // and 20, not 21
   };
   for (const WallCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "solid " << c.solid << " speed " << c.speed);
@@ -187,10 +186,8 @@ TEST_F(RaceStep, ThrottleTurningAndBrakeAtTheirThresholds) {
     int32_t want;
   };
   const Case cases[] = {
-      {"throttle at 249", 251, true, false, false, 252},
-      {"throttle at 250", 252, true, false, false, 250},
-      {"turning at 21 costs 2", 23, false, true, false, 19},
-      {"turning at 20 is free", 22, false, true, false, 20},
+      {"throttle at 249", 251, true, false, false, 252},      {"throttle at 250", 252, true, false, false, 250},
+      {"turning at 21 costs 2", 23, false, true, false, 19},  {"turning at 20 is free", 22, false, true, false, 20},
       {"brake at 0 goes below 0", 0, false, false, true, -4},
   };
   for (const Case& c : cases) {
@@ -380,28 +377,65 @@ TEST_F(StepEventsTest, EachEventComesFromTheStepThatMakesIt) {
   const std::vector<Case> cases = {
       {"road", [](GameState&) {}, "stepped"},
       {"no race", [](GameState& s) { s.RaceActive = false; }, ""},
-      {"a soft wall", [](GameState& s) { s.WallsSolid = false; Ahead(s, 114); }, "stepped wall"},
-      {"a solid wall with a drain beside", [](GameState& s) { Ahead(s, 114, 10); },
-       "stepped wall solid push"},
-      {"a wall under a jumping vehicle", [](GameState& s) { s.JumpHeight = 30; Ahead(s, 114); }, "stepped"},
+      {"a soft wall",
+       [](GameState& s) {
+         s.WallsSolid = false;
+         Ahead(s, 114);
+       },
+       "stepped wall"},
+      {"a solid wall with a drain beside", [](GameState& s) { Ahead(s, 114, 10); }, "stepped wall solid push"},
+      {"a wall under a jumping vehicle",
+       [](GameState& s) {
+         s.JumpHeight = 30;
+         Ahead(s, 114);
+       },
+       "stepped"},
       {"a boost pad", [](GameState& s) { Ahead(s, 71); }, "stepped boost"},
-      {"the boost's last step", [](GameState& s) { s.Boosting = true; s.BoostTicks = 20; },
+      {"the boost's last step",
+       [](GameState& s) {
+         s.Boosting = true;
+         s.BoostTicks = 20;
+       },
        "stepped boost-end"},
       {"a jump pad", [](GameState& s) { Ahead(s, 182); }, "stepped take-off"},
-      {"a landing on road", [](GameState& s) { s.Jumping = true; s.AnimFrame = 14; }, "stepped landed"},
-      {"a landing in the river", [](GameState& s) { s.Jumping = true; s.AnimFrame = 14; Ahead(s, 17); },
+      {"a landing on road",
+       [](GameState& s) {
+         s.Jumping = true;
+         s.AnimFrame = 14;
+       },
+       "stepped landed"},
+      {"a landing in the river",
+       [](GameState& s) {
+         s.Jumping = true;
+         s.AnimFrame = 14;
+         Ahead(s, 17);
+       },
        "stepped landed crashed"},
       // A wreck rolling over a jump pad late in its crash count: the jump
       // starts and is judged in the same step.
       {"a jump begun and ended in one step",
-       [](GameState& s) { s.Crashed = true; s.AnimFrame = 20; Ahead(s, 182); }, "stepped"},
+       [](GameState& s) {
+         s.Crashed = true;
+         s.AnimFrame = 20;
+         Ahead(s, 182);
+       },
+       "stepped"},
       {"out of energy", [](GameState& s) { s.Energy = 5; }, "stepped crashed"},
       {"a refill strip", [](GameState& s) { Ahead(s, 92); }, "stepped refill"},
       {"a drain strip", [](GameState& s) { Ahead(s, 10); }, "stepped drain"},
       {"checkpoint 3", [](GameState& s) { Ahead(s, surface::kCheckpoints[2]); }, "stepped checkpoint 3"},
-      {"checkpoint 3 again", [](GameState& s) { s.Checkpoint = 3; Ahead(s, surface::kCheckpoints[2]); },
+      {"checkpoint 3 again",
+       [](GameState& s) {
+         s.Checkpoint = 3;
+         Ahead(s, surface::kCheckpoints[2]);
+       },
        "stepped"},
-      {"a lap", [](GameState& s) { s.Checkpoint = 7; Ahead(s, 193); }, "stepped lap 1"},
+      {"a lap",
+       [](GameState& s) {
+         s.Checkpoint = 7;
+         Ahead(s, 193);
+       },
+       "stepped lap 1"},
       {"the last lap",
        [](GameState& s) {
          s.LapCount = 1;
@@ -410,7 +444,11 @@ TEST_F(StepEventsTest, EachEventComesFromTheStepThatMakesIt) {
          Ahead(s, 193);
        },
        "stepped lap 2 finished menu"},
-      {"the end of the crash sequence", [](GameState& s) { s.Crashed = true; s.AnimFrame = 39; },
+      {"the end of the crash sequence",
+       [](GameState& s) {
+         s.Crashed = true;
+         s.AnimFrame = 39;
+       },
        "stepped menu"},
   };
   const GameState start = s;

@@ -143,8 +143,8 @@ TEST_F(GameSoundRun, TheEnginesPitchInTheRenderedSoundFollowsSpeed) {
     int64_t from, to;
   };
   std::vector<double> measured;
-  for (const Window w : {Window{400, 600}, Window{2000, 2200}, Window{4000, 4200}, Window{5800, 6000},
-                         Window{6200, 6400}}) {
+  for (const Window w :
+       {Window{400, 600}, Window{2000, 2200}, Window{4000, 4200}, Window{5800, 6000}, Window{6200, 6400}}) {
     const double expected = 2 * kEngineTestHz * EngineRate(SpeedAt(run, (w.from + w.to) / 2));
     measured.push_back(CrossingsPerSecond(run.sound, w.from, w.to));
     EXPECT_NEAR(measured.back(), expected, 0.05 * expected) << w.from << " ms, Speed " << SpeedAt(run, w.from);

@@ -16,10 +16,14 @@ struct NamedFlag {
   bool GameState::*flag;
 };
 const NamedFlag kFlags[] = {
-    {"KeyUp", &GameState::KeyUp},           {"KeyDown", &GameState::KeyDown},
-    {"KeyLeft", &GameState::KeyLeft},       {"KeyRight", &GameState::KeyRight},
-    {"KeyStrafeLeft", &GameState::KeyStrafeLeft}, {"KeyStrafeRight", &GameState::KeyStrafeRight},
-    {"KeySelect", &GameState::KeySelect},   {"KeyPitchUp", &GameState::KeyPitchUp},
+    {"KeyUp", &GameState::KeyUp},
+    {"KeyDown", &GameState::KeyDown},
+    {"KeyLeft", &GameState::KeyLeft},
+    {"KeyRight", &GameState::KeyRight},
+    {"KeyStrafeLeft", &GameState::KeyStrafeLeft},
+    {"KeyStrafeRight", &GameState::KeyStrafeRight},
+    {"KeySelect", &GameState::KeySelect},
+    {"KeyPitchUp", &GameState::KeyPitchUp},
     {"KeyPitchDown", &GameState::KeyPitchDown},
 };
 

@@ -105,17 +105,21 @@ TEST(GamepadWindow, APadPluggedIntoTheRunningGamePlaysBesideTheKeyboard) {
          s.RaceActive = true;
          pad->Press(SDL_CONTROLLER_BUTTON_A, false);
        },
-       {}, true},
+       {},
+       true},
       {"race: right trigger", [&] { pad->Trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1000); }, {"KeyUp"}, true},
       {"race: stick left", [&] { pad->Stick(SDL_CONTROLLER_AXIS_LEFTX, -32768); }, {"KeyUp", "KeyLeft"}, true},
-      {"race: stick left inside the dead zone", [&] { pad->Stick(SDL_CONTROLLER_AXIS_LEFTX, -kPadPressAt / 2); },
-       {"KeyUp"}, true},
+      {"race: stick left inside the dead zone",
+       [&] { pad->Stick(SDL_CONTROLLER_AXIS_LEFTX, -kPadPressAt / 2); },
+       {"KeyUp"},
+       true},
       {"race: keyboard Up, trigger let go",
        [&] {
          Type(SDLK_UP, true);
          pad->Trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
        },
-       {"KeyUp"}, true},
+       {"KeyUp"},
+       true},
       {"race: keyboard Up let go", [&] { Type(SDLK_UP, false); }, {}, true},
       {"race: left shoulder", [&] { pad->Press(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true); }, {"KeyStrafeLeft"}, true},
       {"race: B", [&] { pad->Press(SDL_CONTROLLER_BUTTON_B, true); }, {"KeyDown", "KeyStrafeLeft"}, true},

@@ -202,8 +202,7 @@ TEST_F(Ghosts, ADamagedRivalGhostIsNamedOnceAndTheRaceRunsWithout) {
   EXPECT_FALSE(raceGhosts.Rival().has_value());
   EXPECT_TRUE(raceGhosts.ToDraw(game.TheGame.state, game.TheGame.window.StepMs()).empty());
   EXPECT_NE(said.find("the rival's ghost"), std::string::npos) << said;
-  EXPECT_NE(said.find("demo.ghost is damaged (the file ends after 1 of 3 poses): the race goes without it"),
-            std::string::npos)
+  EXPECT_NE(said.find("demo.ghost is damaged (the file ends after 1 of 3 poses): the race goes without it"), std::string::npos)
       << said;
 }
 

@@ -45,8 +45,8 @@ TEST(GroundViewTest, WritesTheRenderersIndexesWithTheTracksPaletteAndPrintsThePr
   LoadTrackMaps("Hills", dib, maps);
   int32_t x = -70000, y = 300000, angle = -1300, ahead = 0, left = 0, right = 0;
   RenderGround(CameraRefs{x, y, angle}, -60, maps, dib, ProbeRefs{ahead, left, right});
-  EXPECT_EQ(printed, "probes " + std::to_string(ahead) + " " + std::to_string(left) + " " +
-                         std::to_string(right) + "\n");
+  EXPECT_EQ(printed,
+            "probes " + std::to_string(ahead) + " " + std::to_string(left) + " " + std::to_string(right) + "\n");
 
   const std::vector<uint8_t> bmp = ReadFile(out);
   ASSERT_GE(bmp.size(), 54u);
@@ -70,8 +70,8 @@ TEST(GroundViewTest, AMapThatCannotBeReadGivesThePlatformsMessageAndStatusOne) {
   folder.Write("DemoG.bmp", MapFile(ColourByte), 3000);
   ::testing::internal::CaptureStderr();
   ::testing::internal::CaptureStdout();
-  const int status = RunGroundView({"--data", folder.Root().string(), "--view", "0", "0", "0", "-40", "--out",
-                                    (folder.Root() / "v.bmp").string()});
+  const int status = RunGroundView(
+      {"--data", folder.Root().string(), "--view", "0", "0", "0", "-40", "--out", (folder.Root() / "v.bmp").string()});
   const std::string printed = ::testing::internal::GetCapturedStdout();
   const std::string complaint = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 1);

@@ -150,8 +150,9 @@ TEST_F(StartRaceHandler, ReadsTheSettingsAndHandsOverFromTheMenu) {
 }
 
 TEST_F(StartRaceHandler, EachBadSettingStopsTheStartAtItsKeyAndKeepsWhatCameBefore) {
-  ForEachSettingsFailure(state, [&](const SettingsText& s) { WriteSettings(s); }, [&] { return Start(); },
-                         [&] { EXPECT_TRUE(f.menu.Enabled()); });
+  ForEachSettingsFailure(
+      state, [&](const SettingsText& s) { WriteSettings(s); }, [&] { return Start(); },
+      [&] { EXPECT_TRUE(f.menu.Enabled()); });
 }
 
 TEST_F(StartRaceHandler, AMissingSkyKeepsTheOldSkyAndMissingMapsStopTheStart) {

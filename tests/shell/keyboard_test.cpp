@@ -36,11 +36,10 @@ TEST(Keyboard, EveryFlagKeyFollowsItsKey) {
     bool GameState::*flag;
   };
   const Case cases[] = {
-      {VK_PRIOR, &GameState::KeyPitchUp},    {VK_NEXT, &GameState::KeyPitchDown},
-      {VK_LEFT, &GameState::KeyLeft},        {VK_UP, &GameState::KeyUp},
-      {VK_RIGHT, &GameState::KeyRight},      {VK_DOWN, &GameState::KeyDown},
-      {VK_X, &GameState::KeyStrafeRight},    {VK_Y, &GameState::KeyStrafeLeft},
-      {VK_RETURN, &GameState::KeySelect},    {VK_SPACE, &GameState::KeySelect},
+      {VK_PRIOR, &GameState::KeyPitchUp}, {VK_NEXT, &GameState::KeyPitchDown}, {VK_LEFT, &GameState::KeyLeft},
+      {VK_UP, &GameState::KeyUp},         {VK_RIGHT, &GameState::KeyRight},    {VK_DOWN, &GameState::KeyDown},
+      {VK_X, &GameState::KeyStrafeRight}, {VK_Y, &GameState::KeyStrafeLeft},   {VK_RETURN, &GameState::KeySelect},
+      {VK_SPACE, &GameState::KeySelect},
   };
   for (const Case& c : cases) {
     TForm1 form;
@@ -61,8 +60,7 @@ TEST(Keyboard, EnterAddsTenEnergyOnEveryKeyDown) {
   Play(form, {Down(VK_RETURN)});
   EXPECT_EQ(s.Energy, 1010);
   EXPECT_TRUE(s.KeySelect);
-  Play(form, {Down(VK_RETURN), Down(VK_RETURN), Down(VK_RETURN), Down(VK_RETURN), Down(VK_RETURN),
-              Up(VK_RETURN)});
+  Play(form, {Down(VK_RETURN), Down(VK_RETURN), Down(VK_RETURN), Down(VK_RETURN), Down(VK_RETURN), Up(VK_RETURN)});
   EXPECT_EQ(s.Energy, 1060) << "first press and five repeats";
   EXPECT_FALSE(s.KeySelect);
 }
@@ -100,8 +98,8 @@ TEST(Keyboard, OtherKeysAndModifiersChangeNothing) {
   s.Energy = 1000;
   s.WallsSolid = true;
   const std::string before = GameStateJson(s, form.TheGame.dib.get());
-  for (TKey k : {TKey(VK_SHIFT), TKey(VK_CONTROL), TKey(VK_MENU), TKey(VK_ESCAPE), TKey('A'),
-                 TKey('Z'), TKey('0'), TKey(VK_F1), TKey(0), TKey(65535)}) {
+  for (TKey k : {TKey(VK_SHIFT), TKey(VK_CONTROL), TKey(VK_MENU), TKey(VK_ESCAPE), TKey('A'), TKey('Z'), TKey('0'),
+                 TKey(VK_F1), TKey(0), TKey(65535)}) {
     Play(form, {Down(k, ssShift | ssCtrl), Up(k, ssShift)});
   }
   EXPECT_EQ(GameStateJson(s, form.TheGame.dib.get()), before);
@@ -123,9 +121,7 @@ TEST(Keyboard, KeyUpClearsAFlagTheMenuAlreadyCleared) {
 namespace {
 
 // The window's own key events, as the application delivers them.
-void Press(TForm1& form, TKey key, bool down) {
-  (down ? form.OnKeyDown : form.OnKeyUp)(&form, key, 0);
-}
+void Press(TForm1& form, TKey key, bool down) { (down ? form.OnKeyDown : form.OnKeyUp)(&form, key, 0); }
 
 TEST(Pause, OnlyARacePausesAndAPausedRaceTakesNoNewKey) {
   TForm1 form;

@@ -22,8 +22,8 @@ TEST(MenuTrack, TheTracksAreEachColourMapTheDataFolderFirstThenThePlayersOwn) {
   for (const char* file : {"Track/DemoG.bmp", "Track/MesaG.bmp", "Track/Demoz.bmp", "Track/DemoH.bmp",
                            "Track/bad name G.bmp", "Track/G.bmp", "Track/notes.txt"})
     data.Write(file, "x");
-  for (const char* file : {"TRACK/boxg.BMP", "TRACK/demoG.bmp", "TRACK/AlphaG.bmp", "Track/_staging-41-0G.bmp",
-                           "Track/_STAGING-7-2G.bmp"})
+  for (const char* file :
+       {"TRACK/boxg.BMP", "TRACK/demoG.bmp", "TRACK/AlphaG.bmp", "Track/_staging-41-0G.bmp", "Track/_STAGING-7-2G.bmp"})
     player.Write(file, "x");
   EXPECT_EQ(AvailableTracks({data.Root(), player.Root()}), (std::vector<std::string>{"Demo", "Mesa", "Alpha", "box"}))
       << "the player's copy of Demo is the same track; other files, names no track may have, and the builder's "
@@ -37,7 +37,7 @@ TEST(MenuTrack, LeftAndRightGoRoundTheTracks) {
     const char* current;
     int step;
     const char* next;
-  } cases[] = {{"Demo", 1, "Mesa"}, {"demo", 1, "Mesa"}, {"Mesa", 1, "box"}, {"box", 1, "Demo"},
+  } cases[] = {{"Demo", 1, "Mesa"}, {"demo", 1, "Mesa"},  {"Mesa", 1, "box"},  {"box", 1, "Demo"},
                {"Demo", -1, "box"}, {"Mesa", -1, "Demo"}, {"gone", 1, "Demo"}, {"gone", -1, "Demo"}};
   for (const auto& c : cases) EXPECT_EQ(NextTrack(tracks, c.current, c.step), c.next) << c.current << " " << c.step;
   EXPECT_EQ(NextTrack({}, "Demo", 1), "Demo");
@@ -120,7 +120,9 @@ struct OddFile {
   bool fifo;         // else a link to /dev/zero
 };
 
-void PrintTo(const OddFile& odd, std::ostream* os) { *os << odd.file << (odd.fifo ? " a FIFO" : " linked to /dev/zero"); }
+void PrintTo(const OddFile& odd, std::ostream* os) {
+  *os << odd.file << (odd.fifo ? " a FIFO" : " linked to /dev/zero");
+}
 
 class MenuTrackOddFile : public MenuTrackRun, public ::testing::WithParamInterface<OddFile> {};
 

@@ -13,9 +13,9 @@
 
 #include "platform/app_test_support.h"
 #include "platform/bmp_fixture.h"
+#include "scoped_env.h"
 #include "shell/data_fixture.h"
 #include "shell/program.h"
-#include "scoped_env.h"
 #include "temp_folder.h"
 
 namespace {
@@ -63,11 +63,9 @@ void Replace(DataFixture& data, const std::string& gameName, const std::function
 }
 
 const MessageCase kMessages[] = {
-    {"picture file missing", Moment::StartUp,
-     [](DataFixture& d) { fs::remove(d.PathOf("gfx\\Yes.bmp")); },
+    {"picture file missing", Moment::StartUp, [](DataFixture& d) { fs::remove(d.PathOf("gfx\\Yes.bmp")); },
      "Datei gfx\\Yes.bmp kann nicht geöffnet werden.", 1},
-    {"picture not a BMP", Moment::StartUp,
-     [](DataFixture& d) { d.Write("gfx/Tacho.bmp", "this is not a bitmap"); },
+    {"picture not a BMP", Moment::StartUp, [](DataFixture& d) { d.Write("gfx/Tacho.bmp", "this is not a bitmap"); },
      "Bitmap ist ungültig (gfx\\Tacho.bmp: keine BMP-Datei).", 1},
     {"picture malformed", Moment::StartUp,
      [](DataFixture& d) {
@@ -76,19 +74,16 @@ const MessageCase kMessages[] = {
        d.Write("gfx/Z3.bmp", bytes);
      },
      "Bitmap ist ungültig (gfx\\Z3.bmp: die Datei ist kürzer als ihr Kopf angibt).", 1},
-    {"picture undecodable", Moment::StartUp,
-     [](DataFixture& d) { d.Write("gfx/Plu.bmp", PictureBeyondItsColours()); },
+    {"picture undecodable", Moment::StartUp, [](DataFixture& d) { d.Write("gfx/Plu.bmp", PictureBeyondItsColours()); },
      "Bitmap ist ungültig (gfx\\Plu.bmp: die Bildpunkte lassen sich nicht lesen).", 1},
-    {"settings file missing", Moment::RaceStart,
-     [](DataFixture& d) { fs::remove(d.PathOf("track\\demo.ini")); },
+    {"settings file missing", Moment::RaceStart, [](DataFixture& d) { fs::remove(d.PathOf("track\\demo.ini")); },
      "'Schlüssel existiert nicht' ist kein gültiger Integerwert (track\\demo.ini: die Datei existiert nicht).", 0},
     {"settings file a FIFO", Moment::RaceStart,
      [](DataFixture& d) {
        Replace(d, "track\\demo.ini", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); });
      },
      "'Schlüssel existiert nicht' ist kein gültiger Integerwert (track\\demo.ini: keine gewöhnliche Datei).", 0},
-    {"key missing", Moment::RaceStart,
-     [](DataFixture& d) { d.Write("track/demo.ini", Settings("800", "51200", "")); },
+    {"key missing", Moment::RaceStart, [](DataFixture& d) { d.Write("track/demo.ini", Settings("800", "51200", "")); },
      "'Schlüssel existiert nicht' ist kein gültiger Integerwert (Schlüssel Lapanz in [Allg] von track\\demo.ini).", 0},
     {"value not a number", Moment::RaceStart,
      [](DataFixture& d) { d.Write("track/demo.ini", Settings("800", "51200x")); },
@@ -99,11 +94,9 @@ const MessageCase kMessages[] = {
     {"laps out of range: the game's own message", Moment::RaceStart,
      [](DataFixture& d) { d.Write("track/demo.ini", Settings("800", "51200", "7")); },
      "Schlüssel Lapanz in [Allg] von track\\demo.ini: 7 ist ungültig, der Wert muss zwischen 0 und 6 liegen.", 0},
-    {"sky missing", Moment::StartUp,
-     [](DataFixture& d) { fs::remove(d.PathOf("Track\\Demoz.bmp")); },
+    {"sky missing", Moment::StartUp, [](DataFixture& d) { fs::remove(d.PathOf("Track\\Demoz.bmp")); },
      "Datei Track\\Demoz.bmp kann nicht geöffnet werden.", 1},
-    {"record a folder", Moment::Close,
-     [](DataFixture& d) { fs::create_directory(d.PathOf("track\\last.ini")); },
+    {"record a folder", Moment::Close, [](DataFixture& d) { fs::create_directory(d.PathOf("track\\last.ini")); },
      "Datei track\\last.ini kann nicht geöffnet werden (der Name gehört einem Ordner).", 1},
     {"record a FIFO", Moment::Close,
      [](DataFixture& d) { ASSERT_EQ(::mkfifo(d.PathOf("track\\last.ini").c_str(), 0600), 0); },
@@ -159,7 +152,8 @@ TEST_F(Messages, ARecordThatCannotBeReadIsNotWrittenOver) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunGame(options, MakeHeadlessBackend(options.platform)), 1);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            std::string(kApplicationTitle) + ": Datei track\\last.ini kann nicht geöffnet werden (keine Leseberechtigung).\n");
+            std::string(kApplicationTitle) +
+                ": Datei track\\last.ini kann nicht geöffnet werden (keine Leseberechtigung).\n");
   fs::permissions(record, fs::perms::owner_all);
   std::ifstream in(record);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[lap0]\nCP0=5\n");

@@ -11,9 +11,9 @@
 namespace {
 
 TEST(Options, AcceptsTheHeadlessRunWithItsScriptShotsFramesAndState) {
-  const ProgramOptions o = ParseOptions({"--headless", "--run-ms", "1500", "--input", "keys.txt",
-                                         "--shot", "50:a.bmp", "--shot", "1000:b.png", "--state",
-                                         "s.json", "--data", "d", "--step-ms", "20", "--frames", "f.txt"});
+  const ProgramOptions o =
+      ParseOptions({"--headless", "--run-ms", "1500", "--input", "keys.txt", "--shot", "50:a.bmp", "--shot",
+                    "1000:b.png", "--state", "s.json", "--data", "d", "--step-ms", "20", "--frames", "f.txt"});
   EXPECT_TRUE(o.platform.headless);
   EXPECT_EQ(o.platform.runMs, 1500);
   EXPECT_EQ(o.platform.inputFile, "keys.txt");
@@ -27,9 +27,9 @@ TEST(Options, AcceptsTheHeadlessRunWithItsScriptShotsFramesAndState) {
 }
 
 TEST(Options, AcceptsTicksInTheirOrderWithALoadedStateAndNoRunTime) {
-  const ProgramOptions o = ParseOptions({"--headless", "--load-state", "in.json", "--tick", "Zaehler", "--tick",
-                                         "Painting", "--tick", "Zaehler", "--tick", "menu", "--tick", "Timer1",
-                                         "--state", "out.json"});
+  const ProgramOptions o =
+      ParseOptions({"--headless", "--load-state", "in.json", "--tick", "Zaehler", "--tick", "Painting", "--tick",
+                    "Zaehler", "--tick", "menu", "--tick", "Timer1", "--state", "out.json"});
   EXPECT_EQ(o.loadStateFile, "in.json");
   EXPECT_EQ(o.ticks, (std::vector<std::string>{"Zaehler", "Painting", "Zaehler", "menu", "Timer1"}));
   EXPECT_EQ(o.stateFile, "out.json");
@@ -68,9 +68,9 @@ TEST(Options, TrackNamesAreShortWordsOfLettersDigitsDashesAndUnderscores) {
     EXPECT_EQ(ParseOptions({"--track", name}).track, name);
     EXPECT_EQ(ParseOptions({"--headless", "--run-ms", "5", "--track", name}).track, name);
   }
-  for (const std::string& name : {std::string(""), std::string("../x"), std::string("a/b"), std::string("a\\b"),
-                                  std::string("a.b"), std::string(".."), std::string("a b"), std::string("Ä"),
-                                  std::string("x\n"), longest + "y"}) {
+  for (const std::string& name :
+       {std::string(""), std::string("../x"), std::string("a/b"), std::string("a\\b"), std::string("a.b"),
+        std::string(".."), std::string("a b"), std::string("Ä"), std::string("x\n"), longest + "y"}) {
     EXPECT_FALSE(IsTrackName(name)) << name;
     try {
       ParseOptions({"--headless", "--run-ms", "5", "--track", name});
@@ -105,8 +105,7 @@ TEST(Options, RefusesBadArgumentsNamingThem) {
       {{"--headless", "--load-state", "s.json"}, "--headless needs --run-ms N, --tick NAME or --replay FILE"},
       {{"--headless", "--run-ms", "-5"}, "--run-ms expects a number from 0 to 1099511627776, not '-5'"},
       {{"--headless", "--run-ms", "9", "--shot", "a.png"}, "--shot expects MS:FILE, not 'a.png'"},
-      {{"--headless", "--run-ms", "9", "--shot", "x:a.png"},
-       "--shot expects a number from 0 to 1099511627776, not 'x'"},
+      {{"--headless", "--run-ms", "9", "--shot", "x:a.png"}, "--shot expects a number from 0 to 1099511627776, not 'x'"},
       {{"--headless", "--run-ms", "9", "--shot", "5:a.jpg"}, "--shot writes .bmp or .png files, not 'a.jpg'"},
       {{"--windowed"}, "unknown option '--windowed'"},
       {{"--replay", "r.txt"}, kNeedsHeadless},
@@ -162,9 +161,10 @@ TEST(Options, HelpAndVersionEndTheProgramWhateverElseIsGiven) {
 TEST(Options, TheHelpNamesEveryOptionAndEveryKey) {
   const std::string help = HelpText();
   // Each option at the start of its own line of explanation.
-  for (const char* option : {"--data", "--scale", "--fullscreen", "--step-ms", "--headless", "--run-ms", "--input", "--shot",
-                             "--frames", "--state", "--load-state", "--tick", "--record", "--replay", "--view", "--help",
-                             "--version", "--mute", "--sound", "--track", "--best-times"}) {
+  for (const char* option :
+       {"--data", "--scale",  "--fullscreen", "--step-ms",    "--headless", "--run-ms", "--input",
+        "--shot", "--frames", "--state",      "--load-state", "--tick",     "--record", "--replay",
+        "--view", "--help",   "--version",    "--mute",       "--sound",    "--track",  "--best-times"}) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
   for (const char* key : {"Up / Down", "Left / Right", "Enter or Space", "Y / X", "Page Up / Page Down", "P", "F12",
@@ -174,8 +174,8 @@ TEST(Options, TheHelpNamesEveryOptionAndEveryKey) {
   // The gamepad's controls after the keys.
   const size_t pad = help.find("\nGamepad");
   ASSERT_NE(pad, std::string::npos);
-  for (const char* control : {"D-pad or stick", "A or Start", "A or right trigger", "B or left trigger", "Shoulders L / R",
-                              "Start", "Back or Select"}) {
+  for (const char* control : {"D-pad or stick", "A or Start", "A or right trigger", "B or left trigger",
+                              "Shoulders L / R", "Start", "Back or Select"}) {
     EXPECT_NE(help.find(std::string("\n  ") + control, pad), std::string::npos) << control;
   }
 }

@@ -16,12 +16,12 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "race/race_files.h"
+#include "scoped_env.h"
 #include "shell/data_fixture.h"
 #include "shell/form1.h"
 #include "shell/program.h"
 #include "shell/state_load.h"
 #include "shell/track_choice.h"
-#include "scoped_env.h"
 #include "temp_folder.h"
 #include "world/tables.h"
 
@@ -137,7 +137,8 @@ TEST_F(Program, AChosenTrackFromThePlayersFolderShowsAtTheStartAndIsRacedOnStart
   TempFolder maps("copy_maps");
   const std::string bytes(1078 + 1048576, char(9));
   for (const char* suffix : {"G.bmp", "H.bmp"})
-    std::filesystem::copy_file(maps.Write(std::string("Copy") + suffix, bytes), folders.player / "Track" / (std::string("Copy") + suffix));
+    std::filesystem::copy_file(maps.Write(std::string("Copy") + suffix, bytes),
+                               folders.player / "Track" / (std::string("Copy") + suffix));
   // The demo track's settings gone: the race reads Copy's alone.
   std::filesystem::remove(data / "track" / "demo.ini");
 
@@ -149,8 +150,7 @@ TEST_F(Program, AChosenTrackFromThePlayersFolderShowsAtTheStartAndIsRacedOnStart
     const std::string json = Contents(options.stateFile);
     EXPECT_NE(json.find("\"TrackName\": \"Copy\","), std::string::npos) << ms << json;
     EXPECT_NE(json.find("\"ProbeAhead\": 19,"), std::string::npos) << "Copy's maps (byte 9 + 10): " << json;
-    EXPECT_NE(json.find(ms < 100 ? "\"RaceActive\": false," : "\"RaceActive\": true,"), std::string::npos)
-        << ms << json;
+    EXPECT_NE(json.find(ms < 100 ? "\"RaceActive\": false," : "\"RaceActive\": true,"), std::string::npos) << ms << json;
     if (ms > 100) {
       EXPECT_NE(json.find("\"LapCount\": 3,"), std::string::npos) << json;
     }
@@ -289,8 +289,7 @@ TEST_F(Program, ARefusedStateEndsWithTwoBeforeAnythingRunsAndWritesNoState) {
   const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
       {wrongType, "plinor: " + wrongType.string() + ": Speed must be an integer, not a text\n"},
       {missing, "plinor: the state file " + missing.string() + " cannot be read\n"},
-      {data.Root(),
-       "plinor: the state file " + data.Root().string() + " cannot be read (der Name gehört einem Ordner)\n"},
+      {data.Root(), "plinor: the state file " + data.Root().string() + " cannot be read (der Name gehört einem Ordner)\n"},
       {large, "plinor: the state file " + large.string() + " cannot be read (die Datei ist größer als 64 KiB)\n"},
       {"/dev/zero", "plinor: the state file /dev/zero cannot be read (keine gewöhnliche Datei)\n"},
   };
@@ -339,8 +338,7 @@ TEST_F(Program, AStateNamingATrackOutsideTheGamesFoldersIsRefusedAndWritesNothin
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(run(attack), 2);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "plinor: " + attack.string() + ": TrackName must be a track name of " + TrackNameRule() +
-                ", not a text\n");
+            "plinor: " + attack.string() + ": TrackName must be a track name of " + TrackNameRule() + ", not a text\n");
   EXPECT_EQ(Contents(victim), "echo mine\n");
   EXPECT_FALSE(std::filesystem::exists(data.Root() / "out.json"));
   EXPECT_FALSE(std::filesystem::exists(data.Root() / "player"));
@@ -407,7 +405,8 @@ TEST_F(Program, AShotThatCannotBeWrittenIsReportedAndTheStateIsStillLeft) {
 namespace {
 
 TEST(DataSearch, TheFirstFolderWithTheDataWinsAndTheMessageNamesEveryFolderTried) {
-  const std::filesystem::path root = std::filesystem::temp_directory_path() / ("plinor-search-" + std::to_string(::getpid()));
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("plinor-search-" + std::to_string(::getpid()));
   std::filesystem::remove_all(root);
   auto makeData = [&](const std::string& name, bool pictures, bool tracks) {
     const std::filesystem::path folder = root / name;
@@ -478,8 +477,8 @@ TEST_F(Program, ARecordedRunReplaysToTheSameStateAndLeavesTheRaceRecordAlone) {
 
 TEST_F(Program, AReplayNamingAnotherTimerIsRefusedWithItsLineAndAnotherVersionIsWarnedOf) {
   DataFixture data;
-  const std::filesystem::path wrong =
-      data.Write("wrong.txt", "plinor-replay " + std::string(ProgramVersion()) + " window\n50 tick Timer1\n\n60 tick Timer2\n");
+  const std::filesystem::path wrong = data.Write("wrong.txt", "plinor-replay " + std::string(ProgramVersion()) +
+                                                                  " window\n50 tick Timer1\n\n60 tick Timer2\n");
   try {
     LoadReplay(wrong);
     ADD_FAILURE() << "accepted";
@@ -489,9 +488,9 @@ TEST_F(Program, AReplayNamingAnotherTimerIsRefusedWithItsLineAndAnotherVersionIs
   const std::filesystem::path old = data.Write("old.txt", "plinor-replay 0.1.0 window\n50 tick Timer1\n");
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(LoadReplay(old)->entries.size(), 1u);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "plinor: replay file " + old.string() + " was written by version 0.1.0, this is " + ProgramVersion() +
-                ": it may not replay exactly\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "plinor: replay file " + old.string() +
+                                                          " was written by version 0.1.0, this is " + ProgramVersion() +
+                                                          ": it may not replay exactly\n");
 }
 
 TEST_F(Program, ARecordFileThatCannotBeWrittenEndsWithTwoBeforeAnythingRuns) {

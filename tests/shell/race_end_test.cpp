@@ -32,9 +32,9 @@ TEST_F(RaceEnd, TheFinishHoldsItsFrameUnderTheBoxThenTheResultsThenEnterBringsTh
     b.Add(1240, BackendEvent::KeyDown, VK_RETURN);  // ... and repeats while held
     b.Add(1320, BackendEvent::KeyDown, VK_RETURN);
     b.Add(1350, BackendEvent::KeyUp, VK_RETURN);
-    b.Add(1400, BackendEvent::KeyDown, VK_DOWN);    // no key but Enter or Space leaves the results
+    b.Add(1400, BackendEvent::KeyDown, VK_DOWN);  // no key but Enter or Space leaves the results
     b.Add(1420, BackendEvent::KeyUp, VK_DOWN);
-    b.Add(1600, BackendEvent::KeyDown, VK_SPACE);   // leaves them
+    b.Add(1600, BackendEvent::KeyDown, VK_SPACE);  // leaves them
     b.Add(1620, BackendEvent::KeyUp, VK_SPACE);
     b.Add(2000, BackendEvent::KeyDown, VK_RETURN);  // Start again
     b.Add(2060, BackendEvent::KeyUp, VK_RETURN);
@@ -243,22 +243,27 @@ struct HeldCase {
 
 TEST_F(RaceEnd, AKeyHeldAsksAnswersOrEndsTheResultsOnceAndItsRepeatsDoNothing) {
   const HeldCase cases[] = {
-      {"Escape held asks once", false, [](ScriptedBackend& b) { Held(b, 1000, 2500, VK_ESCAPE); },
+      {"Escape held asks once",
+       false,
+       [](ScriptedBackend& b) { Held(b, 1000, 2500, VK_ESCAPE); },
        {{1100, true, true, false}, {1800, true, true, false}, {2490, true, true, false}, {2700, true, true, false}}},
-      {"Escape held goes on once", false,
+      {"Escape held goes on once",
+       false,
        [](ScriptedBackend& b) {
          Key(b, 1000, VK_ESCAPE);
          Held(b, 1500, 2500, VK_ESCAPE);
        },
        {{1400, true, true, false}, {1600, false, true, false}, {2300, false, true, false}, {2700, false, true, false}}},
-      {"Enter held leaves once, and the menu takes the next Enter", false,
+      {"Enter held leaves once, and the menu takes the next Enter",
+       false,
        [](ScriptedBackend& b) {
          Key(b, 1000, VK_ESCAPE);
          Held(b, 1500, 2500, VK_RETURN);
          Key(b, 3000, VK_RETURN);
        },
        {{1600, false, false, false}, {2400, false, false, false}, {2900, false, false, false}, {3200, false, true, false}}},
-      {"Enter held ends the results once, and the menu takes the next Enter", true,
+      {"Enter held ends the results once, and the menu takes the next Enter",
+       true,
        [](ScriptedBackend& b) {
          Key(b, 1200, VK_SPACE);  // closes the GAME OVER box
          Held(b, 1500, 2500, VK_RETURN);
@@ -293,7 +298,10 @@ TEST_F(RaceEnd, AKeyHeldAsksAnswersOrEndsTheResultsOnceAndItsRepeatsDoNothing) {
 }
 
 TEST_F(RaceEnd, EscapeInTheTitleMenuDoesNothing) {
-  TForm1& game = Begin([](ScriptedBackend& b) { Key(b, 500, VK_ESCAPE); Pad(b, 700, PadControl::Back); });
+  TForm1& game = Begin([](ScriptedBackend& b) {
+    Key(b, 500, VK_ESCAPE);
+    Pad(b, 700, PadControl::Back);
+  });
   GameState& s = game.TheGame.state;
   RunTo(100);
   const bool title = s.ShowTitle;

@@ -72,7 +72,8 @@ protected:
   }
 
   // Steps the game in frames of 10 ms up to `last`, calling `at` before each.
-  void RunTo(int64_t last, const std::function<void(int64_t)>& at = [](int64_t) {}) {
+  void RunTo(
+      int64_t last, const std::function<void(int64_t)>& at = [](int64_t) {}) {
     for (; frame <= last; frame += 10) {
       at(frame);
       window->clockMs = frame;

@@ -14,10 +14,10 @@
 #include "file_size_limit.h"
 #include "platform/errors.h"
 #include "platform/whole_file.h"
+#include "race/race_clocks.h"
 #include "race/race_files.h"
 #include "race/race_progress.h"
 #include "race/race_rules.h"
-#include "race/race_clocks.h"
 #include "race/race_start.h"
 #include "race/state_table.h"
 #include "race/vehicle_step.h"
@@ -261,7 +261,8 @@ TEST(StateLoad, RefusesWithAMessageNamingTheCulprit) {
       {R"({"GapText": "abc)", "s.json: line 1, column 13: the text is never closed"},
       {R"({"GapText": "a\q"})", "s.json: line 1, column 15: unknown escape in a text"},
       {R"({"GapText": "\ud83d"})", "s.json: line 1, column 14: a high surrogate without its low one"},
-      {"{\"GapText\": \"a\tb\"}", "s.json: line 1, column 15: a control character in a text must be written as \\u00XX"},
+      {"{\"GapText\": \"a\tb\"}",
+       "s.json: line 1, column 15: a control character in a text must be written as \\u00XX"},
       {"{\n  \"Speed\": 1\n  \"Lap\": 2\n}", "s.json: line 3, column 3: expected ',' or '}'"},
       {R"({"Speed": 1} x)", "s.json: line 1, column 14: unexpected text after the end of the state"},
       {R"({"Speed": tru})", "s.json: line 1, column 11: expected a value"},
@@ -280,7 +281,10 @@ TEST(StateLoad, RefusesWithAMessageNamingTheCulprit) {
       {"{\"Speed\": \xE4}", "s.json: line 1, column 11: expected a value"},
       {"{\"Speed\": 1\xE4}", "s.json: line 1, column 12: expected ',' or '}'"},
       {"\xE4{}", "s.json: line 1, column 1: expected a value"},
-      {"{\"Sp\xE4" "ed\": 1}", "s.json: unknown variable 'Sp\xE4" "ed'"},
+      {"{\"Sp\xE4"
+       "ed\": 1}",
+       "s.json: unknown variable 'Sp\xE4"
+       "ed'"},
       {std::string("{\"Speed\": 1}\0", 13), "s.json: line 1, column 13: unexpected text after the end of the state"},
       {std::string("{\"Speed\": \0}", 12), "s.json: line 1, column 11: expected a value"},
       {std::string("{\"Speed\": 1\0}", 12), "s.json: line 1, column 12: expected ',' or '}'"},
@@ -289,7 +293,8 @@ TEST(StateLoad, RefusesWithAMessageNamingTheCulprit) {
       {R"({"Speed": 1e999})", "s.json: Speed must be an integer, not 1e999"},
       {R"({"Speed": -1e999})", "s.json: Speed must be an integer, not -1e999"},
       {"{\"Angle\": " + std::string(400, '9') + "}", "s.json: Angle must be " + range + ", not " + std::string(400, '9')},
-      {"{\"Angle\": -" + std::string(400, '9') + "}", "s.json: Angle must be " + range + ", not -" + std::string(400, '9')},
+      {"{\"Angle\": -" + std::string(400, '9') + "}",
+       "s.json: Angle must be " + range + ", not -" + std::string(400, '9')},
       {R"({"Sped": 1e999})", "s.json: unknown variable 'Sped'"},
       {R"({"Speed": 1e999, "Lap": })", "s.json: line 1, column 25: expected a value"},
       {R"({"Speed": 1e999-5})", "s.json: line 1, column 16: expected ',' or '}'"},
@@ -311,7 +316,8 @@ TEST(StateLoad, RefusesWithAMessageNamingTheCulprit) {
       {R"({"a\q": 1})", "s.json: line 1, column 4: unknown escape in a text"},
       {"{\"a\x01\": 1}", "s.json: line 1, column 4: a control character in a text must be written as \\u00XX"},
       {R"({"a)", "s.json: line 1, column 2: the text is never closed"},
-      {"{\"missing closing quote\x01\"", "s.json: line 1, column 24: a control character in a text must be written as \\u00XX"},
+      {"{\"missing closing quote\x01\"",
+       "s.json: line 1, column 24: a control character in a text must be written as \\u00XX"},
       {R"({"GapText": "\)", "s.json: line 1, column 14: unknown escape in a text"},
       {R"({"GapText": "\u12G4"})", "s.json: line 1, column 18: expected four hex digits after \\u"},
       {R"({"GapText": "\u12)", "s.json: line 1, column 18: expected four hex digits after \\u"},
@@ -434,8 +440,7 @@ TEST(StateLoad, ValuesTheGameCannotReachAreRefusedNamingTheRange) {
 // the gap's four digits, a clock text; anything else is refused naming the
 // variable and its rule, and nothing is taken.
 TEST(StateLoad, TextsTheGameCannotWriteAreRefusedNamingTheRule) {
-  const std::string track =
-      "s.json: TrackName must be a track name of " + std::string(TrackNameRule()) + ", not a text";
+  const std::string track = "s.json: TrackName must be a track name of " + std::string(TrackNameRule()) + ", not a text";
   const std::string gap = "s.json: GapText must be empty or four digits from 0000 to 5990, not a text";
   const std::string clock =
       " must be empty or a clock text MM.SS.hh of minutes 00 to 99, seconds 00 to 59 and hundredths 00 to 90, "

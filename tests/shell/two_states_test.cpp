@@ -116,8 +116,8 @@ void WritePatchworkMaps(DataFixture& data) {
     colour[size_t(55 + 4 * i)] = char(255 - i);
     colour[size_t(56 + 4 * i)] = char(i * 3);
   }
-  const char surfaces[] = {char(surface::kRoad - 10), char(surface::kBoostPad - 10), char(surface::kRoad - 10),
-                           char(surface::kRefill - 10), char(surface::kRoad - 10), char(surface::kDrain - 10)};
+  const char surfaces[] = {char(surface::kRoad - 10),   char(surface::kBoostPad - 10), char(surface::kRoad - 10),
+                           char(surface::kRefill - 10), char(surface::kRoad - 10),     char(surface::kDrain - 10)};
   for (int y = 0; y < kCells; ++y)
     for (int x = 0; x < kCells; ++x) {
       const size_t at = 1078 + size_t(y) * kCells + size_t(x);

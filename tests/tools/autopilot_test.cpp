@@ -58,7 +58,8 @@ TEST(Autopilot, TheRivalIsTheAutopilotALittleSlower) {
       EXPECT_EQ(rival % 10, 0);
     }
   // Laps the race never reaches go on at the average flying lap.
-  const int32_t lap = int32_t(ClockValueToHundredths(r.Demo().rival[5][0]) - ClockValueToHundredths(r.Demo().rival[4][0]));
+  const int32_t lap =
+      int32_t(ClockValueToHundredths(r.Demo().rival[5][0]) - ClockValueToHundredths(r.Demo().rival[4][0]));
   EXPECT_EQ(ClockValueToHundredths(r.Demo().rival[7][3]) - ClockValueToHundredths(r.Demo().rival[6][3]), lap);
   EXPECT_GT(lap, 1000);
 }

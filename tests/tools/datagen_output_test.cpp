@@ -82,11 +82,11 @@ TEST(DatagenOutputTest, MapsHaveTheFixedEightBitLayout) {
     auto le32 = [&](size_t at) { return uint32_t(b[at]) | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24; };
     EXPECT_EQ(b[0], 'B');
     EXPECT_EQ(b[1], 'M');
-    EXPECT_EQ(le32(10), 1078u) << name;   // pixel data offset
-    EXPECT_EQ(le32(18), 1024u) << name;   // width
-    EXPECT_EQ(le32(22), 1024u) << name;   // height, positive: bottom-up
-    EXPECT_EQ(b[28], 8) << name;          // bits per pixel
-    EXPECT_EQ(le32(30), 0u) << name;      // uncompressed
+    EXPECT_EQ(le32(10), 1078u) << name;  // pixel data offset
+    EXPECT_EQ(le32(18), 1024u) << name;  // width
+    EXPECT_EQ(le32(22), 1024u) << name;  // height, positive: bottom-up
+    EXPECT_EQ(b[28], 8) << name;         // bits per pixel
+    EXPECT_EQ(le32(30), 0u) << name;     // uncompressed
   }
 }
 
@@ -130,7 +130,8 @@ TEST_F(GeneratedFolderTest, SettingsReadWithTheGamesIniServiceAndRivalTimesRise)
   TIniFile ini("track\\demo.ini");
   const std::vector<std::string> allg = {"EnerM", "starX", "starY", "angle", "Lapanz"};
   std::vector<int32_t> v;
-  for (const std::string& key : allg) ASSERT_NO_THROW(v.push_back(StrToInt(ini.ReadString("Allg", key, kMissing)))) << key;
+  for (const std::string& key : allg)
+    ASSERT_NO_THROW(v.push_back(StrToInt(ini.ReadString("Allg", key, kMissing)))) << key;
   EXPECT_GT(v[0], 0);
   EXPECT_GE(v[1], 0);
   EXPECT_LT(v[1], 262144);

@@ -63,7 +63,8 @@ TEST_P(ShippedTrackTest, EveryStripeSpansTheRoadFromWallToWall) {
     for (double side : {-1.0, 1.0}) {
       double d = 0;
       uint8_t c = stripe;
-      for (; d < 60 && (c = CodeAt(t, {p.x - side * std::sin(h) * d, p.y + side * std::cos(h) * d})) == stripe; d += 0.25) {
+      for (; d < 60 && (c = CodeAt(t, {p.x - side * std::sin(h) * d, p.y + side * std::cos(h) * d})) == stripe;
+           d += 0.25) {
       }
       EXPECT_EQ(c, code::kWall) << "stripe " << int(stripe) << " side " << side << " ends at " << d;
       EXPECT_GE(d, t.layout.halfWidth - 1) << "stripe " << int(stripe);
@@ -125,7 +126,7 @@ TEST_P(ShippedTrackTest, StartIsOnTheRoadShortlyBeforeTheFinishLine) {
 TEST_P(ShippedTrackTest, EverySurfaceIsUsedAndNoOtherCode) {
   const BuiltTrack& t = Built(GetParam());
   std::set<uint8_t> used(t.maps.height.begin(), t.maps.height.end());
-  std::set<uint8_t> expected = {code::kDrain, code::kBoost, code::kRefill, code::kLanding, code::kWall,
+  std::set<uint8_t> expected = {code::kDrain, code::kBoost, code::kRefill, code::kLanding,    code::kWall,
                                 code::kRoad,  code::kJump,  kFinish,       code::kLandingAlt, code::kPlain};
   expected.insert(code::kCheckpoints.begin(), code::kCheckpoints.end());
   EXPECT_EQ(used, expected);

@@ -9,9 +9,9 @@
 #include <complex>
 #include <cstdlib>
 
-#include "datagen/track_build.h"
 #include "datagen/sound_effects.h"
 #include "datagen/synth.h"
+#include "datagen/track_build.h"
 #include "datagen_fixture.h"
 #include "platform/loudness.h"
 #include "platform/mixer.h"
@@ -68,11 +68,13 @@ double CrossingsPerSecond(const Wave& w) {
 TEST(SynthTest, OscillatorsRunAtTheirFrequencyAndGlideWithoutJumps) {
   for (Shape shape : {Shape::Sine, Shape::Square, Shape::Triangle, Shape::Saw})
     for (double hz : {110.0, 440.0, 1000.0}) {
-      const Wave w = Tone(shape, [hz](double) { return hz; }, kSoundRate);
+      const Wave w = Tone(
+          shape, [hz](double) { return hz; }, kSoundRate);
       EXPECT_NEAR(CrossingsPerSecond(w), 2 * hz, 3) << int(shape) << " at " << hz;
     }
   // A sweep from 200 to 800 Hz: the second half crosses zero more often than the first.
-  const Wave sweep = Tone(Shape::Sine, [](double t) { return 200 + 600 * t; }, kSoundRate);
+  const Wave sweep = Tone(
+      Shape::Sine, [](double t) { return 200 + 600 * t; }, kSoundRate);
   const Wave first(sweep.begin(), sweep.begin() + kSoundRate / 2), second(sweep.begin() + kSoundRate / 2, sweep.end());
   EXPECT_GT(CrossingsPerSecond(second), 1.5 * CrossingsPerSecond(first));
   double largestStep = 0;
@@ -89,7 +91,8 @@ TEST(SynthTest, ClipsReachTheirPeakExactlyAndNoiseDependsOnlyOnItsSeed) {
 }
 
 TEST(SoundEffectsTest, EverySoundIsTheSameBytesOnEveryRun) {
-  for (size_t i = 0; i < kSfxCount; ++i) EXPECT_EQ(WavBytes(MakeSound(Sfx(i))), WavBytes(MakeSound(Sfx(i)))) << kSfxFiles[i];
+  for (size_t i = 0; i < kSfxCount; ++i)
+    EXPECT_EQ(WavBytes(MakeSound(Sfx(i))), WavBytes(MakeSound(Sfx(i)))) << kSfxFiles[i];
 }
 
 // Each sound at the one loudness, reached without a sample at full scale.
@@ -173,12 +176,10 @@ TEST(SoundEffectsTest, LengthsFitWhatEachSoundAccompanies) {
   };
   const double boost = 21 * kStepMs / 1000.0;
   const Case cases[] = {
-      {Sfx::Engine, 0.5, 0.5},     {Sfx::Refill, 0.5, 0.5},      {Sfx::Drain, 0.5, 0.5},
-      {Sfx::Boost, boost, boost},  {Sfx::MenuMove, 0.02, 0.1},   {Sfx::MenuChoose, 0.05, 0.3},
-      {Sfx::WallSoft, 0.1, 0.5},   {Sfx::WallSolid, 0.1, 0.6},   {Sfx::Push, 0.05, 0.3},
-      {Sfx::TakeOff, 0.1, 0.5},    {Sfx::Landing, 0.1, 0.5},     {Sfx::Splash, 0.3, 1.5},
-      {Sfx::Checkpoint, 0.1, 0.5}, {Sfx::Lap, 0.2, 1.0},         {Sfx::Explosion, 0.8, 2.0},
-      {Sfx::GameOver, 0.8, 2.0},
+      {Sfx::Engine, 0.5, 0.5},     {Sfx::Refill, 0.5, 0.5},      {Sfx::Drain, 0.5, 0.5},     {Sfx::Boost, boost, boost},
+      {Sfx::MenuMove, 0.02, 0.1},  {Sfx::MenuChoose, 0.05, 0.3}, {Sfx::WallSoft, 0.1, 0.5},  {Sfx::WallSolid, 0.1, 0.6},
+      {Sfx::Push, 0.05, 0.3},      {Sfx::TakeOff, 0.1, 0.5},     {Sfx::Landing, 0.1, 0.5},   {Sfx::Splash, 0.3, 1.5},
+      {Sfx::Checkpoint, 0.1, 0.5}, {Sfx::Lap, 0.2, 1.0},         {Sfx::Explosion, 0.8, 2.0}, {Sfx::GameOver, 0.8, 2.0},
   };
   ASSERT_EQ(std::size(cases), kSfxCount);
   for (const Case& c : cases) {

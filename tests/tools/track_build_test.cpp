@@ -25,15 +25,15 @@ using namespace datagen_fixture;
 
 // A plain box: four right-hand corners, the first two straights closing it.
 const std::vector<std::string> kBox = {
-    "name Box",                // 1
-    "straight 400 close",      // 2
-    "right 100 90",            // 3
-    "straight 300 close",      // 4
-    "right 100 90",            // 5
-    "straight 400",            // 6
-    "right 100 90",            // 7
-    "straight 300",            // 8
-    "right 100 90",            // 9
+    "name Box",            // 1
+    "straight 400 close",  // 2
+    "right 100 90",        // 3
+    "straight 300 close",  // 4
+    "right 100 90",        // 5
+    "straight 400",        // 6
+    "right 100 90",        // 7
+    "straight 300",        // 8
+    "right 100 90",        // 9
 };
 
 // The box with some lines replaced (by their numbers) and some added at the end (from line 10).
@@ -59,7 +59,8 @@ TEST(TrackBuild, APlainBoxBuildsTheSameBytesTwice) {
   // Two corners of radius 100 and two straights each way: the lap is about
   // 2 * 400 + 2 * 300 + 2 * pi * 100 cells, and the checkpoints share it evenly.
   EXPECT_NEAR(a.layout.length, 2028.3, 2.0);
-  for (size_t k = 0; k < 7; ++k) EXPECT_NEAR(a.layout.checkpointAlong[k], a.layout.length * double(k + 1) / 8, 0.5) << k;
+  for (size_t k = 0; k < 7; ++k)
+    EXPECT_NEAR(a.layout.checkpointAlong[k], a.layout.length * double(k + 1) / 8, 0.5) << k;
   EXPECT_EQ(a.lapCount, 3);
   // Another seed paints other countryside around the same road.
   const BuiltTrack c = Build(Box({}, {"seed 99"}));
@@ -105,7 +106,11 @@ TEST(TrackBuild, RefusesTracksThatCannotBeRacedNamingTheLine) {
       {"a track larger than the map", Box({{2, "straight 1000 close"}, {6, "straight 1000"}}), 2,
        "larger than the map's 1024 x 1024"},
       {"two pieces that overlap",
-       Box({{3, "right 30 90"}, {4, "straight 2 close"}, {5, "right 30 90"}, {7, "right 30 90"}, {8, "straight 2"},
+       Box({{3, "right 30 90"},
+            {4, "straight 2 close"},
+            {5, "right 30 90"},
+            {7, "right 30 90"},
+            {8, "straight 2"},
             {9, "right 30 90"}}),
        6, "overlaps the piece on line 2"},
       {"a pad on the finish line", Box({}, {"boost 10 24"}), 10, "the boost pad at 10..34 lies on the finish line"},
@@ -124,8 +129,9 @@ TEST(TrackBuild, RefusesTracksThatCannotBeRacedNamingTheLine) {
       {"a jump pad a step crosses", Box({}, {kAwayFromTheJump, "jump 1000 8 100 140"}), 11,
        "the jump pad of 8 cells is shorter than"},
       {"a jump too long to land", Box({}, {kAwayFromTheJump, "jump 1000 20 250 20"}), 11, "the jump cannot be landed"},
-      {"a jump too early after the start", Box({}, {"checkpoints 100 200 700 900 1300 1500 1700", "jump 300 20 100 140"}),
-       11, "the fastest its run-up allows on the first lap"},
+      {"a jump too early after the start",
+       Box({}, {"checkpoints 100 200 700 900 1300 1500 1700", "jump 300 20 100 140"}), 11,
+       "the fastest its run-up allows on the first lap"},
       {"a boost running at the jump", Box({}, {kAwayFromTheJump, "boost 850 24", "jump 1000 20 100 140"}), 12,
        "a boost still runs when the vehicle reaches the jump pad"},
   };
@@ -173,19 +179,19 @@ TEST(TrackBuild, RefusesPadsAndDrainsThatLeaveTheRacingLineNoRoom) {
        "box.track:10: the boost pad is 5 cells wide across the road (-2.5 to 2.5): the racing line keeps 3 cells "
        "inside a boost pad's edges, so a pad must be 6 cells wide at least"},
       {{"drain 1960 40 -20 20"},  // wider than the road
-       "box.track:10: the drain from the road's left edge to 20 leaves the racing line no room: at 1931 " + road + drain +
-           ", so a drain from the left edge may reach to 8 at most"},
+       "box.track:10: the drain from the road's left edge to 20 leaves the racing line no room: at 1931 " + road +
+           drain + ", so a drain from the left edge may reach to 8 at most"},
       {{"drain 550 40 -10 20"},
-       "box.track:10: the drain from -10 to the road's right edge leaves the racing line no room: at 521 " + road + drain +
-           ", so a drain to the right edge must begin at -8 at least"},
+       "box.track:10: the drain from -10 to the road's right edge leaves the racing line no room: at 521 " + road +
+           drain + ", so a drain to the right edge must begin at -8 at least"},
       {{"drain 550 40 -20 0", "boost 610 24 -20 -4"},
        "box.track:11: the boost pad at 610..634 and the drain at 550..590 (line 10) leave the racing line no room "
-       "across the road at 611: it keeps 3 cells inside a boost pad's edges and " + drain +
-           "; move them apart along the lap or across the road"},
+       "across the road at 611: it keeps 3 cells inside a boost pad's edges and " +
+           drain + "; move them apart along the lap or across the road"},
       {{"drain 550 40 -20 -2", "drain 600 40 2 20"},
        "box.track:11: the drain at 600..640 and the drain at 550..590 (line 10) leave the racing line no room across "
-       "the road at 571: it keeps " + drain +
-           "; move them apart along the lap or across the road"},
+       "the road at 571: it keeps " +
+           drain + "; move them apart along the lap or across the road"},
       // At the edge of what is allowed.
       {{"boost 550 24 11 50"}, "built"},
       {{"boost 550 24 -50 -11"}, "built"},

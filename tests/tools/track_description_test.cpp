@@ -14,31 +14,31 @@ namespace {
 // Every statement, with comments, blank lines, tabs and Windows line ends;
 // the last line has no line end at all.
 const char* const kFull =
-    "# Hills: every statement there is\r\n"         // 1
-    "name Hills_2-b   # the name\r\n"               // 2
-    "laps 5#five laps\r\n"                          // 3
-    "heading -90.5\r\n"                             // 4
-    "width 48\r\n"                                  // 5
-    "walls 10\r\n"                                  // 6
-    "stripes 30\r\n"                                // 7
-    "\r\n"                                          // 8
-    "\tstraight 480 close width 60\r\n"             // 9
-    "right 130 90\r\n"                              // 10
-    "left\t120.5  50 width 32\r\n"                  // 11
-    "straight 300 width 56 close\r\n"               // 12
-    "finish 70\r\n"                                 // 13
-    "start 35.5\r\n"                                // 14
-    "checkpoints 100 200 300 400 500 600 700\r\n"   // 15
-    "boost 341 24\r\n"                              // 16
-    "boost 500 30 -20 -4\r\n"                       // 17
-    "jump 1640 20 104 138\r\n"                      // 18
-    "refill 86 250\r\n"                             // 19
-    "refill 900 100 12.5\r\n"                       // 20
-    "drain 2900 45 -24 -6\r\n"                      // 21
-    "theme snow\r\n"                                // 22
-    "seed 4294967295\r\n"                           // 23
-    "sky evening 0\r\n"                             // 24
-    "lakes 0";                                      // 25
+    "# Hills: every statement there is\r\n"        // 1
+    "name Hills_2-b   # the name\r\n"              // 2
+    "laps 5#five laps\r\n"                         // 3
+    "heading -90.5\r\n"                            // 4
+    "width 48\r\n"                                 // 5
+    "walls 10\r\n"                                 // 6
+    "stripes 30\r\n"                               // 7
+    "\r\n"                                         // 8
+    "\tstraight 480 close width 60\r\n"            // 9
+    "right 130 90\r\n"                             // 10
+    "left\t120.5  50 width 32\r\n"                 // 11
+    "straight 300 width 56 close\r\n"              // 12
+    "finish 70\r\n"                                // 13
+    "start 35.5\r\n"                               // 14
+    "checkpoints 100 200 300 400 500 600 700\r\n"  // 15
+    "boost 341 24\r\n"                             // 16
+    "boost 500 30 -20 -4\r\n"                      // 17
+    "jump 1640 20 104 138\r\n"                     // 18
+    "refill 86 250\r\n"                            // 19
+    "refill 900 100 12.5\r\n"                      // 20
+    "drain 2900 45 -24 -6\r\n"                     // 21
+    "theme snow\r\n"                               // 22
+    "seed 4294967295\r\n"                          // 23
+    "sky evening 0\r\n"                            // 24
+    "lakes 0";                                     // 25
 
 TEST(TrackDescription, ReadsEveryStatementIntoItsFieldWithItsLine) {
   const TrackDescription d = ParseTrackDescription(kFull, "hills.track");
@@ -162,8 +162,8 @@ TEST(TrackDescription, WhatIsLeftOutKeepsItsDefault) {
   EXPECT_EQ(d.time, TimeOfDay::Noon);
   EXPECT_EQ(d.clouds, 40);
   EXPECT_EQ(d.lakes, 2);
-  for (const int line : {d.lapsLine, d.headingLine, d.widthLine, d.wallsLine, d.stripesLine, d.finishLine,
-                         d.startLine, d.checkpointsLine, d.themeLine, d.seedLine, d.skyLine, d.lakesLine}) {
+  for (const int line : {d.lapsLine, d.headingLine, d.widthLine, d.wallsLine, d.stripesLine, d.finishLine, d.startLine,
+                         d.checkpointsLine, d.themeLine, d.seedLine, d.skyLine, d.lakesLine}) {
     EXPECT_EQ(line, 0);
   }
   ASSERT_EQ(d.pieces.size(), 2u);
@@ -177,7 +177,7 @@ TEST(TrackDescription, ReadsDecimalNumbersWithSignAndFraction) {
     const char* text;
     double value;
   };
-  const Case cases[] = {{"12", 12},     {"+12", 12},  {"-6", -6},      {"2.5", 2.5},    {"-0.25", -0.25},
+  const Case cases[] = {{"12", 12},      {"+12", 12},  {"-6", -6},     {"2.5", 2.5}, {"-0.25", -0.25},
                         {"007.50", 7.5}, {"360", 360}, {"-360", -360}, {"+0.0", 0.0}};
   for (const Case& c : cases) {
     const std::string text = std::string("name N\nheading ") + c.text + "\nstraight 10\nleft 10 10\n";
@@ -250,8 +250,7 @@ TEST(TrackDescription, RefusesEachKindOfFaultAtItsLine) {
       {"straight 100 width\n", "hills.track:1: a piece's 'width' needs a number"},
       {"straight 100 close close\n", "hills.track:1: 'close' is given twice for this piece"},
       {"straight 100 width 40 width 50\n", "hills.track:1: 'width' is given twice for this piece"},
-      {"straight 100 wide\n",
-       "hills.track:1: 'straight' takes a length, then only 'close' and 'width W', not 'wide'"},
+      {"straight 100 wide\n", "hills.track:1: 'straight' takes a length, then only 'close' and 'width W', not 'wide'"},
       {"straight 100\nleft 50 90 60\n",
        "hills.track:2: 'left' takes a radius and an angle, then only 'width W', not '60'"},
       {"straight 100\nright 50 90 close\n", "hills.track:2: only a straight can be 'close', not 'right'"},
@@ -263,8 +262,7 @@ TEST(TrackDescription, RefusesEachKindOfFaultAtItsLine) {
       // Features.
       {"checkpoints 1 2 3 4 5 6\n", "hills.track:1: 'checkpoints' needs seven numbers, found 6"},
       {"checkpoints 1 2 -5 4 5 6 7\n", "hills.track:1: checkpoint 3 must be a number from 0 to 100000, not '-5'"},
-      {"boost 1 2 3\n",
-       "hills.track:1: 'boost' needs 2 or 4 numbers: from, length [, left and right edge], found 3"},
+      {"boost 1 2 3\n", "hills.track:1: 'boost' needs 2 or 4 numbers: from, length [, left and right edge], found 3"},
       {"boost 10 0\n", "hills.track:1: 'boost' length must be a number above 0 and up to 100000, not '0'"},
       {"boost -1 5\n", "hills.track:1: 'boost' from must be a number from 0 to 100000, not '-1'"},
       {"boost 10 5 12 -12\n", "hills.track:1: 'boost' left edge '12' must be less than its right edge '-12'"},
@@ -380,8 +378,7 @@ TEST(TrackDescription, RefusesEveryNumberBeyondItsRangeAtItsLine) {
       }
     }
     // The top of the range is read.
-    EXPECT_NO_THROW(ParseTrackDescription(with(f.top) + "straight 100\nright 50 180\n", "hills.track"))
-        << with(f.top);
+    EXPECT_NO_THROW(ParseTrackDescription(with(f.top) + "straight 100\nright 50 180\n", "hills.track")) << with(f.top);
   }
 }
 

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -148,9 +148,9 @@ TEST(TrackFiles, TheBuildersRaceKeepsTheGamesBoxesOffTheOutput) {
   const std::vector<std::string>& boxes = box.first.drive.boxes;
   ASSERT_FALSE(boxes.empty());
   for (const std::string& text : boxes) EXPECT_EQ(text, "GAME OVER");
-  EXPECT_EQ(box.first.files, (std::vector<std::string>{"Track\\BoxG.bmp", "Track\\BoxH.bmp", "Track\\Boxz.bmp",
-                                                         "track\\box.ghost", "track\\box.ini", "preview\\box-track.png",
-                                                         "preview\\box-track-small.png"}));
+  EXPECT_EQ(box.first.files,
+            (std::vector<std::string>{"Track\\BoxG.bmp", "Track\\BoxH.bmp", "Track\\Boxz.bmp", "track\\box.ghost",
+                                      "track\\box.ini", "preview\\box-track.png", "preview\\box-track-small.png"}));
 }
 
 TEST(TrackFiles, TheRivalsGhostIsTheAutopilotsRacePoseByPoseInTheGamesOwnFormat) {

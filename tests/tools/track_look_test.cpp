@@ -134,11 +134,17 @@ TEST(TrackLookTest, CloudCoverGoesFromAClearSkyToOvercast) {
 
 TEST(TrackLookTest, TheRoadsMarkingsAndPadsStayApartInEveryLight) {
   // Colours a driver must tell apart on the road.
-  const std::pair<const char*, uint8_t> surfaces[] = {
-      {"asphalt", pal::kAsphalt + 6}, {"line", pal::kLineWhite},      {"kerb", pal::kKerbRed},
-      {"checkpoint blue", pal::kCheckBlue}, {"checkpoint yellow", pal::kCheckYellow},
-      {"finish black", pal::kFinishBlack},  {"boost", pal::kBoost},   {"jump", pal::kJump},
-      {"refill", pal::kRefill},             {"drain", pal::kDrain},   {"landing", pal::kLanding + 2}};
+  const std::pair<const char*, uint8_t> surfaces[] = {{"asphalt", pal::kAsphalt + 6},
+                                                      {"line", pal::kLineWhite},
+                                                      {"kerb", pal::kKerbRed},
+                                                      {"checkpoint blue", pal::kCheckBlue},
+                                                      {"checkpoint yellow", pal::kCheckYellow},
+                                                      {"finish black", pal::kFinishBlack},
+                                                      {"boost", pal::kBoost},
+                                                      {"jump", pal::kJump},
+                                                      {"refill", pal::kRefill},
+                                                      {"drain", pal::kDrain},
+                                                      {"landing", pal::kLanding + 2}};
   for (const TrackLook& look : EveryThemeAndTime()) {
     SCOPED_TRACE(Name(look));
     const auto p = GroundPalette(look);
@@ -165,7 +171,8 @@ TEST(TrackLookTest, TheThemesPaintDifferentCountryAndTheLightTintsIt) {
     const auto noon = GroundPalette({theme, TimeOfDay::Noon, 40, 1, 2});
     const auto evening = GroundPalette({theme, TimeOfDay::Evening, 40, 1, 2});
     const auto morning = GroundPalette({theme, TimeOfDay::Morning, 40, 1, 2});
-    for (uint8_t i : {uint8_t(pal::kGrass + 4), uint8_t(pal::kGrass + 12), uint8_t(pal::kForest + 8), uint8_t(pal::kField + 4)}) {
+    for (uint8_t i :
+         {uint8_t(pal::kGrass + 4), uint8_t(pal::kGrass + 12), uint8_t(pal::kForest + 8), uint8_t(pal::kField + 4)}) {
       // Evening: darker and warmer; morning: cooler.
       EXPECT_LT(Luma(evening[i]), Luma(noon[i])) << int(i);
       EXPECT_GT(PixelRed(evening[i]) - PixelBlue(evening[i]), PixelRed(noon[i]) - PixelBlue(noon[i])) << int(i);
@@ -178,8 +185,8 @@ TEST(TrackLookTest, TheThemesPaintDifferentCountryAndTheLightTintsIt) {
 const Terrain& TerrainOf(const TrackLook& look, bool jump = true) {
   // A map: what it hands out stays where it is while more are made.
   static std::map<std::string, Terrain> made;
-  const std::string key = Name(look) + " seed " + std::to_string(look.seed) + " lakes " +
-                          std::to_string(look.lakes) + (jump ? " jump" : "");
+  const std::string key =
+      Name(look) + " seed " + std::to_string(look.seed) + " lakes " + std::to_string(look.lakes) + (jump ? " jump" : "");
   auto it = made.find(key);
   if (it != made.end()) return it->second;
   TrackLayout L = DemoLayout();

@@ -31,7 +31,9 @@ TEST(Dib256Test, NewInstanceHasSizeButNoBufferUntilASizeChanges) {
 }
 
 TEST(Dib256Test, RowsArePaddedToWholeWords) {
-  struct Case { int32_t width, rowBytes; };
+  struct Case {
+    int32_t width, rowBytes;
+  };
   const Case cases[] = {{1, 4}, {3, 4}, {4, 4}, {5, 8}, {320, 320}, {321, 324}, {65532, 65532}};
   for (const Case& c : cases) {
     TDIB256 dib;
@@ -43,9 +45,11 @@ TEST(Dib256Test, RowsArePaddedToWholeWords) {
 }
 
 TEST(Dib256Test, RowsAreStoredBottomUp) {
-  struct Case { int32_t width, x, y; int32_t offset; };
-  const Case cases[] = {{320, 0, 0, 76480}, {320, 319, 239, 319}, {321, 0, 0, 239 * 324},
-                        {321, 320, 1, 238 * 324 + 320}};
+  struct Case {
+    int32_t width, x, y;
+    int32_t offset;
+  };
+  const Case cases[] = {{320, 0, 0, 76480}, {320, 319, 239, 319}, {321, 0, 0, 239 * 324}, {321, 320, 1, 238 * 324 + 320}};
   for (const Case& c : cases) {
     TDIB256 dib;
     dib.SetWidth(c.width);
@@ -132,8 +136,10 @@ TEST(Dib256Test, DrawConvertsEveryPixelInsideTheTargetAndNothingElse) {
   const Pixel untouched = 0x123456;
   // A stride wider than the target and two rows more below it: margins that must stay.
   const int w = 8, h = 6, stride = 11, rows = h + 2;
-  struct Case { int32_t x, y; };
-  const Case cases[] = {{0, 0}, {2, 1}, {-2, -1}, {5, 4}, {-5, 0}, {8, 0}, {0, -4}, {INT32_MIN, INT32_MAX},
+  struct Case {
+    int32_t x, y;
+  };
+  const Case cases[] = {{0, 0},        {2, 1}, {-2, -1}, {5, 4}, {-5, 0}, {8, 0}, {0, -4}, {INT32_MIN, INT32_MAX},
                         {INT32_MAX, 0}};
   for (const Case& c : cases) {
     std::vector<Pixel> surface(size_t(stride) * rows, untouched);

@@ -26,8 +26,7 @@ inline int32_t MapCellLiteral(int64_t x, int64_t y) {
 
 // Rows top .. bottom of the column, clamped to the screen; each store is the
 // frame buffer's PutPixel written out: rows are kept bottom-up.
-inline void FillColumnLiteral(TDIB256& dib, int32_t column, int32_t top, int32_t bottom,
-                              uint8_t index) {
+inline void FillColumnLiteral(TDIB256& dib, int32_t column, int32_t top, int32_t bottom, uint8_t index) {
   if (top < 0) top = 0;
   if (bottom >= 240) bottom = 239;
   if (bottom < top) return;
@@ -42,8 +41,8 @@ struct Outcome {
 };
 
 // Probes, then the wrap and the reduction, then 320 rays of 512 steps each.
-inline Outcome RenderGroundLiteral(int32_t posX, int32_t posY, int32_t angle, int32_t horizon,
-                                   const TrackMaps& maps, TDIB256& dib) {
+inline Outcome RenderGroundLiteral(int32_t posX, int32_t posY, int32_t angle, int32_t horizon, const TrackMaps& maps,
+                                   TDIB256& dib) {
   Outcome out{};
   const int32_t a = angle & 2047;
   const int32_t b = (a + 512) & 2047;

@@ -71,8 +71,13 @@ private:
 };
 
 TEST_F(GroundTest, EachRowShowsTheFirstStepThatProjectsAboveIt) {
-  struct Span { int from, to, step; };
-  struct Case { int32_t horizon; std::vector<Span> spans; };
+  struct Span {
+    int from, to, step;
+  };
+  struct Case {
+    int32_t horizon;
+    std::vector<Span> spans;
+  };
   const Case cases[] = {
       {-40, {{0, 81, 0}, {82, 82, 501}, {83, 83, 334}, {84, 84, 251}, {223, 239, 7}}},
       {117, {{0, 238, 0}, {239, 239, 501}}},
@@ -88,7 +93,8 @@ TEST_F(GroundTest, EachRowShowsTheFirstStepThatProjectsAboveIt) {
   for (const Case& c : cases) {
     const std::array<int, 240> steps = maps.Steps(c.horizon);
     for (const Span& s : c.spans)
-      for (int y = s.from; y <= s.to; ++y) EXPECT_EQ(steps[size_t(y)], s.step) << "Horizon " << c.horizon << ", row " << y;
+      for (int y = s.from; y <= s.to; ++y)
+        EXPECT_EQ(steps[size_t(y)], s.step) << "Horizon " << c.horizon << ", row " << y;
   }
 }
 
@@ -104,8 +110,13 @@ TEST_F(GroundTest, ProbesSampleTenCellsAheadAndJustToEitherSide) {
   // Every cell its own value along the rows and columns used here.
   TrackMaps maps;
   for (size_t k = 0; k < maps.HeightMap.size(); ++k) maps.HeightMap[k] = uint8_t((k / 1024) * 16 + k % 1024);
-  struct Point { int64_t x, y; };
-  struct Case { int32_t posX, posY, angle; Point ahead, right, left; };
+  struct Point {
+    int64_t x, y;
+  };
+  struct Case {
+    int32_t posX, posY, angle;
+    Point ahead, right, left;
+  };
   const Case cases[] = {
       {1000, 1000, 0, {3560, 1000}, {3560, 1025}, {3560, 974}},
       {1000, 1255, 0, {3560, 1255}, {3560, 1280}, {3560, 1229}},  // right point just over a row edge
@@ -116,7 +127,11 @@ TEST_F(GroundTest, ProbesSampleTenCellsAheadAndJustToEitherSide) {
       {5094, 5000, 512, {5094, 7560}, {5069, 7560}, {5120, 7560}},  // and just over it
       {5145, 5000, 512, {5145, 7560}, {5120, 7560}, {5171, 7560}},  // right point just on it
       {-3, 262150, -2048, {2557, 262150}, {2557, 262175}, {2557, 262124}},
-      {INT32_MAX, INT32_MIN, 1024, {int64_t(INT32_MAX) - 2560, INT32_MIN}, {int64_t(INT32_MAX) - 2560, int64_t(INT32_MIN) - 25},
+      {INT32_MAX,
+       INT32_MIN,
+       1024,
+       {int64_t(INT32_MAX) - 2560, INT32_MIN},
+       {int64_t(INT32_MAX) - 2560, int64_t(INT32_MIN) - 25},
        {int64_t(INT32_MAX) - 2560, int64_t(INT32_MIN) + 26}},
   };
   for (const Case& c : cases) {
@@ -133,7 +148,9 @@ TEST_F(GroundTest, PositionIsWrappedAndHeadingReducedAndTheFrameIsThatOfTheWrapp
   std::mt19937 rng(5);
   for (uint8_t& b : maps.ColorMap) b = uint8_t(rng());
   for (uint8_t& b : maps.HeightMap) b = uint8_t(rng());
-  struct Case { int32_t x, y, angle, wrappedX, wrappedY, reduced; };
+  struct Case {
+    int32_t x, y, angle, wrappedX, wrappedY, reduced;
+  };
   const Case cases[] = {
       {-5, 7, 2051, 262139, 7, 3},
       {262144, 262145, -4, 262144, 1, 2044},
@@ -170,9 +187,11 @@ TEST_F(GroundTest, EmptyMapsGiveGroundOfIndexZeroAndProbesOfTen) {
 }
 
 TEST_F(GroundTest, FillColumnClampsToTheScreen) {
-  struct Case { int32_t top, bottom, first, last; };  // first > last: nothing painted
-  const Case cases[] = {{-5, 3, 0, 3}, {230, 240, 230, 239}, {5, 5, 5, 5}, {10, 9, 1, 0},
-                        {-10, -1, 1, 0}, {240, 300, 1, 0}, {INT32_MIN, INT32_MAX, 0, 239}};
+  struct Case {
+    int32_t top, bottom, first, last;
+  };  // first > last: nothing painted
+  const Case cases[] = {{-5, 3, 0, 3},    {230, 240, 230, 239},          {5, 5, 5, 5}, {10, 9, 1, 0}, {-10, -1, 1, 0},
+                        {240, 300, 1, 0}, {INT32_MIN, INT32_MAX, 0, 239}};
   for (const Case& c : cases) {
     Frame f(0, 0, 0, 0);
     FillColumn(f.dib, 7, c.top, c.bottom, 9);
@@ -212,8 +231,8 @@ TEST_F(GroundTest, MatchesTheLiteralRendererByteForByte) {
     Frame want(x, y, angle, 0x11);
     const reference::Outcome o = reference::RenderGroundLiteral(x, y, angle, horizon, m, want.dib);
     const Frame got = Render(x, y, angle, horizon, m, 0x22);
-    ASSERT_TRUE(got.SameBytes(want)) << "case " << n << ": " << x << "," << y << " heading " << angle
-                                     << " horizon " << horizon;
+    ASSERT_TRUE(got.SameBytes(want)) << "case " << n << ": " << x << "," << y << " heading " << angle << " horizon "
+                                     << horizon;
     ASSERT_EQ(got.posX, o.posX) << "case " << n;
     ASSERT_EQ(got.posY, o.posY) << "case " << n;
     ASSERT_EQ(got.angle, o.angle) << "case " << n;

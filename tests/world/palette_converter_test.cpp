@@ -73,10 +73,10 @@ struct Scene {
 };
 
 const Case kCases[] = {
-    {0, 3, false},  {1, 1, false},   {3, 2, true},     {4, 2, false},   {5, 3, true},    {63, 2, false},
-    {64, 2, true},  {65, 3, false},  {127, 2, true},   {128, 4, false}, {320, 240, true}, {321, 3, true},
-    {700, 2, false},
-    {1, 6, false, true}, {7, 9, false, true}, {65, 8, true, true}, {320, 12, true, true}, {321, 7, false, true},
+    {0, 3, false},       {1, 1, false},         {3, 2, true},          {4, 2, false},       {5, 3, true},
+    {63, 2, false},      {64, 2, true},         {65, 3, false},        {127, 2, true},      {128, 4, false},
+    {320, 240, true},    {321, 3, true},        {700, 2, false},       {1, 6, false, true}, {7, 9, false, true},
+    {65, 8, true, true}, {320, 12, true, true}, {321, 7, false, true},
 };
 
 using Way = std::function<bool(const PaletteConverter&, const PaletteConverter::Rows&)>;
@@ -93,22 +93,25 @@ void ExpectEveryCase(const Way& way, const std::string& name) {
 }
 
 TEST(PaletteConverterTest, ThePortableWayGivesEachPixelTheColourOfItsEntry) {
-  ExpectEveryCase([](const PaletteConverter& p, const PaletteConverter::Rows& r) {
-    p.ConvertPortable(r);
-    return true;
-  }, "portable");
+  ExpectEveryCase(
+      [](const PaletteConverter& p, const PaletteConverter::Rows& r) {
+        p.ConvertPortable(r);
+        return true;
+      },
+      "portable");
 }
 
 TEST(PaletteConverterTest, TheWideWayGivesEachPixelTheColourOfItsEntry) {
-  ExpectEveryCase([](const PaletteConverter& p, const PaletteConverter::Rows& r) { return p.ConvertWide(r); },
-                  "wide");
+  ExpectEveryCase([](const PaletteConverter& p, const PaletteConverter::Rows& r) { return p.ConvertWide(r); }, "wide");
 }
 
 TEST(PaletteConverterTest, TheChosenWayGivesEachPixelTheColourOfItsEntry) {
-  ExpectEveryCase([](const PaletteConverter& p, const PaletteConverter::Rows& r) {
-    p.Convert(r);
-    return true;
-  }, "chosen");
+  ExpectEveryCase(
+      [](const PaletteConverter& p, const PaletteConverter::Rows& r) {
+        p.Convert(r);
+        return true;
+      },
+      "chosen");
 }
 
 TEST(PaletteConverterTest, TheWideWayIsAvailableExactlyWhereItSaysSo) {

@@ -43,9 +43,11 @@ TEST_F(TablesTest, QuarterTurnAndMirrorIdentitiesHoldForEveryEntry) {
 }
 
 TEST_F(TablesTest, TellingRows) {
-  struct Row { int i, cos, sin; };
-  const Row rows[] = {{0, 256, 0},     {1, 255, 0},     {2, 255, 1},     {256, 181, 181},
-                      {341, 128, 221}, {342, 127, 221}, {512, 0, 256},   {1023, -255, 0},
+  struct Row {
+    int i, cos, sin;
+  };
+  const Row rows[] = {{0, 256, 0},     {1, 255, 0},     {2, 255, 1},   {256, 181, 181},
+                      {341, 128, 221}, {342, 127, 221}, {512, 0, 256}, {1023, -255, 0},
                       {1024, -256, 0}, {1536, 0, -256}, {2047, 255, 0}};
   for (const Row& r : rows) {
     EXPECT_EQ(CosTab[r.i], r.cos) << "i=" << r.i;
@@ -79,10 +81,12 @@ TEST_F(TablesTest, ByteCosAndSinTakeTheLowEightBits) {
 }
 
 TEST(WrapCoordTest, EdgeValues) {
-  struct Case { int32_t in, out; };
-  const Case cases[] = {{0, 0},           {-1, 262143},     {262144, 262144}, {262145, 1},
-                        {-262144, 0},     {-262145, 262143}, {524288, 262144}, {524289, 1},
-                        {INT32_MIN, 0},   {INT32_MIN + 1, 1}, {INT32_MAX, 262143}};
+  struct Case {
+    int32_t in, out;
+  };
+  const Case cases[] = {{0, 0},         {-1, 262143},       {262144, 262144},   {262145, 1},
+                        {-262144, 0},   {-262145, 262143},  {524288, 262144},   {524289, 1},
+                        {INT32_MIN, 0}, {INT32_MIN + 1, 1}, {INT32_MAX, 262143}};
   for (const Case& c : cases) {
     EXPECT_EQ(WrapCoord(c.in), c.out) << "in=" << c.in;
     EXPECT_EQ(reference::WrapCoordLiteral(c.in), c.out) << "in=" << c.in;
@@ -100,11 +104,20 @@ TEST(WrapCoordTest, MatchesOneSideAtATimeForRandomValues) {
 }
 
 TEST(MapCellTest, EdgeValues) {
-  struct Case { int32_t x, y, cell; };
-  const Case cases[] = {{262144, 0, 0},       {0, 0, 0},          {-1, 0, 1023},
-                        {0, 256, 1024},       {255, 255, 0},      {0, -1, 1023 * 1024},
-                        {-1, -1, 1048575},    {1792, 1280, 5 * 1024 + 7}, {2047, 1535, 5 * 1024 + 7},
-                        {INT32_MIN, INT32_MIN, 0}, {INT32_MAX, INT32_MAX, 1048575}};
+  struct Case {
+    int32_t x, y, cell;
+  };
+  const Case cases[] = {{262144, 0, 0},
+                        {0, 0, 0},
+                        {-1, 0, 1023},
+                        {0, 256, 1024},
+                        {255, 255, 0},
+                        {0, -1, 1023 * 1024},
+                        {-1, -1, 1048575},
+                        {1792, 1280, 5 * 1024 + 7},
+                        {2047, 1535, 5 * 1024 + 7},
+                        {INT32_MIN, INT32_MIN, 0},
+                        {INT32_MAX, INT32_MAX, 1048575}};
   for (const Case& c : cases) EXPECT_EQ(MapCell(c.x, c.y), c.cell) << c.x << "," << c.y;
 }
 
@@ -127,9 +140,18 @@ TEST(WrapDelta, TakesTheShorterWayAcrossTheWrap) {
     int64_t a, b, delta;
   };
   const Case cases[] = {
-      {0, 0, 0},           {0, 1, 1},           {0, 262143, -1},     {262143, 0, 1},
-      {0, 131071, 131071}, {0, 131072, -131072}, {131072, 0, -131072}, {100, 262144 * 3 + 100, 0},
-      {-5, 5, 10},         {5, -262144 - 5, -10}, {262144, 0, 0},     {2147483647, -2147483648LL, 1},
+      {0, 0, 0},
+      {0, 1, 1},
+      {0, 262143, -1},
+      {262143, 0, 1},
+      {0, 131071, 131071},
+      {0, 131072, -131072},
+      {131072, 0, -131072},
+      {100, 262144 * 3 + 100, 0},
+      {-5, 5, 10},
+      {5, -262144 - 5, -10},
+      {262144, 0, 0},
+      {2147483647, -2147483648LL, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(WrapDelta(c.a, c.b), c.delta) << c.a << " -> " << c.b;
 }

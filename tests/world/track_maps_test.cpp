@@ -66,10 +66,9 @@ struct FailureCase {
 TEST(TrackMapsTest, EachFailureKeepsWhatWasDoneBeforeIt) {
   const FailureCase cases[] = {
       {"no colour map", 0, kFileBytes, "Track\\TestG.bmp: Datei kann nicht geöffnet werden", false, 0, 0},
-      {"colour table cut", 1077, kFileBytes, "Track\\TestG.bmp: Lesefehler, Datei endet vor dem erwarteten Ende",
-       false, 0, 0},
-      {"header only", 40, kFileBytes, "Track\\TestG.bmp: Lesefehler, Datei endet vor dem erwarteten Ende", false, 0,
-       0},
+      {"colour table cut", 1077, kFileBytes, "Track\\TestG.bmp: Lesefehler, Datei endet vor dem erwarteten Ende", false,
+       0, 0},
+      {"header only", 40, kFileBytes, "Track\\TestG.bmp: Lesefehler, Datei endet vor dem erwarteten Ende", false, 0, 0},
       {"colour rows cut", kPixelOffset + 100, kFileBytes,
        "Track\\TestG.bmp: Lesefehler, Datei endet vor dem erwarteten Ende", true, 100, 0},
       {"colour map one byte short", kFileBytes - 1, kFileBytes,
@@ -115,10 +114,12 @@ TEST(TrackMapsTest, OnlyAPlainFileOfAtMost64KiBBeyondItsMapIsRead) {
   } cases[] = {
       {"colour map a FIFO", true, Fifo, "Bitmap ist ungültig (Track\\TestG.bmp: keine gewöhnliche Datei)"},
       {"colour map linked to /dev/zero", true, Zero, "Bitmap ist ungültig (Track\\TestG.bmp: keine gewöhnliche Datei)"},
-      {"colour map too large", true, Larger, "Bitmap ist ungültig (Track\\TestG.bmp: die Datei ist größer als 1088 KiB)"},
+      {"colour map too large", true, Larger,
+       "Bitmap ist ungültig (Track\\TestG.bmp: die Datei ist größer als 1088 KiB)"},
       {"height map a FIFO", false, Fifo, "Bitmap ist ungültig (Track\\TestH.bmp: keine gewöhnliche Datei)"},
       {"height map linked to /dev/zero", false, Zero, "Bitmap ist ungültig (Track\\TestH.bmp: keine gewöhnliche Datei)"},
-      {"height map too large", false, Larger, "Bitmap ist ungültig (Track\\TestH.bmp: die Datei ist größer als 1088 KiB)"},
+      {"height map too large", false, Larger,
+       "Bitmap ist ungültig (Track\\TestH.bmp: die Datei ist größer als 1088 KiB)"},
       {"height map of the largest size", false, Largest, nullptr},
   };
   for (const auto& c : cases) {

@@ -16,7 +16,9 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: plinor_autopilot --data DIR [--track FILE.track] [--speed-cap N] [--step-ms N] [--record FILE]\n");
+  std::fprintf(
+      stderr,
+      "usage: plinor_autopilot --data DIR [--track FILE.track] [--speed-cap N] [--step-ms N] [--record FILE]\n");
   return 2;
 }
 
@@ -41,7 +43,8 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--speed-cap") == 0 && i + 1 < argc && Number(argv[i + 1], 1, 1000, speedCap)) ++i;
     else if (std::strcmp(argv[i], "--record") == 0 && i + 1 < argc) record = argv[++i];
     else if (std::strcmp(argv[i], "--track") == 0 && i + 1 < argc) description = argv[++i];
-    else if (std::strcmp(argv[i], "--step-ms") == 0 && i + 1 < argc && Number(argv[i + 1], 1, 1000, options.stepMs)) ++i;
+    else if (std::strcmp(argv[i], "--step-ms") == 0 && i + 1 < argc && Number(argv[i + 1], 1, 1000, options.stepMs))
+      ++i;
     else return Usage();
   }
   if (data.empty()) return Usage();
@@ -67,10 +70,10 @@ int main(int argc, char** argv) {
   if (!record.empty()) {
     const std::string script = InputScript(
         run, {"The autopilot's keys on " + (description.empty() ? std::string("the demo track") : track.Name()) +
-                  " (plinor_autopilot --speed-cap " + std::to_string(speedCap) +
-                  " --step-ms " + std::to_string(options.stepMs) + ").",
-              "It ended its run at " + std::to_string(run.endMs) + " ms, after step " +
-                  std::to_string(run.steps) + (run.finished ? ", the race finished." : ", the race not finished.")});
+                  " (plinor_autopilot --speed-cap " + std::to_string(speedCap) + " --step-ms " +
+                  std::to_string(options.stepMs) + ").",
+              "It ended its run at " + std::to_string(run.endMs) + " ms, after step " + std::to_string(run.steps) +
+                  (run.finished ? ", the race finished." : ", the race not finished.")});
     std::ofstream out(record, std::ios::binary);
     out << script;
     out.close();
@@ -79,8 +82,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::printf("%d steps at %d ms; wall contacts %d, jumps %d, boosts %d, lowest energy %d\n", run.steps,
-              options.stepMs, run.wallHits, run.jumps, run.boosts, run.minEnergy);
+  std::printf("%d steps at %d ms; wall contacts %d, jumps %d, boosts %d, lowest energy %d\n", run.steps, options.stepMs,
+              run.wallHits, run.jumps, run.boosts, run.minEnergy);
   // Rows 0 .. laps in full, then the finish line that ends the race.
   for (int lap = 0; lap <= run.lapCount + 1 && lap < 8; ++lap) {
     std::printf("lap %d:", lap);
@@ -89,8 +92,8 @@ int main(int argc, char** argv) {
       std::printf(" %s", CheckpointClockText(run.cpTimes[size_t(lap)][size_t(cp)]).c_str());
     }
     if (lap > 0) {
-      const int64_t time = ClockValueToHundredths(run.cpTimes[size_t(lap)][0]) -
-                           ClockValueToHundredths(run.cpTimes[size_t(lap - 1)][0]);
+      const int64_t time =
+          ClockValueToHundredths(run.cpTimes[size_t(lap)][0]) - ClockValueToHundredths(run.cpTimes[size_t(lap - 1)][0]);
       std::printf("   (lap %d took %s)", lap - 1, CheckpointClockText(HundredthsToClockValue(time)).c_str());
     }
     std::printf("\n");

@@ -50,8 +50,7 @@ std::vector<Maker> Makers(const Catalogue& c) {
       {&c.BmpAgain, [] { return ButtonPicture("AGAIN", 120, false); }},
   };
   for (int i = 0; i <= 10; ++i) makers.push_back({&c.BmpBoom[size_t(i)], [i] { return BoomPicture(i); }});
-  for (int i = 0; i <= 9; ++i)
-    makers.push_back({&c.BmpDigit[size_t(i)], [i] { return FigurePicture(char('0' + i)); }});
+  for (int i = 0; i <= 9; ++i) makers.push_back({&c.BmpDigit[size_t(i)], [i] { return FigurePicture(char('0' + i)); }});
   return makers;
 }
 

@@ -13,11 +13,11 @@
 #include "datagen/pictures.h"
 #include "datagen/preview.h"
 #include "datagen/shipped_tracks.h"
+#include "datagen/sound_effects.h"
 #include "datagen/track_checks.h"
 #include "datagen/track_files.h"
-#include "datagen/sound_effects.h"
-#include "platform/errors.h"
 #include "platform/digest.h"
+#include "platform/errors.h"
 #include "platform/image_out.h"
 #include "platform/wav_file.h"
 #include "platform/whole_file.h"
@@ -146,8 +146,8 @@ TrackReport WriteTrack(const BuiltTrack& t, const fs::path& out, const fs::path&
   if (!report.drive.error.empty())
     throw Exception("the autopilot's race on " + t.Name() + " did not start: " + report.drive.error);
   if (report.drive.crashed || !report.drive.finished)
-    throw Exception("the autopilot did not finish the race on " + t.Name() + " (lap " + std::to_string(report.drive.lap) +
-                    (report.drive.crashed ? ", wrecked" : "") + ")");
+    throw Exception("the autopilot did not finish the race on " + t.Name() + " (lap " +
+                    std::to_string(report.drive.lap) + (report.drive.crashed ? ", wrecked" : "") + ")");
   report.rival = RivalTimesFrom(report.drive, kRivalSlackPerMille);
   // The race itself, pose by pose, is the rival's ghost. The build's number is
   // the digest of what it made: the maps, the sky and the ghost's race, so that
@@ -185,19 +185,20 @@ std::string TrackFigures(const TrackReport& r) {
     const Vec2 &a = t.line[i], &b = t.line[(i + 1) % t.line.size()];
     line += std::hypot(b.x - a.x, b.y - a.y);
   }
-  std::snprintf(buf, sizeof buf, "%s: centre line %.0f cells, racing line %.0f cells; the autopilot's race in the game:\n",
-              t.Name().c_str(), t.layout.length, line);
+  std::snprintf(buf, sizeof buf,
+                "%s: centre line %.0f cells, racing line %.0f cells; the autopilot's race in the game:\n",
+                t.Name().c_str(), t.layout.length, line);
   out += buf;
   int previous = 0;
   for (size_t lap = 0; lap < d.lapEndSteps.size(); ++lap) {
     int steps = d.lapEndSteps[lap] - previous;
-    std::snprintf(buf, sizeof buf, "  %s %zu: %d steps = %.2f s at %d ms per step\n", lap == 0 ? "run-up and lap" : "lap", lap, steps,
-                steps * kStepMs / 1000.0, kStepMs);
+    std::snprintf(buf, sizeof buf, "  %s %zu: %d steps = %.2f s at %d ms per step\n",
+                  lap == 0 ? "run-up and lap" : "lap", lap, steps, steps * kStepMs / 1000.0, kStepMs);
     out += buf;
     previous = d.lapEndSteps[lap];
   }
-  std::snprintf(buf, sizeof buf, "  wall contacts %d, jumps %d, boosts %d, lowest energy %d of %d\n", d.wallHits, d.jumps, d.boosts,
-              d.minEnergy, t.energyMax);
+  std::snprintf(buf, sizeof buf, "  wall contacts %d, jumps %d, boosts %d, lowest energy %d of %d\n", d.wallHits,
+                d.jumps, d.boosts, d.minEnergy, t.energyMax);
   out += buf;
   // What the raceability checks assumed: the fastest a lap allows, and the jump.
   const LapSpeeds v = FullThrottle(t.layout);
@@ -205,13 +206,14 @@ std::string TrackFigures(const TrackReport& r) {
                 v.topCells, v.topSpeed, t.layout.wallDepth, t.layout.stripeDepth);
   out += buf;
   if (t.layout.HasJump()) {
-    std::snprintf(buf, sizeof buf, "  jump: first-lap take-off at speed %d comes down %d cells on, the river ends %.0f on\n",
+    std::snprintf(buf, sizeof buf,
+                  "  jump: first-lap take-off at speed %d comes down %d cells on, the river ends %.0f on\n",
                   v.jumpSpeed, JumpCells(v.jumpSpeed), t.layout.gap.to - t.layout.jumpPad.from);
     out += buf;
   }
   const size_t finish = size_t(d.lapCount + 1);
-  std::snprintf(buf, sizeof buf, "  race clock at the finish %s; rival %s\n", CheckpointClockText(d.cpTimes[finish][0]).c_str(),
-              CheckpointClockText(r.rival[finish][0]).c_str());
+  std::snprintf(buf, sizeof buf, "  race clock at the finish %s; rival %s\n",
+                CheckpointClockText(d.cpTimes[finish][0]).c_str(), CheckpointClockText(r.rival[finish][0]).c_str());
   out += buf;
   return out;
 }

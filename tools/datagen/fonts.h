@@ -13,14 +13,14 @@
 
 struct PixelFont {
   int height = 0;
-  int spacing = 1;  // blank columns between glyphs
+  int spacing = 1;                                  // blank columns between glyphs
   std::map<char, std::vector<std::string>> glyphs;  // rows of '#' and '.'
 };
 
-const PixelFont& LabelFont();  // capitals; 6 rows, so a label with outline is 8 rows high
-const PixelFont& FigureFont(); // digits and . : / + - ; 11 rows, 7 columns
-const PixelFont& TitleFont();  // the letters of "Plinor"; 14 rows
-const PixelFont& DialFont();   // digits for the speedometer's scale; 5 rows, 3 columns
+const PixelFont& LabelFont();   // capitals; 6 rows, so a label with outline is 8 rows high
+const PixelFont& FigureFont();  // digits and . : / + - ; 11 rows, 7 columns
+const PixelFont& TitleFont();   // the letters of "Plinor"; 14 rows
+const PixelFont& DialFont();    // digits for the speedometer's scale; 5 rows, 3 columns
 
 // Width in font pixels of the text (before scaling).
 int TextWidth(const PixelFont& font, const std::string& text);

@@ -87,7 +87,7 @@ void Desert(std::array<Pixel, 256>& p) {
 // Winter: snow from white to blue-grey shadow, dark pines, ice.
 void Snow(std::array<Pixel, 256>& p) {
   RampInto(p, pal::kGrass, 16, MakePixel(150, 166, 192), MakePixel(248, 250, 255));
-  RampInto(p, pal::kWater, 16, MakePixel(22, 38, 58), MakePixel(150, 182, 206));  // deep water to ice
+  RampInto(p, pal::kWater, 16, MakePixel(22, 38, 58), MakePixel(150, 182, 206));   // deep water to ice
   RampInto(p, pal::kSand, 8, MakePixel(120, 124, 132), MakePixel(198, 204, 214));  // frosted gravel
   // Four frozen fields: snowy furrows, bare frozen earth, ice, stubble under snow.
   RampInto(p, pal::kField + 0, 8, MakePixel(176, 186, 204), MakePixel(238, 242, 250));
@@ -126,7 +126,7 @@ Pixel HazeColour(const TrackLook& look) {
                                                   : kHazeColour;
   switch (look.time) {
     case TimeOfDay::Noon: return theme;
-    case TimeOfDay::Morning: return Mix(theme, MakePixel(242, 214, 198), 0.5);  // pale peach
+    case TimeOfDay::Morning: return Mix(theme, MakePixel(242, 214, 198), 0.5);   // pale peach
     case TimeOfDay::Evening: return Mix(theme, MakePixel(238, 146, 104), 0.62);  // orange glow
   }
   return theme;

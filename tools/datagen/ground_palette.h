@@ -15,8 +15,8 @@
 namespace pal {
 
 // Colour index ranges (first index of each ramp, dark to light).
-constexpr uint8_t kGrass = 0;       // 16 shades
-constexpr uint8_t kAsphalt = 16;    // 12 shades
+constexpr uint8_t kGrass = 0;     // 16 shades
+constexpr uint8_t kAsphalt = 16;  // 12 shades
 constexpr uint8_t kLineWhite = 28;
 constexpr uint8_t kLineYellow = 29;
 constexpr uint8_t kKerbRed = 30;
@@ -31,31 +31,31 @@ constexpr uint8_t kCheckYellow = 41;
 constexpr uint8_t kCheckWhite = 42;
 constexpr uint8_t kFinishBlack = 48;
 constexpr uint8_t kFinishWhite = 49;
-constexpr uint8_t kBoost = 56;      // base, dark, arrow
+constexpr uint8_t kBoost = 56;  // base, dark, arrow
 constexpr uint8_t kBoostDark = 57;
 constexpr uint8_t kBoostArrow = 58;
-constexpr uint8_t kJump = 64;       // base, dark, arrow, edge
+constexpr uint8_t kJump = 64;  // base, dark, arrow, edge
 constexpr uint8_t kJumpDark = 65;
 constexpr uint8_t kJumpArrow = 66;
 constexpr uint8_t kJumpEdge = 67;
-constexpr uint8_t kLanding = 72;    // 4 shades, then marks
+constexpr uint8_t kLanding = 72;  // 4 shades, then marks
 constexpr uint8_t kLandingMark = 76;
-constexpr uint8_t kRefill = 80;     // base, dark, plus sign, edge line
+constexpr uint8_t kRefill = 80;  // base, dark, plus sign, edge line
 constexpr uint8_t kRefillDark = 81;
 constexpr uint8_t kRefillPlus = 82;
 constexpr uint8_t kRefillLine = 83;
-constexpr uint8_t kDrain = 88;      // base, grate, rim
+constexpr uint8_t kDrain = 88;  // base, grate, rim
 constexpr uint8_t kDrainGrate = 89;
 constexpr uint8_t kDrainRim = 90;
-constexpr uint8_t kWater = 96;      // 16 shades, deep to light
-constexpr uint8_t kSand = 112;      // 8 shades
-constexpr uint8_t kField = 120;     // 4 crops x 8 shades
-constexpr uint8_t kForest = 152;    // 16 shades
-constexpr uint8_t kDirt = 168;      // 8 shades
+constexpr uint8_t kWater = 96;    // 16 shades, deep to light
+constexpr uint8_t kSand = 112;    // 8 shades
+constexpr uint8_t kField = 120;   // 4 crops x 8 shades
+constexpr uint8_t kForest = 152;  // 16 shades
+constexpr uint8_t kDirt = 168;    // 8 shades
 constexpr uint8_t kHaze = 176;
-constexpr uint8_t kVerge = 177;     // 8 shades of mown grass
-constexpr uint8_t kCliff = 185;     // 6 shades of earth for the river banks at the jump
-constexpr uint8_t kRock = 191;      // 8 shades
+constexpr uint8_t kVerge = 177;  // 8 shades of mown grass
+constexpr uint8_t kCliff = 185;  // 6 shades of earth for the river banks at the jump
+constexpr uint8_t kRock = 191;   // 8 shades
 
 }  // namespace pal
 
@@ -72,10 +72,10 @@ constexpr uint8_t kWall = Byte(surface::kWall);
 constexpr uint8_t kRoad = Byte(surface::kRoad);
 constexpr uint8_t kJump = Byte(surface::kJumpPad);
 constexpr uint8_t kFinish = Byte(surface::kFinishLine);
-constexpr std::array<uint8_t, 7> kCheckpoints = {
-    Byte(surface::kCheckpoints[0]), Byte(surface::kCheckpoints[1]), Byte(surface::kCheckpoints[2]),
-    Byte(surface::kCheckpoints[3]), Byte(surface::kCheckpoints[4]), Byte(surface::kCheckpoints[5]),
-    Byte(surface::kCheckpoints[6])};
+constexpr std::array<uint8_t, 7> kCheckpoints = {Byte(surface::kCheckpoints[0]), Byte(surface::kCheckpoints[1]),
+                                                 Byte(surface::kCheckpoints[2]), Byte(surface::kCheckpoints[3]),
+                                                 Byte(surface::kCheckpoints[4]), Byte(surface::kCheckpoints[5]),
+                                                 Byte(surface::kCheckpoints[6])};
 constexpr uint8_t kLandingAlt = Byte(surface::kLandingHigh);
 constexpr uint8_t kPlain = 20;  // plain ground: none of the surface codes
 

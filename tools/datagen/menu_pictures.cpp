@@ -45,7 +45,8 @@ Image NoticePicture() {
   Mask m = WordMask("(C) THE PLINOR DEVELOPERS", 1, false);
   Image img(240, m.h + 4);
   int x0 = (240 - m.w) / 2;
-  PaintMask(img, m, x0, 2, [&](int, int y) { return Mix(MakePixel(255, 255, 255), MakePixel(190, 210, 240), (y - 2) / 7.0); });
+  PaintMask(img, m, x0, 2,
+            [&](int, int y) { return Mix(MakePixel(255, 255, 255), MakePixel(190, 210, 240), (y - 2) / 7.0); });
   Outline(img, kInk);
   return img;
 }

@@ -4,8 +4,8 @@
 #include <cmath>
 
 double Hash01(int32_t x, int32_t y, uint32_t seed) {
-  uint64_t h = uint64_t(uint32_t(x)) * 0x9E3779B1ull ^ uint64_t(uint32_t(y)) * 0x85EBCA77ull ^
-               uint64_t(seed) * 0xC2B2AE3Dull;
+  uint64_t h =
+      uint64_t(uint32_t(x)) * 0x9E3779B1ull ^ uint64_t(uint32_t(y)) * 0x85EBCA77ull ^ uint64_t(seed) * 0xC2B2AE3Dull;
   h ^= h >> 29;
   h *= 0xBF58476D1CE4E5B9ull;
   h ^= h >> 32;

@@ -10,9 +10,9 @@
 #include "datagen/track_description.h"
 
 // Head-up display.
-Image FigurePicture(char glyph);           // 9 x 13: a digit, '.', ':', '/', '+' or '-'
+Image FigurePicture(char glyph);              // 9 x 13: a digit, '.', ':', '/', '+' or '-'
 Image LabelPicture(const std::string& text);  // 8 rows high
-Image TachoPicture();                      // the speedometer, a corner gauge for the top-left corner
+Image TachoPicture();                         // the speedometer, a corner gauge for the top-left corner
 
 // The vehicle seen from behind, its shadow and the explosion frames 0..10.
 Image PlayerPicture();

@@ -13,8 +13,7 @@ uint8_t Clamp8(double v) { return uint8_t(std::clamp(std::lround(v), 0L, 255L));
 
 Pixel Mix(Pixel a, Pixel b, double t) {
   auto ch = [t](uint8_t x, uint8_t y) { return Clamp8(x + (double(y) - double(x)) * t); };
-  return Safe(MakePixel(ch(PixelRed(a), PixelRed(b)), ch(PixelGreen(a), PixelGreen(b)),
-                        ch(PixelBlue(a), PixelBlue(b))));
+  return Safe(MakePixel(ch(PixelRed(a), PixelRed(b)), ch(PixelGreen(a), PixelGreen(b)), ch(PixelBlue(a), PixelBlue(b))));
 }
 
 Pixel Scale(Pixel p, double f) {
@@ -89,4 +88,3 @@ void Outline(Image& img, Pixel colour, bool diagonals) {
       if (touch) img.Ref(x, y) = Safe(colour);
     }
 }
-

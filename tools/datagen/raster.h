@@ -54,7 +54,7 @@ struct Mask {
 
 // Colour arithmetic.
 Pixel Mix(Pixel a, Pixel b, double t);  // t = 0 gives a, 1 gives b
-Pixel Scale(Pixel p, double f);          // brightness times f, clamped
+Pixel Scale(Pixel p, double f);         // brightness times f, clamped
 // Never the key colour: a drawing colour that would equal it is nudged by one step of green.
 Pixel Safe(Pixel p);
 
@@ -69,4 +69,3 @@ void PaintMask(Image& img, const Mask& m, int ox, int oy, const Shader& shade);
 Mask Dilate(const Mask& m);
 // Adds a ring of the colour around every opaque area (pixels that are key and touch opaque ones).
 void Outline(Image& img, Pixel colour, bool diagonals = true);
-

@@ -100,8 +100,8 @@ Pixel NearHill(Theme theme, int x, int y, double slope) {
       return Mix(MakePixel(204, 156, 96), MakePixel(240, 206, 146), std::clamp(0.5 - slope * 0.6, 0.0, 1.0));
     case Theme::Snow:
       // Snowy slopes, shaded on the side away from the light.
-      return Mix(MakePixel(200, 212, 232), MakePixel(238, 242, 250), std::clamp(0.6 - slope * 0.5, 0.0, 1.0) *
-                                                                        (0.8 + 0.2 * Hash01(x, y, 237)));
+      return Mix(MakePixel(200, 212, 232), MakePixel(238, 242, 250),
+                 std::clamp(0.6 - slope * 0.5, 0.0, 1.0) * (0.8 + 0.2 * Hash01(x, y, 237)));
     case Theme::Meadow: break;
   }
   return Mix(MakePixel(92, 124, 110), MakePixel(120, 150, 128), Hash01(x / 2, y, 205) * 0.6);
@@ -150,7 +150,8 @@ Image SkyPicture(const TrackLook& look) {
         band += (1 - band) * spread;
         const double c = std::clamp((cloud - threshold) * 4.5 * band, 0.0, 1.0);
         if (c > 0) {
-          double under = std::clamp((FractalNoise(x, y * 2.4 + 6, 64, 4, Reseed(203, s), kW) - cloud) * 6 + 0.5, 0.0, 1.0);
+          double under =
+              std::clamp((FractalNoise(x, y * 2.4 + 6, 64, 4, Reseed(203, s), kW) - cloud) * 6 + 0.5, 0.0, 1.0);
           under = std::min(1.0, under + 0.5 * grey);
           p = Mix(p, Mix(light.top, light.under, under), c);
         }

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "datagen/track_build.h"
 #include "datagen/synth.h"
+#include "datagen/track_build.h"
 #include "platform/loudness.h"
 #include "present/sound_mix.h"
 
@@ -67,7 +67,8 @@ Wave WallSoft() {
   const int n = SampleCount(0.25);
   Wave thud = Noise(n, 21);
   LowPass(thud, [](double) { return 400.0; });
-  Wave body = Tone(Shape::Sine, [](double t) { return 120 - 160 * t; }, n);
+  Wave body = Tone(
+      Shape::Sine, [](double t) { return 120 - 160 * t; }, n);
   Wave w = Mix(thud, body, 0.8);
   ApplyLevel(w, Strike(0.004, 0.22));
   w = Mix(w, Knock(n, 31), 4.2);
@@ -109,7 +110,8 @@ Wave Boost() {
   const Curve cutoff = [length](double t) { return 250 + 1750 * t / length; };
   LowPass(w, cutoff);
   LowPass(w, cutoff);
-  Wave tone = Tone(Shape::Triangle, [length](double t) { return 200 + 600 * t / length; }, n);
+  Wave tone = Tone(
+      Shape::Triangle, [length](double t) { return 200 + 600 * t / length; }, n);
   w = Mix(w, tone, 0.15);
   ApplyLevel(w, Gate(0.05, 0.06, length));
   return w;
@@ -118,7 +120,8 @@ Wave Boost() {
 // Take-off: a quick upward sweep.
 Wave TakeOff() {
   const int n = SampleCount(0.3);
-  Wave w = Tone(Shape::Square, [](double t) { return 220 * std::pow(3.0, t / 0.3); }, n);
+  Wave w = Tone(
+      Shape::Square, [](double t) { return 220 * std::pow(3.0, t / 0.3); }, n);
   LowPass(w, [](double) { return 2500.0; });
   ApplyLevel(w, Gate(0.01, 0.12, 0.3));
   return w;
@@ -127,7 +130,8 @@ Wave TakeOff() {
 // A safe landing: a short low thump.
 Wave Landing() {
   const int n = SampleCount(0.2);
-  Wave body = Tone(Shape::Sine, [](double t) { return 140 - 300 * t; }, n);
+  Wave body = Tone(
+      Shape::Sine, [](double t) { return 140 - 300 * t; }, n);
   Wave grit = Noise(n, 25);
   LowPass(grit, [](double) { return 800.0; });
   Wave w = Mix(body, grit, 0.5);
@@ -145,7 +149,8 @@ Wave Splash() {
   ApplyLevel(w, Strike(0.01, 0.85));
   for (int b = 0; b < 6; ++b) {
     const int m = SampleCount(0.06);
-    Wave bubble = Tone(Shape::Sine, [b](double t) { return 500 + 90 * b + 4000 * t; }, m);
+    Wave bubble = Tone(
+        Shape::Sine, [b](double t) { return 500 + 90 * b + 4000 * t; }, m);
     ApplyLevel(bubble, Strike(0.005, 0.06));
     Place(w, bubble, 0.12 + 0.1 * b, 0.35);
   }
@@ -158,7 +163,8 @@ Wave Checkpoint() {
   Wave w;
   int at = 0;
   for (double hz : {988.0, 1480.0}) {
-    Wave note = Tone(Shape::Triangle, [hz](double) { return hz; }, SampleCount(0.14));
+    Wave note = Tone(
+        Shape::Triangle, [hz](double) { return hz; }, SampleCount(0.14));
     ApplyLevel(note, Strike(0.004, 0.14));
     Place(w, note, at * 0.08);
     ++at;
@@ -172,7 +178,8 @@ Wave Lap() {
   const double notes[] = {523.0, 659.0, 784.0};
   for (int k = 0; k < 3; ++k) {
     const double hz = notes[k];
-    Wave note = Tone(Shape::Square, [hz](double) { return hz; }, SampleCount(0.22));
+    Wave note = Tone(
+        Shape::Square, [hz](double) { return hz; }, SampleCount(0.22));
     LowPass(note, [](double) { return 3000.0; });
     ApplyLevel(note, Strike(0.005, 0.22));
     Place(w, note, 0.1 * k);
@@ -185,7 +192,8 @@ Wave Explosion() {
   const int n = SampleCount(1.6);
   Wave w = Noise(n, 27);
   LowPass(w, [](double t) { return 4000 * std::exp(-4 * t) + 120; });
-  Wave rumble = Tone(Shape::Sine, [](double t) { return 60 - 20 * t; }, n);
+  Wave rumble = Tone(
+      Shape::Sine, [](double t) { return 60 - 20 * t; }, n);
   w = Mix(w, rumble, 0.5);
   ApplyLevel(w, Strike(0.005, 1.5));
   Drive(w, 4);
@@ -200,7 +208,8 @@ Wave GameOver() {
   double at = 0;
   for (int k = 0; k < 3; ++k) {
     const double hz = notes[k], length = lengths[k];
-    Wave note = Tone(Shape::Saw, [hz](double t) { return hz * (1 - 0.01 * std::sin(30 * t)); }, SampleCount(length));
+    Wave note = Tone(
+        Shape::Saw, [hz](double t) { return hz * (1 - 0.01 * std::sin(30 * t)); }, SampleCount(length));
     LowPass(note, [](double) { return 1800.0; });
     ApplyLevel(note, Gate(0.01, 0.08, length));
     Place(w, note, at);
@@ -212,7 +221,8 @@ Wave GameOver() {
 // The menu highlight moving: a short blip.
 Wave MenuMove() {
   const int n = SampleCount(0.05);
-  Wave w = Tone(Shape::Square, [](double) { return 660.0; }, n);
+  Wave w = Tone(
+      Shape::Square, [](double) { return 660.0; }, n);
   LowPass(w, [](double) { return 3000.0; });
   ApplyLevel(w, Gate(0.003, 0.02, 0.05));
   return w;
@@ -223,7 +233,8 @@ Wave MenuChoose() {
   Wave w;
   for (int k = 0; k < 2; ++k) {
     const double hz = k == 0 ? 660.0 : 990.0;
-    Wave note = Tone(Shape::Square, [hz](double) { return hz; }, SampleCount(0.08));
+    Wave note = Tone(
+        Shape::Square, [hz](double) { return hz; }, SampleCount(0.08));
     LowPass(note, [](double) { return 3000.0; });
     ApplyLevel(note, Gate(0.003, 0.03, 0.08));
     Place(w, note, 0.07 * k);

@@ -148,7 +148,8 @@ class CoarseNoise {
 public:
   CoarseNoise(double cell, int octaves, uint32_t seed) : v_(size_t(kN) * kN) {
     for (int j = 0; j < kN; ++j)
-      for (int i = 0; i < kN; ++i) v_[size_t(j) * kN + size_t(i)] = FractalNoise(i * kStep, j * kStep, cell, octaves, seed, kMapSize);
+      for (int i = 0; i < kN; ++i)
+        v_[size_t(j) * kN + size_t(i)] = FractalNoise(i * kStep, j * kStep, cell, octaves, seed, kMapSize);
   }
   double At(int col, int row) const {
     const int i = col / kStep, j = row / kStep;
@@ -164,9 +165,7 @@ private:
   std::vector<double> v_;
 };
 
-uint8_t Shade(uint8_t first, int count, double v) {
-  return uint8_t(first + std::clamp(int(v * count), 0, count - 1));
-}
+uint8_t Shade(uint8_t first, int count, double v) { return uint8_t(first + std::clamp(int(v * count), 0, count - 1)); }
 
 // Trees, bushes or palms: round crowns on a jittered grid of 8 cells (which
 // divides the map side, so they join across its edges), `density` of the
@@ -183,7 +182,12 @@ double Crown(int col, int row, double rmin, double rspan, double density, uint32
       double cy = (gy + j) * cell + 1 + Hash01(gx + i, gy + j, Reseed(32, seed)) * (cell - 2);
       double r = rmin + Hash01(gx + i, gy + j, Reseed(33, seed)) * rspan;
       double d = std::hypot(col + 0.5 - cx, row + 0.5 - cy) / r;
-      if (d < best) { best = d; bx = col + 0.5 - cx; by = row + 0.5 - cy; br = r; }
+      if (d < best) {
+        best = d;
+        bx = col + 0.5 - cx;
+        by = row + 0.5 - cy;
+        br = r;
+      }
     }
   if (best > 1) return -1;
   return std::clamp(0.55 - 0.35 * (bx + by) / (2 * br) + 0.15 * Hash01(col, row, Reseed(35, seed)), 0.0, 1.0);
@@ -206,7 +210,8 @@ uint8_t FieldColour(int col, int row, uint32_t seed) {
   int kind = int(Hash01(gx, gy, Reseed(42, seed)) * 5);
   bool across = Hash01(gx, gy, Reseed(43, seed)) < 0.5;
   int stripe = (across ? ly : lx) / 3 % 2;
-  double n = 0.25 + 0.35 * ValueNoise(col, row, 16, Reseed(44, seed), kMapSize) + 0.15 * Hash01(col, row, Reseed(45, seed));
+  double n =
+      0.25 + 0.35 * ValueNoise(col, row, 16, Reseed(44, seed), kMapSize) + 0.15 * Hash01(col, row, Reseed(45, seed));
   if (kind == 4) return Shade(pal::kGrass, 16, 0.45 + 0.3 * n);
   return Shade(uint8_t(pal::kField + kind * 8), 8, n + (stripe ? 0.3 : 0.0));
 }
@@ -244,8 +249,13 @@ struct Country {
   CoarseNoise woods, farm, meadow, rock, warp;
 
   explicit Country(const TrackLook& look)
-      : seed(look.seed), theme(look.theme), woods(128, 3, Reseed(64, seed)), farm(256, 2, Reseed(65, seed)),
-        meadow(64, 3, Reseed(66, seed)), rock(96, 3, Reseed(68, seed)), warp(128, 2, Reseed(69, seed)) {}
+      : seed(look.seed),
+        theme(look.theme),
+        woods(128, 3, Reseed(64, seed)),
+        farm(256, 2, Reseed(65, seed)),
+        meadow(64, 3, Reseed(66, seed)),
+        rock(96, 3, Reseed(68, seed)),
+        warp(128, 2, Reseed(69, seed)) {}
 
   uint8_t At(int col, int row, double fromWater) const {
     switch (theme) {
@@ -273,10 +283,11 @@ struct Country {
     if (bush >= 0) return Shade(pal::kForest, 16, 0.1 + 0.5 * bush);
     if (broad > 0.62) {
       const double crack = ValueNoise(col, row, 10, Reseed(57, seed), kMapSize);
-      return Shade(pal::kField + 16, 8, std::abs(crack - 0.5) < 0.025 ? 0.05 : 0.45 + 0.4 * Hash01(col, row, Reseed(58, seed)));
+      return Shade(pal::kField + 16, 8,
+                   std::abs(crack - 0.5) < 0.025 ? 0.05 : 0.45 + 0.4 * Hash01(col, row, Reseed(58, seed)));
     }
     if (broad < 0.3) return Shade(pal::kField + 24, 8, 0.4 + 0.5 * Hash01(col, row, Reseed(59, seed)));  // salt flat
-    if (Hash01(col, row, Reseed(53, seed)) < 0.004) return Shade(pal::kRock, 8, 0.5);  // pebbles
+    if (Hash01(col, row, Reseed(53, seed)) < 0.004) return Shade(pal::kRock, 8, 0.5);                    // pebbles
     return Shade(pal::kGrass, 16, 0.25 + 0.5 * broad + 0.2 * ValueNoise(col, row, 4, Reseed(51, seed), kMapSize));
   }
 

@@ -39,8 +39,14 @@ TrackFileNames FileNamesOf(const std::string& name) {
   // the game finds it under any letter case.
   std::string lower = name;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return {"Track\\" + name + "G.bmp", "Track\\" + name + "H.bmp", SkyFileName(name), SettingsFileName(lower),
-          GhostFileName(lower), "preview\\" + lower + "-track.png", "preview\\" + lower + "-track-small.png", lower};
+  return {"Track\\" + name + "G.bmp",
+          "Track\\" + name + "H.bmp",
+          SkyFileName(name),
+          SettingsFileName(lower),
+          GhostFileName(lower),
+          "preview\\" + lower + "-track.png",
+          "preview\\" + lower + "-track-small.png",
+          lower};
 }
 
 std::vector<std::string> PlacingOrder(const TrackFileNames& names, bool previews) {

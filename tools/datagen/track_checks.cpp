@@ -34,8 +34,9 @@ void CheckArcs(const TrackDescription& d) {
     if (p.kind == PieceSpec::Kind::Straight) continue;
     const double hw = (p.width > 0 ? p.width : d.width) / 2;
     if (p.radius < hw + 4)
-      Refuse(d, p.line, "the arc's radius " + Cells(p.radius) + " is too tight for its road: it must be at least " +
-                            Cells(hw + 4) + " (half the road's width and 4)");
+      Refuse(d, p.line,
+             "the arc's radius " + Cells(p.radius) + " is too tight for its road: it must be at least " +
+                 Cells(hw + 4) + " (half the road's width and 4)");
   }
 }
 
@@ -92,8 +93,9 @@ void CheckOverlaps(const TrackDescription& d, const TrackLayout& L) {
     if (nearest == n) continue;
     const int a = L.sampleLine[i], b = L.sampleLine[found];
     Refuse(d, std::max(a, b),
-           "this piece overlaps the piece on line " + std::to_string(std::min(a, b)) + ": their centre lines come within " +
-               Cells(dist) + " cells, and the road with its walls needs " + Cells(need));
+           "this piece overlaps the piece on line " + std::to_string(std::min(a, b)) +
+               ": their centre lines come within " + Cells(dist) + " cells, and the road with its walls needs " +
+               Cells(need));
   }
 }
 
@@ -120,9 +122,11 @@ std::string SpanText(const Span& s) { return Cells(s.from) + ".." + Cells(s.to);
 void CheckPlaces(const TrackDescription& d, const TrackLayout& L) {
   const Span finish{0, L.stripeDepth};
   auto onLap = [&](const std::string& what, const Span& s, int line) {
-    if (Meet(s, finish)) Refuse(d, line, what + " at " + SpanText(s) + " lies on the finish line (0.." + Cells(finish.to) + ")");
+    if (Meet(s, finish))
+      Refuse(d, line, what + " at " + SpanText(s) + " lies on the finish line (0.." + Cells(finish.to) + ")");
     if (s.to > L.length)
-      Refuse(d, line, what + " at " + SpanText(s) + " runs past the end of the lap, which is " + Cells(L.length) + " cells long");
+      Refuse(d, line,
+             what + " at " + SpanText(s) + " runs past the end of the lap, which is " + Cells(L.length) + " cells long");
   };
   std::vector<Feature> features = Features(d, L);
   for (const Feature& f : features) onLap(f.what, f.along, f.line);
@@ -141,22 +145,28 @@ void CheckPlaces(const TrackDescription& d, const TrackLayout& L) {
     const Span stripe{L.checkpointAlong[k], L.checkpointAlong[k] + L.stripeDepth};
     const std::string name = "checkpoint " + std::to_string(k + 1) + " at " + Cells(stripe.from);
     if (stripe.from < previous)
-      Refuse(d, line, name + " is out of order: it must lie after " +
-                          (k == 0 ? std::string("the finish line's stripe (0..") + Cells(finish.to) + ")"
-                                  : "checkpoint " + std::to_string(k) + "'s stripe, which ends at " + Cells(previous)));
-    if (stripe.to > L.length) Refuse(d, line, name + " runs past the end of the lap, which is " + Cells(L.length) + " cells long");
+      Refuse(d, line,
+             name + " is out of order: it must lie after " +
+                 (k == 0 ? std::string("the finish line's stripe (0..") + Cells(finish.to) + ")"
+                         : "checkpoint " + std::to_string(k) + "'s stripe, which ends at " + Cells(previous)));
+    if (stripe.to > L.length)
+      Refuse(d, line, name + " runs past the end of the lap, which is " + Cells(L.length) + " cells long");
     for (const Feature& f : features)
       if (Meet(stripe, f.along))
-        Refuse(d, line, name + " lies on " + f.what + " at " + SpanText(f.along) + " (line " + std::to_string(f.line) + ")");
+        Refuse(d, line,
+               name + " lies on " + f.what + " at " + SpanText(f.along) + " (line " + std::to_string(f.line) + ")");
     previous = stripe.to;
   }
 
   // The start: before the finish line and after the last checkpoint.
   const int startLine = d.startLine ? d.startLine : d.lastLine;
-  if (d.start <= 0) Refuse(d, startLine, "the start lies behind the finish line: it must lie before it, more than 0 cells");
+  if (d.start <= 0)
+    Refuse(d, startLine, "the start lies behind the finish line: it must lie before it, more than 0 cells");
   if (L.startAlong - 8 < previous)
-    Refuse(d, startLine, "the start, " + Cells(d.start) + " cells before the finish line, lies before checkpoint 7's stripe (ending at " +
-                             Cells(previous) + "): it must lie between the last checkpoint and the finish line");
+    Refuse(d, startLine,
+           "the start, " + Cells(d.start) +
+               " cells before the finish line, lies before checkpoint 7's stripe (ending at " + Cells(previous) +
+               "): it must lie between the last checkpoint and the finish line");
 }
 
 // A width across the road as a message gives it: to a tenth of a cell where that shows.
@@ -193,13 +203,12 @@ void CheckLineRoom(const TrackDescription& d, const TrackLayout& L) {
                              " cells inside it";
     const std::string pad = Figure(kLinePadMargin) + " cells inside a boost pad's edges";
     const std::string drain = Figure(kLineDrainMargin) + " cells off a drain at the road's edge (from " +
-                              Figure(kLineDrainReach) + " cells before it to " + Figure(kLineDrainReach) +
-                              " after it)";
+                              Figure(kLineDrainReach) + " cells before it to " + Figure(kLineDrainReach) + " after it)";
     if (room.loBy == By::Pad && room.hiBy == By::Pad && room.loIndex == room.hiIndex) {
       const Patch& p = L.boostPads[room.loIndex];
       Refuse(d, d.boosts[room.loIndex].line,
-             "the boost pad is " + Figure(p.right - p.left) + " cells wide across the road (" + Figure(p.left) + " to " +
-                 Figure(p.right) + "): the racing line keeps " + pad + ", so a pad must be " +
+             "the boost pad is " + Figure(p.right - p.left) + " cells wide across the road (" + Figure(p.left) +
+                 " to " + Figure(p.right) + "): the racing line keeps " + pad + ", so a pad must be " +
                  Figure(2 * kLinePadMargin) + " cells wide at least");
     }
     if (room.loBy == By::Pad && room.hiBy == By::Road)
@@ -209,21 +218,21 @@ void CheckLineRoom(const TrackDescription& d, const TrackLayout& L) {
                  " at most");
     if (room.loBy == By::Road && room.hiBy == By::Pad)
       Refuse(d, d.boosts[room.hiIndex].line,
-             "the boost pad's right edge " + Figure(L.boostPads[room.hiIndex].right) + " lies beside the road: " + road +
-                 " and " + pad + ", so a pad's right edge must be " +
+             "the boost pad's right edge " + Figure(L.boostPads[room.hiIndex].right) +
+                 " lies beside the road: " + road + " and " + pad + ", so a pad's right edge must be " +
                  Figure(-(hw - kLineRoadMargin - kLinePadMargin)) + " at least");
     if (room.loBy == By::Drain && room.hiBy == By::Road)
       Refuse(d, d.drains[room.loIndex].line,
              "the drain from the road's left edge to " + Figure(L.drains[room.loIndex].right) +
                  " leaves the racing line no room: " + road + " and " + drain +
-                 ", so a drain from the left edge may reach to " +
-                 Figure(hw - kLineRoadMargin - kLineDrainMargin) + " at most");
+                 ", so a drain from the left edge may reach to " + Figure(hw - kLineRoadMargin - kLineDrainMargin) +
+                 " at most");
     if (room.loBy == By::Road && room.hiBy == By::Drain)
       Refuse(d, d.drains[room.hiIndex].line,
              "the drain from " + Figure(L.drains[room.hiIndex].left) +
                  " to the road's right edge leaves the racing line no room: " + road + " and " + drain +
-                 ", so a drain to the right edge must begin at " +
-                 Figure(-(hw - kLineRoadMargin - kLineDrainMargin)) + " at least");
+                 ", so a drain to the right edge must begin at " + Figure(-(hw - kLineRoadMargin - kLineDrainMargin)) +
+                 " at least");
     // Two of them between them: a drain and a pad, or a drain on either side.
     Holder a = HolderOf(d, L, room.loBy, room.loIndex), b = HolderOf(d, L, room.hiBy, room.hiIndex);
     if (a.line < b.line) std::swap(a, b);
@@ -238,8 +247,8 @@ void CheckLineRoom(const TrackDescription& d, const TrackLayout& L) {
 // The vehicle's fastest going: what the checks of thickness and the jump use.
 void CheckSpeeds(const TrackDescription& d, const TrackLayout& L) {
   const LapSpeeds v = FullThrottle(L);
-  const std::string step = "a step at top speed (speed " + std::to_string(v.topSpeed) + ") covers " +
-                           std::to_string(v.topCells) + " cells";
+  const std::string step =
+      "a step at top speed (speed " + std::to_string(v.topSpeed) + ") covers " + std::to_string(v.topCells) + " cells";
   if (L.wallDepth < v.topCells)
     Refuse(d, d.wallsLine ? d.wallsLine : d.lastLine, "walls of " + Cells(L.wallDepth) + " cells are too thin: " + step);
   if (L.stripeDepth < v.topCells)
@@ -250,13 +259,15 @@ void CheckSpeeds(const TrackDescription& d, const TrackLayout& L) {
   if (L.jumpPad.to - L.jumpPad.from < v.topCells)
     Refuse(d, line, "the jump pad of " + Cells(L.jumpPad.to - L.jumpPad.from) + " cells is shorter than " + step);
   if (v.boostAtJump)
-    Refuse(d, line, "a boost still runs when the vehicle reaches the jump pad, so it cannot take off: a boost lasts " +
-                        std::to_string(kBoostSteps) + " steps; move the boost pads before it farther away");
+    Refuse(d, line,
+           "a boost still runs when the vehicle reaches the jump pad, so it cannot take off: a boost lasts " +
+               std::to_string(kBoostSteps) + " steps; move the boost pads before it farther away");
   const double lands = L.jumpPad.from + JumpCells(v.jumpSpeed);
   if (lands < L.gap.to)
-    Refuse(d, line, "the jump cannot be landed: at speed " + std::to_string(v.jumpSpeed) +
-                        ", the fastest its run-up allows on the first lap, the vehicle comes down at " + Cells(lands) +
-                        ", short of the landing ground at " + Cells(L.gap.to));
+    Refuse(d, line,
+           "the jump cannot be landed: at speed " + std::to_string(v.jumpSpeed) +
+               ", the fastest its run-up allows on the first lap, the vehicle comes down at " + Cells(lands) +
+               ", short of the landing ground at " + Cells(L.gap.to));
 }
 
 }  // namespace

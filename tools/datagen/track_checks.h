@@ -16,11 +16,11 @@ struct GroundMaps;
 // driver who stays on the road can be faster, so what is safe at these speeds
 // is safe for everyone.
 struct LapSpeeds {
-  int32_t topSpeed = 0;        // the highest speed anywhere
-  int32_t topCells = 0;        // the longest step, in cells
-  int32_t jumpSpeed = -1;      // the lowest, lap by lap, of the speeds on reaching the jump
-                               // pad: the first lap's run-up starts standing (-1: no jump)
-  bool boostAtJump = false;    // a boost still ran on reaching the jump pad
+  int32_t topSpeed = 0;      // the highest speed anywhere
+  int32_t topCells = 0;      // the longest step, in cells
+  int32_t jumpSpeed = -1;    // the lowest, lap by lap, of the speeds on reaching the jump
+                             // pad: the first lap's run-up starts standing (-1: no jump)
+  bool boostAtJump = false;  // a boost still ran on reaching the jump pad
 };
 LapSpeeds FullThrottle(const TrackLayout& layout);
 

@@ -233,8 +233,8 @@ private:
   }
 
   // The statements that are not one number each, as Statement tells them apart.
-  static constexpr std::string_view kStatements[] = {"straight", "left", "right", "boost", "drain", "refill",
-                                                     "jump",     "checkpoints", "name", "theme", "sky"};
+  static constexpr std::string_view kStatements[] = {"straight", "left",        "right", "boost", "drain", "refill",
+                                                     "jump",     "checkpoints", "name",  "theme", "sky"};
 
   void Statement() {
     const std::string_view k = keyword_;
@@ -322,8 +322,8 @@ private:
         p.width = Number(args_[++i], "a piece's width", kRoadWidth);
         widthGiven = true;
       } else {
-        const std::string takes = straight ? "a length, then only 'close' and 'width W'"
-                                           : "a radius and an angle, then only 'width W'";
+        const std::string takes =
+            straight ? "a length, then only 'close' and 'width W'" : "a radius and an angle, then only 'width W'";
         Fail(what + " takes " + takes + ", not " + Quoted(option));
       }
     }

@@ -178,8 +178,7 @@ void RemoveLeftStaging(const fs::path& out) {
     const std::string suffix = Lower(name.substr(at + mark.size()));
     std::vector<fs::path> left;
     std::error_code ec;
-    for (fs::directory_iterator it(OutputPath(out, name.substr(0, slash)), ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (fs::directory_iterator it(OutputPath(out, name.substr(0, slash)), ec), end; !ec && it != end; it.increment(ec)) {
       const std::string file = Lower(it->path().filename().string());
       if (file.compare(0, prefix.size(), prefix) != 0) continue;
       const long pid = StagingProcess(std::string_view(file).substr(prefix.size()), suffix);

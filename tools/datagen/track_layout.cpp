@@ -17,9 +17,9 @@ constexpr double kPi = 3.14159265358979323846;
 // One piece of the centre line: a straight (turn 0) or an arc of the given
 // radius turning by `turnDeg` degrees (positive = right, clockwise on the map).
 struct Piece {
-  double length;   // straights: cells; arcs: radius
+  double length;  // straights: cells; arcs: radius
   double turnDeg;
-  int line;        // where the description gives it
+  int line;  // where the description gives it
   bool IsArc() const { return turnDeg != 0; }
   double Along() const { return IsArc() ? length * std::abs(turnDeg) * kPi / 180 : length; }
 };
@@ -100,8 +100,10 @@ std::pair<size_t, size_t> ClosingStraights(const TrackDescription& d, const std:
   if (marked.size() == 2) {
     const size_t a = marked[0], b = marked[1];
     if (std::abs(Cross(DirectionOf(pieces, a, h0), DirectionOf(pieces, b, h0))) < 0.05)
-      throw TrackError(TrackMessage(d, d.pieces[b].line, "the loop cannot close: this straight runs parallel to the other closing straight (line " +
-                                                             std::to_string(d.pieces[a].line) + ")"));
+      throw TrackError(
+          TrackMessage(d, d.pieces[b].line,
+                       "the loop cannot close: this straight runs parallel to the other closing straight (line " +
+                           std::to_string(d.pieces[a].line) + ")"));
     return {a, b};
   }
   // The straights and their directions, each found once: the pairs are many.
@@ -128,7 +130,8 @@ std::pair<size_t, size_t> ClosingStraights(const TrackDescription& d, const std:
   if (best < 0.34)
     throw TrackError(TrackMessage(d, pieces.front().line,
                                   "the loop cannot close: it needs two straights that cross at 20 degrees or more "
-                                  "(its pieces end " + Figure(gap) + " cells from where they begin)"));
+                                  "(its pieces end " +
+                                      Figure(gap) + " cells from where they begin)"));
   return pick;
 }
 
@@ -146,7 +149,8 @@ void CloseLoop(const TrackDescription& d, std::vector<Piece>& pieces, double h0)
   for (const Piece& p : pieces) turn += p.turnDeg;
   if (std::abs(std::abs(turn) - 360) > 1e-6) {
     std::ostringstream o;
-    o << "the loop cannot close: its pieces turn by " << turn << " degrees in all, a loop turns by 360 (right) or -360 (left)";
+    o << "the loop cannot close: its pieces turn by " << turn
+      << " degrees in all, a loop turns by 360 (right) or -360 (left)";
     throw TrackError(TrackMessage(d, pieces.front().line, o.str()));
   }
   const Vec2 end = Walk(pieces, {0, 0}, h0, nullptr);
@@ -160,8 +164,9 @@ void CloseLoop(const TrackDescription& d, std::vector<Piece>& pieces, double h0)
   pieces[ib].length += b;
   for (size_t i : {ia, ib})
     if (pieces[i].length < 1)
-      throw TrackError(TrackMessage(d, pieces[i].line, "the loop cannot close: this straight would have to be " +
-                                                           Cells(pieces[i].length) + " cells long"));
+      throw TrackError(TrackMessage(d, pieces[i].line,
+                                    "the loop cannot close: this straight would have to be " + Cells(pieces[i].length) +
+                                        " cells long"));
 }
 
 // A lap longer than any the map can hold is refused at the piece that makes
@@ -171,9 +176,10 @@ void CheckLapLength(const TrackDescription& d, const std::vector<Piece>& pieces)
   for (const Piece& p : pieces) {
     length += p.Along();
     if (length > kLongestLap)
-      throw TrackError(TrackMessage(d, p.line, "the lap is longer than the map can hold: by the end of this piece it is " +
-                                                   Cells(length) + " cells long, and no lap on the map is longer than " +
-                                                   Cells(kLongestLap)));
+      throw TrackError(TrackMessage(d, p.line,
+                                    "the lap is longer than the map can hold: by the end of this piece it is " +
+                                        Cells(length) + " cells long, and no lap on the map is longer than " +
+                                        Cells(kLongestLap)));
   }
 }
 
@@ -235,10 +241,11 @@ void CheckFits(const TrackDescription& d, const std::vector<Piece>& pieces, doub
     if (beyond && fault == 0) fault = pc.line;
   }
   if (fault != 0)
-    throw TrackError(TrackMessage(d, fault, "the track is " + Cells(std::ceil(box.maxX - box.minX + margin)) + " x " +
-                                                Cells(std::ceil(box.maxY - box.minY + margin)) +
-                                                " cells with its walls, larger than the map's " + std::to_string(kMapSize) +
-                                                " x " + std::to_string(kMapSize)));
+    throw TrackError(TrackMessage(d, fault,
+                                  "the track is " + Cells(std::ceil(box.maxX - box.minX + margin)) + " x " +
+                                      Cells(std::ceil(box.maxY - box.minY + margin)) +
+                                      " cells with its walls, larger than the map's " + std::to_string(kMapSize) +
+                                      " x " + std::to_string(kMapSize)));
 }
 
 }  // namespace
@@ -255,7 +262,8 @@ TrackLayout LayOut(const TrackDescription& d) {
 
   // The lap begins at the finish line, `finish` cells into the first piece.
   if (pieces.front().IsArc())
-    throw TrackError(TrackMessage(d, pieces.front().line, "the first piece must be a straight: the finish line lies on it"));
+    throw TrackError(
+        TrackMessage(d, pieces.front().line, "the first piece must be a straight: the finish line lies on it"));
   if (d.finish >= pieces.front().length)
     throw TrackError(TrackMessage(d, d.finishLine ? d.finishLine : pieces.front().line,
                                   "the finish line at " + Cells(d.finish) + " lies beyond the first piece, which is " +

@@ -42,25 +42,25 @@ struct Widening {
 };
 
 struct TrackLayout {
-  std::vector<Vec2> centre;      // samples about every kSampleStep cells from the finish line; the loop closes back to centre[0]
-  std::vector<int> sampleLine;   // the description line of the piece each sample lies on
-  std::vector<double> along;     // distance along the lap of each sample
-  std::vector<double> heading;   // direction of travel at each sample, radians, clockwise from +x
-  std::vector<double> curvature; // signed 1/radius at each sample, positive turning right
+  std::vector<Vec2> centre;  // samples about every kSampleStep cells from the finish line; the loop closes back to centre[0]
+  std::vector<int> sampleLine;    // the description line of the piece each sample lies on
+  std::vector<double> along;      // distance along the lap of each sample
+  std::vector<double> heading;    // direction of travel at each sample, radians, clockwise from +x
+  std::vector<double> curvature;  // signed 1/radius at each sample, positive turning right
   double length = 0;
 
-  double halfWidth = 20;         // road half width (cells) where no piece has its own
-  double wallDepth = 22;         // wall thickness beyond the road or refill strip
-  double stripeDepth = 24;       // finish line and checkpoints along the lap
+  double halfWidth = 20;    // road half width (cells) where no piece has its own
+  double wallDepth = 22;    // wall thickness beyond the road or refill strip
+  double stripeDepth = 24;  // finish line and checkpoints along the lap
 
-  double startAlong = 0;         // the start position (on the centre line)
-  double finishAlong = 0;        // where the finish band begins: the lap's distance 0
+  double startAlong = 0;                    // the start position (on the centre line)
+  double finishAlong = 0;                   // where the finish band begins: the lap's distance 0
   std::array<double, 7> checkpointAlong{};  // checkpoints 1..7 in driving order
   std::vector<Patch> boostPads;
-  Span jumpPad;                  // full road width
-  Span gap;                      // plain ground between pad and landing
-  Span landing;                  // landing ground
-  std::vector<Strip> refills;    // refill strips on the right of the road
+  Span jumpPad;                // full road width
+  Span gap;                    // plain ground between pad and landing
+  Span landing;                // landing ground
+  std::vector<Strip> refills;  // refill strips on the right of the road
   std::vector<Patch> drains;
   std::vector<Widening> widths;  // pieces with a road width of their own
 

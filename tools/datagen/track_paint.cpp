@@ -19,9 +19,7 @@ struct Cell {
   uint8_t colour;
 };
 
-uint8_t Shade(uint8_t first, int count, double v) {
-  return uint8_t(first + std::clamp(int(v * count), 0, count - 1));
-}
+uint8_t Shade(uint8_t first, int count, double v) { return uint8_t(first + std::clamp(int(v * count), 0, count - 1)); }
 
 double Mod(double a, double m) {
   double r = std::fmod(a, m);
@@ -59,15 +57,15 @@ Cell RoadCell(const TrackLayout& L, double s, double t, double hw, int col, int 
     double from = L.checkpointAlong[k];
     if (s >= from && s < from + depth) {
       double in = s - from;
-      uint8_t c = (in < 2 || in >= depth - 2) ? pal::kCheckYellow
-                  : (int(in / 4) % 2 ? pal::kCheckWhite : pal::kCheckBlue);
+      uint8_t c =
+          (in < 2 || in >= depth - 2) ? pal::kCheckYellow : (int(in / 4) % 2 ? pal::kCheckWhite : pal::kCheckBlue);
       return {code::kCheckpoints[k], c};
     }
   }
   if (L.jumpPad.Has(s)) {
     double in = s - L.jumpPad.from;
     uint8_t c = (in < 2 || in >= L.jumpPad.to - L.jumpPad.from - 2 || edge < 2) ? pal::kJumpEdge
-                : Chevron(in, t, 10, 4)                                        ? pal::kJumpArrow
+                : Chevron(in, t, 10, 4)                                         ? pal::kJumpArrow
                                                                                 : pal::kJump;
     return {code::kJump, c};
   }
@@ -106,7 +104,7 @@ Cell RoadCell(const TrackLayout& L, double s, double t, double hw, int col, int 
   if (bend && edge < 4) c = int(std::floor(s / 14)) % 2 ? pal::kKerbRed : pal::kKerbWhite;
   else if (!bend && edge >= 1.5 && edge < 3) c = pal::kLineWhite;
   else if (!bend && std::abs(std::abs(t) - (std::abs(t) < hw / 4 ? 0 : hw / 2)) < 0.9 && Mod(s, 48) < 24)
-    c = pal::kLineWhite;  // dashed centre and lane lines
+    c = pal::kLineWhite;                       // dashed centre and lane lines
   else if (Mod(s, 40) < 1) c = pal::kAsphalt;  // dark joints across the road, so speed shows
   for (size_t k = 0; k < L.checkpointAlong.size(); ++k)
     if (PaintedDigit(int(k) + 1, L.checkpointAlong[k] - 10 - s, t)) c = pal::kLineWhite;

@@ -38,9 +38,7 @@ Image PlayerPicture() {
   const Pixel red = MakePixel(214, 34, 30), redLight = MakePixel(255, 120, 96), redDark = MakePixel(110, 12, 14);
   const Pixel white = MakePixel(244, 244, 240), black = MakePixel(22, 22, 26);
   // Light from the upper left: a gentle sideways shade on every painted surface.
-  auto lit = [](Shader base) {
-    return [base](int x, int y) { return Scale(base(x, y), 1.08 - 0.16 * x / 85.0); };
-  };
+  auto lit = [](Shader base) { return [base](int x, int y) { return Scale(base(x, y), 1.08 - 0.16 * x / 85.0); }; };
 
   Tyre(img, 3, 19, 32, 55);
   Tyre(img, 66, 82, 32, 55);
@@ -107,8 +105,8 @@ Image BoomPicture(int frame) {
   const int width = 100, height = 90;
   const double cx = 50, cy = 48;
   Image img(width, height);
-  const double f = frame / 10.0;                       // 0 .. 1 through the explosion
-  const double radius = 11 + 31 * std::sqrt(f);        // grows quickly, then slowly
+  const double f = frame / 10.0;                                     // 0 .. 1 through the explosion
+  const double radius = 11 + 31 * std::sqrt(f);                      // grows quickly, then slowly
   const double density = frame < 5 ? 1.0 : 1.0 - (frame - 4) / 7.5;  // fades by thinning out
   const double bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
   for (int y = 0; y < height; ++y)
@@ -122,7 +120,7 @@ Image BoomPicture(int frame) {
       if (bayer[y % 4][x % 4] / 16.0 >= density * (1.15 - 0.3 * q) - 0.1 * grain) continue;
       // Heat: white core, yellow, orange, red rim; smoke takes over as it cools.
       double heat = std::clamp(1.0 - q - 0.9 * f + 0.25 * grain, 0.0, 1.0);
-      Pixel fire = heat > 0.55 ? Mix(MakePixel(255, 220, 90), MakePixel(255, 255, 230), (heat - 0.55) / 0.45)
+      Pixel fire = heat > 0.55   ? Mix(MakePixel(255, 220, 90), MakePixel(255, 255, 230), (heat - 0.55) / 0.45)
                    : heat > 0.25 ? Mix(MakePixel(240, 100, 20), MakePixel(255, 220, 90), (heat - 0.25) / 0.3)
                                  : Mix(MakePixel(150, 30, 14), MakePixel(240, 100, 20), heat / 0.25);
       Pixel smoke = Mix(MakePixel(90, 80, 74), MakePixel(40, 36, 34), grain);

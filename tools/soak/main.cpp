@@ -251,7 +251,7 @@ private:
 // ---- the keys ----
 
 enum Key { kUp, kDown, kLeft, kRight, kSlideLeft, kSlideRight, kPitchUp, kPitchDown, kEnter, kSpace, kKeys };
-constexpr std::array<TKey, kKeys> kKeyCodes = {VK_UP, VK_DOWN, VK_LEFT,  VK_RIGHT,  VK_Y,
+constexpr std::array<TKey, kKeys> kKeyCodes = {VK_UP, VK_DOWN,  VK_LEFT, VK_RIGHT,  VK_Y,
                                                VK_X,  VK_PRIOR, VK_NEXT, VK_RETURN, VK_SPACE};
 constexpr int kHeldKeys = kEnter;  // the keys before Enter are held for a while; Enter and Space are pressed
 
@@ -384,8 +384,8 @@ private:
     if (found_.empty()) return;
     for (const Violation& v : found_) {
       ++violations_;
-      auto seen = std::find_if(broken_.begin(), broken_.end(),
-                               [&](const BrokenRule& b) { return b.variable == v.variable; });
+      auto seen =
+          std::find_if(broken_.begin(), broken_.end(), [&](const BrokenRule& b) { return b.variable == v.variable; });
       if (seen != broken_.end()) {
         ++seen->count;
         continue;
@@ -393,8 +393,7 @@ private:
       broken_.push_back({v.variable, now, 1});
       if (broken_.size() <= kViolationsShown)
         std::printf("violation at %" PRId64 " ms (%s): %s = %s, the game keeps it %s\n", now,
-                    g.RaceActive ? "in a race" : "in the menu", v.variable.c_str(), v.value.c_str(),
-                    v.rule.c_str());
+                    g.RaceActive ? "in a race" : "in the menu", v.variable.c_str(), v.value.c_str(), v.rule.c_str());
     }
   }
 
@@ -447,9 +446,10 @@ private:
     if (options_.listRaces)
       std::printf("race %" PRId64 " at %" PRId64 " ms, %s driving, %.1f s: %s, lap %d of %d, energy %d, walls %s\n",
                   counts_.races, raceStartMs_, kStyleNames[int(style_)], double(length) / 1000,
-                  outcome == Outcome::kFinished  ? "finished"
-                  : outcome == Outcome::kCrashed ? (outOfEnergy_ ? "crashed, out of energy" : "crashed, landed off the road")
-                                                 : "ended otherwise",
+                  outcome == Outcome::kFinished ? "finished"
+                  : outcome == Outcome::kCrashed
+                      ? (outOfEnergy_ ? "crashed, out of energy" : "crashed, landed off the road")
+                      : "ended otherwise",
                   g.Lap, g.LapCount, g.Energy, g.WallsSolid ? "solid" : "soft");
   }
 
@@ -706,7 +706,8 @@ int RunSoak(const SoakOptions& options) {
   std::printf("races %" PRId64 ": %" PRId64 " finished (GAME OVER), %" PRId64 " crashed (%" PRId64
               " out of energy, %" PRId64 " landed off the road), %" PRId64 " still running at the end",
               c.races, finished, crashed, c.outOfEnergy, c.badLanding, soak.RunningAtEnd());
-  if (c.finishedWrecked > 0) std::printf(", %" PRId64 " of the finished during their crash sequence", c.finishedWrecked);
+  if (c.finishedWrecked > 0)
+    std::printf(", %" PRId64 " of the finished during their crash sequence", c.finishedWrecked);
   if (c.outcome[int(Outcome::kOther)] > 0)
     std::printf(", %" PRId64 " ended otherwise", c.outcome[int(Outcome::kOther)]);
   std::printf("\n");
@@ -719,11 +720,12 @@ int RunSoak(const SoakOptions& options) {
                 double(c.longestMs) / 1000);
   }
   std::printf("  top Speed %d (%d cells a step)\n", soak.TopSpeed(), CellsPerStep(soak.TopSpeed()));
-  std::printf("  keys: %s menu moves, %s choices of Options, %s starts with Space, %s wall toggles, "
-              "%s energy presses\n",
-              Grouped(uint64_t(c.menuMoves)).c_str(), Grouped(uint64_t(c.optionsChosen)).c_str(),
-              Grouped(uint64_t(c.startsWithSpace)).c_str(), Grouped(uint64_t(c.wallToggles)).c_str(),
-              Grouped(uint64_t(c.energyPresses)).c_str());
+  std::printf(
+      "  keys: %s menu moves, %s choices of Options, %s starts with Space, %s wall toggles, "
+      "%s energy presses\n",
+      Grouped(uint64_t(c.menuMoves)).c_str(), Grouped(uint64_t(c.optionsChosen)).c_str(),
+      Grouped(uint64_t(c.startsWithSpace)).c_str(), Grouped(uint64_t(c.wallToggles)).c_str(),
+      Grouped(uint64_t(c.energyPresses)).c_str());
   std::printf("checks: %s state checks, %s violations\n", Grouped(soak.Checks()).c_str(),
               Grouped(soak.Violations()).c_str());
   for (const BrokenRule& b : soak.Broken())
