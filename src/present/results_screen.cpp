@@ -82,7 +82,10 @@ const char* CrashText(CrashCause cause) { return cause == CrashCause::InTheRiver
 
 void DrawCrashLine(TCanvas& canvas, CrashCause cause) { TextBox(canvas, {CrashText(cause)}, 96); }
 
-void DrawNotice(TCanvas& canvas, const std::string& text, int top) { TextBox(canvas, {text}, top); }
+// The box's padding and its border on either side take their part of the width.
+void DrawNotice(TCanvas& canvas, const std::string& text, int top) {
+  TextBox(canvas, {FitText(text, canvas.Width() - 2 * kPadding - 2)}, top);
+}
 
 void DrawLeaveQuestion(TCanvas& canvas) { TextBox(canvas, {"leave the race?", "", "Enter: leave", "Esc: go on"}, -1); }
 

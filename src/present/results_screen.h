@@ -32,7 +32,8 @@ void DrawCrashLine(TCanvas& canvas, CrashCause cause);
 void DrawLeaveQuestion(TCanvas& canvas);
 
 // A short notice in a box of one line with its top at `top`, centred across
-// the frame: what a key the player pressed has just changed.
+// the frame: what a key the player pressed has just changed. A text too wide
+// for the frame is cut to fit, ending in "...", so the box never runs off it.
 void DrawNotice(TCanvas& canvas, const std::string& text, int top);
 
 // The track's name between the Start and Options buttons of the title menu.

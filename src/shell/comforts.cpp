@@ -1,17 +1,20 @@
 // The comforts' keys: the pause and its label, the screenshot's file, the
-// sound's switch and the ghosts' choice.
+// sound's switch and the ghosts' choice, and the notice the last of them left.
 #include "shell/comforts.h"
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "platform/canvas.h"
 #include "platform/errors.h"
 #include "platform/image_out.h"
 #include "platform/pixel_font.h"
+#include "present/results_screen.h"
 #include "shell/game.h"
+#include "shell/ghost_choice.h"
 
 namespace {
 
@@ -42,6 +45,19 @@ std::string ScreenshotName() {
 
 }  // namespace
 
+void ComfortNotice::Tell(std::string text) {
+  text_ = std::move(text);
+  framesLeft_ = kFrames;
+}
+
+void ComfortNotice::Draw(TCanvas& canvas, const GameState& state) {
+  if (framesLeft_ <= 0) return;
+  --framesLeft_;
+  DrawNotice(canvas, text_, Top(state));
+}
+
+int ComfortNotice::Top(const GameState& state) { return !state.RaceActive ? 219 : state.Crashed ? 120 : 96; }
+
 bool ComfortKeys::Takes(TKey key) {
   return key == kPauseKey || key == kScreenshotKey || key == kMuteKey || key == kGhostKey;
 }
@@ -49,8 +65,11 @@ bool ComfortKeys::Takes(TKey key) {
 void ComfortKeys::Press(TKey key) {
   if (key == kPauseKey) TogglePause();
   if (key == kScreenshotKey) SaveScreenshot();
-  if (key == kMuteKey && game_.sound) game_.sound->ToggleMute();
-  if (key == kGhostKey) game_.ghosts.Cycle(game_.bests.folder);
+  if (key == kMuteKey) ToggleSound();
+  if (key == kGhostKey) {
+    game_.ghosts.Cycle(game_.bests.folder);
+    notice.Tell(GhostShowNotice(game_.ghosts.shown));
+  }
 }
 
 bool ComfortKeys::Paused() const { return game_.window.Paused(); }
@@ -74,8 +93,21 @@ std::string ComfortKeys::SaveScreenshot() {
     WriteScreenshot(name, canvas.Pixels().data(), canvas.Width(), canvas.Height());
   } catch (const Exception& e) {
     std::fprintf(stderr, "plinor: screenshot not written: %s\n", e.what());
+    notice.Tell(e.what());
     return {};
   }
   std::fprintf(stderr, "plinor: screenshot %s\n", name.c_str());
+  notice.Tell("saved " + name);
   return name;
+}
+
+// Without a sound output (a headless run that keeps no sound) there is no
+// switch to turn, and the notice says so.
+void ComfortKeys::ToggleSound() {
+  if (!game_.sound) {
+    notice.Tell("no sound output");
+    return;
+  }
+  game_.sound->ToggleMute();
+  notice.Tell(game_.sound->Muted() ? "sound off" : "sound on");
 }

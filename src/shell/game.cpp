@@ -52,7 +52,7 @@ void Game::Paint() {
   ComposeFrame(window.Canvas(), *dib, state, pictures, maps, prep, ghosts.ToDraw(state, window.StepMs()));
   end.DrawCrashCause();
   menuTrack.DrawName();
-  ghosts.DrawChoiceNotice(window.Canvas(), state);
+  comforts.notice.Draw(window.Canvas(), state);
 }
 
 void Game::Step() {

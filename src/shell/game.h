@@ -8,7 +8,7 @@
 //   Painting (50 ms)  PrepareFrame's writes to the state (the probes the next
 //                     step reads), then, unless the race's end holds the frame,
 //                     the frame, the crash line, the menu's track and the
-//                     ghosts' notice;
+//                     notice of F12, M or G;
 //   Timer1 (1 ms, so one step a timer resolution)  the simulation step, the
 //                     ghosts' poses, the race's end, the menu timer, the race
 //                     record, the sound, "GAME OVER";

@@ -8,7 +8,6 @@
 
 #include "platform/files.h"
 #include "platform/whole_file.h"
-#include "present/results_screen.h"
 
 namespace {
 
@@ -47,23 +46,9 @@ bool SetAsideIfDamaged(const std::filesystem::path& file, const GhostRead& read)
 
 }  // namespace
 
-// For a second and a half of frames (only of frames drawn: paused, or under
-// the results, it waits for the frames to come back).
-constexpr int kGhostNoticeFrames = 30;
-
 void RaceGhosts::Cycle(const std::filesystem::path& folder) {
   shown = NextGhostShow(shown);
   RememberGhostChoice(folder, shown);
-  noticeFrames_ = kGhostNoticeFrames;
-}
-
-// Over a race, below the road's far end, or under the crash line after a
-// wreck so that the cause still reads; in the title menu, under the copyright
-// line at the frame's foot.
-void RaceGhosts::DrawChoiceNotice(TCanvas& canvas, const GameState& state) {
-  if (noticeFrames_ <= 0) return;
-  --noticeFrames_;
-  DrawNotice(canvas, GhostShowNotice(shown), !state.RaceActive ? 219 : state.Crashed ? 120 : 96);
 }
 
 void RaceGhosts::AtRaceStart(const GameState& state, const std::filesystem::path& folder, const Catalogue& pictures) {

@@ -24,10 +24,8 @@ public:
   // Which ghosts show; set at the start-up from the folder's choice or --ghost.
   GhostShow shown = GhostShow::Off;
 
-  // G: the next choice, remembered in `folder`, and told for a moment.
+  // G: the next choice, remembered in `folder` (the comforts' notice tells it).
   void Cycle(const std::filesystem::path& folder);
-  // The notice of the last choice, for each frame drawn while it lasts.
-  void DrawChoiceNotice(TCanvas& canvas, const GameState& state);
 
   // As a race starts on the state's track: both ghosts read, the race's first pose kept.
   void AtRaceStart(const GameState& state, const std::filesystem::path& folder, const Catalogue& pictures);
@@ -51,5 +49,4 @@ private:
   std::vector<GhostPose> racePoses_;  // the start's pose and one after every step of the race
   std::vector<size_t> lapStarts_;     // the step count at which each lap began, the first at 0
   int32_t lapsSeen_ = 0;
-  int noticeFrames_ = 0;  // frames still to show what G chose
 };

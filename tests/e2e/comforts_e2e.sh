@@ -5,7 +5,7 @@
 #   state are those of the same run without the pause, shifted by its length.
 # - P in the title menu changes nothing.
 # - F12 writes the frame as a PNG into the working directory and names it on
-#   standard error.
+#   standard error; its notice shows on the frames after the press.
 set -euo pipefail
 plinor=$(realpath "$1")
 build=$2
@@ -57,4 +57,9 @@ shots=(plinor-*.png)
 [[ "${shots[0]}" =~ ^plinor-[0-9]{8}-[0-9]{6}-[0-9]{3}\.png$ ]] || fail "the screenshot's name ${shots[0]} is not plinor-<date>-<time>-<milliseconds>.png"
 grep -qF "screenshot ${shots[0]}" shot.err || fail "the screenshot's name is not on standard error: $(cat shot.err)"
 [ "$(head -c 8 "${shots[0]}" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || fail "${shots[0]} is not a PNG"
+# Its notice is on the frames from the press on: before it the frames are those
+# of the title menu without F12, after it none is.
+diff <(awk '$1 < 700' menu.frames) <(awk '$1 < 700' shot.frames) >/dev/null || fail "the frames before F12 differ"
+same=$(awk 'NR == FNR { seen[$1] = $2; next } $1 >= 700 && $1 <= 1500 && seen[$1] == $2' menu.frames shot.frames)
+[ -z "$same" ] || fail "frames after F12 without its notice: $(head -n 3 <<<"$same")"
 echo "pause: exact resume after 2000 ms; P ignored in the menu; F12 wrote ${shots[0]}"

@@ -2,7 +2,7 @@
 # The real program's sound on the virtual clock: a race on the generated data
 # sounds, the same run gives the same sound byte for byte, --mute gives silence,
 # M fades without a tick, and with the sound kept, muted or neither every frame
-# and the state are the same; the autopilot's race on the demo track is mixed
+# and the state are the same (but for M's notice from its press on); the autopilot's race on the demo track is mixed
 # to the master level (plinor_loudness measures it).
 set -euo pipefail
 plinor=$1
@@ -29,7 +29,17 @@ run muted "$tmp/race.txt" --mute --sound "$tmp/muted.wav"
 run m "$tmp/race-m.txt" --sound "$tmp/m.wav"
 
 for name in a muted m; do
-  cmp -s "$tmp/plain.frames" "$tmp/$name.frames" || fail "$name: the frames differ from a run without sound"
+  if [ "$name" = m ]; then
+    # M says "sound off" from the frame of its press on, over the same run.
+    diff <(awk '$1 < 4000' "$tmp/plain.frames") <(awk '$1 < 4000' "$tmp/m.frames") >/dev/null ||
+      fail "m: the frames before M differ from a run without sound"
+    [ "$(awk '$1 >= 4000' "$tmp/m.frames" | wc -l)" -eq "$(awk '$1 >= 4000' "$tmp/plain.frames" | wc -l)" ] ||
+      fail "m: another number of frames after M than in a run without sound"
+    same=$(awk 'NR == FNR { seen[$1] = $2; next } $1 >= 4000 && seen[$1] == $2' "$tmp/plain.frames" "$tmp/m.frames")
+    [ -z "$same" ] || fail "m: frames after M without its notice: $(head -n 3 <<<"$same")"
+  else
+    cmp -s "$tmp/plain.frames" "$tmp/$name.frames" || fail "$name: the frames differ from a run without sound"
+  fi
   cmp -s "$tmp/plain.json" "$tmp/$name.json" || fail "$name: the state differs from a run without sound"
   [ ! -s "$tmp/$name.err" ] || fail "$name: standard error: $(cat "$tmp/$name.err")"
 done
