@@ -138,6 +138,16 @@ void LeaveOutWhatTheGameDoesNotUse() {
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
+// The window's class on X11 and its application id on Wayland, by which a task
+// bar names the window, groups it and finds its desktop entry: "plinor" under
+// whatever name the program's file has (SDL would take that name). SDL 2.26
+// reads both from the environment as its video starts; a class the player set
+// there is kept.
+void NameTheWindowsClass() {
+  setenv("SDL_VIDEO_X11_WMCLASS", "plinor", 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "plinor", 0);
+}
+
 // A hang-up (the terminal went away) and a quit from the terminal ask the
 // window to close as an interrupt and SIGTERM do, which SDL turns into its
 // quit event: they are passed on as SIGTERM, so the game answers all four on
@@ -176,6 +186,7 @@ public:
     // accelerated one would make SDL destroy and remake the window at the first frame.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     LeaveOutWhatTheGameDoesNotUse();
+    NameTheWindowsClass();
   }
 
   ~SdlBackend() override {

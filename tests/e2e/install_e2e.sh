@@ -25,6 +25,8 @@ for f in share/plinor/track/last.ini share/plinor/preview share/plinor/icon shar
   [ -e "$prefix/$f" ] && fail "the install has $f, which belongs to the build"
 done
 grep -q '^Exec=plinor$' "$prefix/share/applications/plinor.desktop" || fail "the desktop entry does not start plinor"
+grep -q '^StartupWMClass=plinor$' "$prefix/share/applications/plinor.desktop" ||
+  fail "the desktop entry does not name the window's class, plinor, by which a task bar finds it"
 [ "$(head -c 8 "$prefix/share/icons/hicolor/64x64/apps/plinor.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
   fail "the icon is not a PNG"
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The real SDL window under Xvfb: caption, client size and place; the error box
+# The real SDL window under Xvfb: caption, client size and place, the class
+# "plinor" under any file name; the error box
 # of a failed start-up closed with a key; the title screen once the data exists,
 # and in a resized window at the largest whole scale that fits, centred on black;
 # the window --scale 2 opens, filled by the frame at twice its size;
@@ -126,6 +127,24 @@ grep -q '(0,0) x2$' "$tmp/faults.txt" || fail "--scale 2: the frame is not at (0
 kill -TERM "$game"
 wait "$game" || true
 [ ! -s "$tmp/err2a.txt" ] || fail "--scale 2: unexpected error output: $(cat "$tmp/err2a.txt")"
+
+# 2d. The window's class is "plinor" whatever the program's file is called (a
+# task bar names and groups the window by it), while the caption is the title
+# menu's readout as ever.
+cp "$plinor" "$tmp/racing-game"
+"$tmp/racing-game" --data "$tmp/data" 2>"$tmp/err2d.txt" &
+game=$!
+pids+=($game)
+id=$(find_window "$game") || no_window "$game" "$tmp/err2d.txt"
+frame wait "$id" 10 "$gfx" "$tmp/title2d.xwd" "shows:Plinor.bmp@40,5" || fail "the title screen did not show"
+class=$(xprop -id "$id" WM_CLASS)
+[ "$class" = 'WM_CLASS(STRING) = "plinor", "plinor"' ] || fail "the window's class is not plinor: $class"
+readout_rule='^  A: -?[0-9]+ T:  X: -?[0-9]+ Y: -?[0-9]+ G: -?[0-9]+$'
+readout() { [[ "$(xdotool getwindowname "$id")" =~ $readout_rule ]]; }
+wait_until 10 readout || fail "the caption is not the title menu's readout: '$(xdotool getwindowname "$id")'"
+kill -TERM "$game"
+wait "$game" || true
+[ ! -s "$tmp/err2d.txt" ] || fail "the window's class: unexpected error output: $(cat "$tmp/err2d.txt")"
 
 # 2c. A hang-up or a quit from the terminal is a close request as SIGTERM (and
 # an interrupt) is: the game ends well and writes the race record on its way
