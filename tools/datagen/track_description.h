@@ -1,5 +1,8 @@
 // A track as its author writes it: the text of a .track file, read into the
 // pieces, features and look the track builder turns into the game's files.
+// docs/tracks.md is the track author's page: every word with an example, what
+// a lap is, the preview and the builder's messages. TrackWords() below is the
+// reader's table of words and ranges, and a test holds the page to it.
 //
 // The format, one statement per line:
 //
@@ -82,6 +85,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // No lap on the 1024 x 1024 map is longer than this many cells: the road with
@@ -89,6 +93,39 @@
 // so even a lap that fills the whole map stays below 60000. It bounds every
 // distance and length a description gives along the lap.
 inline constexpr double kLongestLap = 100000;
+
+// What a number of a description may be: from `low` to `high` (both
+// included), or above `low` and up to `high` when `aboveLow`; whole numbers
+// only when `whole`. Every number has an upper bound, so that its message gives
+// its whole range and nothing huge reaches the builder's arithmetic.
+struct TrackRange {
+  double low = 0, high = 0;
+  bool aboveLow = false;
+  bool whole = false;
+
+  bool Holds(double v) const { return (aboveLow ? v > low : v >= low) && v <= high; }
+  // The bounds as the messages and docs/tracks.md give them: "1 to 7", "above 0 and up to 100000".
+  std::string Span() const;
+  // The rule a message gives: "a whole number from 1 to 7", "a number above 0 and up to 100000".
+  std::string Describe() const;
+};
+
+// Every word the reader knows, with the ranges of the numbers that follow it:
+// the one table the reader checks its numbers against and docs/tracks.md is
+// checked against, so that the author's page cannot drift from the reader.
+struct TrackWord {
+  enum class Kind {
+    Statement,    // the first word of a line
+    PieceOption,  // after a piece's numbers ("close"; "width" is a statement's word too)
+    Value,        // a word a statement takes (theme and time of day)
+  };
+  std::string_view word;
+  Kind kind = Kind::Statement;
+  // The ranges of its numbers in the order they are written; the last one
+  // holds for any further numbers (the seven checkpoints). Empty: no numbers.
+  std::vector<TrackRange> numbers;
+};
+const std::vector<TrackWord>& TrackWords();
 
 // A fault in a description: "FILE:LINE: what is wrong". The line is the one at
 // fault, or the file's last line for something missing. A file that cannot be
