@@ -1,7 +1,8 @@
 // The track author's page, docs/tracks.md, against the reader: every word the
 // reader's table knows is on the page, each statement in a section of its own
 // that states every range of its numbers and holds an example the reader takes,
-// and the page's whole example builds into a track.
+// and the page's whole example builds into a track; the fuzz dictionary holds
+// every word as well.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -139,6 +140,18 @@ TEST(TrackPage, EveryStatementsExampleIsReadAsThePageSays) {
   ASSERT_EQ(boost.boosts.size(), 2u);
   EXPECT_EQ(boost.boosts[0].left, -12);  // the default edges the page gives
   EXPECT_EQ(boost.boosts[0].right, 12);
+}
+
+// The track builder's fuzz target is given the words to try from its
+// dictionary, which must hold each of them too.
+TEST(TrackPage, TheFuzzDictionaryHoldsEveryWord) {
+  std::string dictionary, why;
+  ASSERT_EQ(ReadWholeFile(PLINOR_SOURCE_DIR "/fuzz/track_layout.dict", dictionary, why, size_t(1) << 20), ReadOutcome::Read)
+      << why;
+  for (const TrackWord& w : TrackWords()) {
+    const std::string entry = "=\"" + std::string(w.word) + "\"\n";
+    EXPECT_NE(dictionary.find(entry), std::string::npos) << w.word;
+  }
 }
 
 TEST(TrackPage, ThePagesExampleBuildsIntoATrack) {
