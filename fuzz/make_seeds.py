@@ -351,7 +351,7 @@ def track_description_seeds():
 
 
 def track_layout_seeds():
-    """Whole descriptions for the builder: the shipped tracks, the README's box,
+    """Whole descriptions for the builder: the shipped tracks, the track page's box,
     an oval that closes by itself, a pad too narrow for the racing line, and
     closing straights three degrees apart behind a thousand straights."""
     seeds = []

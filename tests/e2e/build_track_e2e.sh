@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A track author's round: the README's example description, built with
+# A track author's round: the example description of docs/tracks.md, built with
 # plinor_track into a copy of the data folder, gives the same bytes twice, is
 # raced with --track, and goes into the player's folder when the data folder
 # may not be written; a mistake, an unraceable track and a name the track may
@@ -18,17 +18,18 @@ trap 'chmod -R u+w "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT
 chmod 755 "$tmp"
 [ -x "$tool" ] || fail "no track builder at $tool"
 
-# The example as the README shows it: the indented lines after its introduction.
-awk '/This one is a plain box with a jump:/ {on = 1; next}
-     on && /^    / {sub(/^    /, ""); print; next}
-     on && /^$/ && seen++ > 0 {exit}' "$root/README.md" >"$tmp/box.track"
-grep -q '^name *Box' "$tmp/box.track" || fail "the README's example was not found: $(cat "$tmp/box.track")"
+# The example as the track author's page shows it: the text block under "## An example".
+awk '/^## An example$/ {on = 1; next}
+     on && /^```text$/ {inside = 1; next}
+     inside && /^```$/ {exit}
+     inside {print}' "$root/docs/tracks.md" >"$tmp/box.track"
+grep -q '^name *Box' "$tmp/box.track" || fail "the page's example was not found: $(cat "$tmp/box.track")"
 
 export XDG_DATA_HOME=$tmp/xdg
 for copy in a b; do
   cp -r "$build/data" "$tmp/data-$copy"
   "$tool" "$tmp/box.track" --data "$tmp/data-$copy" >"$tmp/build-$copy.txt" 2>&1 \
-    || fail "the README's example did not build: $(cat "$tmp/build-$copy.txt")"
+    || fail "the page's example did not build: $(cat "$tmp/build-$copy.txt")"
 done
 grep -q 'race it: plinor --track Box' "$tmp/build-a.txt" || fail "the builder should say how to race: $(cat "$tmp/build-a.txt")"
 grep -qxF "  $tmp/data-a/Track/BoxG.bmp" "$tmp/build-a.txt" || fail "the builder should list the paths it wrote: $(cat "$tmp/build-a.txt")"
@@ -182,4 +183,4 @@ for script in "$root"/scripts/*.sh; do
   [ "$configures" -eq "$looks" ] || fail "$(basename "$script") configures $configures build folders and looks at $looks"
 done
 
-echo "the README's example track built twice alike, raced, refused when broken or badly named, kept whole by a failed rebuild, refused when mixed by a killed one, built into the player's folder, and a copied tree configures afresh"
+echo "the page's example track built twice alike, raced, refused when broken or badly named, kept whole by a failed rebuild, refused when mixed by a killed one, built into the player's folder, and a copied tree configures afresh"

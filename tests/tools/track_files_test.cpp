@@ -118,7 +118,7 @@ TEST(StagedFiles, ASetThatGoesWithoutBeingPutInPlaceLeavesNoTemporary) {
 
 // ---- a build that fails late ----
 
-// The README's box with a jump: raceable by the autopilot.
+// The box with a jump of docs/tracks.md: raceable by the autopilot.
 std::string BoxText(const std::string& extra = "") {
   return "name Box\nlaps 4\nstraight 400 close\nright 100 90\nstraight 300 close\nright 100 90\n"
          "straight 400\nright 100 90\nstraight 300\nright 100 90\nfinish 64\nstart 40\n"

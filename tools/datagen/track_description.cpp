@@ -93,41 +93,85 @@ std::optional<double> Decimal(std::string_view text, bool whole) {
   return negative ? -value : value;
 }
 
-// What a number may be: from `low` to `high` (both included), or above `low`
-// and up to `high` when `aboveLow`; whole numbers only when `whole`. Every
-// field has an upper bound, so that a number's message gives its whole range
-// and nothing huge reaches the builder's arithmetic.
-struct Limits {
-  double low = 0, high = 0;
-  bool aboveLow = false;
-  bool whole = false;
+}  // namespace
 
-  bool Holds(double v) const { return (aboveLow ? v > low : v >= low) && v <= high; }
+std::string TrackRange::Span() const {
+  if (aboveLow) return "above " + Shown(low) + " and up to " + Shown(high);
+  return Shown(low) + " to " + Shown(high);
+}
 
-  std::string Describe() const {
-    const std::string kind = whole ? "a whole number" : "a number";
-    if (aboveLow) return kind + " above " + Shown(low) + " and up to " + Shown(high);
-    return kind + " from " + Shown(low) + " to " + Shown(high);
+std::string TrackRange::Describe() const {
+  const std::string kind = whole ? "a whole number" : "a number";
+  return kind + (aboveLow ? " " : " from ") + Span();
+}
+
+namespace {
+
+constexpr TrackRange Between(double low, double high) { return {low, high, false, false}; }
+constexpr TrackRange WholeBetween(double low, double high) { return {low, high, false, true}; }
+constexpr TrackRange kDistance{0, kLongestLap, false, false};  // along the lap, after the finish line
+constexpr TrackRange kLength{0, kLongestLap, true, false};     // of something that must have some
+
+constexpr TrackRange kLaps = WholeBetween(kMinLapsRaced, kMaxLapsRaced);
+constexpr TrackRange kHeading = Between(-360, 360);
+constexpr TrackRange kRoadWidth = Between(16, 120);
+constexpr TrackRange kWalls = Between(1, 100);
+constexpr TrackRange kStripes = Between(1, 100);
+constexpr TrackRange kStraightLength = Between(1, 2000);
+constexpr TrackRange kRadius = Between(8, 2000);
+constexpr TrackRange kDegrees = Between(1, 360);
+constexpr TrackRange kEdge = Between(-1000, 1000);
+constexpr TrackRange kSeed = WholeBetween(0, 4294967295.0);
+constexpr TrackRange kClouds = WholeBetween(0, 100);
+constexpr TrackRange kLakes = WholeBetween(0, 6);
+
+}  // namespace
+
+const std::vector<TrackWord>& TrackWords() {
+  using Kind = TrackWord::Kind;
+  // The statements first, in the order an unknown word's message tries them on
+  // a tie: those of several numbers or words, then those of one number each.
+  static const std::vector<TrackWord> kWords = {
+      {"straight", Kind::Statement, {kStraightLength}},
+      {"left", Kind::Statement, {kRadius, kDegrees}},
+      {"right", Kind::Statement, {kRadius, kDegrees}},
+      {"boost", Kind::Statement, {kDistance, kLength, kEdge, kEdge}},
+      {"drain", Kind::Statement, {kDistance, kLength, kEdge, kEdge}},
+      {"refill", Kind::Statement, {kDistance, kLength, kLength}},
+      {"jump", Kind::Statement, {kDistance, kLength, kLength, kLength}},
+      {"checkpoints", Kind::Statement, {kDistance}},
+      {"name", Kind::Statement, {}},
+      {"theme", Kind::Statement, {}},
+      {"sky", Kind::Statement, {kClouds}},
+      {"laps", Kind::Statement, {kLaps}},
+      {"heading", Kind::Statement, {kHeading}},
+      {"width", Kind::Statement, {kRoadWidth}},  // a piece's `width` too
+      {"walls", Kind::Statement, {kWalls}},
+      {"stripes", Kind::Statement, {kStripes}},
+      {"finish", Kind::Statement, {kDistance}},
+      {"start", Kind::Statement, {kDistance}},
+      {"seed", Kind::Statement, {kSeed}},
+      {"lakes", Kind::Statement, {kLakes}},
+      {"close", Kind::PieceOption, {}},
+      {"meadow", Kind::Value, {}},
+      {"desert", Kind::Value, {}},
+      {"snow", Kind::Value, {}},
+      {"morning", Kind::Value, {}},
+      {"noon", Kind::Value, {}},
+      {"evening", Kind::Value, {}},
+  };
+  return kWords;
+}
+
+namespace {
+
+// The range of a word's `index`th number, from the table.
+const TrackRange& RangeOf(std::string_view word, size_t index) {
+  for (const TrackWord& w : TrackWords()) {
+    if (w.word == word && !w.numbers.empty()) return w.numbers[std::min(index, w.numbers.size() - 1)];
   }
-};
-
-constexpr Limits Between(double low, double high) { return {low, high, false, false}; }
-constexpr Limits WholeBetween(double low, double high) { return {low, high, false, true}; }
-constexpr Limits kDistance{0, kLongestLap, false, false};  // along the lap, after the finish line
-constexpr Limits kLength{0, kLongestLap, true, false};     // of something that must have some
-
-constexpr Limits kLaps = WholeBetween(kMinLapsRaced, kMaxLapsRaced);
-constexpr Limits kHeading = Between(-360, 360);
-constexpr Limits kRoadWidth = Between(16, 120);
-constexpr Limits kWalls = Between(1, 100);
-constexpr Limits kStripes = Between(1, 100);
-constexpr Limits kStraightLength = Between(1, 2000);
-constexpr Limits kRadius = Between(8, 2000);
-constexpr Limits kDegrees = Between(1, 360);
-constexpr Limits kEdge = Between(-1000, 1000);
-constexpr Limits kSeed = WholeBetween(0, 4294967295.0);
-constexpr Limits kClouds = WholeBetween(0, 100);
-constexpr Limits kLakes = WholeBetween(0, 6);
+  throw std::logic_error("the reader's table has no numbers for '" + std::string(word) + "'");
+}
 
 // The words of one line, without its comment, its CR or the blanks between them.
 std::vector<std::string_view> Words(std::string_view line) {
@@ -207,13 +251,16 @@ public:
 private:
   [[noreturn]] void Fail(const std::string& what) const { throw TrackError(TrackMessage(d_, line_, what)); }
 
-  double Number(std::string_view word, const std::string& what, const Limits& limits) const {
-    const std::optional<double> value = Decimal(word, limits.whole);
-    if (!value || !limits.Holds(*value)) {
-      Fail(what + " must be " + limits.Describe() + ", not " + Quoted(word));
+  double Number(std::string_view word, const std::string& what, const TrackRange& range) const {
+    const std::optional<double> value = Decimal(word, range.whole);
+    if (!value || !range.Holds(*value)) {
+      Fail(what + " must be " + range.Describe() + ", not " + Quoted(word));
     }
     return *value;
   }
+
+  // The range of the statement's `index`th number.
+  const TrackRange& Range(size_t index) const { return RangeOf(keyword_, index); }
 
   // A statement that may appear once: refused the second time, else its line.
   int Once() {
@@ -232,10 +279,6 @@ private:
     Fail(Quoted(keyword_) + " needs " + needs + ", found " + found);
   }
 
-  // The statements that are not one number each, as Statement tells them apart.
-  static constexpr std::string_view kStatements[] = {"straight", "left",        "right", "boost", "drain", "refill",
-                                                     "jump",     "checkpoints", "name",  "theme", "sky"};
-
   void Statement() {
     const std::string_view k = keyword_;
     if (k == "straight" || k == "left" || k == "right") return Piece();
@@ -251,34 +294,34 @@ private:
     // The rest: one number each.
     struct Single {
       const char* keyword;
-      const Limits* limits;
       double TrackDescription::*real;
       int TrackDescription::*integer;
       int TrackDescription::*line;
     };
     static const Single kSingles[] = {
-        {"laps", &kLaps, nullptr, &TrackDescription::laps, &TrackDescription::lapsLine},
-        {"heading", &kHeading, &TrackDescription::heading, nullptr, &TrackDescription::headingLine},
-        {"width", &kRoadWidth, &TrackDescription::width, nullptr, &TrackDescription::widthLine},
-        {"walls", &kWalls, &TrackDescription::walls, nullptr, &TrackDescription::wallsLine},
-        {"stripes", &kStripes, &TrackDescription::stripes, nullptr, &TrackDescription::stripesLine},
-        {"finish", &kDistance, &TrackDescription::finish, nullptr, &TrackDescription::finishLine},
-        {"start", &kDistance, &TrackDescription::start, nullptr, &TrackDescription::startLine},
-        {"seed", &kSeed, nullptr, nullptr, &TrackDescription::seedLine},
-        {"lakes", &kLakes, nullptr, &TrackDescription::lakes, &TrackDescription::lakesLine},
+        {"laps", nullptr, &TrackDescription::laps, &TrackDescription::lapsLine},
+        {"heading", &TrackDescription::heading, nullptr, &TrackDescription::headingLine},
+        {"width", &TrackDescription::width, nullptr, &TrackDescription::widthLine},
+        {"walls", &TrackDescription::walls, nullptr, &TrackDescription::wallsLine},
+        {"stripes", &TrackDescription::stripes, nullptr, &TrackDescription::stripesLine},
+        {"finish", &TrackDescription::finish, nullptr, &TrackDescription::finishLine},
+        {"start", &TrackDescription::start, nullptr, &TrackDescription::startLine},
+        {"seed", nullptr, nullptr, &TrackDescription::seedLine},
+        {"lakes", nullptr, &TrackDescription::lakes, &TrackDescription::lakesLine},
     };
     for (const Single& s : kSingles) {
       if (k != s.keyword) continue;
       d_.*s.line = Once();
       Count(1, 1, "one number");
-      const double value = Number(args_[0], s.keyword, *s.limits);
+      const double value = Number(args_[0], s.keyword, Range(0));
       if (s.real) d_.*s.real = value;
       if (s.integer) d_.*s.integer = static_cast<int>(value);
       if (k == "seed") d_.seed = static_cast<uint32_t>(value);
       return;
     }
-    std::vector<std::string_view> known(std::begin(kStatements), std::end(kStatements));
-    for (const Single& s : kSingles) known.push_back(s.keyword);
+    std::vector<std::string_view> known;
+    for (const TrackWord& w : TrackWords())
+      if (w.kind == TrackWord::Kind::Statement) known.push_back(w.word);
     const std::string suggestion = Suggestion(k, known);
     Fail("unknown word " + Quoted(k) + (suggestion.empty() ? "" : ": " + suggestion));
   }
@@ -298,12 +341,12 @@ private:
     if (keyword_ == "straight") {
       if (args_.empty()) Fail(what + " needs a length");
       p.kind = PieceSpec::Kind::Straight;
-      p.length = Number(args_[0], what + " length", kStraightLength);
+      p.length = Number(args_[0], what + " length", Range(0));
     } else {
       if (args_.size() < 2) Fail(what + " needs a radius and an angle");
       p.kind = keyword_ == "left" ? PieceSpec::Kind::Left : PieceSpec::Kind::Right;
-      p.radius = Number(args_[0], what + " radius", kRadius);
-      p.degrees = Number(args_[1], what + " angle", kDegrees);
+      p.radius = Number(args_[0], what + " radius", Range(0));
+      p.degrees = Number(args_[1], what + " angle", Range(1));
     }
     const bool straight = p.kind == PieceSpec::Kind::Straight;
     if (d_.pieces.empty() && !straight) Fail("the first piece must be a straight: the finish line lies on it");
@@ -319,7 +362,7 @@ private:
       } else if (option == "width") {
         if (widthGiven) Fail("'width' is given twice for this piece");
         if (i + 1 == args_.size()) Fail("a piece's 'width' needs a number");
-        p.width = Number(args_[++i], "a piece's width", kRoadWidth);
+        p.width = Number(args_[++i], "a piece's width", RangeOf("width", 0));
         widthGiven = true;
       } else {
         const std::string takes =
@@ -335,7 +378,7 @@ private:
     Count(7, 7, "seven numbers");
     d_.checkpoints.clear();
     for (size_t i = 0; i < args_.size(); ++i) {
-      d_.checkpoints.push_back(Number(args_[i], "checkpoint " + std::to_string(i + 1), kDistance));
+      d_.checkpoints.push_back(Number(args_[i], "checkpoint " + std::to_string(i + 1), Range(i)));
     }
   }
 
@@ -348,11 +391,11 @@ private:
     const std::string what = Quoted(keyword_);
     BandSpec b;
     b.line = line_;
-    b.from = Number(args_[0], what + " from", kDistance);
-    b.length = Number(args_[1], what + " length", kLength);
+    b.from = Number(args_[0], what + " from", Range(0));
+    b.length = Number(args_[1], what + " length", Range(1));
     if (args_.size() == 4) {
-      b.left = Number(args_[2], what + " left edge", kEdge);
-      b.right = Number(args_[3], what + " right edge", kEdge);
+      b.left = Number(args_[2], what + " left edge", Range(2));
+      b.right = Number(args_[3], what + " right edge", Range(3));
       if (!(b.left < b.right)) {
         Fail(what + " left edge " + Quoted(args_[2]) + " must be less than its right edge " + Quoted(args_[3]));
       }
@@ -367,9 +410,9 @@ private:
     Count(2, 3, "2 or 3 numbers: from, length [, width]");
     StripSpec s;
     s.line = line_;
-    s.from = Number(args_[0], "'refill' from", kDistance);
-    s.length = Number(args_[1], "'refill' length", kLength);
-    if (args_.size() == 3) s.width = Number(args_[2], "'refill' width", kLength);
+    s.from = Number(args_[0], "'refill' from", Range(0));
+    s.length = Number(args_[1], "'refill' length", Range(1));
+    if (args_.size() == 3) s.width = Number(args_[2], "'refill' width", Range(2));
     d_.refills.push_back(s);
   }
 
@@ -378,10 +421,10 @@ private:
     Count(4, 4, "4 numbers: at, pad, gap and landing");
     JumpSpec j;
     j.line = line;
-    j.at = Number(args_[0], "'jump' at", kDistance);
-    j.pad = Number(args_[1], "'jump' pad", kLength);
-    j.gap = Number(args_[2], "'jump' gap", kLength);
-    j.landing = Number(args_[3], "'jump' landing", kLength);
+    j.at = Number(args_[0], "'jump' at", Range(0));
+    j.pad = Number(args_[1], "'jump' pad", Range(1));
+    j.gap = Number(args_[2], "'jump' gap", Range(2));
+    j.landing = Number(args_[3], "'jump' landing", Range(3));
     d_.jump = j;
   }
 
@@ -413,7 +456,7 @@ private:
     } else {
       Fail("time of day must be morning, noon or evening, not " + Quoted(t));
     }
-    d_.clouds = static_cast<int>(Number(args_[1], "clouds", kClouds));
+    d_.clouds = static_cast<int>(Number(args_[1], "clouds", Range(0)));
   }
 
   TrackDescription& d_;

@@ -1,62 +1,20 @@
 // A track as its author writes it: the text of a .track file, read into the
 // pieces, features and look the track builder turns into the game's files.
+// docs/tracks.md is the track author's page: every word with an example, what
+// a lap is, the preview and the builder's messages. TrackWords() below is the
+// reader's table of words and ranges, and a test holds the page to it.
 //
-// The format, one statement per line:
-//
-//   # a comment runs from '#' to the end of the line; blank lines are ignored
-//   name     Demo            the track's name: 1..32 letters, digits, '-' and '_';
-//                            its files are Track\<name>G.bmp, Track\<name>H.bmp,
-//                            Track\<name>z.bmp and track\<name>.ini
-//   laps     4               laps raced from the start to the end, 1..7: the
-//                            settings' "Lapanz" is one fewer (default 4)
-//   heading  0               direction of the first piece in degrees, clockwise
-//                            from east (90 is south on the map)       (default 0)
-//   width    40              road width in cells, 16..120             (default 40)
-//   walls    22              wall thickness in cells, 1..100          (default 22)
-//   stripes  24              depth of the finish line and of each checkpoint
-//                            along the lap, 1..100                    (default 24)
-//
-//   The centre line, in driving order, as pieces laid end to end:
-//   straight 480 [close] [width 48]    a straight of that length (1..2000)
-//   right    130 90 [width 48]         an arc turning right: radius (8..2000), degrees (1..360)
-//   left     120 50 [width 48]         an arc turning left
-//   A piece's `width` widens (or narrows) the road along that piece. Two
-//   straights marked `close` get the lengths that make the loop meet its
-//   beginning; without any, the builder picks the two straights itself.
-//   Exactly zero or two straights may be marked. Pieces that meet their
-//   beginning by themselves (an oval) are laid as written.
-//
-//   finish   64              the finish line lies this far into the first piece,
-//                            which must be a straight                 (default 64)
-//   start    40              the start lies this far before the finish line (default 40)
-//
-//   Everything along the lap is placed by its distance (cells) after the finish line:
-//   checkpoints 414 820 ...  exactly seven distances; without the line they are
-//                            spaced evenly round the lap
-//   boost  341 24 [-12 12]   a boost pad: from, length [, left and right edge
-//                            across the road, negative to the left]   (any number)
-//   jump   1640 20 104 138   the jump: pad at, pad length, the river gap's
-//                            length, the landing ground's length      (at most one)
-//   refill 86 250 [16]       a refill strip on the right of the road: from,
-//                            length [, width]                         (any number)
-//   drain  2900 45 -24 -6    a drain patch: from, length, left and right edge
-//                                                                     (any number)
-//
-//   The look:
-//   theme  meadow            meadow | desert | snow                   (default meadow)
-//   seed   7                 the countryside's seed, 0..4294967295    (default 1)
-//   sky    noon 40           time of day (morning | noon | evening) and cloud
-//                            cover in percent, 0..100                 (default noon 40)
-//   lakes  2                 lakes in the countryside, 0..6           (default 2)
-//
-// Every statement but the pieces and the features may appear once. Numbers are
-// decimal, with an optional sign and fraction ("12", "-6", "2.5"); not "1e3",
-// "0x10", ".5", "5." or "nan". Where a whole number is asked for (laps, seed,
-// clouds, lakes) there is no point at all: "3", not "3.0".
+// The format, every word with its values, default, range and an example, is
+// on that page; the ranges themselves are the table's and nowhere else. In
+// short: one statement a line, a word and its values, `#` to the end of the
+// line a comment; the pieces of the centre line (straight, right, left) in
+// driving order, the first a straight; what lies along the lap (checkpoints,
+// boost, jump, refill, drain) by its distance after the finish line; the
+// look (theme, seed, sky, lakes).
 //
 // How the reader takes the text:
 //   - Words are separated by blanks and tabs. Keywords and the words after them
-//     (close, width, meadow, noon, ...) are lower case, exactly as written here:
+//     (close, width, meadow, noon, ...) are lower case, exactly as the page has them:
 //     "Straight" is an unknown word. The message about an unknown word names
 //     the known word nearest to it: the same in small letters, else one a
 //     letter or two away ("strait": did you mean 'straight'?), else none.
@@ -65,12 +23,8 @@
 //   - A piece's options follow its numbers, in any order, each at most once.
 //     Only straights can be `close`.
 //   - The first piece must be a straight (refused at its line).
-//   - Ranges the table above leaves open: heading -360..360; finish, start, the
-//     checkpoints and every `from`/`at` 0..100000; every length, the refill
-//     width and the jump's pad, gap and landing above 0 and up to 100000 (no
-//     lap on the map is longer); band edges -1000..1000, the left one less than
-//     the right. Whether the distances are in order and fit the lap is the
-//     builder's to check against the laid-out lap.
+//   - A band's left edge is less than its right. Whether the distances are in
+//     order and fit the lap is the builder's to check against the laid-out lap.
 //   - The first fault is reported, in the order of the lines. A third `close`
 //     is refused at its line; a lone one at its line once the file is read.
 //     Then, at the file's last line: no `name`, fewer than two pieces. An empty
@@ -82,6 +36,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // No lap on the 1024 x 1024 map is longer than this many cells: the road with
@@ -89,6 +44,39 @@
 // so even a lap that fills the whole map stays below 60000. It bounds every
 // distance and length a description gives along the lap.
 inline constexpr double kLongestLap = 100000;
+
+// What a number of a description may be: from `low` to `high` (both
+// included), or above `low` and up to `high` when `aboveLow`; whole numbers
+// only when `whole`. Every number has an upper bound, so that its message gives
+// its whole range and nothing huge reaches the builder's arithmetic.
+struct TrackRange {
+  double low = 0, high = 0;
+  bool aboveLow = false;
+  bool whole = false;
+
+  bool Holds(double v) const { return (aboveLow ? v > low : v >= low) && v <= high; }
+  // The bounds as the messages and docs/tracks.md give them: "1 to 7", "above 0 and up to 100000".
+  std::string Span() const;
+  // The rule a message gives: "a whole number from 1 to 7", "a number above 0 and up to 100000".
+  std::string Describe() const;
+};
+
+// Every word the reader knows, with the ranges of the numbers that follow it:
+// the one table the reader checks its numbers against and docs/tracks.md is
+// checked against, so that the author's page cannot drift from the reader.
+struct TrackWord {
+  enum class Kind {
+    Statement,    // the first word of a line
+    PieceOption,  // after a piece's numbers ("close"; "width" is a statement's word too)
+    Value,        // a word a statement takes (theme and time of day)
+  };
+  std::string_view word;
+  Kind kind = Kind::Statement;
+  // The ranges of its numbers in the order they are written; the last one
+  // holds for any further numbers (the seven checkpoints). Empty: no numbers.
+  std::vector<TrackRange> numbers;
+};
+const std::vector<TrackWord>& TrackWords();
 
 // A fault in a description: "FILE:LINE: what is wrong". The line is the one at
 // fault, or the file's last line for something missing. A file that cannot be
