@@ -26,6 +26,7 @@
 #include "shell/game_sound.h"
 #include "shell/game_window.h"
 #include "shell/menu_track.h"
+#include "shell/race_assists.h"
 #include "shell/race_end.h"
 #include "shell/race_ghosts.h"
 #include "shell/track_bests.h"
@@ -71,6 +72,7 @@ public:
 
   // The extras, each apart from the game's state.
   TrackBests bests;
+  RaceAssists assists;
   RaceGhosts ghosts;
   RaceEnding end{*this};
   ComfortKeys comforts{*this};
