@@ -9,9 +9,9 @@
 //                     step reads), then, unless the race's end holds the frame,
 //                     the frame, the crash line, the menu's track and the
 //                     notice of F12, M or G;
-//   Timer1 (1 ms, so one step a timer resolution)  the simulation step, the
-//                     ghosts' poses, the race's end, the menu timer, the race
-//                     record, the sound, "GAME OVER";
+//   Timer1 (1 ms, so one step a timer resolution)  the assists' look at the
+//                     walls, the simulation step, the ghosts' poses, the race's
+//                     end, the menu timer, the race record, the sound, "GAME OVER";
 //   menu (50 ms)      the title menu's tick, a race start, the sound;
 //   Zaehler (100 ms)  the race clock.
 #pragma once

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "present/results_screen.h"
+#include "race/race_keys.h"
 #include "race/race_results.h"
 #include "shell/form1.h"
 #include "shell/scripted_game.h"
@@ -21,11 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class AssistedRace : public ScriptedGame {
-protected:
-  AssistedRace() : ScriptedGame("assisted_player") {}
-};
 
 // A key held from `down` to `up`, repeating its key-down every 40 ms after
 // the repeat delay, as a keyboard does.
@@ -43,8 +39,8 @@ struct AssistCase {
   bool wallsSoftSeen;  // some frame of the race saw the walls soft
 };
 
-TEST_F(AssistedRace, EnterOrSoftWallsMarkTheRaceWhichThenKeepsNoBestTimesNorGhost) {
-  const AssistCase cases[] = {
+const std::vector<AssistCase>& Cases() {
+  static const std::vector<AssistCase> cases = {
       {"a clean race", [](ScriptedBackend& b) { Key(b, 400, VK_RETURN); }, false, false, false},
       {"Enter pressed in the race",
        [](ScriptedBackend& b) {
@@ -78,8 +74,38 @@ TEST_F(AssistedRace, EnterOrSoftWallsMarkTheRaceWhichThenKeepsNoBestTimesNorGhos
        },
        true, true, false},
   };
+  return cases;
+}
+
+class AssistedRace : public ScriptedGame {
+protected:
+  AssistedRace() : ScriptedGame("assisted_player") {}
+
+  // A race of three laps begun at 400: each lap begins as Lap rises (so the
+  // best lap has poses for its ghost), half the energy is gone at 1000 (so
+  // that Enter's shows: the step keeps it at most full), the finish at 1300,
+  // Space closes the box at 1500, the results are up at 1600. `at` runs
+  // before each frame's step, after the race's own changes.
+  void RaceThrough(TForm1& game, const std::function<void(int64_t)>& at) {
+    GameState& s = game.TheGame.state;
+    window->Add(1500, BackendEvent::KeyDown, VK_SPACE);
+    window->Add(1520, BackendEvent::KeyUp, VK_SPACE);
+    RunTo(1600, [&](int64_t t) {
+      if (t == 590) {
+        ASSERT_TRUE(s.RaceActive);
+      }
+      if (t == 600) s.Lap = 1;
+      if (t == 800) s.Lap = 2;
+      if (t == 1000) s.Lap = 3, s.Energy = s.EnergyMax / 2;
+      if (t == 1300) StampAFinishedRace(game);
+      at(t);
+    });
+  }
+};
+
+TEST_F(AssistedRace, EnterOrSoftWallsMarkTheRaceWhichThenKeepsNoBestTimesNorGhost) {
   std::map<std::string, GameState> lastStates;
-  for (const AssistCase& c : cases) {
+  for (const AssistCase& c : Cases()) {
     SCOPED_TRACE(c.what);
     Clean();
     frame = 0;
@@ -91,35 +117,28 @@ TEST_F(AssistedRace, EnterOrSoftWallsMarkTheRaceWhichThenKeepsNoBestTimesNorGhos
     int32_t energyBefore = 0;
     bool wallsSoftSeen = false;
     std::vector<Pixel> lastRaceFrame;
-    // Each lap begins as Lap rises, so the best lap has poses for its ghost.
-    RunTo(1490, [&](int64_t t) {
-      if (t == 590) {
-        ASSERT_TRUE(s.RaceActive);
-      }
-      if (t == 600) s.Lap = 1;
-      if (t == 800) s.Lap = 2;
-      if (t == 1000) {  // half the energy gone, so that Enter's shows: the step keeps it at most full
-        s.Lap = 3;
-        s.Energy = energyBefore = s.EnergyMax / 2;
-      }
+    bool keptAtFinish = false, ghostAtFinish = false;
+    RaceThrough(game, [&](int64_t t) {
+      if (t == 1000) energyBefore = s.Energy;
       if (t == 1290) {
         EXPECT_EQ(s.Energy > energyBefore, c.energyAdded);
       }
-      if (t == 1300) StampAFinishedRace(game);
-      if (t == 1310) lastRaceFrame = game.Image1.Canvas().Pixels();
+      if (t == 1310) {
+        lastRaceFrame = game.Image1.Canvas().Pixels();
+        ASSERT_FALSE(s.RaceActive) << "finished";
+        keptAtFinish = ReadBestTimes(bestsFolder.Root(), "Demo").found;
+        ghostAtFinish = fs::exists(bestsFolder.Root() / "best" / "demo.ghost");
+      }
       if (s.RaceActive && !s.WallsSolid) wallsSoftSeen = true;
     });
     EXPECT_EQ(wallsSoftSeen, c.wallsSoftSeen);
-    ASSERT_FALSE(s.RaceActive);
     EXPECT_EQ(game.TheGame.assists.Assisted(), c.assisted);
-    EXPECT_EQ(ReadBestTimes(bestsFolder.Root(), "Demo").found, !c.assisted) << "the best times' file";
+    EXPECT_EQ(keptAtFinish, !c.assisted) << "the best times' file";
+    EXPECT_EQ(ghostAtFinish, !c.assisted) << "the best lap's ghost";
+    EXPECT_EQ(ReadBestTimes(bestsFolder.Root(), "Demo").found, !c.assisted) << "nor later";
     EXPECT_EQ(game.TheGame.bests.Times().race == 0, c.assisted) << "the best times the game holds";
-    EXPECT_EQ(fs::exists(bestsFolder.Root() / "best" / "demo.ghost"), !c.assisted) << "the best lap's ghost";
 
-    // Space closes the box; the results come over the race's last frame.
-    window->Add(1500, BackendEvent::KeyDown, VK_SPACE);
-    window->Add(1520, BackendEvent::KeyUp, VK_SPACE);
-    RunTo(1600);
+    // The results over the race's last frame, with the assisted line or without.
     ASSERT_TRUE(game.TheGame.end.ShowsResults());
     NewBests news;  // the first race on the track beats every best, unless nothing is kept
     news.race = news.lap = !c.assisted;
@@ -139,6 +158,40 @@ TEST_F(AssistedRace, EnterOrSoftWallsMarkTheRaceWhichThenKeepsNoBestTimesNorGhos
   // Space twice between two steps leaves the walls solid at every step: the
   // race is the clean one, state for state, only marked.
   EXPECT_EQ(lastStates["Space twice between two steps"], lastStates["a clean race"]);
+}
+
+// The mark only watches: each race played through the window, where the game
+// sees its keys and marks it, ends in the very state of the same race whose
+// keys the test gives straight to the race's keys (race_keys.h), unseen by the
+// mark, at the moments the window would.
+TEST_F(AssistedRace, TheMarkChangesNothingOfTheRace) {
+  for (const AssistCase& c : Cases()) {
+    SCOPED_TRACE(c.what);
+    GameState states[2];
+    bool marked[2] = {};
+    for (const bool throughWindow : {true, false}) {
+      Clean();
+      frame = 0;
+      ScriptedBackend keys;
+      c.keys(keys);
+      TForm1& game = Begin(throughWindow ? c.keys : [](ScriptedBackend&) {});
+      GameState& s = game.TheGame.state;
+      ::testing::internal::CaptureStderr();
+      RaceThrough(game, [&](int64_t t) {
+        for (; !throughWindow && !keys.script.empty() && keys.script.front().ms <= t; keys.script.pop_front()) {
+          const BackendEvent& e = keys.script.front().event;
+          e.kind == BackendEvent::KeyDown ? RaceKeyDown(s, e.key) : RaceKeyUp(s, e.key);
+        }
+      });
+      ::testing::internal::GetCapturedStderr();
+      states[throughWindow] = s;
+      marked[throughWindow] = game.TheGame.assists.Assisted();
+      Application.Reset();
+      Form1 = nullptr;
+    }
+    EXPECT_EQ(marked[true], c.assisted);
+    EXPECT_EQ(states[true], states[false]) << "the same race, marked or not";
+  }
 }
 
 }  // namespace
