@@ -47,9 +47,11 @@ TEST(ResultsScreen, TheLinesShowTheRaceTheRivalThePlaceAndEveryLapWithTheBestMar
 }
 
 TEST(ResultsScreen, AnAssistedRaceSaysSoInALineOfItsOwnAfterEveryTime) {
-  std::vector<std::string> want = ResultLines(FourLaps(), NewBests{});
-  want.push_back("assisted: no best times");
-  EXPECT_EQ(ResultLines(FourLaps(), NewBests{}, true), want);
+  const std::vector<std::string> plain = ResultLines(FourLaps(), NewBests{});
+  const std::vector<std::string> assisted = ResultLines(FourLaps(), NewBests{}, true);
+  ASSERT_EQ(assisted.size(), plain.size() + 1);
+  EXPECT_TRUE(std::equal(plain.begin(), plain.end(), assisted.begin())) << "every time as before";
+  EXPECT_EQ(assisted.back(), "assisted: no best times");
   EXPECT_EQ(ResultLines(FourLaps(), NewBests{}, false), ResultLines(FourLaps(), NewBests{}));
 }
 
