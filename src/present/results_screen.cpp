@@ -54,7 +54,7 @@ std::string ResultTime(int64_t hundredths) {
   return text;
 }
 
-std::vector<std::string> ResultLines(const RaceResult& r, const NewBests& news) {
+std::vector<std::string> ResultLines(const RaceResult& r, const NewBests& news, bool assisted) {
   std::vector<std::string> lines;
   lines.push_back(std::string(news.race ? "*" : "") + Padded("race", 8) + ResultTime(r.raceTime) +
                   (news.race ? "  new best" : ""));
@@ -67,12 +67,13 @@ std::vector<std::string> ResultLines(const RaceResult& r, const NewBests& news) 
     if (best) line += news.lap ? "  best, new best" : "  best";
     lines.push_back(line);
   }
+  if (assisted) lines.push_back("assisted: no best times");
   return lines;
 }
 
-void DrawResults(TCanvas& canvas, const RaceResult& result, const NewBests& news) {
+void DrawResults(TCanvas& canvas, const RaceResult& result, const NewBests& news, bool assisted) {
   std::vector<std::string> lines = {"results", ""};
-  for (std::string& line : ResultLines(result, news)) lines.push_back(std::move(line));
+  for (std::string& line : ResultLines(result, news, assisted)) lines.push_back(std::move(line));
   lines.push_back("");
   lines.push_back("Enter: menu");
   TextBox(canvas, lines, -1);

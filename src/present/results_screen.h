@@ -15,11 +15,12 @@
 std::string ResultTime(int64_t hundredths);
 
 // The results' lines, top to bottom: the race time, the rival's, the place and
-// every lap, with the best lap and each best time beaten marked.
-std::vector<std::string> ResultLines(const RaceResult& result, const NewBests& news);
+// every lap, with the best lap and each best time beaten marked; last, for an
+// assisted race (Enter's energy or soft walls), that it keeps no best times.
+std::vector<std::string> ResultLines(const RaceResult& result, const NewBests& news, bool assisted = false);
 
 // The results in a dark box in the middle of the frame, over what is there.
-void DrawResults(TCanvas& canvas, const RaceResult& result, const NewBests& news);
+void DrawResults(TCanvas& canvas, const RaceResult& result, const NewBests& news, bool assisted = false);
 
 // Why a vehicle was wrecked.
 enum class CrashCause { EnergyGone, InTheRiver };

@@ -57,6 +57,7 @@ void Game::Paint() {
 
 void Game::Step() {
   const bool racing = state.RaceActive;
+  assists.BeforeStep(state);
   const StepEvents events = SimulationStep(state, ControlsOf(state), ProbesOf(state));
   if (racing) ghosts.AfterStep(state);
   end.AfterStep(events);
@@ -97,6 +98,8 @@ void Game::StartRace() {
   end.AtRaceStart();
   bests.AtRaceStart(state.TrackName);
   BeginRace(state);
+  assists.AtRaceStart(state);
+  input.AtRaceStart();
   ghosts.AtRaceStart(state, bests.folder, pictures);
   window.menu.SetEnabled(false);
 }

@@ -9,9 +9,9 @@
 //                     step reads), then, unless the race's end holds the frame,
 //                     the frame, the crash line, the menu's track and the
 //                     notice of F12, M or G;
-//   Timer1 (1 ms, so one step a timer resolution)  the simulation step, the
-//                     ghosts' poses, the race's end, the menu timer, the race
-//                     record, the sound, "GAME OVER";
+//   Timer1 (1 ms, so one step a timer resolution)  the assists' look at the
+//                     walls, the simulation step, the ghosts' poses, the race's
+//                     end, the menu timer, the race record, the sound, "GAME OVER";
 //   menu (50 ms)      the title menu's tick, a race start, the sound;
 //   Zaehler (100 ms)  the race clock.
 #pragma once
@@ -26,6 +26,7 @@
 #include "shell/game_sound.h"
 #include "shell/game_window.h"
 #include "shell/menu_track.h"
+#include "shell/race_assists.h"
 #include "shell/race_end.h"
 #include "shell/race_ghosts.h"
 #include "shell/track_bests.h"
@@ -71,6 +72,7 @@ public:
 
   // The extras, each apart from the game's state.
   TrackBests bests;
+  RaceAssists assists;
   RaceGhosts ghosts;
   RaceEnding end{*this};
   ComfortKeys comforts{*this};

@@ -50,8 +50,15 @@ TKey GameInput::PadKey(PadControl control) const {
   return game_.state.RaceActive && !game_.end.AsksToLeave() ? keys.race : keys.menu;
 }
 
+void GameInput::AtRaceStart() {
+  for (HeldKey& held : held_) held.fromBeforeRace = true;
+}
+
+// A key-down of a key the keyboard holds already is its repeat; any other is
+// a press of its own.
 void GameInput::KeyboardDown(TKey key) {
   HeldKey& held = Hold(key);
+  if (!held.byKeyboard) held.fromBeforeRace = false;
   held.byKeyboard = true;
   Press(held);
 }
@@ -67,6 +74,7 @@ void GameInput::PadDown(PadControl control) {
   const TKey key = PadKey(control);
   if (key == 0) return;
   HeldKey& held = Hold(key);
+  held.fromBeforeRace = false;
   held.byPad.push_back(control);
   Press(held);
 }
@@ -122,6 +130,7 @@ void GameInput::Press(HeldKey& held) {
   if (game_.comforts.Paused()) return;
   if (!game_.state.RaceActive && game_.end.Idle()) game_.menuTrack.KeyDown(key);
   RaceKeyDown(game_.state, key);
+  game_.assists.AfterRaceKey(game_.state, key, !held.fromBeforeRace);
 }
 
 // The comforts' keys are theirs alone; every other key's flag is cleared.

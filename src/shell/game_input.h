@@ -30,6 +30,10 @@ public:
   // answered as the menu is) or the race's; 0: none.
   TKey PadKey(PadControl control) const;
 
+  // As a race begins: every key held now was pressed before it (the Enter
+  // that chose Start among them), until it is pressed afresh.
+  void AtRaceStart();
+
 private:
   // Who took a key at its press; its repeats go nowhere until it comes up.
   enum class Taker { None, RaceEnd, Comforts };
@@ -38,6 +42,7 @@ private:
     bool byKeyboard = false;
     std::vector<PadControl> byPad;  // the controls that hold it
     Taker taker = Taker::None;
+    bool fromBeforeRace = false;  // held since before the race began, not pressed again since
   };
 
   HeldKey& Hold(TKey key);

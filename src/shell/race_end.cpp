@@ -30,10 +30,13 @@ void RaceEnding::AfterStep(const StepEvents& e) {
 }
 
 // The results are taken at the finish; the best lap's ghost goes with the best
-// lap the best times' file keeps.
+// lap the best times' file keeps. An assisted race keeps neither.
 void RaceEnding::BeginResults() {
   result_ = ResultOf(game_.state);
   phase_ = Phase::Box;
+  assisted_ = game_.assists.Assisted();
+  newBests_ = {};
+  if (assisted_) return;
   newBests_ = game_.bests.AtFinish(game_.state.TrackName, result_, [this](const NewBests& news) {
     if (news.lap)
       game_.ghosts.KeepBestLap(game_.bests.folder, game_.state.TrackName, result_.bestLap, game_.window.StepMs());
@@ -46,7 +49,7 @@ bool RaceEnding::HoldsFrame() {
   if (phase_ == Phase::None) return false;
   if (phase_ == Phase::Box && Application.OpenBoxes() == 0) {
     phase_ = Phase::Results;
-    DrawResults(game_.window.Canvas(), result_, newBests_);
+    DrawResults(game_.window.Canvas(), result_, newBests_, assisted_);
   }
   return true;
 }

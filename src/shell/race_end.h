@@ -58,6 +58,7 @@ private:
   Phase phase_ = Phase::None;
   RaceResult result_;
   NewBests newBests_;
+  bool assisted_ = false;                                 // the finished race was assisted (race_assists.h)
   std::array<std::array<int32_t, 8>, 8> stampsBefore_{};  // the record as the race found it
   CrashCause crashCause_ = CrashCause::EnergyGone;
   bool leaveAsked_ = false;

@@ -46,6 +46,15 @@ TEST(ResultsScreen, TheLinesShowTheRaceTheRivalThePlaceAndEveryLapWithTheBestMar
       << "a better checkpoint alone is kept, not shown";
 }
 
+TEST(ResultsScreen, AnAssistedRaceSaysSoInALineOfItsOwnAfterEveryTime) {
+  const std::vector<std::string> plain = ResultLines(FourLaps(), NewBests{});
+  const std::vector<std::string> assisted = ResultLines(FourLaps(), NewBests{}, true);
+  ASSERT_EQ(assisted.size(), plain.size() + 1);
+  EXPECT_TRUE(std::equal(plain.begin(), plain.end(), assisted.begin())) << "every time as before";
+  EXPECT_EQ(assisted.back(), "assisted: no best times");
+  EXPECT_EQ(ResultLines(FourLaps(), NewBests{}, false), ResultLines(FourLaps(), NewBests{}));
+}
+
 // How many pixels of a colour the canvas holds.
 size_t Count(const TCanvas& c, Pixel colour) {
   size_t n = 0;
@@ -60,6 +69,7 @@ TEST(ResultsScreen, EachBoxIsDrawnInTheMiddleOverTheFrameAndLeavesTheEdges) {
     int lines;
   } cases[] = {
       {"results", [](TCanvas& c) { DrawResults(c, FourLaps(), NewBests{}); }, 11},
+      {"assisted results", [](TCanvas& c) { DrawResults(c, FourLaps(), NewBests{}, true); }, 12},
       {"energy gone", [](TCanvas& c) { DrawCrashLine(c, CrashCause::EnergyGone); }, 1},
       {"in the river", [](TCanvas& c) { DrawCrashLine(c, CrashCause::InTheRiver); }, 1},
       {"leave", [](TCanvas& c) { DrawLeaveQuestion(c); }, 4},
