@@ -2,7 +2,6 @@
 // name missing there, in the read folders), matching every component without
 // regard to ASCII letter case.
 #include "platform/files.h"
-#include "platform/message_table.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +10,8 @@
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include "platform/message_table.h"
 
 namespace fs = std::filesystem;
 
