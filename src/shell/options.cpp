@@ -49,7 +49,7 @@ const char* UsageText() {
          "              [--state FILE] [--data DIR] [--track NAME] [--step-ms N]\n"
          "       plinor --headless --tick NAME [--tick NAME]... [--load-state FILE] [--state FILE]\n"
          "              [--data DIR] [--track NAME] [--step-ms N]    NAME: Timer1, Zaehler, menu or Painting\n"
-         "       plinor --view X Y ANGLE HORIZON [--data DIR] [--track NAME] [--out FILE]\n"
+         "       plinor --view X Y ANGLE HORIZON [--data DIR] [--track NAME] [--out FILE] [--lang de|en]\n"
          "  --frames FILE  one line per frame shown: '<ms> <checksum>', the virtual time and\n"
          "                 the FNV-1a 64 of the frame's R, G, B bytes in 16 hexadecimal digits\n";
 }
