@@ -1,6 +1,7 @@
 #include "platform/message_table.h"
 
 #include <atomic>
+#include <iterator>
 
 namespace {
 

@@ -121,6 +121,8 @@ std::optional<Language> LanguageNamed(const std::string& name);
 // The message in the language set, its holes filled in order with `holes`.
 std::string MessageText(Msg id, std::initializer_list<std::string> holes);
 
+// Words(Msg::KeyNotTime, key, section): the message with its holes' values,
+// each a string or anything a string is made from.
 template <typename... Holes>
 std::string Words(Msg id, const Holes&... holes) {
   return MessageText(id, {std::string(holes)...});
