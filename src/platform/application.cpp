@@ -32,7 +32,7 @@ std::string WithFullStop(const std::string& text) {
 void ShowMessage(const std::string& text) { Application.ShowModalMessage(text); }
 
 void TApplication::Initialize() {
-  if (!backend_) throw Exception("Keine Fensteranbindung gesetzt");
+  if (!backend_) throw Exception(Words(Msg::NoBackend));
 }
 
 // The program's own end resets the application (RunGame), which closes the
@@ -80,14 +80,14 @@ bool TApplication::Guarded(F&& handler) {
   } catch (const std::exception& error) {
     message = error.what();
   } catch (...) {
-    message = "Unbekannter Fehler";
+    message = Words(Msg::UnknownError);
   }
   ShowModalMessage(WithFullStop(message));
   return false;
 }
 
 bool TApplication::Adopt(std::unique_ptr<TForm> form) {
-  if (mainForm_) throw Exception("Das Hauptfenster ist bereits erzeugt");
+  if (mainForm_) throw Exception(Words(Msg::MainFormExists));
   mainForm_ = std::move(form);
   TForm& f = *mainForm_;
   if (backend_) {

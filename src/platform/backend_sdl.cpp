@@ -94,7 +94,7 @@ TShiftState TranslateShift(Uint16 mod) {
   return shift;
 }
 
-std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+std::string SdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
 
 // Whether an OpenGL renderer is drawn by the processor rather than a graphics
 // card: Mesa's llvmpipe and softpipe, or another GL that says it is software.
@@ -222,7 +222,7 @@ public:
     StartVideo();
     window_ = SDL_CreateWindow(caption.c_str(), left, top, std::max(clientWidth * scale_, 1),
                                std::max(clientHeight * scale_, 1), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-    if (!window_) throw Exception(SdlError("Fenster kann nicht erzeugt werden"));
+    if (!window_) throw Exception(SdlError(Words(Msg::WindowNotCreated)));
     SDL_SetWindowMinimumSize(window_, clientW_, clientH_);  // never smaller than the frame itself
     // No renderer (no driver takes the window): the software path below.
     // OpenGL drawn by the processor (llvmpipe on a machine without a graphics
@@ -334,7 +334,7 @@ private:
 
   void StartVideo() {
     if (videoReady_) return;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw Exception(SdlError("Kein Bildschirm"));
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw Exception(SdlError(Words(Msg::NoScreen)));
     videoReady_ = true;
     // SDL answers SIGINT and SIGTERM from here on; the other two follow them.
     if (!closeSignals_) closeSignals_ = std::make_unique<CloseSignals>();
@@ -349,13 +349,13 @@ private:
     if (std::getenv("SDL_VIDEODRIVER") || (name != "offscreen" && name != "dummy")) return;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoReady_ = false;
-    std::string reason = "kein Fenstersystem erreichbar";
+    std::string reason = Words(Msg::NoWindowSystem);
     if (SDL_VideoInit("x11") != 0) {
       reason = SDL_GetError();  // the usual one tells best why not
     } else {
       SDL_VideoQuit();
     }
-    throw Exception("Kein Bildschirm: " + reason);
+    throw Exception(Words(Msg::NoScreen) + ": " + reason);
   }
 
   // The outer corner of the window (its frame included) goes to (left, top).

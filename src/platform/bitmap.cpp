@@ -51,7 +51,7 @@ void TBitmap::LoadFromMemory(const uint8_t* data, size_t size) {
   opaque_.clear();
   transparentColor_ = 0;
   if (size == 0) return;  // an empty file is a picture without image
-  if (size > size_t(INT32_MAX)) throw EInvalidGraphic("die Datei ist größer als 2 GiB");
+  if (size > size_t(INT32_MAX)) throw EInvalidGraphic(Words(Msg::LargerThan2GiB));
 
   const BmpFacts facts = CheckBitmapFile(data, size);
   std::vector<Pixel> pixels;

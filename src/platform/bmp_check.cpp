@@ -22,10 +22,7 @@ constexpr uint32_t kRle4 = 2;
 constexpr uint32_t kBitFields = 3;
 
 // The loader's one message, with what is wrong after it.
-[[noreturn]] void Invalid(const char* why) { throw EInvalidGraphic(why); }
-
-const char* const kRunsOutside = "Lauflängen-Daten reichen über das Bild hinaus";
-const char* const kRunsCut = "Lauflängen-Daten enden vor ihrem Endezeichen";
+[[noreturn]] void Invalid(Msg why) { throw EInvalidGraphic(Words(why)); }
 
 // A signed 32-bit field; the caller has checked that the bytes exist.
 int64_t S32(const uint8_t* p) {
@@ -57,11 +54,11 @@ void WalkRunLengths(const uint8_t* data, size_t size, uint64_t pos, const BmpFac
   int64_t x = 0;
   int64_t row = 0;  // counted from the bottom, as stored
   auto placePixels = [&](int64_t count) {
-    if (row >= facts.height || x + count > facts.width) Invalid(kRunsOutside);
+    if (row >= facts.height || x + count > facts.width) Invalid(Msg::RunsOutside);
     x += count;
   };
   for (;;) {
-    if (pos + 2 > size) Invalid(kRunsCut);
+    if (pos + 2 > size) Invalid(Msg::RunsCut);
     const uint8_t first = data[pos];
     const uint8_t second = data[pos + 1];
     pos += 2;
@@ -72,22 +69,22 @@ void WalkRunLengths(const uint8_t* data, size_t size, uint64_t pos, const BmpFac
     switch (second) {
       case 0:  // end of row
         x = 0;
-        if (++row > facts.height) Invalid(kRunsOutside);
+        if (++row > facts.height) Invalid(Msg::RunsOutside);
         break;
       case 1:  // end of picture
         return;
       case 2:  // jump right and up
-        if (pos + 2 > size) Invalid(kRunsCut);
+        if (pos + 2 > size) Invalid(Msg::RunsCut);
         x += data[pos];
         row += data[pos + 1];
         pos += 2;
-        if (x > facts.width || row > facts.height) Invalid(kRunsOutside);
+        if (x > facts.width || row > facts.height) Invalid(Msg::RunsOutside);
         break;
       default: {  // literal pixels, padded to a 16-bit boundary
         placePixels(second);
         const uint64_t bytes = rle4 ? (uint64_t(second) + 1) / 2 : uint64_t(second);
         pos += (bytes + 1) & ~uint64_t(1);
-        if (pos > size) Invalid(kRunsCut);
+        if (pos > size) Invalid(Msg::RunsCut);
       }
     }
   }
@@ -102,14 +99,14 @@ uint64_t PaletteEntries(uint32_t used, int bits) {
 }  // namespace
 
 BmpFacts CheckBitmapFile(const uint8_t* data, size_t size) {
-  if (size < kFileHeaderSize + 12 || data[0] != 'B' || data[1] != 'M') Invalid("keine BMP-Datei");
+  if (size < kFileHeaderSize + 12 || data[0] != 'B' || data[1] != 'M') Invalid(Msg::NotBmp);
   const uint32_t declaredSize = Get32(data + 2);  // 0 from some writers: unknown
   const uint64_t pixelOffset = Get32(data + 10);
   const uint32_t infoSize = Get32(data + 14);
-  if (declaredSize > size) Invalid("die Datei ist kürzer als ihr Kopf angibt");
-  if (!KnownInfoSize(infoSize)) Invalid("unbekannter Bildkopf");
+  if (declaredSize > size) Invalid(Msg::ShorterThanHeader);
+  if (!KnownInfoSize(infoSize)) Invalid(Msg::UnknownHeader);
   const uint64_t infoEnd = kFileHeaderSize + infoSize;
-  if (infoEnd > size) Invalid("die Datei endet im Bildkopf");
+  if (infoEnd > size) Invalid(Msg::EndsInInfo);
 
   const uint8_t* info = data + kFileHeaderSize;
   const bool core = infoSize == 12;
@@ -121,23 +118,23 @@ BmpFacts CheckBitmapFile(const uint8_t* data, size_t size) {
   const uint32_t used = core ? 0 : Get32(info + 32);
 
   const int64_t height = signedHeight < 0 ? -signedHeight : signedHeight;
-  if (width <= 0 || height == 0 || width > kMaxSide || height > kMaxSide) Invalid("Breite oder Höhe ungültig");
-  if (planes != 1 || !KnownBitCount(bits)) Invalid("Farbtiefe wird nicht unterstützt");
-  if (!CompressionFits(compression, bits)) Invalid("Kompression wird nicht unterstützt");
+  if (width <= 0 || height == 0 || width > kMaxSide || height > kMaxSide) Invalid(Msg::BadSides);
+  if (planes != 1 || !KnownBitCount(bits)) Invalid(Msg::DepthUnsupported);
+  if (!CompressionFits(compression, bits)) Invalid(Msg::CompressionUnsupported);
   const bool runLength = compression == kRle8 || compression == kRle4;
-  if (runLength && width * height > kMaxPixels) Invalid("komprimiertes Bild mit mehr als 16777216 Bildpunkten");
-  if (runLength && signedHeight < 0) Invalid("komprimiertes Bild von oben nach unten gespeichert");
+  if (runLength && width * height > kMaxPixels) Invalid(Msg::RunsTooManyPixels);
+  if (runLength && signedHeight < 0) Invalid(Msg::RunsTopDown);
 
   // Bit masks follow a 40-byte header; larger headers hold them inside.
   uint64_t tableStart = infoEnd;
   if (compression == kBitFields && infoSize == 40) tableStart += 12;
-  if (tableStart > size) Invalid("die Datei endet vor den Farbmasken");
+  if (tableStart > size) Invalid(Msg::EndsBeforeMasks);
 
   const uint64_t entries = PaletteEntries(used, bits);
-  if (bits <= 8 && entries > (uint64_t(1) << bits)) Invalid("mehr Farben als die Farbtiefe erlaubt");
-  if (tableStart + entries * (core ? 3 : 4) > size) Invalid("die Datei endet in der Farbtabelle");
+  if (bits <= 8 && entries > (uint64_t(1) << bits)) Invalid(Msg::MoreColoursThanDepth);
+  if (tableStart + entries * (core ? 3 : 4) > size) Invalid(Msg::EndsInColourTable);
 
-  if (pixelOffset < infoEnd || pixelOffset >= size) Invalid("die Bildpunkte liegen außerhalb der Datei");
+  if (pixelOffset < infoEnd || pixelOffset >= size) Invalid(Msg::PixelsOutside);
 
   BmpFacts facts;
   facts.width = int(width);
@@ -152,9 +149,9 @@ BmpFacts CheckBitmapFile(const uint8_t* data, size_t size) {
     WalkRunLengths(data, size, pixelOffset, facts);
   } else {
     const uint64_t rowBytes = ((uint64_t(width) * uint64_t(bits) + 31) / 32) * 4;
-    if (pixelOffset + rowBytes * uint64_t(height) > size) Invalid("die Datei endet vor dem letzten Bildpunkt");
+    if (pixelOffset + rowBytes * uint64_t(height) > size) Invalid(Msg::EndsBeforeLastPixel);
     // A file of one bit per pixel backs 32 times the pixels of one of 32 bits.
-    if (width * height > kMaxPixels) Invalid("Bild mit mehr als 16777216 Bildpunkten");
+    if (width * height > kMaxPixels) Invalid(Msg::TooManyPixels);
   }
   return facts;
 }

@@ -17,7 +17,7 @@ constexpr uint32_t kRle4 = 2;
 constexpr uint32_t kBitFields = 3;
 
 // A file whose structure is sound but whose pixels have no colour we read.
-[[noreturn]] void Unreadable() { throw EInvalidGraphic("die Bildpunkte lassen sich nicht lesen"); }
+[[noreturn]] void Unreadable() { throw EInvalidGraphic(Words(Msg::PixelsUnreadable)); }
 
 // The red, green and blue bits of a true-colour pixel value.
 struct ColorMasks {

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/message_table.h"
+
 // Base of every error the game or the platform raises. The message is the exact
 // text the player sees in the error box (the box adds the full stop).
 class Exception : public std::runtime_error {
@@ -21,20 +23,17 @@ inline std::string WithDetail(const std::string& words, const std::string& detai
 }
 
 // "Datei %s kann nicht geöffnet werden".
-inline std::string CannotOpenWords(const std::string& fileName) {
-  return "Datei " + fileName + " kann nicht geöffnet werden";
-}
+inline std::string CannotOpenWords(const std::string& fileName) { return Words(Msg::CannotOpen, fileName); }
 
 // "'%s' ist kein gültiger Integerwert".
-inline std::string NotAnIntegerWords(const std::string& text) { return "'" + text + "' ist kein gültiger Integerwert"; }
+inline std::string NotAnIntegerWords(const std::string& text) { return Words(Msg::NotAnInteger, text); }
 
 // "nach %s kann nicht geschrieben werden".
-inline std::string CannotWriteWords(const std::string& fileName) {
-  return "nach " + fileName + " kann nicht geschrieben werden";
-}
+inline std::string CannotWriteWords(const std::string& fileName) { return Words(Msg::CannotWrite, fileName); }
 
-// What the INI service reads for a key (or a file) that is not there.
-inline const char* const kMissingKeyText = "Schlüssel existiert nicht";
+// What the INI service reads for a key (or a file) that is not there:
+// "Schlüssel existiert nicht".
+inline std::string MissingKeyText() { return Words(Msg::MissingKey); }
 
 // A file that cannot be opened: "Datei %s kann nicht geöffnet werden", with why
 // in parentheses where the game knows more.
@@ -55,7 +54,7 @@ public:
 class EInvalidGraphic : public Exception {
 public:
   explicit EInvalidGraphic(const std::string& detail)
-      : Exception(WithDetail("Bitmap ist ungültig", detail)), detail_(detail) {}
+      : Exception(WithDetail(Words(Msg::InvalidBitmap), detail)), detail_(detail) {}
   const std::string& Detail() const { return detail_; }
 
 private:
@@ -84,5 +83,5 @@ public:
 // An allocation failed.
 class EOutOfMemory : public Exception {
 public:
-  EOutOfMemory() : Exception("Zu wenig Arbeitsspeicher") {}
+  EOutOfMemory() : Exception(Words(Msg::OutOfMemory)) {}
 };

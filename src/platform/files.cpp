@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/message_table.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -156,18 +158,18 @@ int MakeWriteFolders(const std::string& name) {
 
 std::string FileErrorReason(int error, FileAccess access) {
   switch (error) {
-    case ENOENT: return "der Ordner existiert nicht";
-    case ENOTDIR: return "ein Teil des Pfades ist kein Ordner";
+    case ENOENT: return Words(Msg::NoFolder);
+    case ENOTDIR: return Words(Msg::PathPartNoFolder);
     case EACCES:
-    case EPERM: return access == FileAccess::Read ? "keine Leseberechtigung" : "keine Schreibberechtigung";
-    case EROFS: return "das Dateisystem ist schreibgeschützt";
+    case EPERM: return Words(access == FileAccess::Read ? Msg::NoReadPermission : Msg::NoWritePermission);
+    case EROFS: return Words(Msg::ReadOnlyFileSystem);
     case ENOSPC:
-    case EDQUOT: return "kein Platz auf dem Datenträger";
-    case EISDIR: return "der Name gehört einem Ordner";
-    case ELOOP: return "zu viele symbolische Verweise";
-    case EFBIG: return "die Datei wäre größer als erlaubt";
-    case ENAMETOOLONG: return "der Name ist zu lang";
-    case EIO: return "Ein-/Ausgabefehler";
-    default: return "Systemfehler " + std::to_string(error);
+    case EDQUOT: return Words(Msg::NoSpace);
+    case EISDIR: return Words(Msg::NameIsFolder);
+    case ELOOP: return Words(Msg::TooManyLinks);
+    case EFBIG: return Words(Msg::WouldBeTooLarge);
+    case ENAMETOOLONG: return Words(Msg::NameTooLong);
+    case EIO: return Words(Msg::InOutError);
+    default: return Words(Msg::SystemError, std::to_string(error));
   }
 }

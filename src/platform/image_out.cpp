@@ -23,7 +23,7 @@ constexpr uint32_t kInfoHeaderSize = 40;
 // a folder that does not exist).
 [[noreturn]] void FailWrite(const std::filesystem::path& file, int error = 0) {
   const std::string reason = error != 0 ? std::string(" (") + std::strerror(error) + ")" : "";
-  throw Exception("nach " + file.string() + " kann nicht geschrieben werden" + reason);
+  throw Exception(CannotWriteWords(file.string()) + reason);
 }
 
 // Pictures we write stay far below 4 GiB, the limit of the format's size fields.

@@ -67,7 +67,7 @@ void WriteWav(const std::filesystem::path& file, const SoundClip& clip) {
   std::ofstream f(file, std::ios::binary);
   f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   f.close();
-  if (!f) throw Exception("nach " + file.string() + " kann nicht geschrieben werden (" + std::strerror(errno) + ")");
+  if (!f) throw Exception(WithDetail(CannotWriteWords(file.string()), std::strerror(errno)));
 }
 
 SoundClip ParseWav(const std::vector<uint8_t>& in, const std::string& name) {

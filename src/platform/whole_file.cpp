@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/message_table.h"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +36,7 @@ std::string SizeWords(size_t bytes) {
 
 // Why an entry that is not a plain file is not read.
 std::string KindReason(mode_t mode) {
-  return S_ISDIR(mode) ? FileErrorReason(EISDIR, FileAccess::Read) : "keine gewöhnliche Datei";
+  return S_ISDIR(mode) ? FileErrorReason(EISDIR, FileAccess::Read) : Words(Msg::NotPlainFile);
 }
 
 // The whole file. A file that does not exist (or a link to none) is Missing.
@@ -70,7 +71,7 @@ ReadOutcome ReadBytesOf(const fs::path& path, std::string& bytes, std::string& w
   if (::fstat(fd, &entry) != 0) return refused(FileErrorReason(errno, FileAccess::Read));
   if (!admitted(entry.st_mode)) return refused(KindReason(entry.st_mode));
   const auto tooLarge = [&why, maxBytes] {
-    why = "die Datei ist größer als " + SizeWords(maxBytes);
+    why = Words(Msg::LargerThan, SizeWords(maxBytes));
     return ReadOutcome::TooLarge;
   };
   if (S_ISREG(entry.st_mode) && uint64_t(entry.st_size) > maxBytes) return tooLarge();
@@ -260,13 +261,13 @@ std::optional<fs::path> FinalTarget(fs::path path) {
 std::optional<fs::path> WritableTarget(const fs::path& path, std::string& reason) {
   std::optional<fs::path> target = FinalTarget(path);
   if (!target) {
-    reason = "die symbolischen Verweise führen zu keiner Datei";
+    reason = Words(Msg::LinksLeadNowhere);
     return std::nullopt;
   }
   struct stat entry {};
   if (::stat(target->c_str(), &entry) == 0) {
     if (S_ISDIR(entry.st_mode)) reason = FileErrorReason(EISDIR, FileAccess::Write);
-    else if (!S_ISREG(entry.st_mode)) reason = "keine gewöhnliche Datei";
+    else if (!S_ISREG(entry.st_mode)) reason = Words(Msg::NotPlainFile);
     else if (::access(target->c_str(), W_OK) != 0) reason = FileErrorReason(errno, FileAccess::Write);
     else return target;
     return std::nullopt;

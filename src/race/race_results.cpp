@@ -107,18 +107,18 @@ BestTimesRead ReadBestTimes(const fs::path& folder, const std::string& trackName
   read.found = true;
   const char* const missing = "\x01";
   if (ini.ReadString("Plinor", "Format", missing) != kFormat) {
-    read.damage = "keine Bestzeiten-Datei dieses Spiels";
+    read.damage = Words(Msg::NotBestTimes);
     return read;
   }
   if (LowerCase(ini.ReadString("Plinor", "Track", missing)) != LowerCase(trackName)) {
-    read.damage = "Bestzeiten einer anderen Strecke";
+    read.damage = Words(Msg::OtherTrackBests);
     return read;
   }
   BestTimes times;
   auto take = [&](const char* section, const std::string& key, int64_t& into) {
     if (!read.damage.empty()) return;
     const std::string text = ini.ReadString(section, key, missing);
-    if (!ParseTime(text, into)) read.damage = "Schlüssel " + key + " in [" + section + "] ist keine Zeit";
+    if (!ParseTime(text, into)) read.damage = Words(Msg::KeyNotTime, key, section);
   };
   take("Best", "Race", times.race);
   take("Best", "Lap", times.lap);

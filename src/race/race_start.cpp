@@ -25,13 +25,7 @@ namespace {
 // Where a setting lives, the detail of every message about it:
 // "Schlüssel EnerM in [Allg] von track\demo.ini".
 std::string Where(const std::string& section, const std::string& key, const std::string& file) {
-  std::string where = "Schlüssel ";
-  where += key;
-  where += " in [";
-  where += section;
-  where += "] von ";
-  where += file;
-  return where;
+  return Words(Msg::KeyPlace, key, section, file);
 }
 
 // The number a key holds. A missing key reads as the INI service's default
@@ -39,7 +33,7 @@ std::string Where(const std::string& section, const std::string& key, const std:
 // key's place after it: a track author has to find it.
 int32_t ReadNumber(const TMemIniFile& ini, const std::string& section, const std::string& key) {
   try {
-    return StrToInt(ini.ReadString(section, key, kMissingKeyText));
+    return StrToInt(ini.ReadString(section, key, MissingKeyText()));
   } catch (const EConvertError& e) {
     throw EConvertError(WithDetail(e.Message(), Where(section, key, ini.FileName())));
   }
@@ -48,23 +42,22 @@ int32_t ReadNumber(const TMemIniFile& ini, const std::string& section, const std
 // A settings file that is not there, or cannot be read, reads as the default
 // text at its first key; the detail says which file and why.
 [[noreturn]] void NoSettings(const TMemIniFile& ini) {
-  const std::string why = ini.ReadFailure().empty() ? "die Datei existiert nicht" : ini.ReadFailure();
-  throw EConvertError(WithDetail(NotAnIntegerWords(kMissingKeyText), ini.FileName() + ": " + why));
+  const std::string why = ini.ReadFailure().empty() ? Words(Msg::FileMissing) : ini.ReadFailure();
+  throw EConvertError(WithDetail(NotAnIntegerWords(MissingKeyText()), ini.FileName() + ": " + why));
 }
 
 // A value that reads as a number but would break the race.
 [[noreturn]] void Refuse(const std::string& section, const std::string& key, int32_t value, const std::string& file,
                          const std::string& rule) {
-  throw EConvertError(Where(section, key, file) + ": " + IntToStr(value) + " ist ungültig, der Wert muss " + rule);
+  throw EConvertError(Words(Msg::ValueInvalid, key, section, file, IntToStr(value), rule));
 }
 
 // A digest or build number of [Bau]: 16 hexadecimal digits in small letters.
 std::string ReadDigest(const TMemIniFile& ini, const char* key) {
-  const std::string value = ini.ReadString("Bau", key, kMissingKeyText);
+  const std::string value = ini.ReadString("Bau", key, MissingKeyText());
   if (!IsDigest(value))
-    throw EConvertError(WithDetail("'" + value + "' ist keine gültige Kennung aus " + IntToStr(int32_t(kDigestLength)) +
-                                       " Hexadezimalziffern",
-                                   Where("Bau", key, ini.FileName())));
+    throw EConvertError(
+        WithDetail(Words(Msg::BadDigest, value, IntToStr(int32_t(kDigestLength))), Where("Bau", key, ini.FileName())));
   return value;
 }
 
@@ -82,8 +75,7 @@ std::string PartDigest(const std::string& gameName, std::string& bytes) {
 }
 
 [[noreturn]] void Mixed(const std::string& trackName, const std::string& what) {
-  throw EInOutError("Die Dateien der Strecke " + trackName + " gehören nicht zu einem Bau: " + what +
-                    "; die Strecke muss neu gebaut werden");
+  throw EInOutError(Words(Msg::MixedBuild, trackName, what));
 }
 
 // "L" + lap + "C" + checkpoint, the rival's key.
@@ -115,7 +107,7 @@ void ReadTrackSettings(const std::string& trackName, TrackSettings& settings) {
   auto read = [&](const char* section, const std::string& key) { return ReadNumber(ini, section, key); };
   const int32_t energyMax = read("Allg", "EnerM");
   // The energy bar divides by it.
-  if (energyMax <= 0) Refuse("Allg", "EnerM", energyMax, file, "größer als 0 sein");
+  if (energyMax <= 0) Refuse("Allg", "EnerM", energyMax, file, Words(Msg::MustBePositive));
   settings.energyMax = energyMax;
   settings.startX = read("Allg", "starX");
   settings.startY = read("Allg", "starY");
@@ -124,15 +116,15 @@ void ReadTrackSettings(const std::string& trackName, TrackSettings& settings) {
   const int32_t laps = read("Allg", "Lapanz");
   // More laps would run the stamps of the race's last crossing off the tables.
   if (laps < kMinLaps || laps > kMaxLaps)
-    Refuse("Allg", "Lapanz", laps, file, "zwischen " + IntToStr(kMinLaps) + " und " + IntToStr(kMaxLaps) + " liegen");
+    Refuse("Allg", "Lapanz", laps, file, Words(Msg::MustLieBetween, IntToStr(kMinLaps), IntToStr(kMaxLaps)));
   settings.lapCount = laps;
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 8; ++j) settings.rivalTimes[size_t(i)][size_t(j)] = read("Gegner", RivalKey(i, j));
   // A file without [Bau] comes from a build before builds were numbered.
   static const char* const kBuildKeys[] = {"Nummer", "Farbkarte", "Hoehenkarte", "Himmel"};
   bool numbered = false;
-  for (const char* key : kBuildKeys)
-    numbered = numbered || ini.ReadString("Bau", key, kMissingKeyText) != kMissingKeyText;
+  const std::string missing = MissingKeyText();
+  for (const char* key : kBuildKeys) numbered = numbered || ini.ReadString("Bau", key, missing) != missing;
   if (!numbered) {
     settings.build = {};
     return;
@@ -159,8 +151,7 @@ void CheckTrackParts(const std::string& trackName, const TrackBuild& build, cons
     for (const auto& part : parts) {
       const std::string digest = PartDigest(part.file, bytes);
       if (!digest.empty() && digest != part.digest)
-        Mixed(trackName, part.file + " ist eine andere Datei als die, die " + settings + " nennt (Schlüssel " +
-                             part.key + " in [Bau])");
+        Mixed(trackName, Words(Msg::OtherPartFile, part.file, settings, part.key));
     }
   }
   const std::string ghostName = GhostFileName(trackName);
@@ -168,10 +159,10 @@ void CheckTrackParts(const std::string& trackName, const TrackBuild& build, cons
   if (!ghostFile) return;
   const GhostRead ghost = ReadGhostFile(*ghostFile, trackName);
   if (!ghost.path || ghost.path->build == build.number) return;
-  auto named = [](const std::string& number) {
-    return number.empty() ? " nennt keinen Bau" : " stammt aus dem Bau " + number;
+  auto named = [](const std::string& file, const std::string& number) {
+    return number.empty() ? Words(Msg::NamesNoBuild, file) : Words(Msg::FromBuild, file, number);
   };
-  Mixed(trackName, ghostName + named(ghost.path->build) + ", " + settings + named(build.number));
+  Mixed(trackName, named(ghostName, ghost.path->build) + ", " + named(settings, build.number));
 }
 
 void StoreSettings(GameState& s, const TrackSettings& settings) {

@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/image_out.h"
+#include "platform/message_table.h"
 #include "race/race_files.h"
 #include "shell/options.h"
 #include "world/dib256.h"
@@ -18,7 +19,8 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: plinor --view X Y ANGLE HORIZON [--data DIR] [--track NAME] [--out FILE]\n";
+constexpr const char* kUsage =
+    "usage: plinor --view X Y ANGLE HORIZON [--data DIR] [--track NAME] [--out FILE] [--lang de|en]\n";
 
 struct ViewRequest {
   int32_t camera[4] = {};  // X, Y, ANGLE, HORIZON
@@ -26,6 +28,7 @@ struct ViewRequest {
   std::string track = "Demo";
   bool chosenTrack = false;  // --track given
   std::filesystem::path out = "view.bmp";
+  Language language = Language::German;  // of the platform's messages the view prints
 };
 
 std::optional<int32_t> ParseInt32(const std::string& text) {
@@ -69,6 +72,13 @@ std::optional<ViewRequest> ParseRequest(const std::vector<std::string>& args) {
       request.chosenTrack = true;
     } else if (a == "--out" && hasValue) {
       request.out = args[++i];
+    } else if (a == "--lang" && hasValue) {
+      const std::optional<Language> language = LanguageNamed(args[++i]);
+      if (!language) {
+        std::fprintf(stderr, "plinor: --lang expects de or en, not '%s'\n", args[i].c_str());
+        return std::nullopt;
+      }
+      request.language = *language;
     } else {
       std::fprintf(stderr, "plinor: unexpected argument '%s' for the view\n", a.c_str());
       return std::nullopt;
@@ -100,6 +110,7 @@ int RunGroundView(const std::vector<std::string>& args) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  SetMessageLanguage(request->language);
   if (request->dataFolder) SetDataFolder(*request->dataFolder);
   // A chosen track may lie in the player's folder too, as for the game; the
   // folders read go back to what they were when the view is done.

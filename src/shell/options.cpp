@@ -41,7 +41,7 @@ std::pair<int64_t, std::filesystem::path> ParseShot(const std::string& text) {
 
 const char* UsageText() {
   return "usage: plinor [--data DIR] [--track NAME] [--scale N] [--fullscreen] [--mute] [--step-ms N]\n"
-         "              [--ghost rival|best|both|off] [--record FILE] [--state FILE]\n"
+         "              [--lang de|en] [--ghost rival|best|both|off] [--record FILE] [--state FILE]\n"
          "       plinor --headless --run-ms N [--input FILE] [--shot MS:FILE]... [--frames FILE] [--sound FILE]\n"
          "              [--state FILE] [--load-state FILE] [--record FILE] [--data DIR] [--track NAME] [--step-ms N]\n"
          "              [--best-times DIR] [--ghost rival|best|both|off]\n"
@@ -49,7 +49,7 @@ const char* UsageText() {
          "              [--state FILE] [--data DIR] [--track NAME] [--step-ms N]\n"
          "       plinor --headless --tick NAME [--tick NAME]... [--load-state FILE] [--state FILE]\n"
          "              [--data DIR] [--track NAME] [--step-ms N]    NAME: Timer1, Zaehler, menu or Painting\n"
-         "       plinor --view X Y ANGLE HORIZON [--data DIR] [--track NAME] [--out FILE]\n"
+         "       plinor --view X Y ANGLE HORIZON [--data DIR] [--track NAME] [--out FILE] [--lang de|en]\n"
          "  --frames FILE  one line per frame shown: '<ms> <checksum>', the virtual time and\n"
          "                 the FNV-1a 64 of the frame's R, G, B bytes in 16 hexadecimal digits\n";
 }
@@ -75,6 +75,7 @@ std::string HelpText() {
       "  --scale N           the window's starting size, N times the frame (1 to 16)\n"
       "  --fullscreen        start in desktop fullscreen (F11 or Alt+Enter toggles it)\n"
       "  --mute              start with the sound off (M turns it on)\n"
+      "  --lang LANG         the language of the game's messages: de (German, the default) or en\n"
       "  --step-ms N         the timer resolution and so the simulation step, 1 to 1000 (default 50)\n"
       "  --ghost WHICH       the ghosts a race shows: rival, best (your best lap), both or off\n"
       "                      (default: as G left them last, remembered beside the best times)\n"
@@ -149,6 +150,10 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
       o.platform.fullscreen = true;
     } else if (a == "--mute") {
       o.mute = true;
+    } else if (a == "--lang") {
+      const std::optional<Language> language = LanguageNamed(value());
+      if (!language) throw Exception("--lang expects de or en, not '" + args[i] + "'");
+      o.language = *language;
     } else if (a == "--ghost") {
       o.ghost = GhostShowFromName(value());
       if (!o.ghost) throw Exception("--ghost expects rival, best, both or off, not '" + args[i] + "'");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/message_table.h"
 #include "shell/ghost_choice.h"
 
 struct ProgramOptions {
@@ -25,6 +26,7 @@ struct ProgramOptions {
   std::filesystem::path replayFile;       // headless: a journal to dispatch again
   std::filesystem::path soundFile;        // headless: the run's mixed sound as a WAV file
   bool mute = false;                      // start with the sound off (M turns it on)
+  Language language = Language::German;   // the language of every message the game shows or prints
   std::filesystem::path bestTimesFolder;  // headless: keep best times in this folder (a window
                                           // keeps them in the player's folder)
   std::optional<GhostShow> ghost;         // the ghosts shown from the start (G cycles them);

@@ -18,6 +18,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/journal.h"
+#include "platform/message_table.h"
 #include "platform/wav_file.h"
 #include "platform/whole_file.h"
 #include "shell/data_digest.h"
@@ -143,7 +144,7 @@ std::optional<std::filesystem::path> LocateDataFolder(const std::vector<std::fil
 }
 
 std::string MissingDataMessage(const std::vector<std::filesystem::path>& candidates) {
-  std::string text = "Keine Spieldaten (gfx\\Player.bmp und Track\\) gefunden. Gesucht in:";
+  std::string text = Words(Msg::MissingData);
   for (const std::filesystem::path& folder : candidates) {
     text += '\n';
     text += folder.string();
@@ -152,7 +153,7 @@ std::string MissingDataMessage(const std::vector<std::filesystem::path>& candida
 }
 
 std::string MissingTrackMessage(const std::string& track, const std::vector<std::filesystem::path>& folders) {
-  std::string text = "Keine Strecke " + track + " (" + ColorMapFileName(track) + ") gefunden. Gesucht in:";
+  std::string text = Words(Msg::MissingTrack, track, ColorMapFileName(track));
   for (const std::filesystem::path& folder : folders) {
     text += '\n';
     text += folder.string();
@@ -178,6 +179,8 @@ std::shared_ptr<const Journal> LoadReplay(const std::filesystem::path& file) {
 // ends before its loop (no data, no such track, a refused state, the named
 // ticks) leaves loops_ false with its status set.
 GameRun::GameRun(const ProgramOptions& options, std::unique_ptr<Backend> backend) : options_(options) {
+  // Every message from here on, the first error box too, speaks the chosen language.
+  SetMessageLanguage(options.language);
   // Every back-end's writes fail with a reason under a file-size limit, whoever
   // started the run.
   ReportFileSizeLimitAsWriteError();

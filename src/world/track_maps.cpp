@@ -33,7 +33,7 @@ constexpr size_t kMapFileRoom = size_t(64) << 10;
 class RawFile {
 public:
   RawFile(const std::string& name, size_t cells) : name_(name) {
-    if (!ReadPictureFile(name, cells + kMapFileRoom, bytes_)) Fail("Datei kann nicht geöffnet werden");
+    if (!ReadPictureFile(name, cells + kMapFileRoom, bytes_)) Fail(Msg::MapCannotOpen);
   }
 
   // Copies `count` bytes from `offset` on; when the file ends first, the bytes
@@ -41,11 +41,11 @@ public:
   void Read(size_t offset, uint8_t* dest, size_t count) const {
     const size_t there = offset < bytes_.size() ? std::min(count, bytes_.size() - offset) : 0;
     if (there > 0) std::memcpy(dest, bytes_.data() + offset, there);
-    if (there < count) Fail("Lesefehler, Datei endet vor dem erwarteten Ende");
+    if (there < count) Fail(Msg::MapEndsEarly);
   }
 
 private:
-  [[noreturn]] void Fail(const char* what) const { throw EInOutError(name_ + ": " + what); }
+  [[noreturn]] void Fail(Msg what) const { throw EInOutError(name_ + ": " + Words(what)); }
 
   std::string name_;
   std::string bytes_;

@@ -22,6 +22,18 @@ grep -qF 'Datei gfx\Player.bmp kann nicht geöffnet werden.' "$tmp/err.txt" \
   || fail "missing error text, got: $(cat "$tmp/err.txt")"
 [ "$(wc -l <"$tmp/err.txt")" -eq 1 ] || fail "one error box expected: $(cat "$tmp/err.txt")"
 
+# The same box in English with --lang en, and in German again with --lang de.
+set +e
+"$plinor" --headless --run-ms 500 --data "$tmp/empty" --lang en 2>"$tmp/err-en.txt"
+status=$?
+"$plinor" --headless --run-ms 500 --data "$tmp/empty" --lang de 2>"$tmp/err-de.txt"
+status_de=$?
+set -e
+[ "$status" -ne 0 ] && [ "$status_de" -ne 0 ] || fail "a failed start-up must end with a non-zero status in both languages"
+grep -qF 'File gfx\Player.bmp cannot be opened.' "$tmp/err-en.txt" \
+  || fail "missing English error text, got: $(cat "$tmp/err-en.txt")"
+cmp -s "$tmp/err.txt" "$tmp/err-de.txt" || fail "--lang de must say what the default says: $(cat "$tmp/err-de.txt")"
+
 # Bad arguments are refused with a message.
 set +e
 "$plinor" --headless --run-ms nope 2>"$tmp/usage.txt"

@@ -1316,6 +1316,12 @@ def main():
         titles["missing track"] = dev.js("document.title")
         check(all(t == "Plinor" for t in titles.values()), "the page's title is Plinor: %s" % titles)
 
+        # ?lang=en is the command line's --lang en: the same box in English.
+        dev.open("?track=Nope&lang=en")
+        english = dev.wait("document.getElementById('line').textContent.includes('No track Nope (Track\\\\NopeG.bmp) "
+                           "found.')", 20, "the missing track's line in English")
+        check(english, "?lang=en names the missing track in English")
+
         # The site is the four files and nothing else; the page's data is the
         # desktop's generated folder without what the page leaves out: the
         # previews, the icon, the generator's mark, and a race record that

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/message_table.h"
 #include "world/ground.h"
 #include "world/tables.h"
 #include "world/track_fixture.h"
@@ -68,17 +69,29 @@ TEST(GroundViewTest, WritesTheRenderersIndexesWithTheTracksPaletteAndPrintsThePr
 TEST(GroundViewTest, AMapThatCannotBeReadGivesThePlatformsMessageAndStatusOne) {
   TrackFolder folder;
   folder.Write("DemoG.bmp", MapFile(ColourByte), 3000);
-  ::testing::internal::CaptureStderr();
-  ::testing::internal::CaptureStdout();
-  const int status = RunGroundView(
-      {"--data", folder.Root().string(), "--view", "0", "0", "0", "-40", "--out", (folder.Root() / "v.bmp").string()});
-  const std::string printed = ::testing::internal::GetCapturedStdout();
-  const std::string complaint = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(printed, "");
-  EXPECT_NE(complaint.find("Track\\DemoG.bmp: Lesefehler, Datei endet vor dem erwarteten Ende"), std::string::npos)
-      << complaint;
-  EXPECT_FALSE(std::filesystem::exists(folder.Root() / "v.bmp"));
+  const struct {
+    std::vector<std::string> lang;
+    const char* message;
+  } cases[] = {
+      {{}, "plinor: Track\\DemoG.bmp: Lesefehler, Datei endet vor dem erwarteten Ende\n"},
+      {{"--lang", "en"}, "plinor: Track\\DemoG.bmp: read error, the file ends before its end\n"},
+      {{"--lang", "de"}, "plinor: Track\\DemoG.bmp: Lesefehler, Datei endet vor dem erwarteten Ende\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {
+        "--data", folder.Root().string(), "--view", "0", "0", "0", "-40", "--out", (folder.Root() / "v.bmp").string()};
+    args.insert(args.end(), c.lang.begin(), c.lang.end());
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    const int status = RunGroundView(args);
+    SetMessageLanguage(Language::German);  // the other tests' default
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    const std::string complaint = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(complaint, c.message);
+    EXPECT_FALSE(std::filesystem::exists(folder.Root() / "v.bmp"));
+  }
 }
 
 TEST(GroundViewTest, BadArgumentsGiveTheUsageAndStatusTwo) {
@@ -90,6 +103,8 @@ TEST(GroundViewTest, BadArgumentsGiveTheUsageAndStatusTwo) {
       {"--view", "1", "2", "3", "4", "--out"},
       {"--data", "somewhere"},
       {"--view", "1", "2", "3", "4", "--track", "../Demo"},
+      {"--view", "1", "2", "3", "4", "--lang", "fr"},
+      {"--view", "1", "2", "3", "4", "--lang"},
   };
   for (const std::vector<std::string>& args : cases) {
     ::testing::internal::CaptureStderr();

@@ -13,8 +13,10 @@
 
 #include "platform/app_test_support.h"
 #include "platform/bmp_fixture.h"
+#include "platform/message_table.h"
 #include "scoped_env.h"
 #include "shell/data_fixture.h"
+#include "shell/options.h"
 #include "shell/program.h"
 #include "temp_folder.h"
 
@@ -40,8 +42,9 @@ struct MessageCase {
   const char* what;
   Moment moment;
   std::function<void(DataFixture&)> arrange;
-  std::string box;  // the box's text, full stop included
-  int status;       // the program's exit status
+  std::string box;      // the box's text, full stop included
+  std::string english;  // the same box with --lang en
+  int status;           // the program's exit status
 };
 
 // A 3 x 2 picture of 8 bits whose pixels name colour 9 of a table of four:
@@ -62,77 +65,97 @@ void Replace(DataFixture& data, const std::string& gameName, const std::function
   make(path);
 }
 
+// The case as the box says it in German (the default) and in English.
 const MessageCase kMessages[] = {
     {"picture file missing", Moment::StartUp, [](DataFixture& d) { fs::remove(d.PathOf("gfx\\Yes.bmp")); },
-     "Datei gfx\\Yes.bmp kann nicht geöffnet werden.", 1},
+     "Datei gfx\\Yes.bmp kann nicht geöffnet werden.", "File gfx\\Yes.bmp cannot be opened.", 1},
     {"picture not a BMP", Moment::StartUp, [](DataFixture& d) { d.Write("gfx/Tacho.bmp", "this is not a bitmap"); },
-     "Bitmap ist ungültig (gfx\\Tacho.bmp: keine BMP-Datei).", 1},
+     "Bitmap ist ungültig (gfx\\Tacho.bmp: keine BMP-Datei).", "Bitmap is invalid (gfx\\Tacho.bmp: not a BMP file).", 1},
     {"picture malformed", Moment::StartUp,
      [](DataFixture& d) {
        std::string bytes(40, '\0');  // "BM", then a file size of 1000 bytes
        bytes[0] = 'B', bytes[1] = 'M', bytes[2] = char(0xE8), bytes[3] = char(0x03);
        d.Write("gfx/Z3.bmp", bytes);
      },
-     "Bitmap ist ungültig (gfx\\Z3.bmp: die Datei ist kürzer als ihr Kopf angibt).", 1},
+     "Bitmap ist ungültig (gfx\\Z3.bmp: die Datei ist kürzer als ihr Kopf angibt).",
+     "Bitmap is invalid (gfx\\Z3.bmp: the file is shorter than its header says).", 1},
     {"picture undecodable", Moment::StartUp, [](DataFixture& d) { d.Write("gfx/Plu.bmp", PictureBeyondItsColours()); },
-     "Bitmap ist ungültig (gfx\\Plu.bmp: die Bildpunkte lassen sich nicht lesen).", 1},
+     "Bitmap ist ungültig (gfx\\Plu.bmp: die Bildpunkte lassen sich nicht lesen).",
+     "Bitmap is invalid (gfx\\Plu.bmp: the pixels cannot be read).", 1},
     {"settings file missing", Moment::RaceStart, [](DataFixture& d) { fs::remove(d.PathOf("track\\demo.ini")); },
-     "'Schlüssel existiert nicht' ist kein gültiger Integerwert (track\\demo.ini: die Datei existiert nicht).", 0},
+     "'Schlüssel existiert nicht' ist kein gültiger Integerwert (track\\demo.ini: die Datei existiert nicht).",
+     "'key does not exist' is not a valid integer value (track\\demo.ini: the file does not exist).", 0},
     {"settings file a FIFO", Moment::RaceStart,
      [](DataFixture& d) {
        Replace(d, "track\\demo.ini", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); });
      },
-     "'Schlüssel existiert nicht' ist kein gültiger Integerwert (track\\demo.ini: keine gewöhnliche Datei).", 0},
+     "'Schlüssel existiert nicht' ist kein gültiger Integerwert (track\\demo.ini: keine gewöhnliche Datei).",
+     "'key does not exist' is not a valid integer value (track\\demo.ini: not a regular file).", 0},
     {"key missing", Moment::RaceStart, [](DataFixture& d) { d.Write("track/demo.ini", Settings("800", "51200", "")); },
-     "'Schlüssel existiert nicht' ist kein gültiger Integerwert (Schlüssel Lapanz in [Allg] von track\\demo.ini).", 0},
+     "'Schlüssel existiert nicht' ist kein gültiger Integerwert (Schlüssel Lapanz in [Allg] von track\\demo.ini).",
+     "'key does not exist' is not a valid integer value (key Lapanz in [Allg] of track\\demo.ini).", 0},
     {"value not a number", Moment::RaceStart,
      [](DataFixture& d) { d.Write("track/demo.ini", Settings("800", "51200x")); },
-     "'51200x' ist kein gültiger Integerwert (Schlüssel starX in [Allg] von track\\demo.ini).", 0},
+     "'51200x' ist kein gültiger Integerwert (Schlüssel starX in [Allg] von track\\demo.ini).",
+     "'51200x' is not a valid integer value (key starX in [Allg] of track\\demo.ini).", 0},
     {"energy not above 0: the game's own message", Moment::RaceStart,
      [](DataFixture& d) { d.Write("track/demo.ini", Settings("0")); },
-     "Schlüssel EnerM in [Allg] von track\\demo.ini: 0 ist ungültig, der Wert muss größer als 0 sein.", 0},
+     "Schlüssel EnerM in [Allg] von track\\demo.ini: 0 ist ungültig, der Wert muss größer als 0 sein.",
+     "Key EnerM in [Allg] of track\\demo.ini: 0 is invalid, the value must be greater than 0.", 0},
     {"laps out of range: the game's own message", Moment::RaceStart,
      [](DataFixture& d) { d.Write("track/demo.ini", Settings("800", "51200", "7")); },
-     "Schlüssel Lapanz in [Allg] von track\\demo.ini: 7 ist ungültig, der Wert muss zwischen 0 und 6 liegen.", 0},
+     "Schlüssel Lapanz in [Allg] von track\\demo.ini: 7 ist ungültig, der Wert muss zwischen 0 und 6 liegen.",
+     "Key Lapanz in [Allg] of track\\demo.ini: 7 is invalid, the value must lie between 0 and 6.", 0},
     {"sky missing", Moment::StartUp, [](DataFixture& d) { fs::remove(d.PathOf("Track\\Demoz.bmp")); },
-     "Datei Track\\Demoz.bmp kann nicht geöffnet werden.", 1},
+     "Datei Track\\Demoz.bmp kann nicht geöffnet werden.", "File Track\\Demoz.bmp cannot be opened.", 1},
     {"record a folder", Moment::Close, [](DataFixture& d) { fs::create_directory(d.PathOf("track\\last.ini")); },
-     "Datei track\\last.ini kann nicht geöffnet werden (der Name gehört einem Ordner).", 1},
+     "Datei track\\last.ini kann nicht geöffnet werden (der Name gehört einem Ordner).",
+     "File track\\last.ini cannot be opened (the name belongs to a folder).", 1},
     {"record a FIFO", Moment::Close,
      [](DataFixture& d) { ASSERT_EQ(::mkfifo(d.PathOf("track\\last.ini").c_str(), 0600), 0); },
-     "Datei track\\last.ini kann nicht geöffnet werden (keine gewöhnliche Datei).", 1},
+     "Datei track\\last.ini kann nicht geöffnet werden (keine gewöhnliche Datei).",
+     "File track\\last.ini cannot be opened (not a regular file).", 1},
     {"record a link to /dev/zero", Moment::Close,
      [](DataFixture& d) { fs::create_symlink("/dev/zero", d.PathOf("track\\last.ini")); },
-     "Datei track\\last.ini kann nicht geöffnet werden (keine gewöhnliche Datei).", 1},
+     "Datei track\\last.ini kann nicht geöffnet werden (keine gewöhnliche Datei).",
+     "File track\\last.ini cannot be opened (not a regular file).", 1},
     {"record larger than 4 MiB", Moment::Close,
      [](DataFixture& d) { d.Write("track/last.ini", std::string((size_t(4) << 20) + 1, ';')); },
-     "Datei track\\last.ini kann nicht geöffnet werden (die Datei ist größer als 4 MiB).", 1},
+     "Datei track\\last.ini kann nicht geöffnet werden (die Datei ist größer als 4 MiB).",
+     "File track\\last.ini cannot be opened (the file is larger than 4 MiB).", 1},
     {"record a link into a folder that is not there", Moment::Close,
      [](DataFixture& d) { fs::create_symlink("../gone/last.ini", d.PathOf("track\\last.ini")); },
-     "nach track\\last.ini kann nicht geschrieben werden (der Ordner existiert nicht).", 1},
+     "nach track\\last.ini kann nicht geschrieben werden (der Ordner existiert nicht).",
+     "Cannot write to track\\last.ini (the folder does not exist).", 1},
 };
 
 using Messages = AppTest;
 
+// The program run once per case and language: the same failure, the same
+// detail and status, in the words of the language --lang chose.
 TEST_F(Messages, EachFailureShowsThePlatformsWordsThenItsDetailAndEndsWithItsStatus) {
-  for (const MessageCase& c : kMessages) {
-    SCOPED_TRACE(c.what);
-    DataFixture data;
-    data.WriteCatalogue();
-    data.WriteTrackMaps("Demo", 7);
-    data.Write("track/demo.ini", Settings());
-    c.arrange(data);
-    ProgramOptions options;
-    options.dataFolder = data.Root();
-    options.platform.headless = true;
-    options.platform.runMs = 1000;
-    const char* input = c.moment == Moment::Close ? "500 close\n" : "100 down Enter\n160 up Enter\n";
-    options.platform.inputFile = data.Write("input.txt", std::string(input));
-    ::testing::internal::CaptureStderr();
-    const int status = RunGame(options, MakeHeadlessBackend(options.platform));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string(kApplicationTitle) + ": " + c.box + "\n");
-    EXPECT_EQ(status, c.status);
-  }
+  for (const Language language : {Language::German, Language::English})
+    for (const MessageCase& c : kMessages) {
+      SCOPED_TRACE(std::string(c.what) + (language == Language::English ? ", in English" : ", in German"));
+      DataFixture data;
+      data.WriteCatalogue();
+      data.WriteTrackMaps("Demo", 7);
+      data.Write("track/demo.ini", Settings());
+      c.arrange(data);
+      ProgramOptions options;
+      if (language == Language::English) options = ParseOptions({"--lang", "en"});
+      options.dataFolder = data.Root();
+      options.platform.headless = true;
+      options.platform.runMs = 1000;
+      const char* input = c.moment == Moment::Close ? "500 close\n" : "100 down Enter\n160 up Enter\n";
+      options.platform.inputFile = data.Write("input.txt", std::string(input));
+      ::testing::internal::CaptureStderr();
+      const int status = RunGame(options, MakeHeadlessBackend(options.platform));
+      SetMessageLanguage(Language::German);  // the other tests' default
+      const std::string& box = language == Language::English ? c.english : c.box;
+      EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string(kApplicationTitle) + ": " + box + "\n");
+      EXPECT_EQ(status, c.status);
+    }
 }
 
 // Without read permission (which binds everyone but root) a record is not

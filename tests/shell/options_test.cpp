@@ -117,6 +117,10 @@ TEST(Options, RefusesBadArgumentsNamingThem) {
       {{"--sound", "s.wav"}, "--sound needs --headless"},
       {{"--headless", "--run-ms", "9", "--sound"}, "--sound expects a value"},
       {{"--track"}, "--track expects a value"},
+      {{"--lang"}, "--lang expects a value"},
+      {{"--lang", "fr"}, "--lang expects de or en, not 'fr'"},
+      {{"--lang", "EN"}, "--lang expects de or en, not 'EN'"},
+      {{"--lang", ""}, "--lang expects de or en, not ''"},
   };
   for (const auto& [args, message] : cases) {
     try {
@@ -141,6 +145,14 @@ TEST(Options, MuteStartsSilentAndSoundKeepsTheHeadlessRunsMix) {
   EXPECT_TRUE(kept.mute);
 }
 
+TEST(Options, LangChoosesTheMessagesLanguageAndGermanStaysTheDefault) {
+  EXPECT_EQ(ParseOptions({}).language, Language::German);
+  EXPECT_EQ(ParseOptions({"--lang", "de"}).language, Language::German);
+  EXPECT_EQ(ParseOptions({"--lang", "en"}).language, Language::English);
+  EXPECT_EQ(ParseOptions({"--lang", "en", "--lang", "de"}).language, Language::German) << "the last one given wins";
+  EXPECT_EQ(ParseOptions({"--headless", "--run-ms", "9", "--lang", "en"}).language, Language::English);
+}
+
 TEST(Options, BestTimesNamesTheFolderOfAHeadlessRunsBestTimes) {
   EXPECT_EQ(ParseOptions({"--headless", "--run-ms", "9"}).bestTimesFolder, "") << "none kept unless asked for";
   EXPECT_EQ(ParseOptions({"--headless", "--run-ms", "9", "--best-times", "/tmp/b"}).bestTimesFolder, "/tmp/b");
@@ -162,9 +174,9 @@ TEST(Options, TheHelpNamesEveryOptionAndEveryKey) {
   const std::string help = HelpText();
   // Each option at the start of its own line of explanation.
   for (const char* option :
-       {"--data", "--scale",  "--fullscreen", "--step-ms",    "--headless", "--run-ms", "--input",
-        "--shot", "--frames", "--state",      "--load-state", "--tick",     "--record", "--replay",
-        "--view", "--help",   "--version",    "--mute",       "--sound",    "--track",  "--best-times"}) {
+       {"--data",    "--scale", "--fullscreen", "--step-ms", "--headless",   "--run-ms", "--input", "--shot",
+        "--frames",  "--state", "--load-state", "--tick",    "--record",     "--replay", "--view",  "--help",
+        "--version", "--mute",  "--sound",      "--track",   "--best-times", "--lang"}) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
   for (const char* key : {"Up / Down", "Left / Right", "Enter or Space", "Y / X", "Page Up / Page Down", "P", "F12",

@@ -60,7 +60,7 @@ void WriteText(const fs::path& file, const std::string& text) {
   std::ofstream f(file, std::ios::binary);
   f << text;
   f.close();
-  if (!f) throw Exception("nach " + file.string() + " kann nicht geschrieben werden");
+  if (!f) throw Exception(CannotWriteWords(file.string()));
 }
 
 void WritePicture(const fs::path& file, const Image& img) { WriteBmp24(file, img.px.data(), img.w, img.h); }
