@@ -70,12 +70,16 @@ std::vector<std::string> ResultLines(const RaceResult& r, const NewBests& news) 
   return lines;
 }
 
-void DrawResults(TCanvas& canvas, const RaceResult& result, const NewBests& news) {
+std::vector<std::string> ResultsBoxLines(const RaceResult& result, const NewBests& news) {
   std::vector<std::string> lines = {"results", ""};
   for (std::string& line : ResultLines(result, news)) lines.push_back(std::move(line));
   lines.push_back("");
-  lines.push_back("Enter: menu");
-  TextBox(canvas, lines, -1);
+  lines.push_back("Enter: menu   R: again");
+  return lines;
+}
+
+void DrawResults(TCanvas& canvas, const RaceResult& result, const NewBests& news) {
+  TextBox(canvas, ResultsBoxLines(result, news), -1);
 }
 
 const char* CrashText(CrashCause cause) { return cause == CrashCause::InTheRiver ? "in the river" : "energy gone"; }

@@ -18,6 +18,10 @@ std::string ResultTime(int64_t hundredths);
 // every lap, with the best lap and each best time beaten marked.
 std::vector<std::string> ResultLines(const RaceResult& result, const NewBests& news);
 
+// Every line of the results' box: its title, the results' lines and the keys
+// that end them (Enter: the title menu, R: the same track again).
+std::vector<std::string> ResultsBoxLines(const RaceResult& result, const NewBests& news);
+
 // The results in a dark box in the middle of the frame, over what is there.
 void DrawResults(TCanvas& canvas, const RaceResult& result, const NewBests& news);
 

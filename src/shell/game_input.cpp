@@ -33,7 +33,8 @@ constexpr PadKeys kPadKeys[kPadControlCount] = {
     {PadControl::StickDown, VK_DOWN, 0},
     {PadControl::TriggerLeft, 0, VK_DOWN},
     {PadControl::TriggerRight, 0, VK_UP},
-    {PadControl::Back, VK_ESCAPE, VK_ESCAPE},  // the way out of a race; nothing in the menu
+    {PadControl::Back, VK_ESCAPE, VK_ESCAPE},                       // the way out of a race; nothing in the menu
+    {PadControl::Y, RaceEnding::kAgainKey, RaceEnding::kAgainKey},  // a race again, on the results too
 };
 
 constexpr bool TableInControlOrder() {

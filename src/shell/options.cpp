@@ -109,6 +109,8 @@ std::string HelpText() {
       "  Page Up / Page Down race: tilt the view\n"
       "  P                   race: pause, and go on exactly where it stopped\n"
       "  Escape              race: pause and ask \"leave the race?\": Enter leaves, Escape goes on\n"
+      "  R                   race, a wreck's drift or the results: the same track again at once\n"
+      "                      (a race left so keeps no record and no best times)\n"
       "  Enter or Space      results after the finish: back to the title menu\n"
       "  F12                 save the frame as a PNG in the working directory\n"
       "  M                   sound off and on\n"
@@ -122,7 +124,8 @@ std::string HelpText() {
       "  B or left trigger   race: brake\n"
       "  Shoulders L / R     race: slide left / right\n"
       "  Start               race: pause and go on\n"
-      "  Back or Select      race: as Escape; A answers the question as Enter\n";
+      "  Back or Select      race: as Escape; A answers the question as Enter\n"
+      "  Y                   race and results: as R\n";
   return text;
 }
 

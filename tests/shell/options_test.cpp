@@ -168,14 +168,14 @@ TEST(Options, TheHelpNamesEveryOptionAndEveryKey) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
   for (const char* key : {"Up / Down", "Left / Right", "Enter or Space", "Y / X", "Page Up / Page Down", "P", "F12",
-                          "F11 or Alt+Enter", "M  ", "Escape"}) {
+                          "F11 or Alt+Enter", "M  ", "Escape", "R  "}) {
     EXPECT_NE(help.find(std::string("\n  ") + key), std::string::npos) << key;
   }
   // The gamepad's controls after the keys.
   const size_t pad = help.find("\nGamepad");
   ASSERT_NE(pad, std::string::npos);
   for (const char* control : {"D-pad or stick", "A or Start", "A or right trigger", "B or left trigger",
-                              "Shoulders L / R", "Start", "Back or Select"}) {
+                              "Shoulders L / R", "Start", "Back or Select", "Y  "}) {
     EXPECT_NE(help.find(std::string("\n  ") + control, pad), std::string::npos) << control;
   }
 }
