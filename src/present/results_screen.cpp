@@ -90,6 +90,26 @@ void DrawNotice(TCanvas& canvas, const std::string& text, int top) { TextBox(can
 
 void DrawLeaveQuestion(TCanvas& canvas) { TextBox(canvas, {"leave the race?", "", "Enter: leave", "Esc: go on"}, -1); }
 
+void DrawCountdownSign(TCanvas& canvas, const std::string& sign) {
+  constexpr int kScale = 6;
+  constexpr Pixel kBlank = 0xFF00FF;  // never a colour of the font's text
+  const int w = TextWidth(sign);
+  TCanvas small(w, kFontHeight);
+  FillRect(small.Handle(), 0, 0, w, kFontHeight, kBlank);
+  DrawText(small.Handle(), 0, 0, sign, kTextColour);
+  const int x = (canvas.Width() - w * kScale) / 2;
+  const int y = (canvas.Height() - kFontHeight * kScale) / 2;
+  const TDeviceContext dc = canvas.Handle();
+  for (const bool outline : {true, false})
+    for (int row = 0; row < kFontHeight; ++row)
+      for (int col = 0; col < w; ++col) {
+        if (small.At(col, row) == kBlank) continue;
+        const int grow = outline ? 2 : 0;
+        FillRect(dc, x + col * kScale - grow, y + row * kScale - grow, kScale + 2 * grow, kScale + 2 * grow,
+                 outline ? kBoxColour : kTextColour);
+      }
+}
+
 void DrawMenuTrackName(TCanvas& canvas, const std::string& name) {
   // In the ten rows between Start (84 .. 113) and Options (from 124), with a
   // dark outline so it reads over any ground.

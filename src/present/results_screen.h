@@ -39,5 +39,9 @@ void DrawLeaveQuestion(TCanvas& canvas);
 // the frame: what a key the player pressed has just changed.
 void DrawNotice(TCanvas& canvas, const std::string& text, int top);
 
+// The countdown's sign ("3", "2", "1", "GO") in the pixel font six times its
+// size, outlined in the boxes' dark colour, in the middle of the frame.
+void DrawCountdownSign(TCanvas& canvas, const std::string& sign);
+
 // The track's name between the Start and Options buttons of the title menu.
 void DrawMenuTrackName(TCanvas& canvas, const std::string& name);

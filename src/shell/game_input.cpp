@@ -48,7 +48,8 @@ static_assert(TableInControlOrder(), "kPadKeys lists every control in the order 
 
 TKey GameInput::PadKey(PadControl control) const {
   const PadKeys& keys = kPadKeys[int(control)];
-  return game_.state.RaceActive && !game_.end.AsksToLeave() ? keys.race : keys.menu;
+  const bool race = game_.state.RaceActive || game_.countdown.Counting();
+  return race && !game_.end.AsksToLeave() ? keys.race : keys.menu;
 }
 
 void GameInput::KeyboardDown(TKey key) {
@@ -121,7 +122,7 @@ void GameInput::Press(HeldKey& held) {
   }
   // A paused race takes no new key: a flag set now would act at once on resuming.
   if (game_.comforts.Paused()) return;
-  if (!game_.state.RaceActive && game_.end.Idle()) game_.menuTrack.KeyDown(key);
+  if (!game_.state.RaceActive && game_.end.Idle() && !game_.countdown.Counting()) game_.menuTrack.KeyDown(key);
   RaceKeyDown(game_.state, key);
 }
 

@@ -41,10 +41,10 @@ std::pair<int64_t, std::filesystem::path> ParseShot(const std::string& text) {
 
 const char* UsageText() {
   return "usage: plinor [--data DIR] [--track NAME] [--scale N] [--fullscreen] [--mute] [--step-ms N]\n"
-         "              [--ghost rival|best|both|off] [--record FILE] [--state FILE]\n"
+         "              [--ghost rival|best|both|off] [--countdown] [--record FILE] [--state FILE]\n"
          "       plinor --headless --run-ms N [--input FILE] [--shot MS:FILE]... [--frames FILE] [--sound FILE]\n"
          "              [--state FILE] [--load-state FILE] [--record FILE] [--data DIR] [--track NAME] [--step-ms N]\n"
-         "              [--best-times DIR] [--ghost rival|best|both|off]\n"
+         "              [--best-times DIR] [--ghost rival|best|both|off] [--countdown]\n"
          "       plinor --headless --replay FILE [--run-ms N] [--shot MS:FILE]... [--frames FILE]\n"
          "              [--state FILE] [--data DIR] [--track NAME] [--step-ms N]\n"
          "       plinor --headless --tick NAME [--tick NAME]... [--load-state FILE] [--state FILE]\n"
@@ -75,6 +75,8 @@ std::string HelpText() {
       "  --scale N           the window's starting size, N times the frame (1 to 16)\n"
       "  --fullscreen        start in desktop fullscreen (F11 or Alt+Enter toggles it)\n"
       "  --mute              start with the sound off (M turns it on)\n"
+      "  --countdown         \"3\", \"2\", \"1\", \"GO\" over the grid before each race, the vehicle\n"
+      "                      held; the race begins at \"GO\" (keys held meanwhile act from then)\n"
       "  --step-ms N         the timer resolution and so the simulation step, 1 to 1000 (default 50)\n"
       "  --ghost WHICH       the ghosts a race shows: rival, best (your best lap), both or off\n"
       "                      (default: as G left them last, remembered beside the best times)\n"
@@ -152,6 +154,8 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
       o.platform.fullscreen = true;
     } else if (a == "--mute") {
       o.mute = true;
+    } else if (a == "--countdown") {
+      o.countdown = true;
     } else if (a == "--ghost") {
       o.ghost = GhostShowFromName(value());
       if (!o.ghost) throw Exception("--ghost expects rival, best, both or off, not '" + args[i] + "'");

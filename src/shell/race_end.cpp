@@ -68,7 +68,7 @@ EndKey RaceEnding::KeyDown(TKey key) {
     // and R races the track again.
     if (phase_ == Phase::Results && (key == VK_RETURN || key == VK_SPACE || key == kAgainKey)) {
       phase_ = Phase::None;
-      if (key == kAgainKey) game_.StartRace();
+      if (key == kAgainKey) game_.AskForRace();
       return EndKey::TakenAtPress;
     }
     return Over(key);
@@ -125,5 +125,5 @@ void RaceEnding::LeaveRace() {
 // leaves it, and the same track starts at once, as Start starts it.
 void RaceEnding::RaceAgain() {
   LeaveRace();
-  game_.StartRace();
+  game_.AskForRace();
 }

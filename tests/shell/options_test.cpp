@@ -141,6 +141,12 @@ TEST(Options, MuteStartsSilentAndSoundKeepsTheHeadlessRunsMix) {
   EXPECT_TRUE(kept.mute);
 }
 
+TEST(Options, CountdownIsAskedForInAWindowAndHeadless) {
+  EXPECT_FALSE(ParseOptions({}).countdown) << "a race starts at once unless asked";
+  EXPECT_TRUE(ParseOptions({"--countdown"}).countdown);
+  EXPECT_TRUE(ParseOptions({"--headless", "--run-ms", "9", "--countdown"}).countdown);
+}
+
 TEST(Options, BestTimesNamesTheFolderOfAHeadlessRunsBestTimes) {
   EXPECT_EQ(ParseOptions({"--headless", "--run-ms", "9"}).bestTimesFolder, "") << "none kept unless asked for";
   EXPECT_EQ(ParseOptions({"--headless", "--run-ms", "9", "--best-times", "/tmp/b"}).bestTimesFolder, "/tmp/b");
@@ -162,9 +168,9 @@ TEST(Options, TheHelpNamesEveryOptionAndEveryKey) {
   const std::string help = HelpText();
   // Each option at the start of its own line of explanation.
   for (const char* option :
-       {"--data", "--scale",  "--fullscreen", "--step-ms",    "--headless", "--run-ms", "--input",
-        "--shot", "--frames", "--state",      "--load-state", "--tick",     "--record", "--replay",
-        "--view", "--help",   "--version",    "--mute",       "--sound",    "--track",  "--best-times"}) {
+       {"--data",    "--scale", "--fullscreen", "--step-ms", "--headless",   "--run-ms",   "--input", "--shot",
+        "--frames",  "--state", "--load-state", "--tick",    "--record",     "--replay",   "--view",  "--help",
+        "--version", "--mute",  "--sound",      "--track",   "--best-times", "--countdown"}) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
   for (const char* key : {"Up / Down", "Left / Right", "Enter or Space", "Y / X", "Page Up / Page Down", "P", "F12",
