@@ -84,6 +84,7 @@ constexpr std::array<PadSource, kPadControlCount> kPadTable = {{
     {true, SDL_CONTROLLER_AXIS_TRIGGERLEFT, +1, PadControl::TriggerLeft},
     {true, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, +1, PadControl::TriggerRight},
     {false, SDL_CONTROLLER_BUTTON_BACK, 0, PadControl::Back},
+    {false, SDL_CONTROLLER_BUTTON_Y, 0, PadControl::Y},
 }};
 
 TShiftState TranslateShift(Uint16 mod) {

@@ -119,7 +119,7 @@ namespace {
 // or -1) is pressed from kPadPressAt on and released below kPadReleaseBelow,
 // counted on the desktop's scale of kPadAxisMax. Axis 0 and 1 are the left
 // stick (Y grows downwards), 2 and 3 stand for the triggers' analog buttons;
-// button 8 is Back (Select).
+// button 8 is Back (Select), button 3 the top face button (Y).
 struct PadSource {
   bool axis;
   int index;
@@ -143,6 +143,7 @@ constexpr std::array<PadSource, kPadControlCount> kPadTable = {{
     {true, 2, +1, PadControl::TriggerLeft},
     {true, 3, +1, PadControl::TriggerRight},
     {false, 8, 0, PadControl::Back},
+    {false, 3, 0, PadControl::Y},
 }};
 // Every control has its one source: a control left out of the table would
 // otherwise get an empty row, a second A, and never be pressed.

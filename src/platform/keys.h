@@ -29,6 +29,7 @@ enum VirtualKey : TKey {
   VK_DELETE = 46,
   // Digits are '0' .. '9' (48 .. 57) and letters 'A' .. 'Z' (65 .. 90).
   VK_G = 'G',  // the ghosts' choice
+  VK_R = 'R',  // the same track raced again
   VK_X = 'X',
   VK_Y = 'Y',
   VK_F1 = 112,   // F1 .. F12 are 112 .. 123

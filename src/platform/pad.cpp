@@ -9,7 +9,7 @@ constexpr std::array<std::string_view, kPadControlCount> kNames = {
     "A",          "B",         "Start",        "DpadUp",        "DpadDown",
     "DpadLeft",   "DpadRight", "ShoulderLeft", "ShoulderRight", "StickLeft",
     "StickRight", "StickUp",   "StickDown",    "TriggerLeft",   "TriggerRight",
-    "Back",
+    "Back",       "Y",
 };
 
 }  // namespace

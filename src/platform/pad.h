@@ -25,9 +25,10 @@ enum class PadControl : uint8_t {
   TriggerLeft,  // the left trigger pulled past its threshold
   TriggerRight,
   Back,  // Back, also called Select or View
+  Y,     // the top face button (Y on an Xbox pad, the triangle on a PlayStation one)
 };
 
-constexpr int kPadControlCount = int(PadControl::Back) + 1;
+constexpr int kPadControlCount = int(PadControl::Y) + 1;
 
 // Full deflection of a stick or trigger as the back-end measures it.
 constexpr int kPadAxisMax = 32767;

@@ -71,12 +71,16 @@ std::vector<std::string> ResultLines(const RaceResult& r, const NewBests& news, 
   return lines;
 }
 
-void DrawResults(TCanvas& canvas, const RaceResult& result, const NewBests& news, bool assisted) {
+std::vector<std::string> ResultsBoxLines(const RaceResult& result, const NewBests& news, bool assisted) {
   std::vector<std::string> lines = {"results", ""};
   for (std::string& line : ResultLines(result, news, assisted)) lines.push_back(std::move(line));
   lines.push_back("");
-  lines.push_back("Enter: menu");
-  TextBox(canvas, lines, -1);
+  lines.push_back("Enter: menu   R: again");
+  return lines;
+}
+
+void DrawResults(TCanvas& canvas, const RaceResult& result, const NewBests& news, bool assisted) {
+  TextBox(canvas, ResultsBoxLines(result, news, assisted), -1);
 }
 
 const char* CrashText(CrashCause cause) { return cause == CrashCause::InTheRiver ? "in the river" : "energy gone"; }
@@ -89,6 +93,26 @@ void DrawNotice(TCanvas& canvas, const std::string& text, int top) {
 }
 
 void DrawLeaveQuestion(TCanvas& canvas) { TextBox(canvas, {"leave the race?", "", "Enter: leave", "Esc: go on"}, -1); }
+
+void DrawCountdownSign(TCanvas& canvas, const std::string& sign) {
+  constexpr int kScale = 6;
+  constexpr Pixel kBlank = 0xFF00FF;  // never a colour of the font's text
+  const int w = TextWidth(sign);
+  TCanvas small(w, kFontHeight);
+  FillRect(small.Handle(), 0, 0, w, kFontHeight, kBlank);
+  DrawText(small.Handle(), 0, 0, sign, kTextColour);
+  const int x = (canvas.Width() - w * kScale) / 2;
+  const int y = (canvas.Height() - kFontHeight * kScale) / 2;
+  const TDeviceContext dc = canvas.Handle();
+  for (const bool outline : {true, false})
+    for (int row = 0; row < kFontHeight; ++row)
+      for (int col = 0; col < w; ++col) {
+        if (small.At(col, row) == kBlank) continue;
+        const int grow = outline ? 2 : 0;
+        FillRect(dc, x + col * kScale - grow, y + row * kScale - grow, kScale + 2 * grow, kScale + 2 * grow,
+                 outline ? kBoxColour : kTextColour);
+      }
+}
 
 void DrawMenuTrackName(TCanvas& canvas, const std::string& name) {
   // In the ten rows between Start (84 .. 113) and Options (from 124), with a

@@ -19,6 +19,10 @@ std::string ResultTime(int64_t hundredths);
 // assisted race (Enter's energy or soft walls), that it keeps no best times.
 std::vector<std::string> ResultLines(const RaceResult& result, const NewBests& news, bool assisted = false);
 
+// Every line of the results' box: its title, the results' lines and the keys
+// that end them (Enter: the title menu, R: the same track again).
+std::vector<std::string> ResultsBoxLines(const RaceResult& result, const NewBests& news, bool assisted = false);
+
 // The results in a dark box in the middle of the frame, over what is there.
 void DrawResults(TCanvas& canvas, const RaceResult& result, const NewBests& news, bool assisted = false);
 
@@ -36,6 +40,10 @@ void DrawLeaveQuestion(TCanvas& canvas);
 // the frame: what a key the player pressed has just changed. A text too wide
 // for the frame is cut to fit, ending in "...", so the box never runs off it.
 void DrawNotice(TCanvas& canvas, const std::string& text, int top);
+
+// The countdown's sign ("3", "2", "1", "GO") in the pixel font six times its
+// size, outlined in the boxes' dark colour, in the middle of the frame.
+void DrawCountdownSign(TCanvas& canvas, const std::string& sign);
 
 // The track's name between the Start and Options buttons of the title menu.
 void DrawMenuTrackName(TCanvas& canvas, const std::string& name);

@@ -47,15 +47,26 @@ void Game::Create() {
 // After a finish the frame is held for the results, but the frame's writes to
 // the state go on as they always have.
 void Game::Paint() {
+  if (countdown.Counting()) {
+    countdown.PaintGrid();
+    countdown.DrawSign();
+    return;
+  }
   const FramePrep prep = PrepareFrame(state, maps);
   if (end.HoldsFrame()) return;
   ComposeFrame(window.Canvas(), *dib, state, pictures, maps, prep, ghosts.ToDraw(state, window.StepMs()));
   end.DrawCrashCause();
   menuTrack.DrawName();
   comforts.notice.Draw(window.Canvas(), state);
+  countdown.DrawSign();
 }
 
+// While the countdown runs the game's state waits for "GO"; the race's first
+// step is the one after, as after a start from the menu's tick.
 void Game::Step() {
+  const bool counting = countdown.Counting();
+  countdown.Step();
+  if (counting) return;
   const bool racing = state.RaceActive;
   assists.BeforeStep(state);
   const StepEvents events = SimulationStep(state, ControlsOf(state), ProbesOf(state));
@@ -80,12 +91,14 @@ void Game::RunMenu() {
   // Over the results nothing starts: an Enter held from the race chose Start.
   if (tick.startRace && end.Idle()) {
     state.TrackName = RaceTrackName();
-    StartRace();
+    AskForRace();
   }
   if (sound) sound->AfterMenuTick(tick, state);
 }
 
-void Game::RunClock() { ClockTick(state); }
+void Game::RunClock() {
+  if (!countdown.Counting()) ClockTick(state);
+}
 
 // The settings read stay in the state even when a later key, the sky or the
 // maps fail, or the files turn out not to come from one build of the track;
@@ -102,6 +115,11 @@ void Game::StartRace() {
   input.AtRaceStart();
   ghosts.AtRaceStart(state, bests.folder, pictures);
   window.menu.SetEnabled(false);
+}
+
+void Game::AskForRace() {
+  if (countdown.enabled) countdown.Begin();
+  else StartRace();
 }
 
 // A record that cannot be written is shown in the error box like every other

@@ -14,6 +14,8 @@
 //                     end, the menu timer, the race record, the sound, "GAME OVER";
 //   menu (50 ms)      the title menu's tick, a race start, the sound;
 //   Zaehler (100 ms)  the race clock.
+// While the countdown counts (race_countdown.h), Painting draws the grid and
+// its sign, Timer1 only counts and Zaehler waits: the state waits for "GO".
 #pragma once
 
 #include <filesystem>
@@ -27,6 +29,7 @@
 #include "shell/game_window.h"
 #include "shell/menu_track.h"
 #include "shell/race_assists.h"
+#include "shell/race_countdown.h"
 #include "shell/race_end.h"
 #include "shell/race_ghosts.h"
 #include "shell/track_bests.h"
@@ -53,6 +56,9 @@ public:
 
   // Reads the track's settings, loads the track and begins a race.
   void StartRace();
+  // Start or R asks for a race: it starts now, or after the countdown when
+  // the player asked for one.
+  void AskForRace();
   // The race record written now, a failure told in the error box: for a
   // window that goes without asking, at the end of every race.
   void KeepRaceRecord();
@@ -77,5 +83,6 @@ public:
   RaceEnding end{*this};
   ComfortKeys comforts{*this};
   MenuTrackChoice menuTrack{*this};
+  RaceCountdown countdown{*this};
   GameInput input{*this};
 };

@@ -33,7 +33,8 @@ constexpr PadKeys kPadKeys[kPadControlCount] = {
     {PadControl::StickDown, VK_DOWN, 0},
     {PadControl::TriggerLeft, 0, VK_DOWN},
     {PadControl::TriggerRight, 0, VK_UP},
-    {PadControl::Back, VK_ESCAPE, VK_ESCAPE},  // the way out of a race; nothing in the menu
+    {PadControl::Back, VK_ESCAPE, VK_ESCAPE},                       // the way out of a race; nothing in the menu
+    {PadControl::Y, RaceEnding::kAgainKey, RaceEnding::kAgainKey},  // a race again, on the results too
 };
 
 constexpr bool TableInControlOrder() {
@@ -47,7 +48,8 @@ static_assert(TableInControlOrder(), "kPadKeys lists every control in the order 
 
 TKey GameInput::PadKey(PadControl control) const {
   const PadKeys& keys = kPadKeys[int(control)];
-  return game_.state.RaceActive && !game_.end.AsksToLeave() ? keys.race : keys.menu;
+  const bool race = game_.state.RaceActive || game_.countdown.Counting();
+  return race && !game_.end.AsksToLeave() ? keys.race : keys.menu;
 }
 
 void GameInput::AtRaceStart() {
@@ -128,7 +130,7 @@ void GameInput::Press(HeldKey& held) {
   }
   // A paused race takes no new key: a flag set now would act at once on resuming.
   if (game_.comforts.Paused()) return;
-  if (!game_.state.RaceActive && game_.end.Idle()) game_.menuTrack.KeyDown(key);
+  if (!game_.state.RaceActive && game_.end.Idle() && !game_.countdown.Counting()) game_.menuTrack.KeyDown(key);
   RaceKeyDown(game_.state, key);
   game_.assists.AfterRaceKey(game_.state, key, !held.fromBeforeRace);
 }

@@ -41,10 +41,10 @@ std::pair<int64_t, std::filesystem::path> ParseShot(const std::string& text) {
 
 const char* UsageText() {
   return "usage: plinor [--data DIR] [--track NAME] [--scale N] [--fullscreen] [--mute] [--step-ms N]\n"
-         "              [--lang de|en] [--ghost rival|best|both|off] [--record FILE] [--state FILE]\n"
+         "              [--lang de|en] [--ghost rival|best|both|off] [--countdown] [--record FILE] [--state FILE]\n"
          "       plinor --headless --run-ms N [--input FILE] [--shot MS:FILE]... [--frames FILE] [--sound FILE]\n"
          "              [--state FILE] [--load-state FILE] [--record FILE] [--data DIR] [--track NAME] [--step-ms N]\n"
-         "              [--best-times DIR] [--ghost rival|best|both|off]\n"
+         "              [--best-times DIR] [--ghost rival|best|both|off] [--countdown]\n"
          "       plinor --headless --replay FILE [--run-ms N] [--shot MS:FILE]... [--frames FILE]\n"
          "              [--state FILE] [--data DIR] [--track NAME] [--step-ms N]\n"
          "       plinor --headless --tick NAME [--tick NAME]... [--load-state FILE] [--state FILE]\n"
@@ -76,6 +76,8 @@ std::string HelpText() {
       "  --fullscreen        start in desktop fullscreen (F11 or Alt+Enter toggles it)\n"
       "  --mute              start with the sound off (M turns it on)\n"
       "  --lang LANG         the language of the game's messages: de (German, the default) or en\n"
+      "  --countdown         \"3\", \"2\", \"1\", \"GO\" over the grid before each race, the vehicle\n"
+      "                      held; the race begins at \"GO\" (keys held meanwhile act from then)\n"
       "  --step-ms N         the timer resolution and so the simulation step, 1 to 1000 (default 50)\n"
       "  --ghost WHICH       the ghosts a race shows: rival, best (your best lap), both or off\n"
       "                      (default: as G left them last, remembered beside the best times)\n"
@@ -110,6 +112,8 @@ std::string HelpText() {
       "  Page Up / Page Down race: tilt the view\n"
       "  P                   race: pause, and go on exactly where it stopped\n"
       "  Escape              race: pause and ask \"leave the race?\": Enter leaves, Escape goes on\n"
+      "  R                   race, a wreck's drift or the results: the same track again at once\n"
+      "                      (a race left so keeps no record and no best times)\n"
       "  Enter or Space      results after the finish: back to the title menu\n"
       "  F12                 save the frame as a PNG in the working directory, and say its name\n"
       "  M                   sound off and on, and say which\n"
@@ -123,7 +127,8 @@ std::string HelpText() {
       "  B or left trigger   race: brake\n"
       "  Shoulders L / R     race: slide left / right\n"
       "  Start               race: pause and go on\n"
-      "  Back or Select      race: as Escape; A answers the question as Enter\n";
+      "  Back or Select      race: as Escape; A answers the question as Enter\n"
+      "  Y                   race and results: as R\n";
   return text;
 }
 
@@ -154,6 +159,8 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
       const std::optional<Language> language = LanguageNamed(value());
       if (!language) throw Exception("--lang expects de or en, not '" + args[i] + "'");
       o.language = *language;
+    } else if (a == "--countdown") {
+      o.countdown = true;
     } else if (a == "--ghost") {
       o.ghost = GhostShowFromName(value());
       if (!o.ghost) throw Exception("--ghost expects rival, best, both or off, not '" + args[i] + "'");

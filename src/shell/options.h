@@ -27,6 +27,7 @@ struct ProgramOptions {
   std::filesystem::path soundFile;        // headless: the run's mixed sound as a WAV file
   bool mute = false;                      // start with the sound off (M turns it on)
   Language language = Language::German;   // the language of every message the game shows or prints
+  bool countdown = false;                 // "3", "2", "1", "GO" before each race
   std::filesystem::path bestTimesFolder;  // headless: keep best times in this folder (a window
                                           // keeps them in the player's folder)
   std::optional<GhostShow> ghost;         // the ghosts shown from the start (G cycles them);

@@ -295,6 +295,7 @@ bool GameRun::StartWindow(std::unique_ptr<Backend> backend) {
     Game& game = Form1->TheGame;
     game.bests.folder = options_.platform.headless ? options_.bestTimesFolder : PlayerDataFolder();
     game.ghosts.shown = options_.ghost ? *options_.ghost : ReadGhostChoice(game.bests.folder);
+    game.countdown.enabled = options_.countdown;
   }
   if (!started) {
     status_ = 1;

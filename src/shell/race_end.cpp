@@ -67,15 +67,21 @@ EndKey RaceEnding::KeyDown(TKey key) {
     return key == VK_RETURN || key == VK_ESCAPE ? EndKey::TakenAtPress : Over(key);
   }
   if (phase_ != Phase::None) {
-    // Until the results are up, no key acts; then Enter or Space ends them.
-    if (phase_ == Phase::Results && (key == VK_RETURN || key == VK_SPACE)) {
+    // Until the results are up, no key acts; then Enter or Space ends them,
+    // and R races the track again.
+    if (phase_ == Phase::Results && (key == VK_RETURN || key == VK_SPACE || key == kAgainKey)) {
       phase_ = Phase::None;
+      if (key == kAgainKey) game_.AskForRace();
       return EndKey::TakenAtPress;
     }
     return Over(key);
   }
   if (key == VK_ESCAPE && game_.state.RaceActive) {
     AskToLeave();
+    return EndKey::TakenAtPress;
+  }
+  if (key == kAgainKey && game_.state.RaceActive) {
+    RaceAgain();
     return EndKey::TakenAtPress;
   }
   return EndKey::Passed;
@@ -116,4 +122,11 @@ void RaceEnding::LeaveRace() {
   game_.state.CpTimes = stampsBefore_;
   EndRace(game_.state);
   game_.window.menu.SetEnabled(true);
+}
+
+// R in a race, paused or wrecked: the race is left as Escape's question
+// leaves it, and the same track starts at once, as Start starts it.
+void RaceEnding::RaceAgain() {
+  LeaveRace();
+  game_.AskForRace();
 }

@@ -2,7 +2,9 @@
 // state. A finish holds its last frame under the "GAME OVER" box and shows the
 // results once the box is closed, until Enter or Space; a crash says why over
 // the drifting view; Escape in a race pauses it and asks whether to leave, and
-// Enter then ends it without a record or best times.
+// Enter then ends it without a record or best times. R races the same track
+// again at once: in a race (a wreck's drift and a pause too) as a race left by
+// Escape's question and started afresh, on the results as Start would.
 #pragma once
 
 #include <array>
@@ -26,6 +28,9 @@ enum class EndKey {
 
 class RaceEnding {
 public:
+  // The key that races the same track again.
+  static constexpr TKey kAgainKey = VK_R;
+
   explicit RaceEnding(Game& game) : game_(game) {}
 
   // As a race starts: the record as the race finds it, for a race left early.
@@ -52,6 +57,7 @@ private:
   void BeginResults();
   void AskToLeave();
   void LeaveRace();
+  void RaceAgain();
   void GoOn();
 
   Game& game_;

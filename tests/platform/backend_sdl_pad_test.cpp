@@ -16,7 +16,7 @@ std::string Describe(const BackendEvent& event) {
       "A",          "B",         "Start",        "DpadUp",        "DpadDown",
       "DpadLeft",   "DpadRight", "ShoulderLeft", "ShoulderRight", "StickLeft",
       "StickRight", "StickUp",   "StickDown",    "TriggerLeft",   "TriggerRight",
-      "Back"};
+      "Back",       "Y"};
   return std::string(event.kind == BackendEvent::PadDown ? "down " : "up ") + kNames[int(event.pad)];
 }
 
@@ -67,7 +67,7 @@ TEST_F(SdlPads, EveryButtonOfTheGamePressesAndReleasesItsControlOnce) {
       {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "ShoulderLeft"},
       {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "ShoulderRight"},
       {SDL_CONTROLLER_BUTTON_X, nullptr},
-      {SDL_CONTROLLER_BUTTON_Y, nullptr},
+      {SDL_CONTROLLER_BUTTON_Y, "Y"},
       {SDL_CONTROLLER_BUTTON_BACK, "Back"},
       {SDL_CONTROLLER_BUTTON_LEFTSTICK, nullptr},
   };

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/canvas.h"
+#include "platform/pixel_font.h"
 #include "present/results_screen.h"
 
 namespace {
@@ -53,6 +54,21 @@ TEST(ResultsScreen, AnAssistedRaceSaysSoInALineOfItsOwnAfterEveryTime) {
   EXPECT_TRUE(std::equal(plain.begin(), plain.end(), assisted.begin())) << "every time as before";
   EXPECT_EQ(assisted.back(), "assisted: no best times");
   EXPECT_EQ(ResultLines(FourLaps(), NewBests{}, false), ResultLines(FourLaps(), NewBests{}));
+}
+
+// The box ends with the keys that end the results, both of them, and even the
+// widest results (eight laps, every best new) fit the frame.
+TEST(ResultsScreen, TheBoxSaysEnterGoesToTheMenuAndRRacesAgainAndFitsTheFrame) {
+  RaceResult eight = FourLaps();
+  eight.laps = {599999, 1800, 1700, 1850, 2150, 1800, 1700, 1850};
+  NewBests both;
+  both.race = true;
+  both.lap = true;
+  const std::vector<std::string> lines = ResultsBoxLines(eight, both);
+  EXPECT_EQ(lines.front(), "results");
+  EXPECT_EQ(lines.back(), "Enter: menu   R: again");
+  for (const std::string& line : lines) EXPECT_LE(TextWidth(line) + 12, 320 - 2) << line;
+  EXPECT_LE(int(lines.size()) * (kFontHeight + 3) - 3 + 12, 240 - 2);
 }
 
 // How many pixels of a colour the canvas holds.

@@ -68,10 +68,12 @@ TEST(Gamepad, EachControlSetsItsFlagInTheMenuAndInARace) {
       {PadControl::TriggerLeft, nullptr, "KeyDown"},
       {PadControl::TriggerRight, nullptr, "KeyUp"},
       {PadControl::Back, nullptr, nullptr},  // in a race it asks to leave: see the way out's tests
+      {PadControl::Y, nullptr, nullptr},     // in a race it races again: see race_again_test.cpp
   };
   ASSERT_EQ(std::size(cases), size_t(kPadControlCount)) << "every control";
   for (const MapCase& c : cases) {
     for (bool race : {false, true}) {
+      if (race && c.control == PadControl::Y) continue;  // a race start needs the track's files
       const char* flag = race ? c.race : c.menu;
       TForm1 form;
       GameState& state = form.TheGame.state;

@@ -153,6 +153,12 @@ TEST(Options, LangChoosesTheMessagesLanguageAndGermanStaysTheDefault) {
   EXPECT_EQ(ParseOptions({"--headless", "--run-ms", "9", "--lang", "en"}).language, Language::English);
 }
 
+TEST(Options, CountdownIsAskedForInAWindowAndHeadless) {
+  EXPECT_FALSE(ParseOptions({}).countdown) << "a race starts at once unless asked";
+  EXPECT_TRUE(ParseOptions({"--countdown"}).countdown);
+  EXPECT_TRUE(ParseOptions({"--headless", "--run-ms", "9", "--countdown"}).countdown);
+}
+
 TEST(Options, BestTimesNamesTheFolderOfAHeadlessRunsBestTimes) {
   EXPECT_EQ(ParseOptions({"--headless", "--run-ms", "9"}).bestTimesFolder, "") << "none kept unless asked for";
   EXPECT_EQ(ParseOptions({"--headless", "--run-ms", "9", "--best-times", "/tmp/b"}).bestTimesFolder, "/tmp/b");
@@ -176,18 +182,18 @@ TEST(Options, TheHelpNamesEveryOptionAndEveryKey) {
   for (const char* option :
        {"--data",    "--scale", "--fullscreen", "--step-ms", "--headless",   "--run-ms", "--input", "--shot",
         "--frames",  "--state", "--load-state", "--tick",    "--record",     "--replay", "--view",  "--help",
-        "--version", "--mute",  "--sound",      "--track",   "--best-times", "--lang"}) {
+        "--version", "--mute",  "--sound",      "--track",   "--best-times", "--lang",   "--countdown"}) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
   for (const char* key : {"Up / Down", "Left / Right", "Enter or Space", "Y / X", "Page Up / Page Down", "P", "F12",
-                          "F11 or Alt+Enter", "M  ", "Escape"}) {
+                          "F11 or Alt+Enter", "M  ", "Escape", "R  "}) {
     EXPECT_NE(help.find(std::string("\n  ") + key), std::string::npos) << key;
   }
   // The gamepad's controls after the keys.
   const size_t pad = help.find("\nGamepad");
   ASSERT_NE(pad, std::string::npos);
   for (const char* control : {"D-pad or stick", "A or Start", "A or right trigger", "B or left trigger",
-                              "Shoulders L / R", "Start", "Back or Select"}) {
+                              "Shoulders L / R", "Start", "Back or Select", "Y  "}) {
     EXPECT_NE(help.find(std::string("\n  ") + control, pad), std::string::npos) << control;
   }
 }

@@ -1,0 +1,54 @@
+// The countdown: the grid from a state of its own, the count in simulation
+// steps (so the race begins on a step's beat, as a start from the menu does),
+// and the race's start itself at "GO".
+#include "shell/race_countdown.h"
+
+#include "present/frame_composer.h"
+#include "present/results_screen.h"
+#include "shell/game.h"
+
+namespace {
+
+// Whole steps to cover `ms`: a step that ends past it still counts.
+int64_t StepsFor(int64_t ms, int64_t stepMs) { return (ms + stepMs - 1) / stepMs; }
+
+}  // namespace
+
+// The race's start runs once to give the grid (the settings, the maps, the
+// sky, the ghosts, the menu's timer stopped); then the game's state is put back
+// as it was, and the same start runs again at "GO".
+void RaceCountdown::Begin() {
+  const GameState waiting = game_.state;
+  game_.StartRace();
+  grid_ = game_.state;
+  game_.state = waiting;
+  counting_ = true;
+  steps_ = 0;
+  goStepsLeft_ = 0;
+}
+
+void RaceCountdown::Step() {
+  if (goStepsLeft_ > 0) --goStepsLeft_;
+  if (!counting_) return;
+  const int64_t stepMs = game_.window.StepMs();
+  if (++steps_ < StepsFor(kCountMs, stepMs)) return;
+  counting_ = false;
+  game_.StartRace();
+  goStepsLeft_ = StepsFor(kGoMs, stepMs);
+}
+
+void RaceCountdown::PaintGrid() {
+  const FramePrep prep = PrepareFrame(grid_, game_.maps);
+  ComposeFrame(game_.window.Canvas(), *game_.dib, grid_, game_.pictures, game_.maps, prep,
+               game_.ghosts.ToDraw(grid_, game_.window.StepMs()));
+}
+
+std::string RaceCountdown::Sign() const {
+  if (counting_) return std::to_string(3 - steps_ * game_.window.StepMs() / 1000);
+  return goStepsLeft_ > 0 ? "GO" : "";
+}
+
+void RaceCountdown::DrawSign() {
+  const std::string sign = Sign();
+  if (!sign.empty()) DrawCountdownSign(game_.window.Canvas(), sign);
+}
