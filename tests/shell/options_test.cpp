@@ -180,8 +180,8 @@ TEST(Options, TheHelpNamesEveryOptionAndEveryKey) {
   const std::string help = HelpText();
   // Each option at the start of its own line of explanation.
   for (const char* option :
-       {"--data",    "--scale", "--fullscreen", "--step-ms", "--headless",   "--run-ms", "--input", "--shot",
-        "--frames",  "--state", "--load-state", "--tick",    "--record",     "--replay", "--view",  "--help",
+       {"--data",    "--scale", "--fullscreen", "--step-ms", "--headless",   "--run-ms", "--input",    "--shot",
+        "--frames",  "--state", "--load-state", "--tick",    "--record",     "--replay", "--view",     "--help",
         "--version", "--mute",  "--sound",      "--track",   "--best-times", "--lang",   "--countdown"}) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
