@@ -104,14 +104,14 @@ void DrawCountdownSign(TCanvas& canvas, const std::string& sign) {
   const int x = (canvas.Width() - w * kScale) / 2;
   const int y = (canvas.Height() - kFontHeight * kScale) / 2;
   const TDeviceContext dc = canvas.Handle();
-  for (const bool outline : {true, false})
-    for (int row = 0; row < kFontHeight; ++row)
-      for (int col = 0; col < w; ++col) {
-        if (small.At(col, row) == kBlank) continue;
-        const int grow = outline ? 2 : 0;
-        FillRect(dc, x + col * kScale - grow, y + row * kScale - grow, kScale + 2 * grow, kScale + 2 * grow,
-                 outline ? kBoxColour : kTextColour);
-      }
+  // On a box of the notices' colours, so that the sign reads over the start
+  // line's checks and any ground.
+  const int pad = 2 * kPadding;
+  FillRect(dc, x - pad - 1, y - pad - 1, w * kScale + 2 * pad + 2, kFontHeight * kScale + 2 * pad + 2, kBorderColour);
+  FillRect(dc, x - pad, y - pad, w * kScale + 2 * pad, kFontHeight * kScale + 2 * pad, kBoxColour);
+  for (int row = 0; row < kFontHeight; ++row)
+    for (int col = 0; col < w; ++col)
+      if (small.At(col, row) != kBlank) FillRect(dc, x + col * kScale, y + row * kScale, kScale, kScale, kTextColour);
 }
 
 void DrawMenuTrackName(TCanvas& canvas, const std::string& name) {

@@ -42,7 +42,7 @@ void DrawLeaveQuestion(TCanvas& canvas);
 void DrawNotice(TCanvas& canvas, const std::string& text, int top);
 
 // The countdown's sign ("3", "2", "1", "GO") in the pixel font six times its
-// size, outlined in the boxes' dark colour, in the middle of the frame.
+// size, on a dark box like the notices', in the middle of the frame.
 void DrawCountdownSign(TCanvas& canvas, const std::string& sign);
 
 // The track's name between the Start and Options buttons of the title menu.

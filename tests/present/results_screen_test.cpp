@@ -89,6 +89,8 @@ TEST(ResultsScreen, EachBoxIsDrawnInTheMiddleOverTheFrameAndLeavesTheEdges) {
       {"energy gone", [](TCanvas& c) { DrawCrashLine(c, CrashCause::EnergyGone); }, 1},
       {"in the river", [](TCanvas& c) { DrawCrashLine(c, CrashCause::InTheRiver); }, 1},
       {"leave", [](TCanvas& c) { DrawLeaveQuestion(c); }, 4},
+      {"countdown 3", [](TCanvas& c) { DrawCountdownSign(c, "3"); }, 6},
+      {"countdown GO", [](TCanvas& c) { DrawCountdownSign(c, "GO"); }, 6},
   };
   constexpr Pixel kFrame = 0x336699;
   for (const auto& c : cases) {
@@ -115,6 +117,28 @@ TEST(ResultsScreen, EachBoxIsDrawnInTheMiddleOverTheFrameAndLeavesTheEdges) {
   }
   EXPECT_STREQ(CrashText(CrashCause::EnergyGone), "energy gone");
   EXPECT_STREQ(CrashText(CrashCause::InTheRiver), "in the river");
+}
+
+// The countdown's sign stands on a box of its own: between its strokes and
+// around them no ground shows, so "3" reads over the start line's checks.
+TEST(ResultsScreen, TheCountdownsSignHidesTheGroundBetweenItsStrokes) {
+  constexpr Pixel kFrame = 0x336699;
+  for (const char* sign : {"3", "2", "1", "GO"}) {
+    SCOPED_TRACE(sign);
+    TCanvas canvas(320, 240);
+    FillRect(canvas.Handle(), 0, 0, 320, 240, kFrame);
+    DrawCountdownSign(canvas, sign);
+    size_t left = 320, right = 0, top = 240, bottom = 0;
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x)
+        if (canvas.At(x, y) == 0xFFFFFF) {
+          left = std::min(left, size_t(x)), right = std::max(right, size_t(x));
+          top = std::min(top, size_t(y)), bottom = std::max(bottom, size_t(y));
+        }
+    ASSERT_LT(left, right);
+    for (size_t y = top - 4; y <= bottom + 4; ++y)
+      for (size_t x = left - 4; x <= right + 4; ++x) ASSERT_NE(canvas.At(int(x), int(y)), kFrame) << x << ", " << y;
+  }
 }
 
 }  // namespace
