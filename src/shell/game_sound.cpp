@@ -1,7 +1,9 @@
 // The sound's wiring: sounds loaded once at start-up, the observer after the
-// steps and menu ticks, and the mute switch.
+// steps and menu ticks, the volume and the mute switch.
 #include "shell/game_sound.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -14,7 +16,7 @@
 
 namespace {
 
-// Mute, unmute, pause and going on fade the whole mix over this long: no tick.
+// Mute, unmute, pause, going on and a new volume fade the whole mix over this long: no tick.
 constexpr int kSwitchFadeMs = 10;
 
 }  // namespace
@@ -71,12 +73,20 @@ std::string SoundLevelsReport() {
   return report;
 }
 
-GameSound::GameSound(bool muted, int stepMs) : observer_(stepMs), muted_(muted) {}
+float VolumeGain(int volume) {
+  volume = std::clamp(volume, 0, kFullVolume);
+  if (volume == 0) return 0;
+  // pow(10, 0) is exactly 1: the full volume leaves every sample as it is.
+  return float(std::pow(10.0, -kVolumeStepDb * (kFullVolume - volume) / 20));
+}
+
+GameSound::GameSound(bool muted, int volume, int stepMs)
+    : observer_(stepMs), muted_(muted), volume_(std::clamp(volume, 0, kFullVolume)) {}
 
 void GameSound::Connect(AudioOut& out) {
   out.SetSounds(LoadSounds());
   out_ = &out;
-  if (!Audible()) SetMaster(0);  // silent from the first sample
+  if (MasterGain() != 1) SetMaster(0);  // at its level from the first sample
 }
 
 void GameSound::AfterStep(const StepEvents& events, const GameState& after) {
@@ -99,7 +109,7 @@ void GameSound::SetMaster(int rampMs) {
   if (!out_) return;
   SoundCommand master;
   master.kind = SoundCommand::Master;
-  master.gain = Audible() ? 1 : 0;
+  master.gain = MasterGain();
   master.rampMs = rampMs;
   out_->Submit({master});
 }
@@ -109,20 +119,27 @@ void GameSound::ToggleMute() {
   SetMaster(kSwitchFadeMs);
 }
 
+void GameSound::SetVolume(int volume) {
+  volume = std::clamp(volume, 0, kFullVolume);
+  if (volume == volume_) return;
+  volume_ = volume;
+  SetMaster(kSwitchFadeMs);
+}
+
 void GameSound::SetPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
   SetMaster(kSwitchFadeMs);
 }
 
-void StartGameSound(Game& game, AudioOut* out, bool muted) {
+void StartGameSound(Game& game, AudioOut* out, bool muted, int volume) {
   if (!out) return;
-  StartGameSoundUnconnected(game, muted);
+  StartGameSoundUnconnected(game, muted, volume);
   ConnectGameSound(game, out);
 }
 
-void StartGameSoundUnconnected(Game& game, bool muted) {
-  game.sound = std::make_unique<GameSound>(muted, int(game.window.StepMs()));
+void StartGameSoundUnconnected(Game& game, bool muted, int volume) {
+  game.sound = std::make_unique<GameSound>(muted, volume, int(game.window.StepMs()));
 }
 
 void ConnectGameSound(Game& game, AudioOut* out) {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/app_test_support.h"
 #include "platform/files.h"
 #include "platform/loudness.h"
+#include "platform/mixer.h"
 #include "present/sound_mix.h"
 #include "present/sound_observer.h"
 #include "present/sound_set.h"
@@ -78,10 +80,12 @@ struct SoundRun {
   std::vector<std::pair<int64_t, int32_t>> speeds;  // Speed between handlers, by time
 };
 
-SoundRun RunGameFor(SoundData& data, int64_t ms, const std::string& keys, bool mute = false) {
+SoundRun RunGameFor(SoundData& data, int64_t ms, const std::string& keys, bool mute = false,
+                    std::optional<int> volume = std::nullopt) {
   ProgramOptions options;
   options.dataFolder = data.Root();
   options.mute = mute;
+  if (volume) options.volume = *volume;
   options.platform.headless = true;
   options.platform.runMs = ms;
   options.platform.inputFile = data.Write("keys.txt", keys);
@@ -214,6 +218,142 @@ TEST_F(GameSoundRun, NothingSoundsWhileMutedAndMTurnsTheSoundOffAndOn) {
   EXPECT_GE(FirstSoundMs(toggled.sound, 700), 2500);
   EXPECT_LE(FirstSoundMs(toggled.sound, 700), 2550);
   EXPECT_GT(CrossingsPerSecond(toggled.sound, 2700, 3000), 0) << "the engine is back";
+}
+
+// The volume scales the whole mix: 10 (and no --volume) is today's sound
+// sample for sample, 5 the same sound 15 dB down, 0 silence; M at 700 ms and
+// again at 1200 mutes and brings it back at the volume's level. The menu's
+// sounds are quiet enough that the limiter leaves them alone, so each sample is
+// the full one times the gain, up to the rounding of both.
+TEST_F(GameSoundRun, TheVolumeScalesTheWholeMixAndTenIsTheMixAsItIs) {
+  SoundData data;
+  data.WriteSound(Sfx::MenuMove, Marker(500, 300));
+  const std::string keys =
+      "500 down Down\n510 up Down\n700 down M\n710 up M\n1000 down Up\n1010 up Up\n"
+      "1200 down M\n1210 up M\n1300 down Down\n1310 up Down\n";
+  const SoundRun full = RunGameFor(data, 2000, keys);
+  ASSERT_EQ(full.status, 0) << full.errors;
+  ASSERT_GT(*std::max_element(full.sound.begin(), full.sound.end()), 1000) << "the run sounds";
+  EXPECT_GE(FirstSoundMs(full.sound, 750), 1200) << "silent while muted";
+  EXPECT_LE(FirstSoundMs(full.sound, 750), 1210) << "and back with M";
+  for (int volume : {10, 9, 5, 1, 0}) {
+    SCOPED_TRACE(::testing::Message() << "--volume " << volume);
+    const SoundRun run = RunGameFor(data, 2000, keys, false, volume);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(run.sound.size(), full.sound.size());
+    if (volume == 10) {
+      EXPECT_EQ(run.sound, full.sound);
+      continue;
+    }
+    const double gain = volume == 0 ? 0 : std::pow(10.0, -3.0 * (10 - volume) / 20);
+    int furthest = 0;
+    for (size_t k = 0; k < run.sound.size(); ++k)
+      furthest = std::max(furthest, int(std::lround(std::abs(run.sound[k] - full.sound[k] * gain))));
+    EXPECT_LE(furthest, volume == 0 ? 0 : 1);
+  }
+}
+
+// The gain each volume gives the mix: 3 dB less each step down from exactly 1
+// at 10, exactly 0 at 0, and a volume outside taken as the nearer end.
+TEST(VolumeGainTest, EachStepDownIsThreeDecibelsQuieterFromExactlyOneToSilence) {
+  struct Case {
+    int volume;
+    double db;  // the gain in dB; 0 at full
+  };
+  const Case cases[] = {{10, 0}, {9, -3}, {8, -6}, {7, -9}, {6, -12}, {5, -15}, {4, -18}, {3, -21}, {2, -24}, {1, -27}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(20 * std::log10(VolumeGain(c.volume)), c.db, 1e-5) << c.volume;
+  }
+  EXPECT_EQ(VolumeGain(kFullVolume), 1.0f) << "every sample as it is";
+  EXPECT_EQ(VolumeGain(0), 0.0f) << "silence, exactly";
+  EXPECT_EQ(VolumeGain(11), 1.0f);
+  EXPECT_EQ(VolumeGain(-1), 0.0f);
+}
+
+// What reaches the output, and a mixer that renders it.
+class RecordingOut : public AudioOut {
+public:
+  void SetSounds(std::vector<SoundClip> sounds) override { mixer.SetSounds(std::move(sounds)); }
+  void Submit(const std::vector<SoundCommand>& commands) override {
+    for (const SoundCommand& c : commands) {
+      if (c.kind == SoundCommand::Master) masters.push_back(c);
+      mixer.Apply(c);
+    }
+  }
+  std::vector<int16_t> Render(size_t count) {
+    std::vector<int16_t> out(count);
+    mixer.Render(out.data(), count);
+    return out;
+  }
+  Mixer mixer;
+  std::vector<SoundCommand> masters;  // the master levels asked for, in order
+};
+
+int LargestStep(const std::vector<int16_t>& sound) {
+  int largest = 0;
+  for (size_t k = 1; k < sound.size(); ++k) largest = std::max(largest, std::abs(sound[k] - sound[k - 1]));
+  return largest;
+}
+
+// A new volume moves the mix to its level as M does, over the same short fade,
+// with no step a listener hears as a click; the full volume asks nothing of
+// the output; muted, a new volume is kept silent until the sound is on again.
+TEST(GameSoundVolumeTest, SetVolumeFadesTheMixToItsLevelAsMuteDoes) {
+  SoundData data;
+  SetDataFolder(data.Root());
+  ::testing::internal::CaptureStderr();  // the folder holds no sounds: each is named once
+  RecordingOut out;
+  GameSound sound(false, kFullVolume, 50);
+  sound.Connect(out);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(out.masters.empty()) << "the full volume is the mix as it is";
+  out.mixer.SetSounds({EngineTone()});
+  SoundCommand engine;
+  engine.kind = SoundCommand::Steer;
+  engine.channel = 0;
+  engine.sound = 0;
+  engine.loop = true;
+  out.mixer.Apply(engine);
+  const std::vector<int16_t> before = out.Render(kSoundRate / 10);
+  const int fullStep = LargestStep(before);
+  ASSERT_GT(fullStep, 100) << "the tone sounds";
+
+  sound.ToggleMute();
+  sound.ToggleMute();
+  ASSERT_EQ(out.masters.size(), 2u);
+  const int muteRampMs = out.masters[0].rampMs;
+  EXPECT_GT(muteRampMs, 0);
+  out.Render(kSoundRate / 10);
+
+  struct Case {
+    const char* what;
+    void (*act)(GameSound&);
+    float gain;  // where the master goes
+  };
+  const Case cases[] = {
+      {"down to 5", [](GameSound& s) { s.SetVolume(5); }, VolumeGain(5)},
+      {"muted at 5", [](GameSound& s) { s.ToggleMute(); }, 0},
+      {"to 2 while muted", [](GameSound& s) { s.SetVolume(2); }, 0},
+      {"on again at 2", [](GameSound& s) { s.ToggleMute(); }, VolumeGain(2)},
+      {"past the top: full", [](GameSound& s) { s.SetVolume(14); }, 1},
+      {"below the bottom: silent", [](GameSound& s) { s.SetVolume(-3); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t asked = out.masters.size();
+    c.act(sound);
+    ASSERT_EQ(out.masters.size(), asked + 1);
+    EXPECT_EQ(out.masters.back().gain, c.gain);
+    EXPECT_EQ(out.masters.back().rampMs, muteRampMs) << "the same fade as mute's";
+    const std::vector<int16_t> after = out.Render(kSoundRate / 10);
+    EXPECT_LE(LargestStep(after), fullStep + 2) << "no click";
+    const int peak = std::abs(*std::max_element(after.end() - kSoundRate / 20, after.end(),
+                                                [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); }));
+    EXPECT_NEAR(peak, 8000 * c.gain, 5) << "at its level once the fade is over";
+  }
+  EXPECT_EQ(sound.Volume(), 0);
+  sound.SetVolume(0);
+  EXPECT_EQ(out.masters.size(), std::size(cases) + 2) << "the volume it has asks nothing";
 }
 
 // A race left with Escape and Enter ends as a finished one does: what still
