@@ -1,5 +1,5 @@
 // The game's entry in a page: the page's address says what the command line
-// would (?track=Mesa, ?mute, ?lang=en, ?state=<saved state as JSON>, ?frames, and for
+// would (?track=Mesa, ?mute, ?volume=5, ?lang=en, ?state=<saved state as JSON>, ?frames, and for
 // tests ?steady=<game ms per animation frame>), and the
 // browser steps the message loop once each animation frame.
 #include <cstdio>
@@ -31,6 +31,8 @@ ProgramOptions OptionsOfTheAddress() {
   std::vector<std::string> args = {"--data", kDataFolder};
   if (const std::string track = PageParameter("track"); !track.empty()) args.insert(args.end(), {"--track", track});
   if (!PageParameter("mute").empty()) args.push_back("--mute");
+  if (const std::string volume = PageParameter("volume"); !volume.empty())
+    args.insert(args.end(), {"--volume", volume});
   if (const std::string lang = PageParameter("lang"); !lang.empty()) args.insert(args.end(), {"--lang", lang});
   ProgramOptions options = ParseOptions(args);
   // A saved state is taken as --load-state takes it, here in a window.

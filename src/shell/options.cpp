@@ -40,11 +40,11 @@ std::pair<int64_t, std::filesystem::path> ParseShot(const std::string& text) {
 }  // namespace
 
 const char* UsageText() {
-  return "usage: plinor [--data DIR] [--track NAME] [--scale N] [--fullscreen] [--mute] [--step-ms N]\n"
+  return "usage: plinor [--data DIR] [--track NAME] [--scale N] [--fullscreen] [--mute] [--volume N] [--step-ms N]\n"
          "              [--lang de|en] [--ghost rival|best|both|off] [--countdown] [--record FILE] [--state FILE]\n"
          "       plinor --headless --run-ms N [--input FILE] [--shot MS:FILE]... [--frames FILE] [--sound FILE]\n"
          "              [--state FILE] [--load-state FILE] [--record FILE] [--data DIR] [--track NAME] [--step-ms N]\n"
-         "              [--best-times DIR] [--ghost rival|best|both|off] [--countdown]\n"
+         "              [--best-times DIR] [--ghost rival|best|both|off] [--countdown] [--volume N]\n"
          "       plinor --headless --replay FILE [--run-ms N] [--shot MS:FILE]... [--frames FILE]\n"
          "              [--state FILE] [--data DIR] [--track NAME] [--step-ms N]\n"
          "       plinor --headless --tick NAME [--tick NAME]... [--load-state FILE] [--state FILE]\n"
@@ -75,6 +75,8 @@ std::string HelpText() {
       "  --scale N           the window's starting size, N times the frame (1 to 16)\n"
       "  --fullscreen        start in desktop fullscreen (F11 or Alt+Enter toggles it)\n"
       "  --mute              start with the sound off (M turns it on)\n"
+      "  --volume N          the sound's volume, 0 (silent) to 10 (full, the default); each step\n"
+      "                      down is 3 dB quieter, and M mutes at any volume\n"
       "  --lang LANG         the language of the game's messages: de (German, the default) or en\n"
       "  --countdown         \"3\", \"2\", \"1\", \"GO\" over the grid before each race, the vehicle\n"
       "                      held; the race begins at \"GO\" (keys held meanwhile act from then)\n"
@@ -155,6 +157,8 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
       o.platform.fullscreen = true;
     } else if (a == "--mute") {
       o.mute = true;
+    } else if (a == "--volume") {
+      o.volume = int(ParseNumber(a, value(), 0, 10));
     } else if (a == "--lang") {
       const std::optional<Language> language = LanguageNamed(value());
       if (!language) throw Exception("--lang expects de or en, not '" + args[i] + "'");

@@ -26,6 +26,7 @@ struct ProgramOptions {
   std::filesystem::path replayFile;       // headless: a journal to dispatch again
   std::filesystem::path soundFile;        // headless: the run's mixed sound as a WAV file
   bool mute = false;                      // start with the sound off (M turns it on)
+  int volume = 10;                        // the sound's volume, 0 (silent) to 10 (full, the default)
   Language language = Language::German;   // the language of every message the game shows or prints
   bool countdown = false;                 // "3", "2", "1", "GO" before each race
   std::filesystem::path bestTimesFolder;  // headless: keep best times in this folder (a window

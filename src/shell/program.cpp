@@ -328,10 +328,10 @@ bool GameRun::LoadState() {
 void GameRun::StartSound() {
   Backend* shown = Application.GetBackend();
   if (shown->OpensAudioLate()) {
-    StartGameSoundUnconnected(Form1->TheGame, options_.mute);
+    StartGameSoundUnconnected(Form1->TheGame, options_.mute, options_.volume);
     Application.AfterFirstFrame([shown] { ConnectGameSound(Form1->TheGame, shown->Audio()); });
   } else {
-    StartGameSound(Form1->TheGame, shown->Audio(), options_.mute);
+    StartGameSound(Form1->TheGame, shown->Audio(), options_.mute, options_.volume);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/errors.h"
 #include "race/race_files.h"
+#include "shell/game_sound.h"
 #include "shell/options.h"
 
 namespace {
@@ -121,6 +122,13 @@ TEST(Options, RefusesBadArgumentsNamingThem) {
       {{"--lang", "fr"}, "--lang expects de or en, not 'fr'"},
       {{"--lang", "EN"}, "--lang expects de or en, not 'EN'"},
       {{"--lang", ""}, "--lang expects de or en, not ''"},
+      {{"--volume"}, "--volume expects a value"},
+      {{"--volume", "11"}, "--volume expects a number from 0 to 10, not '11'"},
+      {{"--volume", "-1"}, "--volume expects a number from 0 to 10, not '-1'"},
+      {{"--volume", "5.5"}, "--volume expects a number from 0 to 10, not '5.5'"},
+      {{"--volume", "loud"}, "--volume expects a number from 0 to 10, not 'loud'"},
+      {{"--volume", ""}, "--volume expects a number from 0 to 10, not ''"},
+      {{"--volume", " 5"}, "--volume expects a number from 0 to 10, not ' 5'"},
   };
   for (const auto& [args, message] : cases) {
     try {
@@ -143,6 +151,19 @@ TEST(Options, MuteStartsSilentAndSoundKeepsTheHeadlessRunsMix) {
   EXPECT_EQ(kept.soundFile, "run.wav");
   EXPECT_NE(kept.platform.soundCapture, nullptr);
   EXPECT_TRUE(kept.mute);
+}
+
+// The volume is full unless asked for, each whole number from 0 to 10 as
+// given, in a window and headless with its mix; the last one given wins.
+TEST(Options, VolumeIsFullByDefaultAndTakesEachWholeNumberFromZeroToTen) {
+  EXPECT_EQ(ParseOptions({}).volume, kFullVolume);
+  EXPECT_EQ(ParseOptions({"--headless", "--run-ms", "9"}).volume, kFullVolume);
+  for (int volume = 0; volume <= 10; ++volume)
+    EXPECT_EQ(ParseOptions({"--volume", std::to_string(volume)}).volume, volume);
+  EXPECT_EQ(ParseOptions({"--volume", "3", "--volume", "7"}).volume, 7) << "the last one given wins";
+  const ProgramOptions headless = ParseOptions({"--headless", "--run-ms", "9", "--sound", "a.wav", "--volume", "0"});
+  EXPECT_EQ(headless.volume, 0);
+  EXPECT_NE(std::string(UsageText()).find("[--volume N]"), std::string::npos);
 }
 
 TEST(Options, LangChoosesTheMessagesLanguageAndGermanStaysTheDefault) {
@@ -180,9 +201,9 @@ TEST(Options, TheHelpNamesEveryOptionAndEveryKey) {
   const std::string help = HelpText();
   // Each option at the start of its own line of explanation.
   for (const char* option :
-       {"--data",    "--scale", "--fullscreen", "--step-ms", "--headless",   "--run-ms", "--input",    "--shot",
-        "--frames",  "--state", "--load-state", "--tick",    "--record",     "--replay", "--view",     "--help",
-        "--version", "--mute",  "--sound",      "--track",   "--best-times", "--lang",   "--countdown"}) {
+       {"--data",    "--scale", "--fullscreen", "--step-ms", "--headless",   "--run-ms", "--input",     "--shot",
+        "--frames",  "--state", "--load-state", "--tick",    "--record",     "--replay", "--view",      "--help",
+        "--version", "--mute",  "--sound",      "--track",   "--best-times", "--lang",   "--countdown", "--volume"}) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
   for (const char* key : {"Up / Down", "Left / Right", "Enter or Space", "Y / X", "Page Up / Page Down", "P", "F12",
