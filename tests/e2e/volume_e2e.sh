@@ -35,7 +35,7 @@ cmp -s "$tmp/plain.wav" "$tmp/v10.wav" || fail "--volume 10 is not the sound wit
 # (RMS within 0.2 dB), and every sample the full one times the gain within
 # one step of rounding wherever the limiter left the full mix alone (below its
 # knee, three quarters of full scale).
-figures=$("$e2e_python" - "$tmp/plain.wav" "$tmp/v5.wav" "$tmp/v0.wav" <<'PY'
+figures=$("$e2e_python" - "$tmp/plain.wav" "$tmp/v5.wav" "$tmp/v0.wav" 2>&1 <<'PY'
 import array, math, sys, wave
 
 def samples(name):
