@@ -2,7 +2,7 @@
 # The web build in headless Chromium against the desktop game (tests/e2e/web_page.py):
 # the title's frames, fullscreen and the screenshot button, a race on Enter and Up, a
 # loaded state, GAME OVER, the results, the race record and best times across a
-# reload, Exit and a fresh game on Enter or a click, refused states, ?track=Mesa,
+# reload, Exit and a fresh game on Enter or a click, refused states, ?track=Mesa, ?volume,
 # a pad, a hidden tab, built tracks dropped onto the page and hostile zips
 # refused, a missing track, and the sounds levelled as the desktop levels them.
 # Screenshots of the page and the figures go to <build>/web-e2e/.

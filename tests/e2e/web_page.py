@@ -16,6 +16,7 @@ import functools
 import gzip
 import http.server
 import json
+import math
 import os
 import re
 import shutil
@@ -703,6 +704,44 @@ IDB_FILES = """new Promise((resolve, reject) => {
 })"""
 
 
+def volume_sound(dev, figures):
+    """?volume=N is the command line's --volume N: the race's sound at 5 is the
+    full one 15 dB down (its loudest samples, within what a race on the
+    browser's clock varies), at 0 silent; a volume outside 0 to 10 is refused
+    with the command line's words."""
+    peaks = {}
+    for query in ("?", "?volume=5", "?volume=0"):
+        dev.open(query)
+        dev.wait("plinorPage.framesShown > 0", 30, "the page's first frame (%s)" % query)
+        dev.js(HEAR)
+        dev.call("Runtime.evaluate", expression="document.getElementById('screen').focus()")
+        dev.key("Enter", True)
+        time.sleep(0.3)
+        dev.key("Enter", False)
+        dev.wait("(%s).RaceActive === true" % STATE, 20, "a race after Enter (%s)" % query)
+        dev.wait("plinorPage.sound !== null && plinorPage.sound.state === 'running' && heard.length > 0", 10,
+                 "the page's sound running (%s)" % query)
+        dev.key("ArrowUp", True)
+        time.sleep(3)
+        dev.js("(() => { heard.length = 0; return true; })()")
+        time.sleep(1)
+        dev.key("ArrowUp", False)
+        peaks[query] = sorted(h["peak"] for h in dev.js("heard.slice()"))
+    full, half, none = (peaks[q] for q in ("?", "?volume=5", "?volume=0"))
+    middle = lambda p: p[len(p) // 2] if p else 0
+    ratio_db = 20 * math.log10(middle(half) / middle(full)) if middle(half) > 0 and middle(full) > 0 else -999
+    figures["volume_5_db"] = ratio_db
+    check(len(full) >= 5 and middle(full) > 0.01 and len(half) >= 5 and -17 <= ratio_db <= -13 and len(none) >= 5
+          and max(none) == 0,
+          "?volume=5 sounds %.1f dB under the full sound (the median of %d and %d buffers' peaks, %.3f and %.3f), "
+          "?volume=0 is silent (%d buffers up to %.3f)"
+          % (ratio_db, len(half), len(full), middle(half), middle(full), len(none), max(none) if none else -1))
+    dev.open("?volume=11")
+    refused = dev.wait("document.getElementById('line').textContent.includes(\"--volume expects a number from 0 to "
+                       "10, not '11'\")", 20, "the line under the canvas refusing ?volume=11")
+    check(refused, "?volume=11 is refused as --volume 11 is")
+
+
 def in_indexeddb(dev, paths):
     """Whether IndexedDB holds each of the player's files at `paths` (below the
     player's folder) as the page's file system has it."""
@@ -1321,6 +1360,8 @@ def main():
         english = dev.wait("document.getElementById('line').textContent.includes('No track Nope (Track\\\\NopeG.bmp) "
                            "found.')", 20, "the missing track's line in English")
         check(english, "?lang=en names the missing track in English")
+
+        volume_sound(dev, figures)
 
         # The site is the four files and nothing else; the page's data is the
         # desktop's generated folder without what the page leaves out: the
