@@ -439,7 +439,7 @@ private:
 
 // A sound output that opens late is asked for just after the first frame; the
 // sound has followed the game from the start, so M pressed before then still
-// counts, and from then on it sounds as ever.
+// counts, and from then on it sounds as ever, at the volume asked for.
 TEST_F(GameSoundRun, AnOutputThatOpensLateIsAskedForAfterTheFirstFrameAndMCountsBeforeIt) {
   SoundData data;
   data.WriteSound(Sfx::MenuMove, Marker(500));
@@ -447,18 +447,22 @@ TEST_F(GameSoundRun, AnOutputThatOpensLateIsAskedForAfterTheFirstFrameAndMCounts
     const char* keys;
     bool mute;
     bool heard;  // the highlight's move at 500 ms
+    int volume = kFullVolume;
   };
   const Case cases[] = {
       {"500 down Down\n510 up Down\n", false, true},
       {"20 down M\n30 up M\n500 down Down\n510 up Down\n", false, false},
       {"500 down Down\n510 up Down\n", true, false},
       {"20 down M\n30 up M\n500 down Down\n510 up Down\n", true, true},
+      {"500 down Down\n510 up Down\n", false, false, 0},
+      {"20 down M\n30 up M\n500 down Down\n510 up Down\n", true, false, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.keys << (c.mute ? "with --mute" : ""));
+    SCOPED_TRACE(::testing::Message() << c.keys << (c.mute ? "with --mute" : "") << " at volume " << c.volume);
     ProgramOptions options;
     options.dataFolder = data.Root();
     options.mute = c.mute;
+    options.volume = c.volume;
     options.platform.headless = true;
     options.platform.runMs = 1000;
     options.platform.inputFile = data.Write("keys.txt", c.keys);
