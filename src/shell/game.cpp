@@ -104,10 +104,18 @@ void Game::RunClock() {
 // maps fail, or the files turn out not to come from one build of the track;
 // the race starts only once every load has succeeded.
 void Game::StartRace() {
+  LoadTrackForRace();
+  BeginRaceOnTrack();
+}
+
+void Game::LoadTrackForRace() {
   const TrackBuild build = TakeTrackSettings(state);
   CheckTrackParts(state.TrackName, build, SkyFileName(state.TrackName));
   pictures.BmpSky.LoadFromFile(SkyFileName(state.TrackName));
   LoadTrackMaps(state.TrackName, *dib, maps);
+}
+
+void Game::BeginRaceOnTrack() {
   end.AtRaceStart();
   bests.AtRaceStart(state.TrackName);
   BeginRace(state);

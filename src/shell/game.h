@@ -54,8 +54,16 @@ public:
   void RunMenu();
   void RunClock();
 
-  // Reads the track's settings, loads the track and begins a race.
+  // Reads the track's settings, loads the track and begins a race: the two
+  // halves below, one after the other.
   void StartRace();
+  // The track's settings read into the state, its parts checked, its sky and
+  // maps loaded: everything a race start reads of the track itself.
+  void LoadTrackForRace();
+  // The race begun on the track loaded: the record as found, the best times,
+  // the race's own start, the assists, the keys held, the ghosts, the menu's
+  // timer stopped.
+  void BeginRaceOnTrack();
   // Start or R asks for a race: it starts now, or after the countdown when
   // the player asked for one.
   void AskForRace();

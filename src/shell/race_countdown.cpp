@@ -5,6 +5,7 @@
 
 #include "present/frame_composer.h"
 #include "present/results_screen.h"
+#include "race/race_start.h"
 #include "shell/game.h"
 
 namespace {
@@ -14,13 +15,17 @@ int64_t StepsFor(int64_t ms, int64_t stepMs) { return (ms + stepMs - 1) / stepMs
 
 }  // namespace
 
-// The race's start runs once to give the grid (the settings, the maps, the
-// sky, the ghosts, the menu's timer stopped); then the game's state is put back
-// as it was, and the same start runs again at "GO".
+// The track is read and loaded once, now: the grid is the race begun on a copy
+// of the state, while the game's own state is put back as the title menu left
+// it. At "GO" the race begins on it with the settings read now, exactly as a
+// start from the menu would have begun it then.
 void RaceCountdown::Begin() {
   const GameState waiting = game_.state;
-  game_.StartRace();
+  game_.LoadTrackForRace();
   grid_ = game_.state;
+  BeginRace(grid_);
+  game_.ghosts.AtRaceStart(grid_, game_.bests.folder, game_.pictures);
+  game_.window.menu.SetEnabled(false);
   game_.state = waiting;
   counting_ = true;
   steps_ = 0;
@@ -33,7 +38,8 @@ void RaceCountdown::Step() {
   const int64_t stepMs = game_.window.StepMs();
   if (++steps_ < StepsFor(kCountMs, stepMs)) return;
   counting_ = false;
-  game_.StartRace();
+  StoreSettings(game_.state, SettingsOf(grid_));
+  game_.BeginRaceOnTrack();
   goStepsLeft_ = StepsFor(kGoMs, stepMs);
 }
 
