@@ -589,6 +589,24 @@ def muted_sound(dev, heard, figures):
           % (lead_ms, 1000 * (took - key["clock"]), after_cut_ms, last_ms, cut_step, race_step))
 
 
+def race_heard(dev, query, label, before_keys=lambda: None):
+    """The page at `query` racing after Enter on Start, its sound running and
+    heard (HEAR); `before_keys` runs once the page listens, before the first key."""
+    dev.open(query)
+    dev.wait("plinorPage.framesShown > 0", 30, "the page's first frame (%s)" % label)
+    dev.js(HEAR)
+    before_keys()
+    dev.call("Runtime.evaluate", expression="document.getElementById('screen').focus()")
+    # The first key: the page makes its AudioContext. Held a while: the
+    # title menu reads the keys held at its ticks.
+    dev.key("Enter", True)
+    time.sleep(0.3)
+    dev.key("Enter", False)
+    dev.wait("(%s).RaceActive === true" % STATE, 20, "a race after Enter (%s)" % label)
+    dev.wait("plinorPage.sound !== null && plinorPage.sound.state === 'running' && heard.length > 0", 10,
+             "the page's sound running (%s)" % label)
+
+
 def sound_under_load(dev, figures):
     """The page's sound on a loaded main thread: every buffer starts where the
     last ended and ahead of the context's clock, for seconds of a race, at 20
@@ -596,19 +614,7 @@ def sound_under_load(dev, figures):
     # The frames' pace the load gives (its median), with room for a machine
     # that is busy besides: it only shows that the load took.
     for kind, frame_ms in (("busy", (40, 100)), ("throttled", (40, 100)), ("slow", (110, 200))):
-        dev.open("?")
-        dev.wait("plinorPage.framesShown > 0", 30, "the page's first frame")
-        dev.js(HEAR)
-        dev.js(LOAD % json.dumps(kind))
-        dev.call("Runtime.evaluate", expression="document.getElementById('screen').focus()")
-        # The first key: the page makes its AudioContext. Held a while: the
-        # title menu reads the keys held at its ticks.
-        dev.key("Enter", True)
-        time.sleep(0.3)
-        dev.key("Enter", False)
-        dev.wait("(%s).RaceActive === true" % STATE, 20, "a race after Enter (%s)" % kind)
-        dev.wait("plinorPage.sound !== null && plinorPage.sound.state === 'running' && heard.length > 0", 10,
-                 "the page's sound running (%s)" % kind)
+        race_heard(dev, "?", kind, lambda: dev.js(LOAD % json.dumps(kind)))
         dev.key("ArrowUp", True)
         dev.js("(() => { heard.length = 0; frameMoments.length = 0; frameClocks.length = 0; return true; })()")
         time.sleep(5)
@@ -711,16 +717,7 @@ def volume_sound(dev, figures):
     with the command line's words."""
     peaks = {}
     for query in ("?", "?volume=5", "?volume=0"):
-        dev.open(query)
-        dev.wait("plinorPage.framesShown > 0", 30, "the page's first frame (%s)" % query)
-        dev.js(HEAR)
-        dev.call("Runtime.evaluate", expression="document.getElementById('screen').focus()")
-        dev.key("Enter", True)
-        time.sleep(0.3)
-        dev.key("Enter", False)
-        dev.wait("(%s).RaceActive === true" % STATE, 20, "a race after Enter (%s)" % query)
-        dev.wait("plinorPage.sound !== null && plinorPage.sound.state === 'running' && heard.length > 0", 10,
-                 "the page's sound running (%s)" % query)
+        race_heard(dev, query, query)
         dev.key("ArrowUp", True)
         time.sleep(3)
         dev.js("(() => { heard.length = 0; return true; })()")
