@@ -83,6 +83,18 @@ public:
 
   // Desktop fullscreen on or off (F11, Alt+Enter). Nothing without a window.
   virtual void ToggleFullscreen() {}
+  // Whether the window is in desktop fullscreen now.
+  virtual bool Fullscreen() const { return false; }
+
+  // The window's size in frames: set before the window is made, it is its
+  // starting size (--scale); after, the window takes that size at once (in
+  // fullscreen, when it comes back). Nothing where the back-end has no
+  // window of its own to size (headless, the page's canvas).
+  virtual void SetScale(int) {}
+  virtual int Scale() const { return 1; }
+  // The largest scale whose window fits the screen it is on; 1 where there is
+  // no window to size.
+  virtual int MaxScale() const { return 1; }
 
   // False where the window can go without a close request the game could
   // answer (a browser's tab): the game then keeps as it goes what its close

@@ -241,6 +241,7 @@ public:
   void ShowWindow() override {
     if (!window_) return;
     SDL_ShowWindow(window_);
+    shown_ = true;
     PlaceOuterCorner();  // the frame's borders are known for sure only once it is shown
     if (startFullscreen_) ToggleFullscreen();
   }
@@ -263,6 +264,23 @@ public:
       return;
     }
     SDL_SetWindowSize(window_, width * scale_, height * scale_);
+  }
+
+  void SetScale(int scale) override {
+    scale_ = std::max(scale, 1);
+    SetClientSize(clientW_, clientH_);
+  }
+
+  int Scale() const override { return scale_; }
+
+  // The screen's usable area (without the task bar) at whole frames; before
+  // the window is made, the first display's.
+  int MaxScale() const override {
+    SDL_Rect usable{};
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0) return scale_;
+    const int fit = std::min(usable.w / std::max(clientW_, 1), usable.h / std::max(clientH_, 1));
+    return std::max(fit, 1);
   }
 
   bool KeepsBoxesOpen() const override { return true; }
@@ -486,8 +504,15 @@ private:
   }
 
 public:
-  // Desktop fullscreen and back: the window comes back at its earlier size and place.
+  bool Fullscreen() const override { return shown_ ? fullscreen_ : startFullscreen_; }
+
+  // Desktop fullscreen and back: the window comes back at its earlier size and
+  // place. Before the window shows, it decides how it starts.
   void ToggleFullscreen() override {
+    if (!shown_) {
+      startFullscreen_ = !startFullscreen_;
+      return;
+    }
     if (!window_) return;
     if (!fullscreen_) {
       SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
@@ -539,8 +564,9 @@ private:
     SDL_UpdateWindowSurface(window_);
   }
 
-  const int scale_;
-  const bool startFullscreen_;
+  int scale_;
+  bool startFullscreen_;
+  bool shown_ = false;
   bool fullscreen_ = false;
   int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
   SDL_Renderer* renderer_ = nullptr;

@@ -53,6 +53,8 @@ EM_JS(void, PageSay, (const char* text), { plinorPage.say(UTF8ToString(text)); }
 
 EM_JS(void, PageToggleFullscreen, (), { plinorPage.toggleFullscreen(); });
 
+EM_JS(int, PageIsFullscreen, (), { return document.fullscreenElement ? 1 : 0; });
+
 EM_JS(int, PageParameterInto, (const char* name, char* out, int size), {
   const value = new URLSearchParams(location.search).get(UTF8ToString(name));
   if (value === null) return 0;
@@ -218,6 +220,7 @@ public:
   // record is written as each race ends.
   bool AsksBeforeClosing() const override { return false; }
   void ToggleFullscreen() override { PageToggleFullscreen(); }
+  bool Fullscreen() const override { return PageIsFullscreen() != 0; }
 
   // The mixer exists from the first call; the page plays what it renders once
   // the player's first key or click has allowed sound.

@@ -87,7 +87,41 @@
   /* The start-up. */                                                                                              \
   ROW(MissingData, "Keine Spieldaten (gfx\\Player.bmp und Track\\) gefunden. Gesucht in:",                         \
       "No game data (gfx\\Player.bmp and Track\\) found. Looked in:")                                              \
-  ROW(MissingTrack, "Keine Strecke %s (%s) gefunden. Gesucht in:", "No track %s (%s) found. Looked in:")
+  ROW(MissingTrack, "Keine Strecke %s (%s) gefunden. Gesucht in:", "No track %s (%s) found. Looked in:")           \
+  /* The player's options (options.ini). */                                                                        \
+  ROW(OptionNotAWord, "Schlüssel %s in [%s] von %s: %s ist keines der Wörter %s",                                  \
+      "Key %s in [%s] of %s: %s is none of the words %s")                                                          \
+  ROW(OptionsDamaged,                                                                                              \
+      "Die Einstellungen %s sind beschädigt (%s): sie sind aufbewahrt als %s, und es gelten die Voreinstellungen", \
+      "The options %s are damaged (%s): kept as %s, and the defaults hold")                                        \
+  ROW(OptionsLeft,                                                                                                 \
+      "Die Einstellungen %s sind beschädigt (%s) und lassen sich nicht beiseitelegen (%s): sie bleiben, wie "     \
+      "sie sind, es gelten die Voreinstellungen",                                                                  \
+      "The options %s are damaged (%s) and cannot be moved aside (%s): left as they are, the defaults hold")       \
+  ROW(OptionsNotKept, "Die Einstellungen werden nicht aufbewahrt: %s", "The options are not kept: %s")             \
+  /* The options page: its title, items, values and help; the language set, in its own words. */                   \
+  ROW(PageTitle, "OPTIONEN", "OPTIONS")                                                                            \
+  ROW(PageStyle, "Stil", "style")                                                                                  \
+  ROW(PageClassic, "klassisch", "classic")                                                                         \
+  ROW(PageModern, "neu", "modern")                                                                                 \
+  ROW(PageCustom, "eigen", "custom")                                                                               \
+  ROW(PageSmooth, "sanfte Bewegung", "smooth motion")                                                              \
+  ROW(PageCountdown, "Countdown", "countdown")                                                                     \
+  ROW(PageVolume, "Lautstärke", "sound volume")                                                                    \
+  ROW(PageMute, "stumm", "mute")                                                                                   \
+  ROW(PageGhosts, "Geister", "ghosts")                                                                             \
+  ROW(PageGhostsRival, "Rivale", "rival")                                                                          \
+  ROW(PageGhostsBest, "beste Runde", "best lap")                                                                   \
+  ROW(PageGhostsBoth, "beide", "both")                                                                             \
+  ROW(PageScale, "Fenstergröße", "window scale")                                                                   \
+  ROW(PageFullscreen, "Vollbild", "fullscreen")                                                                    \
+  ROW(PageLanguage, "Sprache", "language")                                                                         \
+  ROW(PageThisLanguage, "Deutsch", "English")                                                                      \
+  ROW(PageDefaults, "Voreinstellungen", "defaults")                                                                \
+  ROW(PageBack, "zurück", "back")                                                                                  \
+  ROW(PageOn, "an", "on")                                                                                          \
+  ROW(PageOff, "aus", "off")                                                                                       \
+  ROW(PageHelp, "Pfeile: wählen/ändern  Enter: los  Esc: zurück", "arrows: choose/change  Enter: act  Esc: back")
 
 // The languages the messages are written in.
 enum class Language { German, English };

@@ -109,12 +109,13 @@ MenuTickResult MenuTick(GameState& s, const std::function<int32_t()>& pickTurn) 
   r.highlightMoved = !(HighlightOf(s) == before);
 
   // 10. Choose: Exit ends the program without the record file, Start races,
-  // Options does nothing.
+  // Options asks the window for its page; the state is the same for all three.
   if (s.KeySelect) {
     s.KeySelect = false;
     r.chosen = true;
     r.endProgram = s.ShowExitSel;
     r.startRace = s.ShowStartSel;
+    r.openOptions = s.ShowOptionsSel;
   }
   return r;
 }

@@ -17,6 +17,7 @@ struct MenuTickResult {
   std::string caption;          // the window's caption from now on
   bool endProgram = false;      // Exit chosen: the program ends, without the race record
   bool startRace = false;       // Start chosen: a race begins (after endProgram, if both)
+  bool openOptions = false;     // Options chosen: the options page opens
   bool menuShown = false;       // no race ran when the tick began
   bool chosen = false;          // Enter or Space was taken
   bool highlightMoved = false;  // the highlight is on another button

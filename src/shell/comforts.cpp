@@ -67,7 +67,7 @@ void ComfortKeys::Press(TKey key) {
   if (key == kScreenshotKey) SaveScreenshot();
   if (key == kMuteKey) ToggleSound();
   if (key == kGhostKey) {
-    game_.ghosts.Cycle(game_.bests.folder);
+    game_.optionsPage.ChooseGhosts(NextGhostShow(game_.ghosts.shown));
     notice.Tell(GhostShowNotice(game_.ghosts.shown));
   }
 }

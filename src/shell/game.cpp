@@ -56,7 +56,8 @@ void Game::Paint() {
   if (end.HoldsFrame()) return;
   ComposeFrame(window.Canvas(), *dib, state, pictures, maps, prep, ghosts.ToDraw(state, window.StepMs()));
   end.DrawCrashCause();
-  menuTrack.DrawName();
+  if (optionsPage.IsOpen()) optionsPage.Draw();
+  else menuTrack.DrawName();
   comforts.notice.Draw(window.Canvas(), state);
   countdown.DrawSign();
 }
@@ -82,8 +83,8 @@ void Game::Step() {
   if (events.finished) ShowMessage("GAME OVER");
 }
 
-// Start races the demo track, or the one the command line chose. A start that
-// fails leaves the tick there, without a sound.
+// Start races the demo track, or the one the command line chose; Enter on
+// Options opens the options page. A start that fails leaves the tick there, without a sound.
 void Game::RunMenu() {
   const MenuTickResult tick = MenuTick(state);
   window.form.SetCaption(tick.caption);
@@ -93,6 +94,7 @@ void Game::RunMenu() {
     state.TrackName = RaceTrackName();
     AskForRace();
   }
+  if (tick.openOptions && end.Idle() && input.LastChoosingKey() == VK_RETURN) optionsPage.Open();
   if (sound) sound->AfterMenuTick(tick, state);
 }
 

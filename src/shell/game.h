@@ -7,12 +7,13 @@
 // has its place in it written once, below in game.cpp:
 //   Painting (50 ms)  PrepareFrame's writes to the state (the probes the next
 //                     step reads), then, unless the race's end holds the frame,
-//                     the frame, the crash line, the menu's track and the
-//                     notice of F12, M or G;
+//                     the frame, the crash line, the menu's track or the
+//                     options page over it, and the notice of F12, M or G;
 //   Timer1 (1 ms, so one step a timer resolution)  the assists' look at the
 //                     walls, the simulation step, the ghosts' poses, the race's
 //                     end, the menu timer, the race record, the sound, "GAME OVER";
-//   menu (50 ms)      the title menu's tick, a race start, the sound;
+//   menu (50 ms)      the title menu's tick, a race start or the options page
+//                     opened, the sound;
 //   Zaehler (100 ms)  the race clock.
 // While the countdown counts (race_countdown.h), Painting draws the grid and
 // its sign, Timer1 only counts and Zaehler waits: the state waits for "GO".
@@ -28,6 +29,7 @@
 #include "shell/game_sound.h"
 #include "shell/game_window.h"
 #include "shell/menu_track.h"
+#include "shell/options_page.h"
 #include "shell/race_assists.h"
 #include "shell/race_countdown.h"
 #include "shell/race_end.h"
@@ -92,5 +94,6 @@ public:
   ComfortKeys comforts{*this};
   MenuTrackChoice menuTrack{*this};
   RaceCountdown countdown{*this};
+  OptionsPage optionsPage{*this};
   GameInput input{*this};
 };

@@ -10,31 +10,33 @@
 
 namespace {
 
-// The key a pad control presses: in the title menu, and in a race (0: none).
-// The stick and the d-pad steer and pick alike; the triggers back up A and B.
+// The key a pad control presses: in the title menu, in a race and on the
+// options page (0: none). The stick and the d-pad steer and pick alike; the
+// triggers back up A and B. On the page A acts and B goes back.
 struct PadKeys {
   PadControl control;
   TKey menu;
   TKey race;
+  TKey page;
 };
 constexpr PadKeys kPadKeys[kPadControlCount] = {
-    {PadControl::A, VK_RETURN, VK_UP},
-    {PadControl::B, 0, VK_DOWN},
-    {PadControl::Start, VK_RETURN, ComfortKeys::kPauseKey},
-    {PadControl::DpadUp, VK_UP, 0},
-    {PadControl::DpadDown, VK_DOWN, 0},
-    {PadControl::DpadLeft, 0, VK_LEFT},
-    {PadControl::DpadRight, 0, VK_RIGHT},
-    {PadControl::ShoulderLeft, 0, VK_Y},
-    {PadControl::ShoulderRight, 0, VK_X},
-    {PadControl::StickLeft, 0, VK_LEFT},
-    {PadControl::StickRight, 0, VK_RIGHT},
-    {PadControl::StickUp, VK_UP, 0},
-    {PadControl::StickDown, VK_DOWN, 0},
-    {PadControl::TriggerLeft, 0, VK_DOWN},
-    {PadControl::TriggerRight, 0, VK_UP},
-    {PadControl::Back, VK_ESCAPE, VK_ESCAPE},                       // the way out of a race; nothing in the menu
-    {PadControl::Y, RaceEnding::kAgainKey, RaceEnding::kAgainKey},  // a race again, on the results too
+    {PadControl::A, VK_RETURN, VK_UP, VK_RETURN},
+    {PadControl::B, 0, VK_DOWN, VK_ESCAPE},
+    {PadControl::Start, VK_RETURN, ComfortKeys::kPauseKey, VK_RETURN},
+    {PadControl::DpadUp, VK_UP, 0, VK_UP},
+    {PadControl::DpadDown, VK_DOWN, 0, VK_DOWN},
+    {PadControl::DpadLeft, 0, VK_LEFT, VK_LEFT},
+    {PadControl::DpadRight, 0, VK_RIGHT, VK_RIGHT},
+    {PadControl::ShoulderLeft, 0, VK_Y, 0},
+    {PadControl::ShoulderRight, 0, VK_X, 0},
+    {PadControl::StickLeft, 0, VK_LEFT, VK_LEFT},
+    {PadControl::StickRight, 0, VK_RIGHT, VK_RIGHT},
+    {PadControl::StickUp, VK_UP, 0, VK_UP},
+    {PadControl::StickDown, VK_DOWN, 0, VK_DOWN},
+    {PadControl::TriggerLeft, 0, VK_DOWN, 0},
+    {PadControl::TriggerRight, 0, VK_UP, 0},
+    {PadControl::Back, VK_ESCAPE, VK_ESCAPE, VK_ESCAPE},               // the way out of a race; nothing in the menu
+    {PadControl::Y, RaceEnding::kAgainKey, RaceEnding::kAgainKey, 0},  // a race again, on the results too
 };
 
 constexpr bool TableInControlOrder() {
@@ -48,6 +50,7 @@ static_assert(TableInControlOrder(), "kPadKeys lists every control in the order 
 
 TKey GameInput::PadKey(PadControl control) const {
   const PadKeys& keys = kPadKeys[int(control)];
+  if (game_.optionsPage.IsOpen()) return keys.page;
   const bool race = game_.state.RaceActive || game_.countdown.Counting();
   return race && !game_.end.AsksToLeave() ? keys.race : keys.menu;
 }
@@ -60,9 +63,10 @@ void GameInput::AtRaceStart() {
 // a press of its own.
 void GameInput::KeyboardDown(TKey key) {
   HeldKey& held = Hold(key);
-  if (!held.byKeyboard) held.fromBeforeRace = false;
+  const bool fresh = !held.byKeyboard;
+  if (fresh) held.fromBeforeRace = false;
   held.byKeyboard = true;
-  Press(held);
+  Press(held, fresh);
 }
 
 void GameInput::KeyboardUp(TKey key) {
@@ -78,7 +82,7 @@ void GameInput::PadDown(PadControl control) {
   HeldKey& held = Hold(key);
   held.fromBeforeRace = false;
   held.byPad.push_back(control);
-  Press(held);
+  Press(held, true);
 }
 
 void GameInput::PadUp(PadControl control) {
@@ -103,19 +107,29 @@ GameInput::HeldKey* GameInput::Held(TKey key) {
 
 // A key-up from the window for a key nothing held (its press closed a box)
 // is seen all the same: the flag it clears may have been set before the box.
+// A key the options page took was never the game's: its key-up is not either.
 void GameInput::LetGo(TKey key) {
   if (HeldKey* held = Held(key)) {
     if (held->byKeyboard || !held->byPad.empty()) return;
+    const bool page = held->taker == Taker::OptionsPage;
     std::erase_if(held_, [key](const HeldKey& h) { return h.key == key; });
+    if (page) return;
   }
   Release(key);
 }
 
-// The race's end first, then the comforts; a key either takes never reaches
-// the game. The title menu's track sees the keys of an idle title menu, and
-// the race's keys set their flags as ever.
-void GameInput::Press(HeldKey& held) {
+// The options page, while it is open, takes every key pressed and lets the
+// keys held from before it repeat into nothing. Else the race's end first,
+// then the comforts; a key either takes never reaches the game. The title
+// menu's track sees the keys of an idle title menu, and the race's keys set
+// their flags as ever.
+void GameInput::Press(HeldKey& held, bool fresh) {
   const TKey key = held.key;
+  if (game_.optionsPage.IsOpen() || held.taker == Taker::OptionsPage) {
+    if (fresh) held.taker = Taker::OptionsPage;
+    if (held.taker == Taker::OptionsPage && (fresh || OptionsPage::Repeats(key))) game_.optionsPage.KeyDown(key);
+    return;
+  }
   if (held.taker == Taker::RaceEnd) return;
   switch (game_.end.KeyDown(key)) {
     case EndKey::TakenAtPress: held.taker = Taker::RaceEnd; return;
@@ -131,6 +145,7 @@ void GameInput::Press(HeldKey& held) {
   // A paused race takes no new key: a flag set now would act at once on resuming.
   if (game_.comforts.Paused()) return;
   if (!game_.state.RaceActive && game_.end.Idle() && !game_.countdown.Counting()) game_.menuTrack.KeyDown(key);
+  if (key == VK_RETURN || key == VK_SPACE) lastChoosing_ = key;
   RaceKeyDown(game_.state, key);
   game_.assists.AfterRaceKey(game_.state, key, !held.fromBeforeRace);
 }

@@ -1,9 +1,10 @@
 // The one input of the game: the keyboard's keys and the pad's controls meet
 // here in one set of held keys. A key goes down on every press by either
 // (keyboard repeats included) and up only when nothing holds it any more.
-// This part decides who sees a key, in this order: the race's end (the
-// results, the leave question), the comforts, the title menu's track choice,
-// then the race's own keys (race_keys.h), which set the state's key flags.
+// This part decides who sees a key, in this order: the options page while it
+// is open (it alone), the race's end (the results, the leave question), the
+// comforts, the title menu's track choice, then the race's own keys
+// (race_keys.h), which set the state's key flags.
 #pragma once
 
 #include <vector>
@@ -30,13 +31,18 @@ public:
   // answered as the menu is) or the race's; 0: none.
   TKey PadKey(PadControl control) const;
 
+  // Which of Enter and Space was pressed last for the game's choice (the
+  // state's KeySelect): Enter on Options opens the options page, Space there
+  // only does what it always did.
+  TKey LastChoosingKey() const { return lastChoosing_; }
+
   // As a race begins: every key held now was pressed before it (the Enter
   // that chose Start among them), until it is pressed afresh.
   void AtRaceStart();
 
 private:
   // Who took a key at its press; its repeats go nowhere until it comes up.
-  enum class Taker { None, RaceEnd, Comforts };
+  enum class Taker { None, RaceEnd, Comforts, OptionsPage };
   struct HeldKey {
     TKey key = 0;
     bool byKeyboard = false;
@@ -47,10 +53,11 @@ private:
 
   HeldKey& Hold(TKey key);
   HeldKey* Held(TKey key);
-  void LetGo(TKey key);  // the key's entry gone once nothing holds it, and its key-up seen
-  void Press(HeldKey& held);
+  void LetGo(TKey key);                   // the key's entry gone once nothing holds it, and its key-up seen
+  void Press(HeldKey& held, bool fresh);  // fresh: a press, not a held key's repeat
   void Release(TKey key);
 
   Game& game_;
   std::vector<HeldKey> held_;
+  TKey lastChoosing_ = 0;
 };

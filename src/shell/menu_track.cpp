@@ -63,6 +63,6 @@ void MenuTrackChoice::Choose(int step) {
 }
 
 void MenuTrackChoice::DrawName() {
-  if (shown_ && !game_.state.RaceActive && game_.state.ShowStart)
+  if ((shown_ || shownFromStart) && !game_.state.RaceActive && game_.state.ShowStart)
     DrawMenuTrackName(game_.window.Canvas(), game_.state.TrackName);
 }

@@ -1,7 +1,8 @@
 // The track in the title menu: Left and Right go round the tracks there are,
 // the shipped ones of the data folder first, then the player's own; the choice
 // is the one --track would have made, so Start races it and the attract camera
-// shows it under its own sky. Its name shows once the player has chosen.
+// shows it under its own sky. Its name shows once the player has chosen, or
+// from the start where the options ask for it.
 #pragma once
 
 #include "platform/keys.h"
@@ -20,6 +21,9 @@ public:
   void Choose(int step);
   // Over a title menu frame, once the player has chosen: the track's name.
   void DrawName();
+
+  // The name shows from the start, before Left or Right (the modern style's).
+  bool shownFromStart = false;
 
 private:
   Game& game_;

@@ -154,17 +154,19 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
       o.view = true;
       return o;  // the view tool reads its own arguments
     } else if (a == "--fullscreen") {
-      o.platform.fullscreen = true;
+      o.platform.fullscreen = o.given.fullscreen = true;
     } else if (a == "--mute") {
-      o.mute = true;
+      o.mute = o.given.mute = true;
     } else if (a == "--volume") {
       o.volume = int(ParseNumber(a, value(), 0, 10));
+      o.given.volume = true;
     } else if (a == "--lang") {
       const std::optional<Language> language = LanguageNamed(value());
       if (!language) throw Exception("--lang expects de or en, not '" + args[i] + "'");
       o.language = *language;
+      o.given.language = true;
     } else if (a == "--countdown") {
-      o.countdown = true;
+      o.countdown = o.given.countdown = true;
     } else if (a == "--ghost") {
       o.ghost = GhostShowFromName(value());
       if (!o.ghost) throw Exception("--ghost expects rival, best, both or off, not '" + args[i] + "'");
@@ -180,6 +182,7 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
         throw Exception(std::string("--track expects a name of ") + TrackNameRule() + ", not '" + o.track + "'");
     } else if (a == "--scale") {
       o.platform.scale = int(ParseNumber(a, value(), 1, 16));
+      o.given.scale = true;
     } else if (a == "--step-ms") {
       o.stepMs = int(ParseNumber(a, value(), 1, 1000));
     } else if (a == "--run-ms") {

@@ -35,6 +35,11 @@ struct ProgramOptions {
                                           // none: the choice remembered beside the best times
   bool help = false;                      // print the help and end
   bool version = false;                   // print the version and end
+  // Which of the player's options (options.ini) the command line gave: each
+  // holds for this run over the file, which keeps its own.
+  struct Given {
+    bool mute = false, volume = false, language = false, countdown = false, scale = false, fullscreen = false;
+  } given;
 };
 
 // The window's timers by the names --tick takes, in the order the window makes them.

@@ -127,6 +127,27 @@ void WriteSoundFile(const ProgramOptions& options) {
 
 }  // namespace
 
+std::filesystem::path PlayerFilesFolder(const ProgramOptions& options) {
+  return options.platform.headless ? options.bestTimesFolder : PlayerDataFolder();
+}
+
+// A value other than the command line's default was given too, by whoever
+// made the options (a test, a host of its own) without the parser.
+PlayerSettings RunSettings(const PlayerSettings& remembered, const ProgramOptions& options) {
+  const ProgramOptions plain;
+  PlayerSettings s = remembered;
+  const ProgramOptions::Given& given = options.given;
+  if (given.countdown || options.countdown != plain.countdown) s.countdown = options.countdown;
+  if (given.volume || options.volume != plain.volume) s.volume = options.volume;
+  if (given.mute || options.mute != plain.mute) s.mute = options.mute;
+  if (options.ghost) s.ghosts = *options.ghost;
+  if (given.scale || options.platform.scale != plain.platform.scale) s.scale = options.platform.scale;
+  if (given.fullscreen || options.platform.fullscreen != plain.platform.fullscreen)
+    s.fullscreen = options.platform.fullscreen;
+  if (given.language || options.language != plain.language) s.language = options.language;
+  return s;
+}
+
 std::vector<std::filesystem::path> DataFolderCandidates() {
   std::vector<std::filesystem::path> candidates = {std::filesystem::current_path()};
   if (const std::filesystem::path program = ProgramFolder(); !program.empty())
@@ -179,8 +200,14 @@ std::shared_ptr<const Journal> LoadReplay(const std::filesystem::path& file) {
 // ends before its loop (no data, no such track, a refused state, the named
 // ticks) leaves loops_ false with its status set.
 GameRun::GameRun(const ProgramOptions& options, std::unique_ptr<Backend> backend) : options_(options) {
-  // Every message from here on, the first error box too, speaks the chosen language.
+  // Every message from here on, the first error box too, speaks the chosen
+  // language: the command line's, else the one the player's options keep (a
+  // damaged file of them is told in the command line's or German).
   SetMessageLanguage(options.language);
+  playerFiles_ = PlayerFilesFolder(options);
+  remembered_ = ReadPlayerSettings(playerFiles_);
+  settings_ = RunSettings(remembered_, options);
+  SetMessageLanguage(settings_.language);
   // Every back-end's writes fail with a reason under a file-size limit, whoever
   // started the run.
   ReportFileSizeLimitAsWriteError();
@@ -278,6 +305,8 @@ bool GameRun::OpenJournal(const Backend& backend) {
 // The application on its back-end and the window in it; false after a failed
 // window start-up, whose box the loop still shows.
 bool GameRun::StartWindow(std::unique_ptr<Backend> backend) {
+  // The window's first size is the player's.
+  backend->SetScale(settings_.scale);
   Application.SetBackend(std::move(backend));
   Application.Initialize();
   Application.Title = kApplicationTitle;
@@ -290,12 +319,11 @@ bool GameRun::StartWindow(std::unique_ptr<Backend> backend) {
   const bool started = Application.CreateForm(Form1);
   // A player's best times live in the player's folder; a headless run keeps
   // none unless told where, so that no test or tool touches the player's.
-  // The ghosts' choice lives beside them; --ghost sets it for this run.
+  // The player's options live beside them, the command line's over them.
   if (Form1 != nullptr) {
     Game& game = Form1->TheGame;
-    game.bests.folder = options_.platform.headless ? options_.bestTimesFolder : PlayerDataFolder();
-    game.ghosts.shown = options_.ghost ? *options_.ghost : ReadGhostChoice(game.bests.folder);
-    game.countdown.enabled = options_.countdown;
+    game.bests.folder = playerFiles_;
+    game.optionsPage.AtStartUp(remembered_, settings_);
   }
   if (!started) {
     status_ = 1;
@@ -328,10 +356,10 @@ bool GameRun::LoadState() {
 void GameRun::StartSound() {
   Backend* shown = Application.GetBackend();
   if (shown->OpensAudioLate()) {
-    StartGameSoundUnconnected(Form1->TheGame, options_.mute, options_.volume);
+    StartGameSoundUnconnected(Form1->TheGame, settings_.mute, settings_.volume);
     Application.AfterFirstFrame([shown] { ConnectGameSound(Form1->TheGame, shown->Audio()); });
   } else {
-    StartGameSound(Form1->TheGame, shown->Audio(), options_.mute, options_.volume);
+    StartGameSound(Form1->TheGame, shown->Audio(), settings_.mute, settings_.volume);
   }
 }
 

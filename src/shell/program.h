@@ -11,6 +11,7 @@
 #include "platform/backend.h"
 #include "platform/journal.h"
 #include "shell/options.h"
+#include "shell/player_settings.h"
 
 class Game;
 
@@ -28,6 +29,14 @@ extern const char* const kApplicationTitle;
 // for this run only.
 // With ticks named, their handlers run once each instead of the message loop.
 int RunGame(const ProgramOptions& options, std::unique_ptr<Backend> backend);
+
+// Where a run keeps the player's files (the best times, the ghosts, options.ini):
+// the player's folder, or headless the folder --best-times names (empty: none).
+std::filesystem::path PlayerFilesFolder(const ProgramOptions& options);
+
+// The settings a run plays with: those options.ini remembers, with every one
+// the command line gives over them, for this run only.
+PlayerSettings RunSettings(const PlayerSettings& remembered, const ProgramOptions& options);
 
 // One run of the game, for a host that steps the message loop itself (a page
 // that calls back once an animation frame) instead of RunGame's loop. The
@@ -64,6 +73,9 @@ private:
   void StartSound();
 
   ProgramOptions options_;
+  std::filesystem::path playerFiles_;  // PlayerFilesFolder
+  PlayerSettings remembered_;          // options.ini as the run found it
+  PlayerSettings settings_;            // RunSettings
   std::unique_ptr<ScopedTrackAndFolders> trackAndFolders_;
   std::unique_ptr<ScratchFolder> replayRecords_;
   std::unique_ptr<JournalWriter> journal_;

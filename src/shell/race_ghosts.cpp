@@ -46,11 +46,6 @@ bool SetAsideIfDamaged(const std::filesystem::path& file, const GhostRead& read)
 
 }  // namespace
 
-void RaceGhosts::Cycle(const std::filesystem::path& folder) {
-  shown = NextGhostShow(shown);
-  RememberGhostChoice(folder, shown);
-}
-
 void RaceGhosts::AtRaceStart(const GameState& state, const std::filesystem::path& folder, const Catalogue& pictures) {
   const std::string& track = state.TrackName;
   const std::optional<std::filesystem::path> rival = FindGameFile(GhostFileName(track));

@@ -21,11 +21,9 @@
 
 class RaceGhosts {
 public:
-  // Which ghosts show; set at the start-up from the folder's choice or --ghost.
+  // Which ghosts show: the player's options' (options_page.h), which G and
+  // the page change and --ghost sets for one run.
   GhostShow shown = GhostShow::Off;
-
-  // G: the next choice, remembered in `folder` (the comforts' notice tells it).
-  void Cycle(const std::filesystem::path& folder);
 
   // As a race starts on the state's track: both ghosts read, the race's first pose kept.
   void AtRaceStart(const GameState& state, const std::filesystem::path& folder, const Catalogue& pictures);

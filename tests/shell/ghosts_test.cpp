@@ -18,6 +18,7 @@
 #include "shell/form1.h"
 #include "shell/ghost_choice.h"
 #include "shell/options.h"
+#include "shell/player_settings.h"
 #include "shell/program.h"
 #include "shell/scripted_game.h"
 #include "world/tables.h"
@@ -30,11 +31,11 @@ class Ghosts : public ScriptedGame {
 protected:
   Ghosts() : ScriptedGame("ghosts_player") {}
 
-  std::string Remembered() const {
-    std::ifstream in(player.Root() / kGhostChoiceFileName);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+  // The ghosts options.ini keeps, read as the next start reads them.
+  std::optional<GhostShow> Remembered() const {
+    const SettingsRead read = ReadSettingsFile(player.Root());
+    if (!read.found || !read.damage.empty() || !read.namesGhosts) return std::nullopt;
+    return read.settings.ghosts;
   }
 };
 
@@ -60,12 +61,13 @@ TEST_F(Ghosts, GCyclesOffRivalBestBothAndTheChoiceIsRemembered) {
   RunTo(600, [&](int64_t t) {
     if (t == 250 || t == 350 || t == 450 || t == 550) seen.push_back(game.TheGame.ghosts.shown);
     if (t == 350) {
-      EXPECT_EQ(Remembered(), "[Ghosts]\nShow=best\n");
+      EXPECT_EQ(Remembered(), GhostShow::BestLap);
     }
   });
   EXPECT_EQ(seen, (std::vector<GhostShow>{GhostShow::Rival, GhostShow::BestLap, GhostShow::Both, GhostShow::Off}));
-  EXPECT_EQ(Remembered(), "[Ghosts]\nShow=off\n");
-  EXPECT_EQ(ReadGhostChoice(player.Root()), GhostShow::Off);
+  EXPECT_EQ(Remembered(), GhostShow::Off);
+  EXPECT_EQ(ReadPlayerSettings(player.Root()).ghosts, GhostShow::Off);
+  EXPECT_FALSE(fs::exists(player.Root() / kGhostChoiceFileName)) << "the choice lives in options.ini now";
 }
 
 // Whether the frame shows a notice box at the frame's foot, as the title menu

@@ -1,0 +1,188 @@
+// The options page: its items, their values and what each change does.
+#include "shell/options_page.h"
+
+#include <algorithm>
+
+#include "platform/application.h"
+#include "platform/message_table.h"
+#include "shell/game.h"
+
+namespace {
+
+std::string OnOff(bool on) { return Words(on ? Msg::PageOn : Msg::PageOff); }
+
+std::string StyleName(Style style) {
+  switch (style) {
+    case Style::Classic: return Words(Msg::PageClassic);
+    case Style::Modern: return Words(Msg::PageModern);
+    case Style::Custom: return Words(Msg::PageCustom);
+  }
+  return Words(Msg::PageCustom);
+}
+
+std::string GhostsName(GhostShow show) {
+  switch (show) {
+    case GhostShow::Off: return Words(Msg::PageOff);
+    case GhostShow::Rival: return Words(Msg::PageGhostsRival);
+    case GhostShow::BestLap: return Words(Msg::PageGhostsBest);
+    case GhostShow::Both: return Words(Msg::PageGhostsBoth);
+  }
+  return Words(Msg::PageOff);
+}
+
+// `step` on from `show` in G's order, round and round.
+GhostShow StepGhosts(GhostShow show, int step) {
+  for (int i = 0; i < (step > 0 ? 1 : 3); ++i) show = NextGhostShow(show);
+  return show;
+}
+
+// Each setting of `changed` that differs from `before` taken into `kept`: the
+// page remembers what the player changed there, and a setting the command
+// line gave for this run stays in options.ini as it was until then.
+void KeepChanged(PlayerSettings& kept, const PlayerSettings& before, const PlayerSettings& changed) {
+  auto take = [](auto& keptValue, const auto& beforeValue, const auto& changedValue) {
+    if (!(beforeValue == changedValue)) keptValue = changedValue;
+  };
+  take(kept.smooth, before.smooth, changed.smooth);
+  take(kept.countdown, before.countdown, changed.countdown);
+  take(kept.trackNameFromStart, before.trackNameFromStart, changed.trackNameFromStart);
+  take(kept.volume, before.volume, changed.volume);
+  take(kept.mute, before.mute, changed.mute);
+  take(kept.ghosts, before.ghosts, changed.ghosts);
+  take(kept.scale, before.scale, changed.scale);
+  take(kept.fullscreen, before.fullscreen, changed.fullscreen);
+  take(kept.language, before.language, changed.language);
+}
+
+}  // namespace
+
+void OptionsPage::AtStartUp(const PlayerSettings& remembered, const PlayerSettings& inEffect) {
+  remembered_ = remembered;
+  Apply(inEffect, true);
+  inEffect_ = inEffect;
+}
+
+void OptionsPage::Open() {
+  Follow();
+  open_ = true;
+  chosen_ = 0;
+}
+
+bool OptionsPage::Repeats(TKey key) { return key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT; }
+
+void OptionsPage::KeyDown(TKey key) {
+  if (!open_) return;
+  Follow();
+  const size_t count = items_.size();
+  if (key == VK_UP) chosen_ = (chosen_ + count - 1) % count;
+  if (key == VK_DOWN) chosen_ = (chosen_ + 1) % count;
+  if (key == VK_LEFT) Change(-1);
+  if (key == VK_RIGHT) Change(+1);
+  const Item item = items_[chosen_];
+  const bool closes = key == VK_ESCAPE || (key == VK_RETURN && item == Item::Back);
+  if (key == VK_RETURN && item == Item::Defaults) Take(PlayerSettings{});
+  if (closes) {
+    open_ = false;
+    RememberPlayerSettings(game_.bests.folder, remembered_);
+  }
+}
+
+void OptionsPage::Change(int step) {
+  PlayerSettings next = inEffect_;
+  switch (items_[chosen_]) {
+    case Item::Style: {
+      // Classic and modern, one after the other; a custom mix goes to modern
+      // on Right and to classic on Left.
+      const Style style = StyleOf(next);
+      if (style == Style::Custom) SetStyle(next, step > 0 ? Style::Modern : Style::Classic);
+      else SetStyle(next, style == Style::Classic ? Style::Modern : Style::Classic);
+      break;
+    }
+    case Item::Smooth: next.smooth = !next.smooth; break;
+    case Item::Countdown: next.countdown = !next.countdown; break;
+    case Item::Volume: next.volume = std::clamp(next.volume + step, kMinVolume, kMaxVolume); break;
+    case Item::Mute: next.mute = !next.mute; break;
+    case Item::Ghosts: next.ghosts = StepGhosts(next.ghosts, step); break;
+    case Item::Scale: next.scale = std::clamp(next.scale + step, kMinScale, MaxScale()); break;
+    case Item::Fullscreen: next.fullscreen = !next.fullscreen; break;
+    case Item::Language:
+      next.language = next.language == Language::German ? Language::English : Language::German;
+      break;
+    case Item::Defaults:
+    case Item::Back: return;
+  }
+  Take(next);
+}
+
+void OptionsPage::ChooseGhosts(GhostShow show) {
+  PlayerSettings next = inEffect_;
+  next.ghosts = show;
+  Take(next);
+}
+
+void OptionsPage::Take(const PlayerSettings& next) {
+  if (next == inEffect_) return;
+  KeepChanged(remembered_, inEffect_, next);
+  Apply(next, false);
+  inEffect_ = next;
+  RememberPlayerSettings(game_.bests.folder, remembered_);
+}
+
+void OptionsPage::Apply(const PlayerSettings& next, bool all) {
+  const PlayerSettings& was = inEffect_;
+  Backend* backend = Application.GetBackend();
+  game_.countdown.enabled = next.countdown;
+  game_.menuTrack.shownFromStart = next.trackNameFromStart;
+  game_.ghosts.shown = next.ghosts;
+  SetMessageLanguage(next.language);
+  if (game_.sound) {
+    if (all || next.volume != was.volume) game_.sound->SetVolume(next.volume);
+    if (next.mute != game_.sound->Muted()) game_.sound->ToggleMute();
+  }
+  if (backend != nullptr) {
+    if ((all || next.scale != was.scale) && next.scale != backend->Scale()) backend->SetScale(next.scale);
+    if (next.fullscreen != backend->Fullscreen()) backend->ToggleFullscreen();
+  }
+}
+
+// F11 and M work beside the page: it shows what they left, as the page's own
+// value, without remembering it.
+void OptionsPage::Follow() {
+  if (const Backend* backend = Application.GetBackend()) inEffect_.fullscreen = backend->Fullscreen();
+  if (game_.sound) inEffect_.mute = game_.sound->Muted();
+}
+
+int OptionsPage::MaxScale() const {
+  const Backend* backend = Application.GetBackend();
+  const int screen = backend != nullptr ? backend->MaxScale() : kMinScale;
+  return std::clamp(std::max(screen, inEffect_.scale), kMinScale, kMaxScale);
+}
+
+std::vector<OptionsLine> OptionsPage::Lines() const {
+  const PlayerSettings& s = inEffect_;
+  std::vector<OptionsLine> lines;
+  for (const Item item : items_) {
+    switch (item) {
+      case Item::Style: lines.push_back({Words(Msg::PageStyle), StyleName(StyleOf(s))}); break;
+      case Item::Smooth: lines.push_back({Words(Msg::PageSmooth), OnOff(s.smooth)}); break;
+      case Item::Countdown: lines.push_back({Words(Msg::PageCountdown), OnOff(s.countdown)}); break;
+      case Item::Volume: lines.push_back({Words(Msg::PageVolume), std::to_string(s.volume)}); break;
+      case Item::Mute: lines.push_back({Words(Msg::PageMute), OnOff(s.mute)}); break;
+      case Item::Ghosts: lines.push_back({Words(Msg::PageGhosts), GhostsName(s.ghosts)}); break;
+      case Item::Scale: lines.push_back({Words(Msg::PageScale), std::to_string(s.scale)}); break;
+      case Item::Fullscreen: lines.push_back({Words(Msg::PageFullscreen), OnOff(s.fullscreen)}); break;
+      case Item::Language:
+        // The messages speak the language in effect: it names itself.
+        lines.push_back({Words(Msg::PageLanguage), Words(Msg::PageThisLanguage)});
+        break;
+      case Item::Defaults: lines.push_back({Words(Msg::PageDefaults), ""}); break;
+      case Item::Back: lines.push_back({Words(Msg::PageBack), ""}); break;
+    }
+  }
+  return lines;
+}
+
+void OptionsPage::Draw() {
+  if (!open_) return;
+  DrawOptionsPage(game_.window.Canvas(), Words(Msg::PageTitle), Lines(), chosen_, Words(Msg::PageHelp));
+}
