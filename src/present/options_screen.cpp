@@ -20,11 +20,11 @@ constexpr Pixel kTitle = 0xFFE260;
 constexpr Pixel kHelp = 0x96B0E0;
 
 // The plate's place: over all three buttons and the copyright line.
-constexpr int kLeft = 20, kTop = 4, kWidth = 280, kHeight = 232;
+constexpr int kLeft = 8, kTop = 4, kWidth = 304, kHeight = 232;
 constexpr int kRowHeight = kFontHeight + 3;
 constexpr int kFirstRow = kTop + 22;
 constexpr int kLabelX = kLeft + 12;
-constexpr int kValueX = kLeft + 150;
+constexpr int kValueX = kLeft + 160;
 
 }  // namespace
 

@@ -104,7 +104,18 @@ public:
   }
   bool KeepsBoxesOpen() const override { return keepBoxesOpen; }
   int fullscreenToggles = 0;
-  void ToggleFullscreen() override { ++fullscreenToggles; }
+  bool fullscreen = false;
+  void ToggleFullscreen() override {
+    ++fullscreenToggles;
+    fullscreen = !fullscreen;
+  }
+  bool Fullscreen() const override { return fullscreen; }
+  // The window's scale as the game set it, and the largest the screen would take.
+  int scale = 1;
+  int maxScale = 1;
+  void SetScale(int s) override { scale = s; }
+  int Scale() const override { return scale; }
+  int MaxScale() const override { return maxScale; }
 
   bool WaitEvent(int64_t untilMs, BackendEvent& event) override {
     if (!script.empty() && script.front().ms <= std::max(untilMs, clockMs)) {
