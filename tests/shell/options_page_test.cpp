@@ -435,6 +435,15 @@ TEST(OptionsFlags, EachFlagWinsOverTheFileForTheRun) {
   }
 }
 
+TEST(OptionsFlags, TheHelpSaysOptionsIniRemembersThePagesChoices) {
+  const std::string help = HelpText();
+  EXPECT_NE(help.find("options.ini in the player's folder remembers the options page's choices"), std::string::npos);
+  const std::string paragraph = help.substr(help.find("options.ini in the player's"), 250);
+  for (const char* flag : {"--countdown", "--lang", "--volume", "--mute", "--ghost", "--scale", "--fullscreen"})
+    EXPECT_NE(paragraph.find(flag), std::string::npos) << flag;
+  EXPECT_NE(help.find("Enter on Options"), std::string::npos);
+}
+
 // A headless run keeps no options file unless --best-times names a folder;
 // one that names it reads the file there and keeps it there.
 TEST(OptionsFlags, AHeadlessRunReadsNoFileWithoutBestTimes) {
