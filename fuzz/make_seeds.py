@@ -267,6 +267,17 @@ def ghost_choice_seeds(files):
     return seeds
 
 
+def options_file_seeds():
+    return [
+        ("hand-all", b"[Options]\nSmooth=on\nCountdown=off\nTrackName=on\nVolume=7\nMute=off\nGhosts=both\n"
+                     b"Scale=2\nFullscreen=off\nLanguage=en\n"),
+        ("hand-crlf-case", b"[options]\r\n volume = 10 \r\nGHOSTS=Rival\r\nSmooth=ON\r\n"),
+        ("hand-out-of-range", b"[Options]\nVolume=11\nScale=0\n"),
+        ("hand-other", b"; mine\n[Keys]\nThrottle=Up\n[Options]\nMine=yes\nLanguage=fr\n"),
+        ("hand-empty", b""),
+    ]
+
+
 def ghost_draw_seeds(data, files):
     seeds = ghost_seeds(data)
     if "best/demo.ghost" in files:
@@ -443,6 +454,7 @@ def main():
     write_seeds("best_times", best_times_seeds(files))
     write_seeds("ghost_choice", ghost_choice_seeds(files))
     write_seeds("ghost_draw", ghost_draw_seeds(args.data, files))
+    write_seeds("options_file", options_file_seeds())
 
 
 if __name__ == "__main__":
