@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PlayerSettings next = s;
   next.volume = s.volume == kMaxVolume ? kMinVolume : s.volume + 1;
   next.ghosts = NextGhostShow(s.ghosts);
-  SetStyle(next, StyleOf(s) == Style::Modern ? Style::Classic : Style::Modern);
+  SetStyle(next, StyleOf(s) == GameStyle::Modern ? GameStyle::Classic : GameStyle::Modern);
   RememberPlayerSettings(folder, next);
   const SettingsRead again = ReadSettingsFile(folder);
   FUZZ_CHECK(again.damage.empty() && again.settings == next, "the remembered settings read back");

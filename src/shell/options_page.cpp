@@ -11,11 +11,11 @@ namespace {
 
 std::string OnOff(bool on) { return Words(on ? Msg::PageOn : Msg::PageOff); }
 
-std::string StyleName(Style style) {
+std::string StyleName(GameStyle style) {
   switch (style) {
-    case Style::Classic: return Words(Msg::PageClassic);
-    case Style::Modern: return Words(Msg::PageModern);
-    case Style::Custom: return Words(Msg::PageCustom);
+    case GameStyle::Classic: return Words(Msg::PageClassic);
+    case GameStyle::Modern: return Words(Msg::PageModern);
+    case GameStyle::Custom: return Words(Msg::PageCustom);
   }
   return Words(Msg::PageCustom);
 }
@@ -93,9 +93,9 @@ void OptionsPage::Change(int step) {
     case Item::Style: {
       // Classic and modern, one after the other; a custom mix goes to modern
       // on Right and to classic on Left.
-      const Style style = StyleOf(next);
-      if (style == Style::Custom) SetStyle(next, step > 0 ? Style::Modern : Style::Classic);
-      else SetStyle(next, style == Style::Classic ? Style::Modern : Style::Classic);
+      const GameStyle style = StyleOf(next);
+      if (style == GameStyle::Custom) SetStyle(next, step > 0 ? GameStyle::Modern : GameStyle::Classic);
+      else SetStyle(next, style == GameStyle::Classic ? GameStyle::Modern : GameStyle::Classic);
       break;
     }
     case Item::Smooth: next.smooth = !next.smooth; break;

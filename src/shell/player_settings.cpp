@@ -99,15 +99,15 @@ void WriteSettings(const fs::path& folder, const PlayerSettings& s) {
 
 }  // namespace
 
-Style StyleOf(const PlayerSettings& s) {
-  if (!s.smooth && !s.countdown && !s.trackNameFromStart) return Style::Classic;
-  if (s.smooth && s.countdown && s.trackNameFromStart) return Style::Modern;
-  return Style::Custom;
+GameStyle StyleOf(const PlayerSettings& s) {
+  if (!s.smooth && !s.countdown && !s.trackNameFromStart) return GameStyle::Classic;
+  if (s.smooth && s.countdown && s.trackNameFromStart) return GameStyle::Modern;
+  return GameStyle::Custom;
 }
 
-void SetStyle(PlayerSettings& s, Style style) {
-  if (style == Style::Custom) return;
-  s.smooth = s.countdown = s.trackNameFromStart = style == Style::Modern;
+void SetStyle(PlayerSettings& s, GameStyle style) {
+  if (style == GameStyle::Custom) return;
+  s.smooth = s.countdown = s.trackNameFromStart = style == GameStyle::Modern;
 }
 
 const char* OnOffWord(bool on) { return on ? "on" : "off"; }

@@ -12,7 +12,7 @@
 
 // Classic is the original game, every extra off; modern has the three extras
 // of the style on. Custom is any other mix of them, only ever shown.
-enum class Style { Classic, Modern, Custom };
+enum class GameStyle { Classic, Modern, Custom };
 
 inline constexpr int kMinVolume = 0;
 inline constexpr int kMaxVolume = 10;
@@ -34,9 +34,9 @@ struct PlayerSettings {
   bool operator==(const PlayerSettings&) const = default;
 };
 
-Style StyleOf(const PlayerSettings& settings);
+GameStyle StyleOf(const PlayerSettings& settings);
 // Classic turns the style's three extras off, modern on; custom leaves them.
-void SetStyle(PlayerSettings& settings, Style style);
+void SetStyle(PlayerSettings& settings, GameStyle style);
 
 // The file in the player's folder: [Options] with one key a setting.
 inline constexpr const char* kOptionsFileName = "options.ini";

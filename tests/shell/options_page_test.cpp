@@ -122,7 +122,7 @@ TEST_F(OptionsPageTest, EachItemTakesEffectAtOnceAndIsRemembered) {
          EXPECT_TRUE(g.menuTrack.shownFromStart);
          EXPECT_TRUE(g.optionsPage.InEffect().smooth);
        },
-       [](const PlayerSettings& s) { EXPECT_EQ(StyleOf(s), Style::Modern); }},
+       [](const PlayerSettings& s) { EXPECT_EQ(StyleOf(s), GameStyle::Modern); }},
       {"style: modern, then classic again", To(Item::Style, 2),
        [](Game& g, const ScriptedBackend&) {
          EXPECT_FALSE(g.countdown.enabled);
@@ -132,7 +132,7 @@ TEST_F(OptionsPageTest, EachItemTakesEffectAtOnceAndIsRemembered) {
       {"smooth motion on", To(Item::Smooth),
        [](Game& g, const ScriptedBackend&) {
          EXPECT_TRUE(g.optionsPage.InEffect().smooth);
-         EXPECT_EQ(StyleOf(g.optionsPage.InEffect()), Style::Custom);
+         EXPECT_EQ(StyleOf(g.optionsPage.InEffect()), GameStyle::Custom);
        },
        [](const PlayerSettings& s) { EXPECT_TRUE(s.smooth); }},
       {"countdown on", To(Item::Countdown), [](Game& g, const ScriptedBackend&) { EXPECT_TRUE(g.countdown.enabled); },
@@ -204,30 +204,30 @@ TEST_F(OptionsPageTest, DefaultsPutsEverySettingBack) {
 
 TEST_F(OptionsPageTest, TheStyleIsAPresetAndCustomOnceOneOfItsExtrasChangesAlone) {
   PlayerSettings s;
-  EXPECT_EQ(StyleOf(s), Style::Classic);
-  SetStyle(s, Style::Modern);
+  EXPECT_EQ(StyleOf(s), GameStyle::Classic);
+  SetStyle(s, GameStyle::Modern);
   EXPECT_TRUE(s.smooth && s.countdown && s.trackNameFromStart);
-  EXPECT_EQ(StyleOf(s), Style::Modern);
+  EXPECT_EQ(StyleOf(s), GameStyle::Modern);
   for (bool PlayerSettings::*extra :
        {&PlayerSettings::smooth, &PlayerSettings::countdown, &PlayerSettings::trackNameFromStart}) {
     PlayerSettings one = s;
     one.*extra = false;
-    EXPECT_EQ(StyleOf(one), Style::Custom);
+    EXPECT_EQ(StyleOf(one), GameStyle::Custom);
     PlayerSettings other;
     other.*extra = true;
-    EXPECT_EQ(StyleOf(other), Style::Custom);
+    EXPECT_EQ(StyleOf(other), GameStyle::Custom);
   }
   PlayerSettings custom;
   custom.countdown = true;
-  SetStyle(custom, Style::Custom);
-  EXPECT_EQ(StyleOf(custom), Style::Custom) << "custom is only shown, never set";
-  SetStyle(custom, Style::Classic);
+  SetStyle(custom, GameStyle::Custom);
+  EXPECT_EQ(StyleOf(custom), GameStyle::Custom) << "custom is only shown, never set";
+  SetStyle(custom, GameStyle::Classic);
   EXPECT_EQ(custom, PlayerSettings{});
   // Other settings are no part of the style.
   PlayerSettings loud;
   loud.volume = 3;
   loud.ghosts = GhostShow::Both;
-  EXPECT_EQ(StyleOf(loud), Style::Classic);
+  EXPECT_EQ(StyleOf(loud), GameStyle::Classic);
 
   // On the page: the countdown on alone is custom; Right then goes to modern, Left to classic.
   for (const TKey key : {VK_RIGHT, VK_LEFT}) {
@@ -245,7 +245,7 @@ TEST_F(OptionsPageTest, TheStyleIsAPresetAndCustomOnceOneOfItsExtrasChangesAlone
     keys.push_back(key);
     TForm1& again = OpenWith(keys);
     RunTo(300 + 100 * int64_t(keys.size()));
-    EXPECT_EQ(StyleOf(again.TheGame.optionsPage.InEffect()), key == VK_RIGHT ? Style::Modern : Style::Classic);
+    EXPECT_EQ(StyleOf(again.TheGame.optionsPage.InEffect()), key == VK_RIGHT ? GameStyle::Modern : GameStyle::Classic);
     Form1 = nullptr;
   }
 }

@@ -250,9 +250,9 @@ private:
 
 // ---- the keys ----
 
-enum Key { kUp, kDown, kLeft, kRight, kSlideLeft, kSlideRight, kPitchUp, kPitchDown, kEnter, kSpace, kKeys };
-constexpr std::array<TKey, kKeys> kKeyCodes = {VK_UP, VK_DOWN,  VK_LEFT, VK_RIGHT,  VK_Y,
-                                               VK_X,  VK_PRIOR, VK_NEXT, VK_RETURN, VK_SPACE};
+enum Key { kUp, kDown, kLeft, kRight, kSlideLeft, kSlideRight, kPitchUp, kPitchDown, kEnter, kSpace, kEscape, kKeys };
+constexpr std::array<TKey, kKeys> kKeyCodes = {VK_UP,    VK_DOWN, VK_LEFT,   VK_RIGHT, VK_Y,     VK_X,
+                                               VK_PRIOR, VK_NEXT, VK_RETURN, VK_SPACE, VK_ESCAPE};
 constexpr int kHeldKeys = kEnter;  // the keys before Enter are held for a while; Enter and Space are pressed
 
 // The keys the soak holds, each changed only by an event it gives the game. A
@@ -350,6 +350,7 @@ public:
     decidedMs_ = now;
     keys_.ReleaseDue(now, events);
     if (g.RaceActive) Drive(g, now, events);
+    else if (game->optionsPage.IsOpen()) Page(now, events);
     else Menu(g, now, events);
     return events;
   }
@@ -485,10 +486,11 @@ private:
     }
     if (g.ShowOptionsSel) {
       if (Chance(0.5)) {
-        // Options does nothing; then a few more moves.
+        // Enter opens the options page, Space does nothing; then a few more moves.
         keys_.Press(Chance(0.7) ? kEnter : kSpace, now, Between(10, 300), events);
         ++counts_.optionsChosen;
         menuMoves_ = int(Between(1, 3));
+        pageMoves_ = int(Between(0, 5));
       } else {
         keys_.Press(kUp, now, Between(10, 200), events);
         ++counts_.menuMoves;
@@ -503,6 +505,20 @@ private:
       keys_.Press(space ? kSpace : kEnter, now, 1'000, events);
       menuNextMs_ = now + 2'000;  // a start that failed is tried again after a while
     }
+  }
+
+  // The options page that Enter on Options opened: a few moves over its
+  // items, changing none (the run keeps the settings it began with), then
+  // Escape back to the title menu.
+  void Page(int64_t now, std::vector<InputEvent>& events) {
+    if (keys_.AnyHeld() || now < menuNextMs_) return;
+    if (pageMoves_ > 0) {
+      --pageMoves_;
+      keys_.Press(Chance(0.5) ? kUp : kDown, now, Between(10, 200), events);
+    } else {
+      keys_.Press(kEscape, now, Between(10, 200), events);
+    }
+    menuNextMs_ = now + Between(0, 400);
   }
 
   // ---- a race ----
@@ -642,6 +658,7 @@ private:
   bool menuPlanned_ = false;
   int64_t menuChooseMs_ = 0, menuNextMs_ = 0;
   int menuMoves_ = 0;
+  int pageMoves_ = 0;  // on the options page, before Escape
 
   // The race.
   bool inRace_ = false;
