@@ -66,6 +66,30 @@
   ROW(LargerThan2GiB, "die Datei ist größer als 2 GiB", "the file is larger than 2 GiB")                           \
   ROW(MapCannotOpen, "Datei kann nicht geöffnet werden", "file cannot be opened")                                  \
   ROW(MapEndsEarly, "Lesefehler, Datei endet vor dem erwarteten Ende", "read error, the file ends before its end") \
+  /* The words over a frame: the results, a wreck's cause, the leave question, the keys' notices. */               \
+  ROW(ResultsTitle, "Ergebnis", "results")                                                                         \
+  ROW(ResultsRace, "Rennen", "race")                                                                               \
+  ROW(ResultsRival, "Rivale", "rival")                                                                             \
+  ROW(ResultsPlace, "Platz", "place")                                                                              \
+  ROW(ResultsLap, "Runde %s", "lap %s")                                                                            \
+  ROW(ResultsNewBest, "neue Bestzeit", "new best")                                                                 \
+  ROW(ResultsBestLap, "beste", "best")                                                                             \
+  ROW(ResultsBestLapNew, "beste, neue Bestzeit", "best, new best")                                                 \
+  ROW(ResultsAssisted, "mit Hilfe: keine Bestzeiten", "assisted: no best times")                                   \
+  ROW(ResultsKeys, "Enter: Menü   R: nochmal", "Enter: menu   R: again")                                           \
+  ROW(CrashEnergyGone, "Energie leer", "energy gone")                                                              \
+  ROW(CrashInTheRiver, "im Fluss", "in the river")                                                                 \
+  ROW(LeaveQuestion, "Rennen verlassen?", "leave the race?")                                                       \
+  ROW(LeaveKey, "Enter: verlassen", "Enter: leave")                                                                \
+  ROW(GoOnKey, "Esc: weiter", "Esc: go on")                                                                        \
+  ROW(SoundOff, "Ton aus", "sound off")                                                                            \
+  ROW(SoundOn, "Ton an", "sound on")                                                                               \
+  ROW(NoSoundOutput, "keine Tonausgabe", "no sound output")                                                        \
+  ROW(SavedPicture, "gespeichert: %s", "saved %s")                                                                 \
+  ROW(GhostsOff, "Geister: aus", "ghosts: off")                                                                    \
+  ROW(GhostsRival, "Geister: Rivale", "ghosts: rival")                                                             \
+  ROW(GhostsBestLap, "Geister: beste Runde", "ghosts: best lap")                                                   \
+  ROW(GhostsBoth, "Geister: Rivale und beste Runde", "ghosts: rival and best lap")                                 \
   /* The track's settings and build. */                                                                            \
   ROW(KeyPlace, "Schlüssel %s in [%s] von %s", "key %s in [%s] of %s")                                             \
   ROW(ValueInvalid, "Schlüssel %s in [%s] von %s: %s ist ungültig, der Wert muss %s",                              \
