@@ -172,7 +172,8 @@ public:
     if (refreshHz_ <= 0) return kNoRefresh;
     int64_t k = afterMs < 0 ? 0 : afterMs * refreshHz_ / 1000;
     while (k * 1000 / refreshHz_ <= afterMs) ++k;
-    return k * 1000 / refreshHz_;
+    askedRefreshMs_ = k * 1000 / refreshHz_;
+    return askedRefreshMs_;
   }
 
   void Present(const TCanvas* surface, const MessageBoxView*) override {
@@ -252,8 +253,9 @@ private:
       event.timer = entry.timer;
       return true;
     }
-    if (!ended_ && untilMs < runMs_) {
-      AdvanceTo(untilMs);
+    // A refresh due at the run's end still belongs to it, as on the clock.
+    if (!ended_ && (untilMs < runMs_ || askedRefreshMs_ <= runMs_)) {
+      AdvanceTo(std::min(untilMs, runMs_));
       return false;
     }
     if (!ended_) EndRun();
@@ -432,7 +434,8 @@ private:
   const std::shared_ptr<std::vector<int16_t>> sound_;             // the mixed sound so far; null: none kept
   const std::function<void(const MessageBoxView&)> boxListener_;  // null: boxes go to standard error
   std::unique_ptr<LockedMixer> mixer_;
-  const int refreshHz_;  // the display's refreshes a second; 0: none
+  const int refreshHz_;                  // the display's refreshes a second; 0: none
+  int64_t askedRefreshMs_ = kNoRefresh;  // the refresh the application waits for
 };
 
 }  // namespace

@@ -237,8 +237,8 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
   // A window's sound goes to the speakers; only the virtual clock's is kept.
   if (!o.soundFile.empty() && !o.platform.headless) throw Exception("--sound needs --headless");
   // Ticks are the whole run: no clock runs, so nothing can happen at a moment.
-  if (!o.ticks.empty() && (clockRun || replay || o.platform.refreshHz > 0))
-    throw Exception("--tick runs only the ticks: no --run-ms, --input, --shot, --frames, --refresh-hz or --replay");
+  if (!o.ticks.empty() && (clockRun || replay))
+    throw Exception("--tick runs only the ticks: no --run-ms, --input, --shot, --frames or --replay");
   if (!o.ticks.empty() && !o.recordFile.empty()) throw Exception("--record records runs on a clock, not --tick");
   // A replay is the whole input, from the start-up on.
   if (replay && (!o.platform.inputFile.empty() || !o.loadStateFile.empty()))
