@@ -23,7 +23,7 @@ int64_t RoundDelta(int64_t a, int64_t b, int64_t period) {
 
 }  // namespace
 
-ViewPose PoseOf(const GameState& s, uint32_t race) {
+ViewPose ViewPoseOf(const GameState& s, uint32_t race) {
   ViewPose p;
   p.posX = s.PosX;
   p.posY = s.PosY;

@@ -31,7 +31,7 @@ struct ViewPose {
 // set by hand), shown as it is.
 constexpr int64_t kMaxGlideCells = 32;
 
-ViewPose PoseOf(const GameState& state, uint32_t race);
+ViewPose ViewPoseOf(const GameState& state, uint32_t race);
 
 // Whether a frame between `from` and `to` may lie on the way between them: the
 // same race on both sides, or the title menu on both, no crash between and no

@@ -9,7 +9,7 @@
 #include "shell/game.h"
 
 void SmoothMotion::AfterMove(int64_t nowMs) {
-  const ViewPose now = PoseOf(game_.state, race_);
+  const ViewPose now = ViewPoseOf(game_.state, race_);
   if (last_ && last_->ms == nowMs) {
     last_->pose = now;
     return;
@@ -31,7 +31,7 @@ bool SmoothMotion::Draws() const {
 std::optional<ViewPose> SmoothMotion::Between(int64_t nowMs, int64_t& behindMs) const {
   behindMs = 0;
   if (!Draws()) return std::nullopt;
-  const ViewPose live = PoseOf(game_.state, race_);
+  const ViewPose live = ViewPoseOf(game_.state, race_);
   if (!Glides(last_->pose, live)) return live;
   if (!before_ || !Glides(before_->pose, last_->pose)) return last_->pose;
   const int64_t stepMs = std::max<int64_t>(game_.window.StepMs(), 1);

@@ -124,7 +124,7 @@ TEST(PoseBetween, PutIntoAStateOnlyWhatMoves) {
   p.jumpHeight = 6;
   p.crashed = true;
   PutPose(s, p);
-  EXPECT_EQ(PoseOf(s, 1), (ViewPose{10, 20, 30, 40, -50, 6, true, false, 1}));
+  EXPECT_EQ(ViewPoseOf(s, 1), (ViewPose{10, 20, 30, 40, -50, 6, true, false, 1}));
   EXPECT_EQ(s.Speed, 77);
 }
 

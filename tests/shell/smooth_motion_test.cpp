@@ -84,9 +84,9 @@ TEST_F(Smooth, TheFrameBetweenTwoStepsLiesOnTheWayBetweenThem) {
   TForm1& game = BeginRacing();
   const GameState& s = game.TheGame.state;
   RunTo(1150);
-  const ViewPose before = PoseOf(s, 0);
+  const ViewPose before = ViewPoseOf(s, 0);
   RunTo(1200);
-  const ViewPose last = PoseOf(s, 0);
+  const ViewPose last = ViewPoseOf(s, 0);
   ASSERT_NE(before.posX, last.posX) << "the vehicle moves";
   ASSERT_NE(before.angle, last.angle) << "and turns";
   ASSERT_NE(before.skyScroll, last.skyScroll) << "and the sky with it";
@@ -132,7 +132,7 @@ TEST_F(Smooth, ARaceStartIsDrawnOnItsGridNotOnTheWayThere) {
   TForm1& game = BeginRacing();
   const GameState& s = game.TheGame.state;
   RunTo(1200);
-  const ViewPose racing = PoseOf(s, 0);
+  const ViewPose racing = ViewPoseOf(s, 0);
   game.TheGame.AskForRace();
   ASSERT_NE(s.PosX, racing.posX) << "back on the grid";
   const std::optional<ViewPose> pose = game.TheGame.smooth.PoseAt(1225);
