@@ -254,8 +254,9 @@ private:
       return true;
     }
     // A refresh due at the run's end still belongs to it, as on the clock.
-    if (!ended_ && (untilMs < runMs_ || askedRefreshMs_ <= runMs_)) {
-      AdvanceTo(std::min(untilMs, runMs_));
+    const bool refreshAtTheEnd = askedRefreshMs_ <= runMs_ && untilMs <= askedRefreshMs_;
+    if (!ended_ && (untilMs < runMs_ || refreshAtTheEnd)) {
+      AdvanceTo(untilMs);
       return false;
     }
     if (!ended_) EndRun();
