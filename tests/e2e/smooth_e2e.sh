@@ -3,9 +3,10 @@
 # in the same state, byte for byte, as the same keys without it (a clean half
 # lap, a crash through soft walls, the autopilot's whole race, a counted
 # start); in a race the frames come at every refresh, 0, 16, 33, 50, 66, ...,
-# three to a step of 50 ms; --refresh-hz alone and --smooth alone show the
-# frames of the frame timer as ever; the recording of a smooth run is the
-# plain run's, and its replay with the same flags shows the same frames.
+# three to a step of 50 ms; the sound is the same; --refresh-hz alone and
+# --smooth alone show the frames of the frame timer as ever; the recording of
+# a smooth run is the plain run's, and its replay with the same flags shows the
+# same frames.
 set -euo pipefail
 plinor=$1
 build=$2
@@ -56,6 +57,12 @@ cmp -s "$tmp/times.txt" "$tmp/refreshes.txt" ||
 # At a step's moment the frame between is where the Painting frame shows the
 # race (the pose of the step before), with the display of the step just made.
 grep -q '^2000 ' "$tmp/half_lap-plain-frames.txt" || fail "no Painting frame at 2000 ms"
+
+# The sound only listens to the steps: the same samples with the frames between.
+"$plinor" --headless --run-ms 6000 --data "$data" --input "$golden/half_lap/input.txt" --sound "$tmp/plain.wav" 2>/dev/null
+"$plinor" --headless "${smooth[@]}" --run-ms 6000 --data "$data" --input "$golden/half_lap/input.txt" \
+  --sound "$tmp/smooth.wav" 2>/dev/null
+cmp -s "$tmp/plain.wav" "$tmp/smooth.wav" || fail "smooth motion changed the sound"
 
 # Either alone: the frames of the frame timer, as without both.
 ms=$(cat "$golden/half_lap/run-ms.txt")
