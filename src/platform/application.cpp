@@ -139,17 +139,24 @@ bool TApplication::Step() {
   if (!runBegun_) BeginRun();
   if (waited_) HandleWaited();
   while (GoesOn()) {
-    PresentIfChanged(false);
+    if (!refreshPresents_) PresentIfChanged(false);
     TTimer* timer = NextTimer();
+    const int64_t refresh = NextRefresh();
+    const int64_t due = std::min(timer ? timer->DueMs() : kNever, refresh);
     const int64_t now = backend_->NowMs();
     BackendEvent event;
-    if (backend_->WaitEvent(timer ? std::min(timer->DueMs(), now) : now, event)) {
+    if (backend_->WaitEvent(std::min(due, now), event)) {
       Dispatch(event);
       continue;
     }
     const int64_t later = backend_->NowMs();
-    if (!timer || later < timer->DueMs()) break;
-    FireTimer(timer, later);
+    if (later < due) break;
+    // A timer due at the refresh's moment goes first: the refresh shows what it did.
+    if (timer && timer->DueMs() <= refresh) {
+      FireTimer(timer, later);
+    } else {
+      Refresh(later);
+    }
   }
   return GoesOn();
 }
@@ -157,7 +164,7 @@ bool TApplication::Step() {
 void TApplication::WaitForNext() {
   if (!backend_ || !mainForm_ || !GoesOn() || waited_) return;
   TTimer* timer = NextTimer();
-  waitedForEvent_ = backend_->WaitEvent(timer ? timer->DueMs() : kNever, waitedEvent_);
+  waitedForEvent_ = backend_->WaitEvent(std::min(timer ? timer->DueMs() : kNever, NextRefresh()), waitedEvent_);
   waited_ = true;
 }
 
@@ -169,8 +176,38 @@ void TApplication::HandleWaited() {
     return;
   }
   TTimer* timer = NextTimer();
+  const int64_t refresh = NextRefresh();
   const int64_t now = backend_->NowMs();
-  if (timer && now >= timer->DueMs()) FireTimer(timer, now);
+  if (timer && now >= timer->DueMs() && timer->DueMs() <= refresh) {
+    FireTimer(timer, now);
+  } else if (now >= refresh) {
+    Refresh(now);
+  }
+}
+
+// No refreshes are asked for without a handler, nor before the timers run
+// (after a failed start they never do).
+int64_t TApplication::NextRefresh() const {
+  if (!refreshHandler_ || !timersRunning_) return kNever;
+  return backend_->NextRefreshMs(lastRefreshMs_);
+}
+
+void TApplication::Refresh(int64_t now) {
+  lastRefreshMs_ = now;
+  const TCanvas* own = nullptr;
+  const auto handler = refreshHandler_;
+  Guarded([&] { own = handler(); });
+  refreshPresents_ = own != nullptr;
+  if (!own) {
+    PresentIfChanged(false);
+    return;
+  }
+  if (mainForm_) mainForm_->repaintAsked_ = false;
+  repaint_ = false;
+  presentedSurface_ = own;
+  presentedVersion_ = own->Version();
+  backend_->PresentAtRefresh(own, boxes_.empty() ? nullptr : &boxes_.back());
+  AfterPresented(own);
 }
 
 void TApplication::ShowModalMessage(const std::string& text) {
@@ -359,8 +396,12 @@ void TApplication::PresentIfChanged(bool force) {
   presentedSurface_ = surface;
   presentedVersion_ = version;
   backend_->Present(surface, boxes_.empty() ? nullptr : &boxes_.back());
+  AfterPresented(surface);
+}
+
+void TApplication::AfterPresented(const TCanvas* surface) {
   // A surface never drawn on is the blank before the first frame.
-  if (afterFirstFrame_ && surface && version != 0 && boxes_.empty()) {
+  if (afterFirstFrame_ && surface && surface->Version() != 0 && boxes_.empty()) {
     const std::function<void()> action = std::move(afterFirstFrame_);
     afterFirstFrame_ = nullptr;
     action();
