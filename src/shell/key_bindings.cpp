@@ -108,26 +108,38 @@ std::string KeyRefusal(TKey key) {
 }
 
 // Every line of the section is looked at, so that a misspelt action is told
-// rather than left to its default without a word.
+// rather than left to its default without a word. A key on two actions is
+// told at a line that puts it there: the later one, or the one there is when
+// the other action keeps the key by default.
 KeyBindings ReadKeyBindings(const TMemIniFile& ini) {
   const std::string& file = ini.FileName();
-  for (const std::string& line : ini.ReadSection(kKeysSection))
-    if (!RowNamed(line)) throw EConvertError(Words(Msg::KeyNoAction, line, kKeysSection, file));
+  std::array<bool, kKeyActionCount> hasLine{};
+  for (const std::string& line : ini.ReadSection(kKeysSection)) {
+    const ActionRow* row = RowNamed(line);
+    if (!row) throw EConvertError(Words(Msg::KeyNoAction, line, kKeysSection, file));
+    hasLine[size_t(row->action)] = true;
+  }
   KeyBindings keys;
   for (const ActionRow& row : kActions) {
+    if (!hasLine[size_t(row.action)]) continue;
     const std::string iniName(row.iniName);
-    const std::string name = ini.ReadString(kKeysSection, iniName, KeyName(row.key));
+    const std::string name = ini.ReadString(kKeysSection, iniName, {});
     const TKey key = KeyFromName(name);
     if (key == 0) throw EConvertError(Words(Msg::KeyNotAKey, iniName, kKeysSection, file, name));
     const std::string refusal = KeyRefusal(key);
     if (!refusal.empty()) throw EConvertError(Words(Msg::KeyNotFree, iniName, kKeysSection, file, refusal));
-    for (const ActionRow& before : kActions) {
-      if (before.action == row.action) break;
-      if (keys.Key(before.action) == key)
-        throw EConvertError(
-            Words(Msg::KeyBoundTwice, iniName, kKeysSection, file, KeyName(key), std::string(before.iniName)));
-    }
     keys.keys_[size_t(row.action)] = key;
+  }
+  for (const ActionRow& later : kActions) {
+    for (const ActionRow& earlier : kActions) {
+      if (earlier.action == later.action) break;
+      if (keys.Key(earlier.action) != keys.Key(later.action)) continue;
+      const bool atLater = hasLine[size_t(later.action)];
+      const ActionRow& told = atLater ? later : earlier;
+      const ActionRow& other = atLater ? earlier : later;
+      throw EConvertError(Words(Msg::KeyBoundTwice, std::string(told.iniName), kKeysSection, file,
+                                KeyName(keys.Key(told.action)), std::string(other.iniName)));
+    }
   }
   return keys;
 }
