@@ -45,7 +45,8 @@ struct BindResult {
 
 class KeyBindings {
 public:
-  // Today's keys (DefaultKey of every action).
+  // Today's keys (DefaultKey of every action): the game's until the options
+  // page or options.ini gives others, and what "defaults" on the page puts back.
   KeyBindings();
   static KeyBindings Defaults() { return KeyBindings(); }
 
@@ -54,15 +55,18 @@ public:
   TKey Key(KeyAction action) const { return keys_[size_t(action)]; }
   static TKey DefaultKey(KeyAction action);
 
-  // Puts the action on the key. A key the game keeps (KeyRefusal) is refused
-  // and nothing changes; a key another action is on swaps the two, so no key
-  // ever holds two actions; the action's own key changes nothing.
+  // Puts the action on the key, when the player has pressed the new key for it
+  // on the options page (the page reads it as pressed: GameInput's
+  // keysAsPressed). A key the game keeps (KeyRefusal) is refused and nothing
+  // changes; a key another action is on swaps the two, so no key ever holds
+  // two actions; the action's own key changes nothing.
   BindResult Bind(KeyAction action, TKey key);
 
   // The game's key a keyboard key stands for: the default key of the action
   // bound to it; 0 (nothing) for a default key whose action is elsewhere and
   // that holds no other; any other key as it is. With the defaults every key
-  // stands for itself.
+  // stands for itself. Asked at every key's press by GameInput::GameKey,
+  // before the journal and the game see the key.
   TKey GameKey(TKey pressed) const;
 
   bool IsDefault() const { return *this == Defaults(); }
@@ -74,7 +78,8 @@ private:
 };
 
 // The action's name for the player, in the messages' language ("Gas",
-// "Throttle"); the key's name is KeyName(keys.Key(action)).
+// "Throttle"), for the options page's rows; the key's name beside it is
+// KeyName(keys.Key(action)).
 std::string ActionName(KeyAction action);
 // The action's key in [Keys] of options.ini ("Throttle", "SlideLeft"), the
 // same in every language.
