@@ -383,6 +383,29 @@ TEST_F(BoundRace, ARaceOnMovedKeysIsTheRaceOnTodaysKeysByteForByte) {
   EXPECT_FALSE(game.TheGame.state.RaceActive);
 }
 
+// Escape's question whether to leave takes Enter's role where it is: with
+// energy on E, E leaves the race and Enter is nobody's.
+TEST_F(BoundRace, TheLeaveQuestionIsAnsweredByTheKeyEntersRoleIsOn) {
+  for (const bool byE : {true, false}) {
+    SCOPED_TRACE(byE ? "E" : "Enter");
+    Clean();
+    frame = 0;
+    TForm1& game = Begin([&](ScriptedBackend& b) {
+      Key(b, 400, 'E');  // Start
+      Key(b, 1000, VK_ESCAPE);
+      Key(b, 1200, byE ? TKey('E') : TKey(VK_RETURN));
+    });
+    game.TheGame.keys.Bind(KeyAction::Energy, 'E');
+    RunTo(990);
+    ASSERT_TRUE(game.TheGame.state.RaceActive);
+    RunTo(1100);
+    ASSERT_TRUE(game.TheGame.end.AsksToLeave());
+    RunTo(1300);
+    EXPECT_EQ(game.TheGame.end.AsksToLeave(), !byE);
+    EXPECT_EQ(game.TheGame.state.RaceActive, !byE);
+  }
+}
+
 // ---- [Keys] of an INI file ----
 
 TEST(KeysSection, WrittenAndReadBackEveryActionOnItsKey) {
