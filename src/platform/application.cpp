@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "platform/errors.h"
 
@@ -291,6 +292,30 @@ void TApplication::Dispatch(const BackendEvent& event) {
     case BackendEvent::Close: break;
   }
   if (TakeWindowKey(event)) return;
+  const std::optional<BackendEvent> game = GameKeyEvent(event);
+  if (!game) return;
+  DispatchGameEvent(*game);
+}
+
+// A key of the player is the key it stands for from here on, in the journal
+// too: a journal holds the game's keys, so that a replay races the same race
+// whatever keys the machine it replays on has bound, and its keys, the
+// game's already, are not asked about again. (A journal of the keys as
+// pressed would also need every binding and every change of one in it.) A
+// key that stands for nothing goes nowhere and into no journal.
+std::optional<BackendEvent> TApplication::GameKeyEvent(const BackendEvent& event) {
+  TForm* form = mainForm_.get();
+  const bool key = event.kind == BackendEvent::KeyDown || event.kind == BackendEvent::KeyUp;
+  if (!key || !form || !form->OnGameKey || backend_->DeliversTicks()) return event;
+  BackendEvent game = event;
+  auto onGameKey = form->OnGameKey;
+  if (!Guarded([&] { game.key = onGameKey(form, event.key, event.kind == BackendEvent::KeyDown); })) return {};
+  if (game.key == 0) return {};
+  return game;
+}
+
+void TApplication::DispatchGameEvent(const BackendEvent& event) {
+  TForm* form = mainForm_.get();
   NoteInput(event);
   if (!boxes_.empty()) {
     DispatchToBox(event);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,8 @@ private:
   void HandleWaited();
   void Dispatch(const BackendEvent& event);
   bool TakeWindowKey(const BackendEvent& event);
+  std::optional<BackendEvent> GameKeyEvent(const BackendEvent& event);  // none: the key stands for nothing
+  void DispatchGameEvent(const BackendEvent& event);
   void DispatchToBox(const BackendEvent& event);
   void CloseQuery();
   void FireTimer(TTimer* timer, int64_t now);

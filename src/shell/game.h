@@ -30,6 +30,7 @@
 #include "shell/game_input.h"
 #include "shell/game_sound.h"
 #include "shell/game_window.h"
+#include "shell/key_bindings.h"
 #include "shell/menu_track.h"
 #include "shell/race_assists.h"
 #include "shell/race_countdown.h"
@@ -91,6 +92,10 @@ public:
   std::unique_ptr<TDIB256> dib;  // made by the start-up
   // The sound (game_sound.h); null when the back-end has no sound output.
   std::unique_ptr<GameSound> sound;
+
+  // The race's keys as the player bound them (the defaults until the options
+  // page or options.ini says otherwise): what each keyboard key stands for.
+  KeyBindings keys;
 
   // The extras, each apart from the game's state.
   TrackBests bests;
