@@ -62,7 +62,9 @@ void MenuTrackChoice::Choose(int step) {
   }
 }
 
-void MenuTrackChoice::DrawName() {
+void MenuTrackChoice::DrawName() { DrawName(game_.window.Canvas()); }
+
+void MenuTrackChoice::DrawName(TCanvas& canvas) const {
   if ((shown_ || shownFromStart) && !game_.state.RaceActive && game_.state.ShowStart)
-    DrawMenuTrackName(game_.window.Canvas(), game_.state.TrackName);
+    DrawMenuTrackName(canvas, game_.state.TrackName);
 }

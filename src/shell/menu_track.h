@@ -5,6 +5,7 @@
 // from the start where the options ask for it.
 #pragma once
 
+#include "platform/canvas.h"
 #include "platform/keys.h"
 
 class Game;
@@ -19,8 +20,10 @@ public:
   // `step` tracks on in the list. A track that does not load leaves the one
   // before in place, and its error goes to the error box.
   void Choose(int step);
-  // Over a title menu frame, once the player has chosen: the track's name.
+  // Over a title menu frame, once the player has chosen: the track's name; on
+  // the window's picture, or on another frame of the same state.
   void DrawName();
+  void DrawName(TCanvas& canvas) const;
 
   // The name shows from the start, before Left or Right (the modern style's).
   bool shownFromStart = false;

@@ -115,6 +115,7 @@ void OptionsPage::Change(int step) {
 }
 
 void OptionsPage::ChooseGhosts(GhostShow show) {
+  Follow();
   PlayerSettings next = inEffect_;
   next.ghosts = show;
   Take(next);
@@ -128,13 +129,17 @@ void OptionsPage::Take(const PlayerSettings& next) {
   RememberPlayerSettings(game_.bests.folder, remembered_);
 }
 
+// Only what changed is set (all of it at the start-up): each part keeps what
+// else set it meanwhile.
 void OptionsPage::Apply(const PlayerSettings& next, bool all) {
   const PlayerSettings& was = inEffect_;
   Backend* backend = Application.GetBackend();
-  game_.countdown.enabled = next.countdown;
-  game_.menuTrack.shownFromStart = next.trackNameFromStart;
-  game_.ghosts.shown = next.ghosts;
-  SetMessageLanguage(next.language);
+  if (all || next.smooth != was.smooth) game_.smooth.enabled = next.smooth;
+  if (all || next.countdown != was.countdown) game_.countdown.enabled = next.countdown;
+  if (all || next.trackNameFromStart != was.trackNameFromStart)
+    game_.menuTrack.shownFromStart = next.trackNameFromStart;
+  if (all || next.ghosts != was.ghosts) game_.ghosts.shown = next.ghosts;
+  if (all || next.language != was.language) SetMessageLanguage(next.language);
   if (game_.sound) {
     if (all || next.volume != was.volume) game_.sound->SetVolume(next.volume);
     if (next.mute != game_.sound->Muted()) game_.sound->ToggleMute();
@@ -145,11 +150,19 @@ void OptionsPage::Apply(const PlayerSettings& next, bool all) {
   }
 }
 
-// F11 and M work beside the page: it shows what they left, as the page's own
-// value, without remembering it.
+// F11 and M work beside the page, and a host or a test may set a part itself:
+// the page shows what they left, as its own value, without remembering it.
 void OptionsPage::Follow() {
+  inEffect_.smooth = game_.smooth.enabled;
+  inEffect_.countdown = game_.countdown.enabled;
+  inEffect_.trackNameFromStart = game_.menuTrack.shownFromStart;
+  inEffect_.ghosts = game_.ghosts.shown;
+  inEffect_.language = MessageLanguage();
   if (const Backend* backend = Application.GetBackend()) inEffect_.fullscreen = backend->Fullscreen();
-  if (game_.sound) inEffect_.mute = game_.sound->Muted();
+  if (game_.sound) {
+    inEffect_.mute = game_.sound->Muted();
+    inEffect_.volume = game_.sound->Volume();
+  }
 }
 
 int OptionsPage::MaxScale() const {

@@ -56,7 +56,7 @@ private:
   void Take(const PlayerSettings& next);
   // What a change of each setting does to the game, the window and the sound.
   void Apply(const PlayerSettings& next, bool all);
-  // The live state of what F11 and M change outside the page.
+  // The settings in effect as the game's parts have them now.
   void Follow();
   int MaxScale() const;
 

@@ -138,6 +138,7 @@ PlayerSettings RunSettings(const PlayerSettings& remembered, const ProgramOption
   PlayerSettings s = remembered;
   const ProgramOptions::Given& given = options.given;
   if (given.countdown || options.countdown != plain.countdown) s.countdown = options.countdown;
+  if (given.smooth || options.smooth != plain.smooth) s.smooth = options.smooth;
   if (given.volume || options.volume != plain.volume) s.volume = options.volume;
   if (given.mute || options.mute != plain.mute) s.mute = options.mute;
   if (options.ghost) s.ghosts = *options.ghost;
@@ -324,6 +325,9 @@ bool GameRun::StartWindow(std::unique_ptr<Backend> backend) {
     Game& game = Form1->TheGame;
     game.bests.folder = playerFiles_;
     game.optionsPage.AtStartUp(remembered_, settings_);
+    // Asked at every refresh the back-end has (none headless without
+    // --refresh-hz), so that smooth motion turned on later draws at once.
+    Application.SetRefreshHandler([] { return Form1 != nullptr ? Form1->TheGame.Refresh() : nullptr; });
   }
   if (!started) {
     status_ = 1;
