@@ -141,10 +141,12 @@
   ROW(PageFullscreen, "Vollbild", "fullscreen")                                                                    \
   ROW(PageLanguage, "Sprache", "language")                                                                         \
   ROW(PageThisLanguage, "Deutsch", "English")                                                                      \
-  ROW(PageDefaults, "Voreinstellungen", "defaults")                                                                \
+  ROW(PageDefaults, "Tasten: Voreinstellung", "keys: defaults")                                                    \
   ROW(PageBack, "zurück", "back")                                                                                  \
   ROW(PageOn, "an", "on")                                                                                          \
   ROW(PageOff, "aus", "off")                                                                                       \
+  ROW(PagePressAKey, "Taste drücken", "press a key")                                                               \
+  ROW(PageKeyHelp, "die neue Taste drücken  Esc: wie bisher", "press the new key  Esc: as it was")                 \
   ROW(PageHelp, "Pfeile: wählen/ändern  Enter: los  Esc: zurück", "arrows: choose/change  Enter: act  Esc: back")  \
   /* The race's keys as the player binds them: each action's name, the keys the game keeps, [Keys]. */             \
   ROW(ActionThrottle, "Gas", "Throttle")                                                                           \

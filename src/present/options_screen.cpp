@@ -26,6 +26,12 @@ constexpr int kFirstRow = kTop + 22;
 constexpr int kLabelX = kLeft + 12;
 constexpr int kValueX = kLeft + 160;
 
+// Five rows of a triangle, its point at `tip`, opening downwards (+1) or upwards (-1).
+void ArrowHead(TDeviceContext dc, int tip, int opens) {
+  const int x = kLeft + kWidth - 10;
+  for (int row = 0; row < 4; ++row) FillRect(dc, x - row, tip + opens * row, 2 * row + 1, 1, kHelp);
+}
+
 }  // namespace
 
 size_t FirstOptionShown(size_t count, size_t chosen) {
@@ -57,9 +63,8 @@ void DrawOptionsPage(TCanvas& canvas, const std::string& title, const std::vecto
     const std::string value = isChosen ? "< " + lines[i].value + " >" : lines[i].value;
     DrawText(dc, kValueX, y, FitText(value, kLeft + kWidth - 8 - kValueX), letters);
   }
-  // More items above or below the ones shown.
-  if (first > 0) DrawText(dc, kLeft + kWidth - 14, kFirstRow, "^", kHelp);
-  if (end < lines.size())
-    DrawText(dc, kLeft + kWidth - 14, kFirstRow + int(kOptionsRowsShown - 1) * kRowHeight, "v", kHelp);
+  // More items above or below the ones shown: a small arrow head at the right.
+  if (first > 0) ArrowHead(dc, kFirstRow + 1, +1);
+  if (end < lines.size()) ArrowHead(dc, kFirstRow + int(kOptionsRowsShown - 1) * kRowHeight + 5, -1);
   DrawText(dc, (canvas.Width() - TextWidth(help)) / 2, kTop + kHeight - 13, FitText(help, kWidth - 8), kHelp);
 }

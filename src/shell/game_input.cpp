@@ -95,6 +95,8 @@ void GameInput::PadDown(PadControl control) {
   PadUp(control);
   const TKey key = PadKey(control);
   if (key == 0) return;
+  // A race key waits for a key of the keyboard: of the pad only B, to leave it as it was.
+  if (game_.optionsPage.WaitsForKey() && key != VK_ESCAPE) return;
   HeldKey& held = Hold(key);
   held.fromBeforeRace = false;
   held.byPad.push_back(control);

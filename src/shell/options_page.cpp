@@ -52,6 +52,7 @@ void KeepChanged(PlayerSettings& kept, const PlayerSettings& before, const Playe
   take(kept.scale, before.scale, changed.scale);
   take(kept.fullscreen, before.fullscreen, changed.fullscreen);
   take(kept.language, before.language, changed.language);
+  take(kept.keys, before.keys, changed.keys);
 }
 
 }  // namespace
@@ -62,10 +63,32 @@ void OptionsPage::AtStartUp(const PlayerSettings& remembered, const PlayerSettin
   inEffect_ = inEffect;
 }
 
+const std::vector<OptionsPage::Row>& OptionsPage::Rows() {
+  static const std::vector<Row> rows = [] {
+    std::vector<Row> r;
+    for (Item item : {Item::Style, Item::Smooth, Item::Countdown, Item::Volume, Item::Mute, Item::Ghosts, Item::Scale,
+                      Item::Fullscreen, Item::Language})
+      r.push_back({item});
+    for (int action = 0; action < kKeyActionCount; ++action) r.push_back({Item::Key, KeyAction(action)});
+    r.push_back({Item::Defaults});
+    r.push_back({Item::Back});
+    return r;
+  }();
+  return rows;
+}
+
+size_t OptionsPage::RowOf(Item item, KeyAction action) {
+  const std::vector<Row>& rows = Rows();
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].item == item && (item != Item::Key || rows[i].action == action)) return i;
+  return 0;
+}
+
 void OptionsPage::Open() {
   Follow();
   open_ = true;
   chosen_ = 0;
+  refusal_.clear();
 }
 
 bool OptionsPage::Repeats(TKey key) { return key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT; }
@@ -73,23 +96,57 @@ bool OptionsPage::Repeats(TKey key) { return key == VK_UP || key == VK_DOWN || k
 void OptionsPage::KeyDown(TKey key) {
   if (!open_) return;
   Follow();
-  const size_t count = items_.size();
+  refusal_.clear();
+  if (waiting_) {
+    if (key != VK_ESCAPE) BindWaiting(key);
+    StopWaiting();
+    return;
+  }
+  const size_t count = Rows().size();
   if (key == VK_UP) chosen_ = (chosen_ + count - 1) % count;
   if (key == VK_DOWN) chosen_ = (chosen_ + 1) % count;
   if (key == VK_LEFT) Change(-1);
   if (key == VK_RIGHT) Change(+1);
-  const Item item = items_[chosen_];
-  const bool closes = key == VK_ESCAPE || (key == VK_RETURN && item == Item::Back);
-  if (key == VK_RETURN && item == Item::Defaults) Take(PlayerSettings{});
-  if (closes) {
+  if (key == VK_RETURN) Act();
+  if (key == VK_ESCAPE || (key == VK_RETURN && Rows()[chosen_].item == Item::Back)) {
     open_ = false;
     RememberPlayerSettings(game_.bests.folder, remembered_);
   }
 }
 
+void OptionsPage::Act() {
+  const Row& row = Rows()[chosen_];
+  if (row.item == Item::Key) {
+    waiting_ = true;
+    game_.input.keysAsPressed = true;
+  }
+  if (row.item == Item::Defaults) {
+    PlayerSettings next = inEffect_;
+    next.keys = KeyBindings::Defaults();
+    Take(next);
+  }
+}
+
+// A key the game keeps is refused with its reason; one another race key is on
+// swaps the two (KeyBindings::Bind).
+void OptionsPage::BindWaiting(TKey key) {
+  PlayerSettings next = inEffect_;
+  const BindResult bound = next.keys.Bind(Rows()[chosen_].action, key);
+  if (!bound.taken) {
+    refusal_ = bound.why;
+    return;
+  }
+  Take(next);
+}
+
+void OptionsPage::StopWaiting() {
+  waiting_ = false;
+  game_.input.keysAsPressed = false;
+}
+
 void OptionsPage::Change(int step) {
   PlayerSettings next = inEffect_;
-  switch (items_[chosen_]) {
+  switch (Rows()[chosen_].item) {
     case Item::Style: {
       // Classic and modern, one after the other; a custom mix goes to modern
       // on Right and to classic on Left.
@@ -108,6 +165,7 @@ void OptionsPage::Change(int step) {
     case Item::Language:
       next.language = next.language == Language::German ? Language::English : Language::German;
       break;
+    case Item::Key:
     case Item::Defaults:
     case Item::Back: return;
   }
@@ -140,6 +198,7 @@ void OptionsPage::Apply(const PlayerSettings& next, bool all) {
     game_.menuTrack.shownFromStart = next.trackNameFromStart;
   if (all || next.ghosts != was.ghosts) game_.ghosts.shown = next.ghosts;
   if (all || next.language != was.language) SetMessageLanguage(next.language);
+  if (all || next.keys != was.keys) game_.keys = next.keys;
   if (game_.sound) {
     if (all || next.volume != was.volume) game_.sound->SetVolume(next.volume);
     if (next.mute != game_.sound->Muted()) game_.sound->ToggleMute();
@@ -158,6 +217,7 @@ void OptionsPage::Follow() {
   inEffect_.trackNameFromStart = game_.menuTrack.shownFromStart;
   inEffect_.ghosts = game_.ghosts.shown;
   inEffect_.language = MessageLanguage();
+  inEffect_.keys = game_.keys;
   if (const Backend* backend = Application.GetBackend()) inEffect_.fullscreen = backend->Fullscreen();
   if (game_.sound) {
     inEffect_.mute = game_.sound->Muted();
@@ -174,8 +234,9 @@ int OptionsPage::MaxScale() const {
 std::vector<OptionsLine> OptionsPage::Lines() const {
   const PlayerSettings& s = inEffect_;
   std::vector<OptionsLine> lines;
-  for (const Item item : items_) {
-    switch (item) {
+  for (size_t i = 0; i < Rows().size(); ++i) {
+    const Row& row = Rows()[i];
+    switch (row.item) {
       case Item::Style: lines.push_back({Words(Msg::PageStyle), StyleName(StyleOf(s))}); break;
       case Item::Smooth: lines.push_back({Words(Msg::PageSmooth), OnOff(s.smooth)}); break;
       case Item::Countdown: lines.push_back({Words(Msg::PageCountdown), OnOff(s.countdown)}); break;
@@ -188,6 +249,10 @@ std::vector<OptionsLine> OptionsPage::Lines() const {
         // The messages speak the language in effect: it names itself.
         lines.push_back({Words(Msg::PageLanguage), Words(Msg::PageThisLanguage)});
         break;
+      case Item::Key:
+        lines.push_back({ActionName(row.action),
+                         waiting_ && i == chosen_ ? Words(Msg::PagePressAKey) : KeyName(s.keys.Key(row.action))});
+        break;
       case Item::Defaults: lines.push_back({Words(Msg::PageDefaults), ""}); break;
       case Item::Back: lines.push_back({Words(Msg::PageBack), ""}); break;
     }
@@ -197,5 +262,6 @@ std::vector<OptionsLine> OptionsPage::Lines() const {
 
 void OptionsPage::Draw() {
   if (!open_) return;
-  DrawOptionsPage(game_.window.Canvas(), Words(Msg::PageTitle), Lines(), chosen_, Words(Msg::PageHelp));
+  const std::string help = !refusal_.empty() ? refusal_ : Words(waiting_ ? Msg::PageKeyHelp : Msg::PageHelp);
+  DrawOptionsPage(game_.window.Canvas(), Words(Msg::PageTitle), Lines(), chosen_, help);
 }

@@ -94,6 +94,7 @@ void WriteSettings(const fs::path& folder, const PlayerSettings& s) {
   ini.WriteString(kSection, "Scale", std::to_string(s.scale));
   ini.WriteString(kSection, "Fullscreen", OnOffWord(s.fullscreen));
   ini.WriteString(kSection, "Language", LanguageWord(s.language));
+  WriteKeyBindings(ini, s.keys);
   ini.UpdateFile();
 }
 
@@ -137,6 +138,13 @@ SettingsRead ReadSettingsFile(const fs::path& folder) {
   if (const std::optional<std::string> text = keys.Text("Language")) {
     if (const std::optional<Language> language = LanguageNamed(LowerCase(*text))) s.language = *language;
     else keys.NotAWord("Language", *text, "de, en");
+  }
+  if (read.damage.empty()) {
+    try {
+      s.keys = ReadKeyBindings(ini);
+    } catch (const Exception& error) {
+      read.damage = error.what();
+    }
   }
   // A damaged file gives nothing of what it held: the game starts as it always did.
   if (!read.damage.empty()) read.settings = PlayerSettings{};

@@ -9,6 +9,7 @@
 
 #include "platform/message_table.h"
 #include "shell/ghost_choice.h"
+#include "shell/key_bindings.h"
 
 // Classic is the original game, every extra off; modern has the three extras
 // of the style on. Custom is any other mix of them, only ever shown.
@@ -30,6 +31,7 @@ struct PlayerSettings {
   int scale = kMinScale;  // the window's size in frames, 1 up to what the screen allows
   bool fullscreen = false;
   Language language = Language::German;
+  KeyBindings keys;  // the race's keys, [Keys] of the file
 
   bool operator==(const PlayerSettings&) const = default;
 };
@@ -38,13 +40,15 @@ GameStyle StyleOf(const PlayerSettings& settings);
 // Classic turns the style's three extras off, modern on; custom leaves them.
 void SetStyle(PlayerSettings& settings, GameStyle style);
 
-// The file in the player's folder: [Options] with one key a setting.
+// The file in the player's folder: [Options] with one key a setting, and the
+// race's keys in [Keys] (key_bindings.h).
 inline constexpr const char* kOptionsFileName = "options.ini";
 
 // What options.ini in `folder` holds, only read: the settings (the defaults
 // where the file is missing or lacks a key), whether it names the ghosts, and
 // why it is damaged (empty: it is not): a file that cannot be read, a number
-// out of its range or a word that is none of its key's.
+// out of its range, a word that is none of its key's or a line of [Keys] that
+// ReadKeyBindings refuses.
 struct SettingsRead {
   PlayerSettings settings;
   bool found = false;

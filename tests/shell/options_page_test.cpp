@@ -57,7 +57,7 @@ protected:
 
   // The keys that go down to an item and press Right `rights` times.
   static std::vector<TKey> To(Item item, int rights = 1, TKey change = VK_RIGHT) {
-    std::vector<TKey> keys(size_t(item), VK_DOWN);
+    std::vector<TKey> keys(OptionsPage::RowOf(item), VK_DOWN);
     for (int i = 0; i < rights; ++i) keys.push_back(change);
     return keys;
   }
@@ -95,13 +95,13 @@ TEST_F(OptionsPageTest, SpaceOnOptionsDoesWhatItAlwaysDid) {
 TEST_F(OptionsPageTest, UpAndDownGoRoundTheItemsAndBackCloses) {
   TForm1& game = OpenWith({VK_UP, VK_DOWN, VK_DOWN, VK_UP, VK_UP, VK_RETURN});
   OptionsPage& page = game.TheGame.optionsPage;
-  const size_t back = page.Items().size() - 1;
+  const size_t back = OptionsPage::Rows().size() - 1;
   std::vector<size_t> chosen;
   RunTo(860, [&](int64_t t) {
     if (t >= 350 && t <= 750 && t % 100 == 50) chosen.push_back(page.Chosen());
   });
   EXPECT_EQ(chosen, (std::vector<size_t>{back, 0, 1, 0, back})) << "Up from the first goes to back, and round";
-  EXPECT_EQ(page.Items()[back], Item::Back);
+  EXPECT_EQ(OptionsPage::Rows()[back].item, Item::Back);
   EXPECT_FALSE(page.IsOpen()) << "Enter on back closes the page";
 }
 
@@ -164,7 +164,7 @@ TEST_F(OptionsPageTest, EachItemTakesEffectAtOnceAndIsRemembered) {
        [](Game& g, const ScriptedBackend&) {
          EXPECT_EQ(MessageLanguage(), Language::English);
          EXPECT_EQ(g.optionsPage.Lines()[0].label, "style") << "the page's own words follow";
-         EXPECT_EQ(g.optionsPage.Lines()[size_t(Item::Language)].value, "English");
+         EXPECT_EQ(g.optionsPage.Lines()[OptionsPage::RowOf(Item::Language)].value, "English");
        },
        [](const PlayerSettings& s) { EXPECT_EQ(s.language, Language::English); }},
   };
@@ -184,22 +184,62 @@ TEST_F(OptionsPageTest, EachItemTakesEffectAtOnceAndIsRemembered) {
   }
 }
 
-TEST_F(OptionsPageTest, DefaultsPutsEverySettingBack) {
-  std::vector<TKey> keys = To(Item::Style);  // modern
-  keys.push_back(VK_DOWN);                   // smooth
-  keys.push_back(VK_DOWN);                   // countdown
-  keys.push_back(VK_DOWN);                   // volume
-  keys.push_back(VK_LEFT);                   // 9
-  for (int i = int(Item::Volume); i < int(Item::Defaults); ++i) keys.push_back(VK_DOWN);
-  keys.push_back(VK_RETURN);
-  TForm1& game = OpenWith(keys);
-  RunTo(300 + 100 * int64_t(keys.size()));
-  Game& g = game.TheGame;
-  EXPECT_TRUE(g.optionsPage.IsOpen()) << "defaults acts and the page stays";
-  EXPECT_EQ(g.optionsPage.InEffect(), PlayerSettings{});
-  EXPECT_FALSE(g.countdown.enabled);
-  EXPECT_EQ(g.sound->Volume(), kFullVolume);
-  EXPECT_EQ(File(), PlayerSettings{});
+// Enter on a race key waits for the next key pressed, which the key is bound
+// to: a key of another race key swaps the two, a key the game keeps is
+// refused with its reason, Escape leaves it as it was; defaults puts today's
+// keys back.
+struct BindCase {
+  const char* what;
+  KeyAction action;
+  std::vector<TKey> pressed;  // after Enter on the action's row
+  std::function<void(KeyBindings&)> expect;
+  std::string refusal;  // in the page's help line afterwards
+};
+
+TEST_F(OptionsPageTest, EnterOnARaceKeyBindsTheNextKeyPressed) {
+  const std::vector<BindCase> cases = {
+      {"throttle on W", KeyAction::Throttle, {'W'}, [](KeyBindings& k) { k.Bind(KeyAction::Throttle, 'W'); }, ""},
+      {"brake on Up: the two swap",
+       KeyAction::Brake,
+       {VK_UP},
+       [](KeyBindings& k) { k.Bind(KeyAction::Brake, VK_UP); },
+       ""},
+      {"energy on E", KeyAction::Energy, {'E'}, [](KeyBindings& k) { k.Bind(KeyAction::Energy, 'E'); }, ""},
+      {"P stays the pause's", KeyAction::SlideLeft, {'P'}, [](KeyBindings&) {}, "die Taste P gehört der Pause"},
+      {"Escape leaves it as it was", KeyAction::Left, {VK_ESCAPE}, [](KeyBindings&) {}, ""},
+      {"W, then defaults",
+       KeyAction::Throttle,
+       {'W', VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN},
+       [](KeyBindings&) {},
+       ""},
+  };
+  for (const BindCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clean();
+    frame = 0;
+    SetMessageLanguage(Language::German);
+    fs::remove(player.Root() / kOptionsFileName);
+    std::vector<TKey> keys(OptionsPage::RowOf(Item::Key, c.action), VK_DOWN);
+    keys.push_back(VK_RETURN);
+    const size_t waitAt = keys.size();
+    keys.insert(keys.end(), c.pressed.begin(), c.pressed.end());
+    TForm1& game = OpenWith(keys);
+    Game& g = game.TheGame;
+    RunTo(300 + 100 * int64_t(waitAt) - 50);  // after Enter, before the key
+    EXPECT_TRUE(g.optionsPage.WaitsForKey());
+    EXPECT_TRUE(g.input.keysAsPressed) << "the key comes as pressed";
+    EXPECT_EQ(g.optionsPage.Lines()[OptionsPage::RowOf(Item::Key, c.action)].value, "Taste drücken");
+    RunTo(300 + 100 * int64_t(keys.size()));
+    EXPECT_FALSE(g.optionsPage.WaitsForKey());
+    EXPECT_FALSE(g.input.keysAsPressed);
+    KeyBindings expected;
+    c.expect(expected);
+    EXPECT_EQ(g.keys, expected);
+    EXPECT_EQ(g.optionsPage.Refusal(), c.refusal);
+    EXPECT_TRUE(g.optionsPage.IsOpen());
+    if (!(expected == KeyBindings::Defaults()) || c.pressed.size() > 1) EXPECT_EQ(File().keys, expected);
+    Form1 = nullptr;
+  }
 }
 
 TEST_F(OptionsPageTest, TheStyleIsAPresetAndCustomOnceOneOfItsExtrasChangesAlone) {
@@ -321,6 +361,8 @@ TEST(OptionsFile, WhatIsWrittenIsReadBackAndOtherKeysStay) {
   s.scale = 3;
   s.fullscreen = true;
   s.language = Language::English;
+  s.keys.Bind(KeyAction::Throttle, 'W');
+  s.keys.Bind(KeyAction::Walls, VK_RETURN);  // Energy goes to Space
   folder.Write(kOptionsFileName, "; the player's\n[Options]\nMine=yes\n[Other]\nA=1\n");
   RememberPlayerSettings(folder.Root(), s);
   const SettingsRead read = ReadSettingsFile(folder.Root());
@@ -334,6 +376,7 @@ TEST(OptionsFile, WhatIsWrittenIsReadBackAndOtherKeysStay) {
   EXPECT_NE(text.find("[Other]\nA=1"), std::string::npos) << text;
   EXPECT_NE(text.find("Volume=4"), std::string::npos) << text;
   EXPECT_NE(text.find("Language=en"), std::string::npos) << text;
+  EXPECT_NE(text.find("[Keys]\nThrottle=W\n"), std::string::npos) << text;
 
   RememberPlayerSettings(folder.Root() / "new" / "deeper", s);
   EXPECT_EQ(ReadPlayerSettings(folder.Root() / "new" / "deeper"), s) << "its folder made";
@@ -354,6 +397,8 @@ TEST(OptionsFile, ADamagedFileIsMovedAsideWithItsMessageAndTheDefaultsHold) {
       {"a bad word for on", "Smooth=yes\n", "Smooth in [Options] of options.ini: yes"},
       {"a ghost there is not", "Ghosts=all\n", "Ghosts in [Options] of options.ini: all"},
       {"a language there is not", "Language=fr\n", "Language in [Options] of options.ini: fr"},
+      {"a race key on the pause's", "[Keys]\nThrottle=P\n", "Throttle in [Keys] of options.ini"},
+      {"a race key of no name", "[Keys]\nThrottle=Nope\n", "Throttle in [Keys] of options.ini: Nope"},
       {"larger than any", std::string(size_t(5) << 20, ';'), "larger than"},
   };
   KeepLanguage language;
@@ -454,7 +499,7 @@ TEST(OptionsFlags, AHeadlessRunReadsNoFileWithoutBestTimes) {
   ScopedEnv env("XDG_DATA_HOME", xdg.Root().string());
   xdg.Write(fs::path("plinor") / kOptionsFileName, "[Options]\nCountdown=on\n");
   const TempFolder bests("options_bests");
-  bests.Write(kOptionsFileName, "[Options]\nCountdown=on\nGhosts=both\n");
+  bests.Write(kOptionsFileName, "[Options]\nCountdown=on\nGhosts=both\n[Keys]\nBrake=S\n");
   for (const bool named : {false, true}) {
     SCOPED_TRACE(named ? "--best-times" : "no --best-times");
     std::vector<std::string> args = {"--headless", "--run-ms", "0", "--data", data.Root().string()};
@@ -465,6 +510,7 @@ TEST(OptionsFlags, AHeadlessRunReadsNoFileWithoutBestTimes) {
     ASSERT_NE(RunningGame(), nullptr);
     EXPECT_EQ(RunningGame()->countdown.enabled, named);
     EXPECT_EQ(RunningGame()->ghosts.shown, named ? GhostShow::Both : GhostShow::Off);
+    EXPECT_EQ(RunningGame()->keys.Key(KeyAction::Brake), named ? TKey('S') : TKey(VK_DOWN));
     EXPECT_EQ(run.Finish(), 0);
   }
   EXPECT_EQ(ReadText(xdg.Root() / "plinor" / kOptionsFileName), "[Options]\nCountdown=on\n") << "never touched";
