@@ -1,7 +1,8 @@
 // Which ghosts a race shows: none (the game as it always was), the rival's,
 // the player's best lap, or both. G cycles through them in that order; the
-// choice is remembered in the player's folder (ghosts.ini, beside best\), and
-// --ghost sets it for one run.
+// choice is remembered with the player's other options in options.ini
+// (player_settings.h), and --ghost sets it for one run. ghosts.ini, beside
+// best\, is where it was remembered before: read once for a player who has it.
 #pragma once
 
 #include <filesystem>
