@@ -337,6 +337,31 @@ TEST_F(OptionsPageTest, ThePadWorksThePage) {
   EXPECT_TRUE(File().smooth);
 }
 
+// A race key waits for a key of the keyboard: the pad's A does not bind, B
+// leaves the key as it was.
+TEST_F(OptionsPageTest, ThePadsBLeavesARaceKeyWaitingAsItWas) {
+  TForm1& game = Begin([](ScriptedBackend& b) {
+    Key(b, 100, VK_DOWN);
+    Key(b, 200, VK_RETURN);
+    for (size_t i = 0; i < OptionsPage::RowOf(Item::Key, KeyAction::Brake); ++i) Key(b, 300 + 50 * int64_t(i), VK_DOWN);
+    Key(b, 1400, VK_RETURN);
+    b.AddPad(1500, BackendEvent::PadDown, PadControl::A);
+    b.AddPad(1530, BackendEvent::PadUp, PadControl::A);
+    b.AddPad(1600, BackendEvent::PadDown, PadControl::B);
+    b.AddPad(1630, BackendEvent::PadUp, PadControl::B);
+  });
+  OptionsPage& page = game.TheGame.optionsPage;
+  RunTo(1450);
+  ASSERT_EQ(page.Chosen(), OptionsPage::RowOf(Item::Key, KeyAction::Brake));
+  EXPECT_TRUE(page.WaitsForKey());
+  RunTo(1550);
+  EXPECT_TRUE(page.WaitsForKey()) << "A binds nothing";
+  RunTo(1650);
+  EXPECT_FALSE(page.WaitsForKey());
+  EXPECT_TRUE(page.IsOpen());
+  EXPECT_EQ(game.TheGame.keys, KeyBindings::Defaults());
+}
+
 TEST_F(OptionsPageTest, TheTrackNameShowsFromTheStartInTheModernStyle) {
   TForm1& game = OpenWith({});
   RunTo(100);
