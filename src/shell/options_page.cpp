@@ -260,8 +260,10 @@ std::vector<OptionsLine> OptionsPage::Lines() const {
   return lines;
 }
 
-void OptionsPage::Draw() {
+void OptionsPage::Draw() { Draw(game_.window.Canvas()); }
+
+void OptionsPage::Draw(TCanvas& canvas) const {
   if (!open_) return;
   const std::string help = !refusal_.empty() ? refusal_ : Words(waiting_ ? Msg::PageKeyHelp : Msg::PageHelp);
-  DrawOptionsPage(game_.window.Canvas(), Words(Msg::PageTitle), Lines(), chosen_, help);
+  DrawOptionsPage(canvas, Words(Msg::PageTitle), Lines(), chosen_, help);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/canvas.h"
 #include "platform/keys.h"
 #include "present/options_screen.h"
 #include "shell/player_settings.h"
@@ -49,8 +50,10 @@ public:
   // Whether a held key's repeats act again: those that move and change.
   static bool Repeats(TKey key);
 
-  // Over the title menu's frame while the page is open.
+  // Over the title menu's frame while the page is open: the window's picture,
+  // or a frame of smooth motion's between the menu's ticks.
   void Draw();
+  void Draw(TCanvas& canvas) const;
   // The page's items as they read now, top to bottom, in the language set.
   std::vector<OptionsLine> Lines() const;
   size_t Chosen() const { return chosen_; }

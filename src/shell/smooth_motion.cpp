@@ -77,7 +77,8 @@ const TCanvas* SmoothMotion::FrameAt(int64_t nowMs) {
   ComposeFrame(*canvas_, dib_, view, game_.pictures, game_.maps, prep,
                game_.ghosts.ToDraw(view, game_.window.StepMs(), behindMs));
   game_.end.DrawCrashCause(*canvas_);
-  game_.menuTrack.DrawName(*canvas_);
+  if (game_.optionsPage.IsOpen()) game_.optionsPage.Draw(*canvas_);
+  else game_.menuTrack.DrawName(*canvas_);
   const ComfortNotice& notice = game_.comforts.notice;
   if (notice.FramesLeft() > 0) DrawNotice(*canvas_, notice.Text(), ComfortNotice::Top(view));
   game_.countdown.DrawSign(*canvas_);

@@ -362,6 +362,24 @@ TEST_F(OptionsPageTest, ThePadsBLeavesARaceKeyWaitingAsItWas) {
   EXPECT_EQ(game.TheGame.keys, KeyBindings::Defaults());
 }
 
+// With smooth motion the frames between the menu's ticks show the page too,
+// as the frame timer's do.
+TEST_F(OptionsPageTest, SmoothMotionsFramesShowThePage) {
+  TForm1& game = OpenWith({});
+  game.TheGame.smooth.enabled = true;
+  RunTo(400);
+  ASSERT_TRUE(game.TheGame.optionsPage.IsOpen());
+  window->clockMs = 425;
+  const TCanvas* between = game.TheGame.Refresh();
+  ASSERT_NE(between, nullptr) << "the camera glides between the menu's ticks";
+  const std::vector<Pixel>& shown = game.Image1.Canvas().Pixels();
+  // Inside the page's plate, away from its words: the same in both.
+  const int width = game.Image1.Canvas().Width();
+  for (const int y : {6, 120, 230})
+    for (const int x : {12, 160, 305})
+      EXPECT_EQ(between->Pixels()[size_t(y * width + x)], shown[size_t(y * width + x)]) << x << "," << y;
+}
+
 TEST_F(OptionsPageTest, TheTrackNameShowsFromTheStartInTheModernStyle) {
   TForm1& game = OpenWith({});
   RunTo(100);
