@@ -6,6 +6,7 @@
 #   docs/race.png       the race with its head-up display, in the air over the river
 #   docs/explosion.png  the explosion after the walls have burnt the last energy
 #   docs/ghost.png      the rival's ghost just ahead, caught up on the straight
+#   docs/options.png    the options page over the title menu, the modern style chosen
 # and the generator's half-size previews of the shipped tracks:
 #   docs/track-preview.png  the demo track from above, with the autopilot's line
 #   docs/mesa-preview.png   Mesa from above
@@ -39,6 +40,17 @@ shot title_menu 500 title.png   # before the first key; the camera glides toward
 shot half_lap 10050 race.png    # the top of the jump, the shadow on the water below
 shot wall_crash 7450 explosion.png  # the third picture of the explosion, the energy bar empty
 shot rival_ghost 9000 ghost.png  # the rival's ghost a few cars ahead, half over the road
+# The options page: Down to Options, Enter, Right on the style (modern), in a
+# run that keeps no options file.
+keys=$(mktemp)
+trap 'rm -f "$keys"' EXIT
+printf '%s\n' "300 down Down" "330 up Down" "500 down Return" "530 up Return" "800 down Right" "830 up Right" >"$keys"
+if ! errors=$("$build/plinor" --headless --run-ms 1200 --data "$build/data" --input "$keys" \
+  --shot "1200:$docs/options.png" 2>&1 >/dev/null) || [ -n "$errors" ] || [ ! -s "$docs/options.png" ]; then
+  echo "docs/options.png not taken: $errors" >&2
+  exit 1
+fi
+echo "docs/options.png: the options page at 1200 ms"
 cp "$build/data/preview/demo-track-small.png" "$docs/track-preview.png"
 cp "$build/data/preview/mesa-track-small.png" "$docs/mesa-preview.png"
 echo "docs/track-preview.png, docs/mesa-preview.png: the generator's previews"
