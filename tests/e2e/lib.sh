@@ -72,4 +72,8 @@ start_xvfb() {
   # Sound goes to SDL's silent driver: the game's audio runs as with a sound
   # card, on every machine alike, and a machine that has one stays quiet.
   export SDL_AUDIODRIVER=dummy
+  # The window's player is the test's own: what the machine's player keeps
+  # (options.ini's scale, language, countdown, keys) would change what it shows.
+  export XDG_DATA_HOME=$tmp/player
+  mkdir -p "$XDG_DATA_HOME"
 }

@@ -3,7 +3,8 @@
 # "plinor" under any file name; the error box
 # of a failed start-up closed with a key; the title screen once the data exists,
 # and in a resized window at the largest whole scale that fits, centred on black;
-# the window --scale 2 opens, filled by the frame at twice its size;
+# the window --scale 2 opens, filled by the frame at twice its size, and the one
+# options.ini's Scale=2 opens, --scale 1 over it;
 # a hang-up, a quit and SIGTERM each closing the game with its race record; the error box of a race record that cannot be written, and the end with
 # status 1 after it; the end of the game when its display goes away.
 set -euo pipefail
@@ -127,6 +128,31 @@ grep -q '(0,0) x2$' "$tmp/faults.txt" || fail "--scale 2: the frame is not at (0
 kill -TERM "$game"
 wait "$game" || true
 [ ! -s "$tmp/err2a.txt" ] || fail "--scale 2: unexpected error output: $(cat "$tmp/err2a.txt")"
+
+# 2b. The player's options.ini: Scale=2 opens the window twice the frame, and
+# --scale 1 wins over it for its run without writing it.
+mkdir -p "$XDG_DATA_HOME/plinor"
+printf '[Options]\nScale=2\n' >"$XDG_DATA_HOME/plinor/options.ini"
+for run in file flag; do
+  if [ "$run" = file ]; then
+    "$plinor" --data "$tmp/data" 2>"$tmp/err2b.txt" &
+  else
+    "$plinor" --data "$tmp/data" --scale 1 2>"$tmp/err2b.txt" &
+  fi
+  game=$!
+  pids+=($game)
+  id=$(find_window "$game") || no_window "$game" "$tmp/err2b.txt"
+  if [ "$run" = file ]; then
+    wait_until 10 sized 640 480 || fail "options.ini's Scale=2: the window is not 640 x 480: $(xdotool getwindowgeometry "$id")"
+  else
+    wait_until 10 sized 320 240 || fail "--scale 1 over Scale=2: the window is not 320 x 240: $(xdotool getwindowgeometry "$id")"
+  fi
+  kill -TERM "$game"
+  wait "$game" || true
+  [ ! -s "$tmp/err2b.txt" ] || fail "options.ini's scale ($run): unexpected error output: $(cat "$tmp/err2b.txt")"
+done
+grep -qx 'Scale=2' "$XDG_DATA_HOME/plinor/options.ini" || fail "--scale 1 was written: $(cat "$XDG_DATA_HOME/plinor/options.ini")"
+rm "$XDG_DATA_HOME/plinor/options.ini"
 
 # 2d. The window's class is "plinor" whatever the program's file is called (a
 # task bar names and groups the window by it), while the caption is the title
