@@ -40,7 +40,14 @@ private:
   double* halfTurnCosine_;
 };
 
-using Program = AppTest;
+// A window's run reads the player's folder: here one of the test's own, so
+// that what the machine's player keeps (options.ini's language, say) never
+// reaches the runs and their messages.
+class Program : public AppTest {
+protected:
+  TempFolder player_{"program_player"};
+  ScopedEnv env_{"XDG_DATA_HOME", player_.Root().string()};
+};
 
 std::string Contents(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
