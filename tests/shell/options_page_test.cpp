@@ -512,6 +512,7 @@ TEST(OptionsFlags, EachFlagWinsOverTheFileForTheRun) {
       {{"--scale", "1"}, [](PlayerSettings& s) { s.scale = 1; }},
       {{"--fullscreen"}, [](PlayerSettings& s) { s.fullscreen = true; }},
       {{"--countdown", "--scale", "5"}, [](PlayerSettings& s) { s.scale = 5; }},
+      {{"--smooth"}, [](PlayerSettings& s) { s.smooth = true; }},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -527,7 +528,8 @@ TEST(OptionsFlags, TheHelpSaysOptionsIniRemembersThePagesChoices) {
   const std::string help = HelpText();
   EXPECT_NE(help.find("options.ini in the player's folder remembers the options page's choices"), std::string::npos);
   const std::string paragraph = help.substr(help.find("options.ini in the player's"), 250);
-  for (const char* flag : {"--countdown", "--lang", "--volume", "--mute", "--ghost", "--scale", "--fullscreen"})
+  for (const char* flag :
+       {"--smooth", "--countdown", "--lang", "--volume", "--mute", "--ghost", "--scale", "--fullscreen"})
     EXPECT_NE(paragraph.find(flag), std::string::npos) << flag;
   EXPECT_NE(help.find("Enter on Options"), std::string::npos);
 }
