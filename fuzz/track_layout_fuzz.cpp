@@ -82,7 +82,8 @@ void CheckRaceable(const TrackDescription& d, const TrackLayout& L) {
     FUZZ_CHECK(p.along.from >= L.stripeDepth && p.along.to <= L.length, "pads on the lap");
   for (const Patch& p : L.drains)
     FUZZ_CHECK(p.along.from >= L.stripeDepth && p.along.to <= L.length, "drains on the lap");
-  if (d.jump) FUZZ_CHECK(L.jumpPad.from >= L.stripeDepth && L.landing.to <= L.length, "the jump on the lap");
+  for (const Jump& j : L.jumps)
+    FUZZ_CHECK(j.pad.from >= L.stripeDepth && j.landing.to <= L.length, "the jumps on the lap");
   double previous = L.stripeDepth;
   for (const double c : L.checkpointAlong) {
     FUZZ_CHECK(c >= previous, "checkpoints in driving order, a stripe apart");

@@ -320,7 +320,7 @@ TEST(TrackBuild, FullThrottleMeetsEveryPadAtItsSpeed) {
   EXPECT_FALSE(j.boostAtJump);
   EXPECT_GT(j.jumpSpeed, 100);
   EXPECT_LT(j.jumpSpeed, kThrottleLimit);
-  EXPECT_GE(jump.layout.jumpPad.from + JumpCells(j.jumpSpeed), jump.layout.gap.to);
+  EXPECT_GE(jump.layout.jumps.at(0).pad.from + JumpCells(j.jumpSpeed), jump.layout.jumps.at(0).gap.to);
   EXPECT_LT(JumpCells(0), JumpCells(kThrottleLimit));
 }
 

@@ -160,7 +160,7 @@ TEST(TrackPage, ThePagesExampleBuildsIntoATrack) {
   const BuiltTrack track = BuildTrack(ParseTrackDescription(example, "box.track"));
   EXPECT_EQ(track.Name(), "Box");
   EXPECT_EQ(track.lapCount, 3);  // laps 4: the settings' count is one fewer, as the page says
-  EXPECT_TRUE(track.description.jump.has_value());
+  EXPECT_EQ(track.description.jumps.size(), 1u);
   EXPECT_EQ(track.description.boosts.size(), 1u);
   EXPECT_FALSE(track.line.empty());
 }

@@ -65,8 +65,8 @@ Image TrackPreview(const TrackLayout& L, const GroundMaps& maps, const std::vect
     Vec2 p = Beside(L, b.along.from + 12, -out);
     Label(img, "BOOST", int(p.x), int(p.y), 1, cyan);
   }
-  if (L.HasJump()) {
-    Vec2 j = Beside(L, (L.jumpPad.from + L.landing.to) / 2, -out);
+  for (const Jump& jump : L.jumps) {
+    Vec2 j = Beside(L, (jump.pad.from + jump.landing.to) / 2, -out);
     Label(img, "JUMP", int(j.x), int(j.y), 2, MakePixel(255, 160, 40));
   }
   for (const Strip& refill : L.refills) {

@@ -109,7 +109,8 @@ std::vector<Feature> Features(const TrackDescription& d, const TrackLayout& L) {
   std::vector<Feature> all;
   for (size_t i = 0; i < d.boosts.size(); ++i) all.push_back({"the boost pad", L.boostPads[i].along, d.boosts[i].line});
   for (size_t i = 0; i < d.drains.size(); ++i) all.push_back({"the drain", L.drains[i].along, d.drains[i].line});
-  if (d.jump) all.push_back({"the jump", {L.jumpPad.from, L.landing.to}, d.jump->line});
+  for (size_t i = 0; i < d.jumps.size(); ++i)
+    all.push_back({"the jump", {L.jumps[i].pad.from, L.jumps[i].landing.to}, d.jumps[i].line});
   return all;
 }
 
@@ -254,20 +255,24 @@ void CheckSpeeds(const TrackDescription& d, const TrackLayout& L) {
   if (L.stripeDepth < v.topCells)
     Refuse(d, d.stripesLine ? d.stripesLine : d.lastLine,
            "stripes of " + Cells(L.stripeDepth) + " cells are too thin: " + step);
-  if (!d.jump) return;
-  const int line = d.jump->line;
-  if (L.jumpPad.to - L.jumpPad.from < v.topCells)
-    Refuse(d, line, "the jump pad of " + Cells(L.jumpPad.to - L.jumpPad.from) + " cells is shorter than " + step);
-  if (v.boostAtJump)
-    Refuse(d, line,
-           "a boost still runs when the vehicle reaches the jump pad, so it cannot take off: a boost lasts " +
-               std::to_string(kBoostSteps) + " steps; move the boost pads before it farther away");
-  const double lands = L.jumpPad.from + JumpCells(v.jumpSpeed);
-  if (lands < L.gap.to)
-    Refuse(d, line,
-           "the jump cannot be landed: at speed " + std::to_string(v.jumpSpeed) +
-               ", the fastest its run-up allows on the first lap, the vehicle comes down at " + Cells(lands) +
-               ", short of the landing ground at " + Cells(L.gap.to));
+  // Each jump on its own: its pad, the boosts before it, its landing.
+  for (size_t i = 0; i < L.jumps.size(); ++i) {
+    const Jump& jump = L.jumps[i];
+    const LapSpeeds::AtJump& at = v.jumps[i];
+    const int line = d.jumps[i].line;
+    if (jump.pad.to - jump.pad.from < v.topCells)
+      Refuse(d, line, "the jump pad of " + Cells(jump.pad.to - jump.pad.from) + " cells is shorter than " + step);
+    if (at.boost)
+      Refuse(d, line,
+             "a boost still runs when the vehicle reaches the jump pad, so it cannot take off: a boost lasts " +
+                 std::to_string(kBoostSteps) + " steps; move the boost pads before it farther away");
+    const double lands = jump.pad.from + JumpCells(at.speed);
+    if (lands < jump.gap.to)
+      Refuse(d, line,
+             "the jump cannot be landed: at speed " + std::to_string(at.speed) +
+                 ", the fastest its run-up allows on the first lap, the vehicle comes down at " + Cells(lands) +
+                 ", short of the landing ground at " + Cells(jump.gap.to));
+  }
 }
 
 }  // namespace
@@ -418,18 +423,24 @@ LapSpeeds FullThrottle(const TrackLayout& L) {
   throttle.up = true;
   GameState car = VehicleOnStraight();
   double x = L.startAlong;
-  bool wasOnJump = false;
+  v.jumps.resize(L.jumps.size());
+  size_t wasOnJump = L.jumps.size();  // the jump whose pad the probe was on, or none
   // Four laps: long enough for every pad to be met at the speed the lap before left.
   while (x < L.startAlong + 4 * L.length) {
     const double ahead = x + kLookAheadCells;  // where the game probes the ground
     bool onBoost = false;
     for (const Patch& p : L.boostPads) onBoost = onBoost || on(p.along, ahead);
-    const bool onJump = L.HasJump() && on(L.jumpPad, ahead);
-    if (onJump && !wasOnJump) {
-      if (car.Boosting) v.boostAtJump = true;
-      else v.jumpSpeed = v.jumpSpeed < 0 ? car.Speed : std::min(v.jumpSpeed, car.Speed);
+    size_t jumpAhead = L.jumps.size();
+    for (size_t i = 0; i < L.jumps.size(); ++i)
+      if (on(L.jumps[i].pad, ahead)) jumpAhead = i;
+    const bool onJump = jumpAhead < L.jumps.size();
+    if (onJump && jumpAhead != wasOnJump) {
+      LapSpeeds::AtJump& at = v.jumps[jumpAhead];
+      if (car.Boosting) at.boost = v.boostAtJump = true;
+      else at.speed = at.speed < 0 ? car.Speed : std::min(at.speed, car.Speed);
+      if (!car.Boosting) v.jumpSpeed = v.jumpSpeed < 0 ? car.Speed : std::min(v.jumpSpeed, car.Speed);
     }
-    wasOnJump = onJump;
+    wasOnJump = jumpAhead;
     // Pads never overlap one another (CheckPlaces), so one code is what the probe sees.
     const ProbeCodes probes = RoadAhead(onJump ? surface::kJumpPad : onBoost ? surface::kBoostPad : surface::kRoad);
     // On an arc the driver eases off just enough that the step travels at

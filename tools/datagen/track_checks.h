@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "datagen/track_description.h"
 #include "datagen/track_layout.h"
@@ -18,9 +19,16 @@ struct GroundMaps;
 struct LapSpeeds {
   int32_t topSpeed = 0;      // the highest speed anywhere
   int32_t topCells = 0;      // the longest step, in cells
-  int32_t jumpSpeed = -1;    // the lowest, lap by lap, of the speeds on reaching the jump
-                             // pad: the first lap's run-up starts standing (-1: no jump)
-  bool boostAtJump = false;  // a boost still ran on reaching the jump pad
+  // Each jump, in the layout's order: the lowest, lap by lap, of the speeds on
+  // reaching its pad (the first lap's run-up starts standing; -1: never
+  // reached), and whether a boost still ran on reaching it.
+  struct AtJump {
+    int32_t speed = -1;
+    bool boost = false;
+  };
+  std::vector<AtJump> jumps;
+  int32_t jumpSpeed = -1;    // the lowest of the jumps' speeds (-1: no jump)
+  bool boostAtJump = false;  // a boost still ran on reaching some jump pad
 };
 LapSpeeds FullThrottle(const TrackLayout& layout);
 

@@ -324,11 +324,12 @@ TrackLayout LayOut(const TrackDescription& d) {
   for (const BandSpec& b : d.boosts) t.boostPads.push_back({{b.from, b.from + b.length}, b.left, b.right});
   for (const BandSpec& b : d.drains) t.drains.push_back({{b.from, b.from + b.length}, b.left, b.right});
   for (const StripSpec& r : d.refills) t.refills.push_back({{r.from, r.from + r.length}, r.width});
-  if (d.jump) {
-    const JumpSpec& j = *d.jump;
-    t.jumpPad = {j.at, j.at + j.pad};
-    t.gap = {t.jumpPad.to, t.jumpPad.to + j.gap};
-    t.landing = {t.gap.to, t.gap.to + j.landing};
+  for (const JumpSpec& j : d.jumps) {
+    Jump jump;
+    jump.pad = {j.at, j.at + j.pad};
+    jump.gap = {jump.pad.to, jump.pad.to + j.gap};
+    jump.landing = {jump.gap.to, jump.gap.to + j.landing};
+    t.jumps.push_back(jump);
   }
   return t;
 }

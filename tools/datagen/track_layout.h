@@ -35,6 +35,14 @@ struct Strip {
   double width = 16;
 };
 
+// A jump: its pad across the full road width, the plain ground of the river
+// gap after it and the landing ground after that, end to end.
+struct Jump {
+  Span pad;
+  Span gap;
+  Span landing;
+};
+
 // A stretch whose road has its own half width (the piece's own `width`).
 struct Widening {
   Span along;
@@ -57,14 +65,12 @@ struct TrackLayout {
   double finishAlong = 0;                   // where the finish band begins: the lap's distance 0
   std::array<double, 7> checkpointAlong{};  // checkpoints 1..7 in driving order
   std::vector<Patch> boostPads;
-  Span jumpPad;                // full road width
-  Span gap;                    // plain ground between pad and landing
-  Span landing;                // landing ground
+  std::vector<Jump> jumps;     // in driving order as written
   std::vector<Strip> refills;  // refill strips on the right of the road
   std::vector<Patch> drains;
   std::vector<Widening> widths;  // pieces with a road width of their own
 
-  bool HasJump() const { return jumpPad.to > jumpPad.from; }
+  bool HasJump() const { return !jumps.empty(); }
   // Road half width at a distance along the lap (smooth ramps into and out of
   // pieces with their own width).
   double HalfWidthAt(double s) const;

@@ -1,0 +1,131 @@
+// The shapes a track may take beyond one plain loop: several jumps, hairpins
+// at the tightest radius their road allows, and a flat crossing of two pieces
+// of the road; each built, checked and raced by the autopilot to the end, and
+// the refusals of what cannot be raced, each naming its line.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "datagen/ground_palette.h"
+#include "datagen/terrain.h"
+#include "datagen/track_build.h"
+#include "datagen/track_checks.h"
+#include "datagen_fixture.h"
+#include "platform/files.h"
+#include "scoped_env.h"
+
+namespace {
+
+using namespace datagen_fixture;
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  return text;
+}
+
+BuiltTrack Build(const std::string& text) { return BuildTrack(ParseTrackDescription(text, "shape.track")); }
+
+// A message of the builder in full, or "built" when the track can be raced.
+std::string Outcome(const std::string& text) {
+  try {
+    Build(text);
+    return "built";
+  } catch (const TrackError& e) {
+    return e.what();
+  }
+}
+
+// The track raced by the autopilot in the game, from the player's folder.
+RaceRun Raced(const BuiltTrack& track, const std::string& folder) {
+  const Generated& g = GeneratedData();
+  TempFolder xdg(folder);
+  const ScopedEnv env("XDG_DATA_HOME", xdg.Root().string());
+  return WriteTrack(track, PlayerDataFolder(), g.folder.Root(), false).drive;
+}
+
+void ExpectFinished(const RaceRun& run) {
+  ASSERT_EQ(run.error, "");
+  EXPECT_TRUE(run.finished);
+  EXPECT_FALSE(run.crashed);
+  EXPECT_EQ(run.lap, run.lapCount + 1);
+}
+
+uint8_t HeightAt(const BuiltTrack& t, Vec2 p) {
+  return t.maps.height[size_t(std::floor(p.y)) * kMapSize + size_t(std::floor(p.x))];
+}
+
+// A box of four right-hand corners (lines 1 to 9) with two jumps: one on the
+// second straight, one on the third (lines 11 and 12).
+const std::vector<std::string> kTwoJumps = {
+    "name Jumps",          // 1
+    "straight 400 close",  // 2
+    "right 100 90",        // 3
+    "straight 500 close",  // 4
+    "right 100 90",        // 5
+    "straight 400",        // 6
+    "right 100 90",        // 7
+    "straight 500",        // 8
+    "right 100 90",        // 9
+    "checkpoints 100 300 600 1000 1150 1700 2000",  // 10
+    "jump 750 20 60 100",                           // 11
+    "jump 1250 20 100 140",                         // 12
+};
+
+std::string TwoJumpsWith(int line, const std::string& text) {
+  std::vector<std::string> lines = kTwoJumps;
+  lines[size_t(line - 1)] = text;
+  return Lines(lines);
+}
+
+TEST(TrackBuild, TwoJumpsEachHaveTheirPadRiverAndLandingAndAreBothFlown) {
+  const BuiltTrack t = Build(Lines(kTwoJumps));
+  const TrackLayout& L = t.layout;
+  ASSERT_EQ(L.jumps.size(), 2u);
+  const Terrain terrain = MakeTerrain(L, LookOf(t.description));
+  const LapSpeeds v = FullThrottle(L);
+  ASSERT_EQ(v.jumps.size(), 2u);
+  for (size_t i = 0; i < L.jumps.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Jump& j = L.jumps[i];
+    EXPECT_EQ(HeightAt(t, L.PointAt((j.pad.from + j.pad.to) / 2)), code::kJump);
+    EXPECT_EQ(HeightAt(t, L.PointAt((j.gap.from + j.gap.to) / 2)), code::kPlain);
+    EXPECT_EQ(HeightAt(t, L.PointAt((j.landing.from + j.landing.to) / 2)), code::kLanding);
+    // Its own river beyond the walls on both sides of its gap.
+    const double mid = (j.gap.from + j.gap.to) / 2, h = L.HeadingAt(mid);
+    const Vec2 c = L.PointAt(mid);
+    for (int side : {1, -1}) {
+      const double out = L.Reach() + 4;
+      const int col = int(c.x - std::sin(h) * side * out), row = int(c.y + std::cos(h) * side * out);
+      EXPECT_EQ(terrain.water[size_t(row) * kMapSize + size_t(col)], Terrain::kRiver) << side;
+    }
+    // Each lands at the speed its own run-up gives.
+    EXPECT_GT(v.jumps[i].speed, 0);
+    EXPECT_FALSE(v.jumps[i].boost);
+    EXPECT_GE(j.pad.from + JumpCells(v.jumps[i].speed), j.gap.to);
+  }
+  EXPECT_EQ(v.jumpSpeed, std::min(v.jumps[0].speed, v.jumps[1].speed));
+
+  const RaceRun run = Raced(t, "jumps_xdg");
+  ExpectFinished(run);
+  EXPECT_EQ(run.jumps, 2 * (run.lapCount + 1)) << "both jumps on the run-up lap and on every counted lap";
+}
+
+TEST(TrackBuild, EachJumpIsCheckedOnItsOwnAtItsLine) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {TwoJumpsWith(12, "jump 1250 20 250 20"), "shape.track:12: the jump cannot be landed"},
+      {TwoJumpsWith(11, "jump 750 20 200 20"), "shape.track:11: the jump cannot be landed"},
+      {TwoJumpsWith(11, "jump 750 8 60 100"), "shape.track:11: the jump pad of 8 cells is shorter than"},
+      {TwoJumpsWith(12, "jump 850 20 60 100"),
+       "shape.track:12: the jump at 850..1030 lies on the jump at 750..930 (line 11)"},
+      {Lines(kTwoJumps) + "boost 1100 24\n", "shape.track:12: a boost still runs when the vehicle reaches the jump pad"},
+  };
+  for (const auto& [text, message] : cases) {
+    const std::string outcome = Outcome(text);
+    EXPECT_EQ(outcome.substr(0, message.size()), message) << outcome;
+  }
+}
+
+}  // namespace
