@@ -102,7 +102,7 @@ TEST(TrackBuild, RefusesTracksThatCannotBeRacedNamingTheLine) {
        "the first piece must be a straight"},
       {"the finish beyond the first piece", Box({}, {"finish 450"}), 10,
        "the finish line at 450 lies beyond the first piece, which is 400 cells long"},
-      {"an arc tighter than its road", Box({{5, "right 20 90"}}), 5, "the arc's radius 20 is too tight"},
+      {"an arc tighter than its road", Box({{5, "right 16 90"}}), 5, "the arc's radius 16 is too tight"},
       {"a track larger than the map", Box({{2, "straight 1000 close"}, {6, "straight 1000"}}), 2,
        "larger than the map's 1024 x 1024"},
       {"two pieces that overlap",

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "datagen/ground_palette.h"
+#include "datagen/racing_line.h"
 #include "datagen/terrain.h"
 #include "datagen/track_build.h"
 #include "datagen/track_checks.h"
@@ -126,6 +127,71 @@ TEST(TrackBuild, EachJumpIsCheckedOnItsOwnAtItsLine) {
     const std::string outcome = Outcome(text);
     EXPECT_EQ(outcome.substr(0, message.size()), message) << outcome;
   }
+}
+
+// A hairpin at the tightest radius a road 40 wide allows, 20 (line 7): the
+// legs before and after it 60 degrees apart, the walls thin enough (15) for
+// them to keep clear of each other.
+const std::vector<std::string> kHairpin = {
+    "name Hairpin",        // 1
+    "width 40",            // 2
+    "walls 15",            // 3
+    "straight 500 close",  // 4
+    "right 100 90",        // 5
+    "straight 300 close",  // 6
+    "right 20 120",        // 7
+    "straight 300",        // 8
+    "right 100 150",       // 9
+};
+
+std::string HairpinWith(int line, const std::string& text) {
+  std::vector<std::string> lines = kHairpin;
+  lines[size_t(line - 1)] = text;
+  return Lines(lines);
+}
+
+TEST(TrackBuild, AHairpinAtTheTightestRadiusItsRoadAllowsKeepsTheRacingLineOnTheRoadAndIsRaced) {
+  const BuiltTrack t = Build(Lines(kHairpin));
+  const TrackLayout& L = t.layout;
+  // The hairpin's samples, and the centre of its arc.
+  std::vector<size_t> arc;
+  for (size_t i = 0; i < L.centre.size(); ++i)
+    if (L.sampleLine[i] == 7) arc.push_back(i);
+  ASSERT_FALSE(arc.empty());
+  const size_t apex = arc[arc.size() / 2];
+  EXPECT_NEAR(1 / std::abs(L.curvature[apex]), 20, 1e-9);
+  const double h = L.heading[apex];
+  const Vec2 centre{L.centre[apex].x - std::sin(h) * 20, L.centre[apex].y + std::cos(h) * 20};
+  // The road reaches the arc's centre, and the racing line turns round it on
+  // the road, kLineRoadMargin cells off the road's inside edge or more.
+  EXPECT_EQ(HeightAt(t, centre), code::kRoad);
+  size_t near = 0;
+  for (const Vec2& p : t.line) {
+    const double r = std::hypot(p.x - centre.x, p.y - centre.y);
+    if (r > 40) continue;
+    ++near;
+    EXPECT_GE(r, kLineRoadMargin - 0.5) << p.x << ", " << p.y;
+    const uint8_t under = HeightAt(t, p);
+    EXPECT_TRUE(under != code::kWall && under != code::kPlain) << p.x << ", " << p.y << ": " << int(under);
+  }
+  EXPECT_GT(near, 10u) << "the racing line goes round the hairpin";
+  EXPECT_GT(CornerSpeed(L, L.along[apex]), 0);
+
+  const RaceRun run = Raced(t, "hairpin_xdg");
+  ExpectFinished(run);
+  EXPECT_EQ(run.wallHits, 0);
+}
+
+TEST(TrackBuild, AnArcTighterThanHalfItsRoadIsRefusedWithTheLimit) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {HairpinWith(7, "right 19.5 120"),
+       "shape.track:7: the arc's radius 19.5 is too tight for its road: it must be at least 20, half the road's "
+       "width of 40 (or narrow its road with 'width W')"},
+      {HairpinWith(7, "right 20 120 width 48"),
+       "shape.track:7: the arc's radius 20 is too tight for its road: it must be at least 24, half the road's "
+       "width of 48 (or narrow its road with 'width W')"},
+  };
+  for (const auto& [text, message] : cases) EXPECT_EQ(Outcome(text), message);
 }
 
 }  // namespace

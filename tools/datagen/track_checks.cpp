@@ -24,19 +24,31 @@ namespace {
 
 std::string Cells(double v) { return std::to_string(std::lround(v)); }
 
+// A figure (a width, a radius) as a message gives it: to a tenth of a cell where that shows.
+std::string Figure(double v) {
+  std::ostringstream o;
+  o << std::round(v * 10) / 10;
+  return o.str();
+}
+
 [[noreturn]] void Refuse(const TrackDescription& d, int line, const std::string& what) {
   throw TrackError(TrackMessage(d, line, what));
 }
 
-// An arc must be wider than half its road, or the road folds on its inside.
+// An arc may be as tight as its road allows: its radius at least half the
+// road's width, where the road's inside edge reaches the arc's centre. Any
+// tighter and the road folds over itself on the inside. The racing line keeps
+// its margin inside the road there too: at the tightest it turns round a point
+// kLineRoadMargin cells from the arc's centre.
 void CheckArcs(const TrackDescription& d) {
   for (const PieceSpec& p : d.pieces) {
     if (p.kind == PieceSpec::Kind::Straight) continue;
-    const double hw = (p.width > 0 ? p.width : d.width) / 2;
-    if (p.radius < hw + 4)
+    const double width = p.width > 0 ? p.width : d.width;
+    if (p.radius < width / 2)
       Refuse(d, p.line,
-             "the arc's radius " + Cells(p.radius) + " is too tight for its road: it must be at least " +
-                 Cells(hw + 4) + " (half the road's width and 4)");
+             "the arc's radius " + Figure(p.radius) + " is too tight for its road: it must be at least " +
+                 Figure(width / 2) + ", half the road's width of " + Figure(width) +
+                 " (or narrow its road with 'width W')");
   }
 }
 
@@ -168,13 +180,6 @@ void CheckPlaces(const TrackDescription& d, const TrackLayout& L) {
            "the start, " + Cells(d.start) +
                " cells before the finish line, lies before checkpoint 7's stripe (ending at " + Cells(previous) +
                "): it must lie between the last checkpoint and the finish line");
-}
-
-// A width across the road as a message gives it: to a tenth of a cell where that shows.
-std::string Figure(double v) {
-  std::ostringstream o;
-  o << std::round(v * 10) / 10;
-  return o.str();
 }
 
 // A boost pad or a drain that bounds the racing line, as a message names it.
