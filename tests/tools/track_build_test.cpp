@@ -295,7 +295,7 @@ TEST(TrackBuild, RefusesLoopsTooLongOrLargeAtTheirPieceBeforeSampling) {
       // The whole loop at fault: its first piece, after comments and blank lines.
       {"# the loop\nname L\n\nstraight 300\nright 100 90\nstraight 300\nright 100 90\nstraight 300\nright 100 90\n",
        "box.track:4: the loop cannot close: its pieces turn by 270 degrees in all, a loop turns by 360 (right) or "
-       "-360 (left)"},
+       "-360 (left), or, crossing itself, by another multiple of 360 (0 for a figure eight)"},
   };
   for (const auto& [text, message] : cases) {
     EXPECT_EQ(Outcome(text), message) << text.substr(0, 80);

@@ -165,4 +165,13 @@ TEST(TrackPage, ThePagesExampleBuildsIntoATrack) {
   EXPECT_FALSE(track.line.empty());
 }
 
+TEST(TrackPage, TheFigureEightOfCrossingsBuildsWithOneCrossing) {
+  const std::string example = FirstExample(Section(ThePage(), "## Crossings"));
+  ASSERT_FALSE(example.empty());
+  const BuiltTrack track = BuildTrack(ParseTrackDescription(example, "eight.track"));
+  EXPECT_EQ(track.Name(), "Eight");
+  ASSERT_EQ(track.layout.crossings.size(), 1u);
+  EXPECT_NEAR(track.layout.crossings[0].degrees, 90, 0.5);
+}
+
 }  // namespace

@@ -194,4 +194,101 @@ TEST(TrackBuild, AnArcTighterThanHalfItsRoadIsRefusedWithTheLimit) {
   for (const auto& [text, message] : cases) EXPECT_EQ(Outcome(text), message);
 }
 
+// A figure eight (lines 1 to 5): the first straight and the third cross at
+// right angles halfway along each, between the loops of radius 150.
+const std::vector<std::string> kEight = {
+    "name Eight",                                   // 1
+    "straight 300 close",                           // 2
+    "left 150 270",                                 // 3
+    "straight 300 close",                           // 4
+    "right 150 270",                                // 5
+    "checkpoints 200 300 400 500 600 700 900",      // 6
+};
+
+// The same at 30 degrees, the least two pieces may cross at.
+const std::vector<std::string> kSlantEight = {
+    "name Slant",                                   // 1
+    "straight 400 close",                           // 2
+    "left 70 210",                                  // 3
+    "straight 400 close",                           // 4
+    "right 70 210",                                 // 5
+    "checkpoints 330 400 500 600 650 700 800",      // 6
+};
+
+std::string With(std::vector<std::string> lines, int line, const std::string& text) {
+  if (line > int(lines.size())) lines.push_back(text);
+  else lines[size_t(line - 1)] = text;
+  return Lines(lines);
+}
+
+TEST(TrackBuild, AFigureEightCrossesOnTheFlatAsRoadOfBothAndIsRacedToTheEnd) {
+  for (const auto& [lines, degrees] : {std::pair{kEight, 90.0}, std::pair{kSlantEight, 30.0}}) {
+    SCOPED_TRACE(lines.front());
+    const BuiltTrack t = Build(Lines(lines));
+    const TrackLayout& L = t.layout;
+    ASSERT_EQ(L.crossings.size(), 1u);
+    const Crossing& c = L.crossings.front();
+    EXPECT_NEAR(c.degrees, degrees, 0.5);
+    EXPECT_EQ(c.firstLine, 2);
+    EXPECT_EQ(c.secondLine, 4);
+    EXPECT_LT(c.first, c.second);
+    const Vec2 a = L.PointAt(c.first), b = L.PointAt(c.second);
+    EXPECT_LT(std::hypot(a.x - b.x, a.y - b.y), 1.0) << "both passes go through one place";
+    // Across each road, all along its crossing stretch, plain asphalt from edge
+    // to edge: no wall, stripe or marking of the other road lies on it.
+    for (const Span& stretch : {c.FirstStretch(), c.SecondStretch()})
+      for (double s = std::ceil(stretch.from); s < std::floor(stretch.to); s += 1) {
+        const Vec2 p = L.PointAt(s);
+        const double h = L.HeadingAt(s);
+        for (double across = -(L.halfWidth - 1); across <= L.halfWidth - 1; across += 1) {
+          const Vec2 q{p.x - std::sin(h) * across, p.y + std::cos(h) * across};
+          const size_t k = size_t(std::floor(q.y)) * kMapSize + size_t(std::floor(q.x));
+          ASSERT_EQ(t.maps.height[k], code::kRoad) << s << " " << across;
+          ASSERT_GE(t.maps.colour[k], pal::kAsphalt) << s << " " << across;
+          ASSERT_LT(t.maps.colour[k], pal::kAsphalt + 12) << s << " " << across;
+        }
+      }
+    // The autopilot drives straight over the crossing, both ways, lap after lap.
+    const RaceRun run = Raced(t, "eight_xdg");
+    ExpectFinished(run);
+    EXPECT_EQ(run.wallHits, 0);
+    EXPECT_EQ(run.lapEndSteps.size(), size_t(run.lapCount + 1));
+  }
+}
+
+TEST(TrackBuild, RefusesWhatACrossingCannotCarryNamingTheLine) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {Lines({"name Flat", "straight 400 close", "left 50 200", "straight 400 close", "right 50 200"}),
+       "shape.track:4: this piece crosses the piece on line 2 at 20 degrees: two pieces may cross at 30 degrees or "
+       "more; cross more squarely, or move the pieces apart"},
+      {With(kEight, 6, "checkpoints 100 300 400 500 600 700 900"),
+       "shape.track:6: checkpoint 1 at 100 lies on the crossing of the pieces on lines 2 and 4 (44..128 and "
+       "1051..1135 along the lap): move it off the crossing"},
+      {With(kEight, 6, "checkpoints 200 300 400 500 600 700 1100"),
+       "shape.track:6: checkpoint 7 at 1100 lies on the crossing of the pieces on lines 2 and 4 (44..128 and "
+       "1051..1135 along the lap): move it off the crossing"},
+      {With(kEight, 6, "checkpoints 200 300 400 500 600 700 1500"),
+       "shape.track:6: checkpoint 7 at 1500 lies outside the lap between the two passes of the crossing of the "
+       "pieces on lines 2 and 4 (44..128 and 1051..1135 along the lap): a driver who turns at the crossing leaves "
+       "that part out, so checkpoint 7 must lie in it, from 128 to 1027"},
+      {With(kEight, 7, "finish 140"),
+       "shape.track:7: the finish line at 0..24 lies on the crossing of the pieces on lines 2 and 4 (-32..52 and "
+       "975..1059 along the lap): move it off the crossing"},
+      {With(kEight, 7, "boost 1080 24"),
+       "shape.track:7: the boost pad at 1080..1104 lies on the crossing of the pieces on lines 2 and 4 (44..128 and "
+       "1051..1135 along the lap): move it off the crossing"},
+      {With(kEight, 7, "jump 30 20 40 60"), "shape.track:7: the jump at 30..150 lies on the crossing"},
+      {With(kEight, 7, "refill 1150 100"),
+       "shape.track:7: the refill strip at 1150..1250 comes within 40 cells of the crossing of the pieces on lines 2 "
+       "and 4 (28..144 and 1035..1151): it would lie across the other road"},
+      {With(kEight, 4, "straight 300 close width 48"),
+       "shape.track:4: this piece crosses the piece on line 2, and the road there is 48 wide on one and 40 on the "
+       "other: roads that cross must be one width from 46 cells before the crossing to as far after it, on both"},
+  };
+  for (const auto& [text, message] : cases) {
+    const std::string outcome = Outcome(text);
+    EXPECT_EQ(outcome.substr(0, message.size()), message) << outcome;
+  }
+}
+
 }  // namespace

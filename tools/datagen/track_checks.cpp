@@ -52,6 +52,73 @@ void CheckArcs(const TrackDescription& d) {
   }
 }
 
+// The least angle at which two pieces of the road may cross: flatter, and the
+// stretch where one road's walls lie across the other grows long (half of it is
+// the reach over the sine of the angle).
+constexpr double kLeastCrossing = 30;
+
+// Where the lap crosses itself: the two pieces, as a message names them.
+std::string CrossingName(const Crossing& c) {
+  const int a = std::min(c.firstLine, c.secondLine), b = std::max(c.firstLine, c.secondLine);
+  if (a == b) return "the crossing of the piece on line " + std::to_string(a) + " with itself";
+  return "the crossing of the pieces on lines " + std::to_string(a) + " and " + std::to_string(b);
+}
+
+// Whether a span meets another on the lap, either of them reaching past its end or before its beginning.
+bool MeetOnLap(const Span& a, const Span& b, double length) {
+  for (const double shift : {-length, 0.0, length})
+    if (a.from < b.to + shift && b.from + shift < a.to) return true;
+  return false;
+}
+
+// Two pieces of the road may cross on the flat at 30 degrees or more, their
+// roads one width there, no refill strip on either stretch of the crossing
+// (nor as close as its taper of 40 cells): the cells where they cross are then
+// road of both, and no wall of one lies across the other.
+void CheckCrossings(const TrackDescription& d, const TrackLayout& L) {
+  for (const Crossing& c : L.crossings) {
+    const int line = std::max(c.firstLine, c.secondLine), other = std::min(c.firstLine, c.secondLine);
+    const std::string piece = other == line ? "this piece crosses itself" : "this piece crosses the piece on line " +
+                                                                                 std::to_string(other);
+    if (c.degrees < kLeastCrossing)
+      Refuse(d, line,
+             piece + " at " + Cells(c.degrees) + " degrees: two pieces may cross at " + Cells(kLeastCrossing) +
+                 " degrees or more; cross more squarely, or move the pieces apart");
+    const double width = 2 * L.HalfWidthAt(c.first);
+    for (const Span& stretch : {c.FirstStretch(), c.SecondStretch()})
+      for (double s = stretch.from; s <= stretch.to; s += kSampleStep)
+        if (std::abs(2 * L.HalfWidthAt(s) - width) > 1e-6)
+          Refuse(d, line,
+                 piece + ", and the road there is " + Figure(2 * L.HalfWidthAt(s)) + " wide on one and " +
+                     Figure(width) + " on the other: roads that cross must be one width from " + Cells(c.half) +
+                     " cells before the crossing to as far after it, on both");
+    for (size_t i = 0; i < d.refills.size(); ++i) {
+      const Span near{L.refills[i].along.from - 40, L.refills[i].along.to + 40};
+      if (MeetOnLap(near, c.FirstStretch(), L.length) || MeetOnLap(near, c.SecondStretch(), L.length))
+        Refuse(d, d.refills[i].line,
+               "the refill strip at " + Cells(L.refills[i].along.from) + ".." + Cells(L.refills[i].along.to) +
+                   " comes within 40 cells of " + CrossingName(c) + " (" + Cells(c.FirstStretch().from) + ".." +
+                   Cells(c.FirstStretch().to) + " and " + Cells(c.SecondStretch().from) + ".." +
+                   Cells(c.SecondStretch().to) + "): it would lie across the other road");
+    }
+  }
+}
+
+// Whether two places of the lap come close only because the lap crosses
+// itself between them: each within the other road's need of the crossing,
+// measured along its own road at the crossing's slant.
+bool NearCrossing(const TrackLayout& L, double need, double a, double b) {
+  for (const Crossing& c : L.crossings) {
+    const double zone = need / std::max(std::sin(c.degrees * 3.14159265358979323846 / 180), 0.05) + 2 * kSampleStep;
+    auto near = [&](double s, double at) {
+      const double apart = std::abs(s - at);
+      return std::min(apart, L.length - apart) <= zone;
+    };
+    if ((near(a, c.first) && near(b, c.second)) || (near(a, c.second) && near(b, c.first))) return true;
+  }
+  return false;
+}
+
 // Two stretches of the lap that are not neighbours come closer than the road,
 // its strips and walls on both need. Neighbours are samples less than 1.6
 // times that apart along the lap, either way round: a bend tight enough to
@@ -99,6 +166,7 @@ void CheckOverlaps(const TrackDescription& d, const TrackLayout& L) {
           double ahead = L.along[j] - L.along[i];
           if (ahead < 0) ahead += L.length;
           if (ahead < neighbours || L.length - ahead < neighbours) continue;
+          if (NearCrossing(L, need, L.along[i], L.along[j])) continue;
           const size_t on = (j + n - i) % n;
           if (on < nearest) nearest = on, found = j, dist = std::hypot(dx, dy);
         }
@@ -169,6 +237,35 @@ void CheckPlaces(const TrackDescription& d, const TrackLayout& L) {
         Refuse(d, line,
                name + " lies on " + f.what + " at " + SpanText(f.along) + " (line " + std::to_string(f.line) + ")");
     previous = stripe.to;
+  }
+
+  // The crossings: nothing but plain road on their stretches, and checkpoint
+  // 7 between the two passes of each, so that a driver who turns at a
+  // crossing and leaves out what lies between its passes misses checkpoint 7
+  // and the finish line counts no lap.
+  for (const Crossing& c : L.crossings) {
+    const std::string crossing = CrossingName(c) + " (" + SpanText(c.FirstStretch()) + " and " +
+                                 SpanText(c.SecondStretch()) + " along the lap)";
+    auto clear = [&](const std::string& what, const Span& s, int line) {
+      if (MeetOnLap(s, c.FirstStretch(), L.length) || MeetOnLap(s, c.SecondStretch(), L.length))
+        Refuse(d, line, what + " lies on " + crossing + ": move it off the crossing");
+    };
+    clear("the finish line at 0.." + Cells(finish.to), finish, d.finishLine ? d.finishLine : d.pieces.front().line);
+    for (const Feature& f : features) clear(f.what + " at " + SpanText(f.along), f.along, f.line);
+    for (size_t i = 0; i < d.refills.size(); ++i)
+      clear("the refill strip at " + SpanText(L.refills[i].along), L.refills[i].along, d.refills[i].line);
+    for (size_t k = 0; k < L.checkpointAlong.size(); ++k)
+      clear("checkpoint " + std::to_string(k + 1) + " at " + Cells(L.checkpointAlong[k]),
+            {L.checkpointAlong[k], L.checkpointAlong[k] + L.stripeDepth}, line);
+    clear("the start, " + Cells(d.start) + " cells before the finish line,", {L.startAlong - 8, L.startAlong + 8},
+          d.startLine ? d.startLine : d.lastLine);
+    const double seventh = L.checkpointAlong[6];
+    const Span between{c.first + c.half, c.second - c.half};
+    if (seventh < between.from || seventh + L.stripeDepth > between.to)
+      Refuse(d, line,
+             "checkpoint 7 at " + Cells(seventh) + " lies outside the lap between the two passes of " + crossing +
+                 ": a driver who turns at the crossing leaves that part out, so checkpoint 7 must lie in it, from " +
+                 Cells(between.from) + " to " + Cells(between.to - L.stripeDepth));
   }
 
   // The start: before the finish line and after the last checkpoint.
@@ -483,6 +580,7 @@ int32_t JumpCells(int32_t speed) {
 
 void CheckLayout(const TrackDescription& d, const TrackLayout& L) {
   CheckArcs(d);
+  CheckCrossings(d, L);
   CheckOverlaps(d, L);
   CheckPlaces(d, L);
   CheckLineRoom(d, L);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <sstream>
 
 #include "datagen/shipped_tracks.h"
@@ -145,12 +146,15 @@ constexpr double kClosedWithin = 0.05;
 // the loop then needs no straights to close it. A fault of the whole loop is
 // the first piece's.
 void CloseLoop(const TrackDescription& d, std::vector<Piece>& pieces, double h0) {
+  // A loop that does not cross itself turns once round; one that crosses
+  // itself may turn by any whole number of rounds: a figure eight by none.
   double turn = 0;
   for (const Piece& p : pieces) turn += p.turnDeg;
-  if (std::abs(std::abs(turn) - 360) > 1e-6) {
+  if (std::abs(turn - 360 * std::round(turn / 360)) > 1e-6) {
     std::ostringstream o;
     o << "the loop cannot close: its pieces turn by " << turn
-      << " degrees in all, a loop turns by 360 (right) or -360 (left)";
+      << " degrees in all, a loop turns by 360 (right) or -360 (left), or, crossing itself, by another multiple "
+         "of 360 (0 for a figure eight)";
     throw TrackError(TrackMessage(d, pieces.front().line, o.str()));
   }
   const Vec2 end = Walk(pieces, {0, 0}, h0, nullptr);
@@ -248,6 +252,66 @@ void CheckFits(const TrackDescription& d, const std::vector<Piece>& pieces, doub
                                       " x " + std::to_string(kMapSize)));
 }
 
+// Where two segments a0-a1 and b0-b1 of the centre line meet: the fractions
+// along each, when they do.
+bool Meet(Vec2 a0, Vec2 a1, Vec2 b0, Vec2 b1, double& u, double& v) {
+  const Vec2 da{a1.x - a0.x, a1.y - a0.y}, db{b1.x - b0.x, b1.y - b0.y}, ab{b0.x - a0.x, b0.y - a0.y};
+  const double det = Cross(da, db);
+  if (std::abs(det) < 1e-12) return false;
+  u = Cross(ab, db) / det;
+  v = Cross(ab, da) / det;
+  return u >= 0 && u < 1 && v >= 0 && v < 1;
+}
+
+// The places where the centre line crosses itself. Its segments are sorted
+// into square cells of 8 cells' side, each compared only with those in its
+// own and the eight around it, so that this takes time in proportion to the
+// lap. Neighbouring segments share an end and never count.
+void FindCrossings(TrackLayout& t) {
+  const size_t n = t.centre.size();
+  if (n < 4) return;
+  constexpr double kCell = 8;
+  std::map<std::pair<long, long>, std::vector<size_t>> cells;
+  auto cellOf = [&](Vec2 p) { return std::pair<long, long>{long(std::floor(p.x / kCell)), long(std::floor(p.y / kCell))}; };
+  for (size_t i = 0; i < n; ++i) cells[cellOf(t.centre[i])].push_back(i);
+  const double reach = t.Reach(), hw = t.MaxHalfWidth();
+  for (size_t i = 0; i < n; ++i) {
+    const Vec2 a0 = t.centre[i], a1 = t.centre[(i + 1) % n];
+    const auto [cx, cy] = cellOf(a0);
+    for (long dy = -1; dy <= 1; ++dy)
+      for (long dx = -1; dx <= 1; ++dx) {
+        const auto it = cells.find({cx + dx, cy + dy});
+        if (it == cells.end()) continue;
+        for (const size_t j : it->second) {
+          if (j <= i + 1 || (i == 0 && j == n - 1)) continue;
+          double u = 0, v = 0;
+          if (!Meet(a0, a1, t.centre[j], t.centre[(j + 1) % n], u, v)) continue;
+          Crossing c;
+          c.at = {a0.x + (a1.x - a0.x) * u, a0.y + (a1.y - a0.y) * u};
+          const double endI = i + 1 < n ? t.along[i + 1] : t.length, endJ = j + 1 < n ? t.along[j + 1] : t.length;
+          c.first = t.along[i] + (endI - t.along[i]) * u;
+          c.second = t.along[j] + (endJ - t.along[j]) * v;
+          const double turn = std::abs(std::remainder(t.heading[i] - t.heading[j], kPi));
+          c.degrees = turn * 180 / kPi;
+          // The other road with its strips and walls lies across this one as far as
+          // its reach, and this road's edges as far again as its slant takes them.
+          const double sine = std::max(std::sin(turn), 0.05);
+          c.half = (reach + hw * std::cos(turn)) / sine;
+          c.firstLine = t.sampleLine[i];
+          c.secondLine = t.sampleLine[j];
+          t.crossings.push_back(c);
+        }
+      }
+  }
+  std::sort(t.crossings.begin(), t.crossings.end(), [](const Crossing& a, const Crossing& b) { return a.first < b.first; });
+  // A crossing exactly on a sample is met by the segments on both sides of it: kept once.
+  std::vector<Crossing> kept;
+  for (const Crossing& c : t.crossings)
+    if (kept.empty() || std::abs(kept.back().first - c.first) > 1 || std::abs(kept.back().second - c.second) > 1)
+      kept.push_back(c);
+  t.crossings = kept;
+}
+
 }  // namespace
 
 TrackLayout LayOut(const TrackDescription& d) {
@@ -331,6 +395,7 @@ TrackLayout LayOut(const TrackDescription& d) {
     jump.landing = {jump.gap.to, jump.gap.to + j.landing};
     t.jumps.push_back(jump);
   }
+  FindCrossings(t);
   return t;
 }
 
@@ -375,6 +440,14 @@ double Ramp(const TrackLayout& t, const Span& sp, double s, double ramp) {
 }
 
 }  // namespace
+
+bool TrackLayout::OnCrossing(double s) const {
+  for (const Crossing& c : crossings)
+    for (const Span& stretch : {c.FirstStretch(), c.SecondStretch()})
+      for (double shift : {-length, 0.0, length})
+        if (stretch.Has(Wrap(s) + shift)) return true;
+  return false;
+}
 
 double TrackLayout::HalfWidthAt(double s) const {
   // The widest of the widenings and the narrowest of the narrowings, each as

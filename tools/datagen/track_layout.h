@@ -43,6 +43,21 @@ struct Jump {
   Span landing;
 };
 
+// Where the lap crosses itself on the flat: two stretches of the road, the
+// one driven first at `first` along the lap, the other at `second`, their
+// roads and walls crossing at `degrees` (0 to 90). Along each road, `half`
+// cells either side of the crossing are where the other road and its walls
+// lie across it: its crossing stretch.
+struct Crossing {
+  Vec2 at;
+  double first = 0, second = 0;
+  double degrees = 90;
+  double half = 0;
+  int firstLine = 0, secondLine = 0;  // the description lines of the pieces that cross
+  Span FirstStretch() const { return {first - half, first + half}; }
+  Span SecondStretch() const { return {second - half, second + half}; }
+};
+
 // A stretch whose road has its own half width (the piece's own `width`).
 struct Widening {
   Span along;
@@ -69,6 +84,7 @@ struct TrackLayout {
   std::vector<Strip> refills;  // refill strips on the right of the road
   std::vector<Patch> drains;
   std::vector<Widening> widths;  // pieces with a road width of their own
+  std::vector<Crossing> crossings;  // in the order of their first pass
 
   bool HasJump() const { return !jumps.empty(); }
   // Road half width at a distance along the lap (smooth ramps into and out of
@@ -79,6 +95,8 @@ struct TrackLayout {
   double MaxRefillWidth() const;
   // How far from the centre line the track reaches: road, refill strip and walls.
   double Reach() const { return MaxHalfWidth() + MaxRefillWidth() + wallDepth; }
+  // Whether s lies on a crossing stretch of either road (s taken modulo the lap).
+  bool OnCrossing(double s) const;
   // Refill strip width at s (0 outside the strip, tapered at its ends).
   double RefillWidthAt(double s) const;
   // Index of the sample at or before s (s taken modulo the lap).

@@ -104,6 +104,8 @@ Cell RoadCell(const TrackLayout& L, double s, double t, double hw, int col, int 
   const double curv = std::abs(L.curvature[L.SampleAt(s)]);
   const bool bend = curv > 1.0 / 300;
   uint8_t c = Asphalt(col, row);
+  // Where two roads cross, plain asphalt across both: no edge of one runs over the other.
+  if (L.OnCrossing(s)) return {code::kRoad, c};
   if (bend && edge < 4) c = int(std::floor(s / 14)) % 2 ? pal::kKerbRed : pal::kKerbWhite;
   else if (!bend && edge >= 1.5 && edge < 3) c = pal::kLineWhite;
   else if (!bend && std::abs(std::abs(t) - (std::abs(t) < hw / 4 ? 0 : hw / 2)) < 0.9 && Mod(s, 48) < 24)
