@@ -291,4 +291,70 @@ TEST(TrackBuild, RefusesWhatACrossingCannotCarryNamingTheLine) {
   }
 }
 
+// A box of four right-hand corners (lines 1 to 9), as the track builder's own tests have it.
+const std::vector<std::string> kBox = {
+    "name Box",      "straight 400 close", "right 100 90", "straight 300 close", "right 100 90",
+    "straight 400",  "right 100 90",       "straight 300", "right 100 90",
+};
+
+std::string Changed(std::vector<std::string> lines, const std::vector<std::pair<int, std::string>>& changes) {
+  for (const auto& [line, text] : changes) {
+    if (line > int(lines.size())) lines.resize(size_t(line));
+    lines[size_t(line - 1)] = text;
+  }
+  return Lines(lines);
+}
+
+// How far the pieces as written end from where they begin: each laid exactly,
+// the arcs about their centres.
+double GapOfPieces(const TrackDescription& d) {
+  constexpr double kPi = 3.14159265358979323846;
+  double x = 0, y = 0, h = d.heading * kPi / 180;
+  for (const PieceSpec& p : d.pieces) {
+    if (p.kind == PieceSpec::Kind::Straight) {
+      x += std::cos(h) * p.length, y += std::sin(h) * p.length;
+      continue;
+    }
+    const double side = p.kind == PieceSpec::Kind::Right ? 1 : -1, turn = side * p.degrees * kPi / 180;
+    const double cx = x - side * p.radius * std::sin(h), cy = y + side * p.radius * std::cos(h);
+    h += turn;
+    x = cx + side * p.radius * std::sin(h), y = cy - side * p.radius * std::cos(h);
+  }
+  return std::hypot(x, y);
+}
+
+// A loop its closing straights cannot close: the message names the lengths
+// of two straights (or one) that would, and with the first of them written
+// in, the loop closes.
+TEST(TrackBuild, ALoopThatCannotCloseSaysWhichLengthsWouldCloseIt) {
+  struct Case {
+    std::string text, message;
+    std::vector<std::pair<int, std::string>> told;  // the first lengths the message gives, written in
+  };
+  const Case cases[] = {
+      {Changed(kBox, {{4, "straight 300"}, {6, "straight 390 close"}}),
+       "shape.track:6: the loop cannot close: this straight runs parallel to the other closing straight (line 2); "
+       "lengths that close it: make the straight on line 2 390 cells instead of 400, or the straight on line 6 400 "
+       "cells instead of 390",
+       {{2, "straight 390 close"}}},
+      {Changed(kBox, {{2, "straight 400"}, {4, "straight 300"}, {10, "straight 30"}, {11, "left 100 90"},
+                      {12, "straight 500"}, {13, "right 100 90"}}),
+       "shape.track:12: the loop cannot close: this straight would have to be -200 cells long; lengths that close "
+       "it: make the straight on line 2 170 cells instead of 400 and the straight on line 4 1000 cells instead of "
+       "300, or the straight on line 4 1000 cells instead of 300 and the straight on line 6 630 cells instead of 400",
+       {{2, "straight 170"}, {4, "straight 1000"}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Outcome(c.text), c.message);
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; at < c.text.size(); at = end + 1) {
+      end = c.text.find('\n', at);
+      lines.push_back(c.text.substr(at, end - at));
+    }
+    // With the lengths the message gives, the pieces as written end where they begin.
+    EXPECT_LT(GapOfPieces(ParseTrackDescription(Changed(lines, c.told), "shape.track")), 0.05);
+    EXPECT_GT(GapOfPieces(ParseTrackDescription(c.text, "shape.track")), 5);
+  }
+}
+
 }  // namespace

@@ -90,6 +90,55 @@ Vec2 DirectionOf(const std::vector<Piece>& pieces, size_t idx, double heading) {
 
 double Cross(Vec2 u, Vec2 v) { return u.x * v.y - u.y * v.x; }
 
+// The lengths of two straights that would close the loop the pieces as
+// written leave open by `end`, for a message that cannot close it otherwise:
+// every pair of straights that cross at 20 degrees or more and whose new
+// lengths lie in a straight's range, the smallest change first, at most
+// three, leaving out the pair `tried`. Empty when none closes it.
+std::string ClosingLengths(const std::vector<Piece>& pieces, double h0, Vec2 end, std::pair<size_t, size_t> tried) {
+  struct Choice {
+    size_t a, b;
+    double da, db;
+  };
+  std::vector<Choice> choices;
+  std::vector<size_t> straights;
+  for (size_t i = 0; i < pieces.size(); ++i)
+    if (!pieces[i].IsArc()) straights.push_back(i);
+  for (size_t i = 0; i < straights.size(); ++i)
+    for (size_t k = i + 1; k < straights.size(); ++k) {
+      const size_t a = straights[i], b = straights[k];
+      if (std::pair{a, b} == tried) continue;
+      const Vec2 u = DirectionOf(pieces, a, h0), v = DirectionOf(pieces, b, h0);
+      const double det = Cross(u, v);
+      if (std::abs(det) < 0.34) continue;
+      const double da = (-end.x * v.y + end.y * v.x) / det, db = (u.x * -end.y - u.y * -end.x) / det;
+      const double la = pieces[a].length + da, lb = pieces[b].length + db;
+      if (la < 1 || lb < 1 || la > 2000 || lb > 2000) continue;
+      choices.push_back({a, b, da, db});
+    }
+  std::stable_sort(choices.begin(), choices.end(), [](const Choice& x, const Choice& y) {
+    return std::abs(x.da) + std::abs(x.db) < std::abs(y.da) + std::abs(y.db);
+  });
+  std::vector<std::string> told;
+  for (const Choice& c : choices) {
+    if (told.size() == 3) break;
+    std::string one;
+    for (const auto& [index, change] : {std::pair{c.a, c.da}, std::pair{c.b, c.db}}) {
+      // A straight that hardly changes needs no change.
+      if (std::abs(change) < 0.05) continue;
+      const Piece& p = pieces[index];
+      if (!one.empty()) one += " and ";
+      one += "the straight on line " + std::to_string(p.line) + " " + Figure(p.length + change) + " cells instead of " +
+             Figure(p.length);
+    }
+    // Two pairs that share the one straight that changes say the same.
+    if (!one.empty() && std::find(told.begin(), told.end(), one) == told.end()) told.push_back(one);
+  }
+  std::string text;
+  for (const std::string& one : told) text += (text.empty() ? "make " : ", or ") + one;
+  return text;
+}
+
 // The two straights whose lengths close the loop: the ones marked `close`, or
 // else the pair that crosses at the widest angle (the longer pair on a tie).
 // `gap` is how far the pieces as written end from where they begin.
@@ -100,11 +149,15 @@ std::pair<size_t, size_t> ClosingStraights(const TrackDescription& d, const std:
     if (d.pieces[i].close) marked.push_back(i);
   if (marked.size() == 2) {
     const size_t a = marked[0], b = marked[1];
-    if (std::abs(Cross(DirectionOf(pieces, a, h0), DirectionOf(pieces, b, h0))) < 0.05)
+    if (std::abs(Cross(DirectionOf(pieces, a, h0), DirectionOf(pieces, b, h0))) < 0.05) {
+      const Vec2 end = Walk(pieces, {0, 0}, h0, nullptr);
+      const std::string lengths = ClosingLengths(pieces, h0, end, {a, b});
       throw TrackError(
           TrackMessage(d, d.pieces[b].line,
                        "the loop cannot close: this straight runs parallel to the other closing straight (line " +
-                           std::to_string(d.pieces[a].line) + ")"));
+                           std::to_string(d.pieces[a].line) + ")" +
+                           (lengths.empty() ? "" : "; lengths that close it: " + lengths)));
+    }
     return {a, b};
   }
   // The straights and their directions, each found once: the pairs are many.
@@ -164,13 +217,16 @@ void CloseLoop(const TrackDescription& d, std::vector<Piece>& pieces, double h0)
   const Vec2 u = DirectionOf(pieces, ia, h0), v = DirectionOf(pieces, ib, h0);
   const double det = Cross(u, v);
   const double a = (-end.x * v.y + end.y * v.x) / det, b = (u.x * -end.y - u.y * -end.x) / det;
+  const std::vector<Piece> written = pieces;
   pieces[ia].length += a;
   pieces[ib].length += b;
   for (size_t i : {ia, ib})
-    if (pieces[i].length < 1)
+    if (pieces[i].length < 1) {
+      const std::string lengths = ClosingLengths(written, h0, end, {ia, ib});
       throw TrackError(TrackMessage(d, pieces[i].line,
                                     "the loop cannot close: this straight would have to be " + Cells(pieces[i].length) +
-                                        " cells long"));
+                                        " cells long" + (lengths.empty() ? "" : "; lengths that close it: " + lengths)));
+    }
 }
 
 // A lap longer than any the map can hold is refused at the piece that makes
