@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "datagen/ground_palette.h"
+#include "datagen/preview.h"
 #include "datagen/racing_line.h"
 #include "datagen/terrain.h"
 #include "datagen/track_build.h"
@@ -121,7 +122,8 @@ TEST(TrackBuild, EachJumpIsCheckedOnItsOwnAtItsLine) {
       {TwoJumpsWith(11, "jump 750 8 60 100"), "shape.track:11: the jump pad of 8 cells is shorter than"},
       {TwoJumpsWith(12, "jump 850 20 60 100"),
        "shape.track:12: the jump at 850..1030 lies on the jump at 750..930 (line 11)"},
-      {Lines(kTwoJumps) + "boost 1100 24\n", "shape.track:12: a boost still runs when the vehicle reaches the jump pad"},
+      {Lines(kTwoJumps) + "boost 1100 24\n",
+       "shape.track:12: a boost still runs when the vehicle reaches the jump pad"},
   };
   for (const auto& [text, message] : cases) {
     const std::string outcome = Outcome(text);
@@ -355,6 +357,50 @@ TEST(TrackBuild, ALoopThatCannotCloseSaysWhichLengthsWouldCloseIt) {
     EXPECT_LT(GapOfPieces(ParseTrackDescription(Changed(lines, c.told), "shape.track")), 0.05);
     EXPECT_GT(GapOfPieces(ParseTrackDescription(c.text, "shape.track")), 5);
   }
+}
+
+TEST(TrackBuild, TheLapPlanSaysWhereEachPieceAndFeatureStartsAndEnds) {
+  const BuiltTrack jumps = Build(Lines(kTwoJumps));
+  const std::string plan = LapPlan(jumps.description, jumps.layout);
+  // The first piece holds the finish line 64 cells into it: it ends the lap too.
+  for (const char* row : {"Jumps along the lap, in cells from the finish line (a lap is 2428):\n",
+                          "  line 2    straight               0..336, 2364..2428\n",
+                          "  line 2    finish line            0..24\n",
+                          "  line 3    right                  336..493\n",
+                          "  line 4    straight               493..993\n",
+                          "  line 10   checkpoint 4           1000..1024\n",
+                          "  line 11   jump                   pad 750..770, river 770..830, landing 830..930\n",
+                          "  line 12   jump                   pad 1250..1270, river 1270..1370, landing 1370..1510\n",
+                          "  (default) start                  2388 (40 before the finish line)\n"})
+    EXPECT_NE(plan.find(row), std::string::npos) << row << plan;
+  // A crossing gives both its stretches.
+  const BuiltTrack eight = Build(Lines(kEight));
+  const std::string eightPlan = LapPlan(eight.description, eight.layout);
+  EXPECT_NE(eightPlan.find("  line 4    crossing with line 2   44..128 and 1051..1135\n"), std::string::npos)
+      << eightPlan;
+}
+
+TEST(TrackBuild, ThePreviewMarksTheLapsDistanceEveryHundredCells) {
+  const BuiltTrack t = Build(Lines(kTwoJumps));
+  const TrackLayout& L = t.layout;
+  const Image picture = TrackPreview(L, t.maps, t.line);
+  // Whether a white tick lies across the wall on the right of the road at s.
+  auto ticked = [&](double s) {
+    const Vec2 p = L.PointAt(s);
+    const double h = L.HeadingAt(s), out = -(L.HalfWidthAt(s) + L.wallDepth / 2);
+    const int x = int(p.x + std::sin(h) * out), y = int(p.y - std::cos(h) * out);
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (picture.At(x + dx, y + dy) == MakePixel(255, 255, 255)) return true;
+    return false;
+  };
+  int marks = 0;
+  for (double s = kPreviewMarkStep; s < L.length - kPreviewMarkStep / 2; s += kPreviewMarkStep) {
+    EXPECT_TRUE(ticked(s)) << s;
+    EXPECT_FALSE(ticked(s + kPreviewMarkStep / 2)) << s + kPreviewMarkStep / 2;
+    ++marks;
+  }
+  EXPECT_EQ(marks, 23);
 }
 
 }  // namespace

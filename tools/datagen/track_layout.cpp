@@ -223,9 +223,10 @@ void CloseLoop(const TrackDescription& d, std::vector<Piece>& pieces, double h0)
   for (size_t i : {ia, ib})
     if (pieces[i].length < 1) {
       const std::string lengths = ClosingLengths(written, h0, end, {ia, ib});
-      throw TrackError(TrackMessage(d, pieces[i].line,
-                                    "the loop cannot close: this straight would have to be " + Cells(pieces[i].length) +
-                                        " cells long" + (lengths.empty() ? "" : "; lengths that close it: " + lengths)));
+      throw TrackError(TrackMessage(
+          d, pieces[i].line,
+          "the loop cannot close: this straight would have to be " + Cells(pieces[i].length) + " cells long" +
+              (lengths.empty() ? "" : "; lengths that close it: " + lengths)));
     }
 }
 
@@ -328,7 +329,9 @@ void FindCrossings(TrackLayout& t) {
   if (n < 4) return;
   constexpr double kCell = 8;
   std::map<std::pair<long, long>, std::vector<size_t>> cells;
-  auto cellOf = [&](Vec2 p) { return std::pair<long, long>{long(std::floor(p.x / kCell)), long(std::floor(p.y / kCell))}; };
+  auto cellOf = [&](Vec2 p) {
+    return std::pair<long, long>{long(std::floor(p.x / kCell)), long(std::floor(p.y / kCell))};
+  };
   for (size_t i = 0; i < n; ++i) cells[cellOf(t.centre[i])].push_back(i);
   const double reach = t.Reach(), hw = t.MaxHalfWidth();
   for (size_t i = 0; i < n; ++i) {
@@ -359,7 +362,8 @@ void FindCrossings(TrackLayout& t) {
         }
       }
   }
-  std::sort(t.crossings.begin(), t.crossings.end(), [](const Crossing& a, const Crossing& b) { return a.first < b.first; });
+  std::sort(t.crossings.begin(), t.crossings.end(),
+            [](const Crossing& a, const Crossing& b) { return a.first < b.first; });
   // A crossing exactly on a sample is met by the segments on both sides of it: kept once.
   std::vector<Crossing> kept;
   for (const Crossing& c : t.crossings)
