@@ -99,7 +99,7 @@ void CheckCrossings(const TrackDescription& d, const TrackLayout& L) {
                "the refill strip at " + Cells(L.refills[i].along.from) + ".." + Cells(L.refills[i].along.to) +
                    " comes within 40 cells of " + CrossingName(c) + " (" + Cells(c.FirstStretch().from) + ".." +
                    Cells(c.FirstStretch().to) + " and " + Cells(c.SecondStretch().from) + ".." +
-                   Cells(c.SecondStretch().to) + "): it would lie across the other road");
+                   Cells(c.SecondStretch().to) + "): it would lie across the other road; move it farther from the crossing");
     }
   }
 }
@@ -126,7 +126,9 @@ bool NearCrossing(const TrackLayout& L, double need, double a, double b) {
 // square cells as wide as the need, so each is compared only with those in
 // its own and the eight cells around it: the check takes time in proportion
 // to the lap. The first sample in driving order that has such a stretch near
-// it is reported, with the first sample of that stretch after it.
+// it is reported, with the first sample of that stretch after it. Where the
+// lap crosses itself (CheckCrossings has passed the crossing), the two roads
+// near the crossing do not count as overlapping.
 void CheckOverlaps(const TrackDescription& d, const TrackLayout& L) {
   const double need = 2 * L.Reach();
   const double neighbours = need * 1.6;

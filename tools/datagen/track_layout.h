@@ -118,6 +118,8 @@ constexpr int kMapSize = 1024;  // the map's side, in cells
 // lap is longer or the track larger than the map can hold (both found from
 // the pieces, before anything is sampled), or when the finish line is not on
 // the first piece; whether the result can be raced is CheckLayout's business.
+// Where the lap crosses itself it records the crossings. A loop turns by 360
+// degrees either way, or, crossing itself, by another multiple of 360.
 TrackLayout LayOut(const TrackDescription& description);
 
 // The demo circuit, from its shipped description.
