@@ -99,7 +99,8 @@ void CheckCrossings(const TrackDescription& d, const TrackLayout& L) {
                "the refill strip at " + Cells(L.refills[i].along.from) + ".." + Cells(L.refills[i].along.to) +
                    " comes within 40 cells of " + CrossingName(c) + " (" + Cells(c.FirstStretch().from) + ".." +
                    Cells(c.FirstStretch().to) + " and " + Cells(c.SecondStretch().from) + ".." +
-                   Cells(c.SecondStretch().to) + "): it would lie across the other road; move it farther from the crossing");
+                   Cells(c.SecondStretch().to) + "): it would lie across the other road; move it farther from the " +
+                   "crossing");
     }
   }
 }
