@@ -101,14 +101,19 @@ std::string ClosingLengths(const std::vector<Piece>& pieces, double h0, Vec2 end
     double da, db;
   };
   std::vector<Choice> choices;
+  // The straights and their directions, each found once: the pairs are many.
   std::vector<size_t> straights;
-  for (size_t i = 0; i < pieces.size(); ++i)
-    if (!pieces[i].IsArc()) straights.push_back(i);
+  std::vector<Vec2> direction;
+  double h = h0;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (!pieces[i].IsArc()) straights.push_back(i), direction.push_back({std::cos(h), std::sin(h)});
+    h += pieces[i].turnDeg * kPi / 180;
+  }
   for (size_t i = 0; i < straights.size(); ++i)
     for (size_t k = i + 1; k < straights.size(); ++k) {
       const size_t a = straights[i], b = straights[k];
       if (std::pair{a, b} == tried) continue;
-      const Vec2 u = DirectionOf(pieces, a, h0), v = DirectionOf(pieces, b, h0);
+      const Vec2 u = direction[i], v = direction[k];
       const double det = Cross(u, v);
       if (std::abs(det) < 0.34) continue;
       const double da = (-end.x * v.y + end.y * v.x) / det, db = (u.x * -end.y - u.y * -end.x) / det;
