@@ -5,8 +5,9 @@
 // at the start or later, translated to the game's pad controls; a wait that
 // sleeps until the next event or timer. Frames go through SDL's renderer and
 // one streaming texture, so the graphics card scales them where there is one;
-// where no renderer can be made, they are scaled in software into the window's
-// own surface.
+// SDL's software renderer gets them scaled by our own whole-multiple scaler
+// (ScaleFrameWhole) and only copies them; where no renderer can be made, they
+// are scaled in software into the window's own surface.
 #include <SDL.h>
 
 #include <csignal>
@@ -235,6 +236,7 @@ public:
       renderer_ = nullptr;
     }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderedByCard_ = renderer_ && RendersOnACard(renderer_);
     PlaceOuterCorner();
   }
 
@@ -474,7 +476,10 @@ private:
       case SDL_WINDOWEVENT_CLOSE: event.kind = BackendEvent::Close; return true;
       case SDL_WINDOWEVENT_SIZE_CHANGED:  // resized, maximised or restored
                                           // The game's client area keeps its size; only the picture grows or shrinks.
-      case SDL_WINDOWEVENT_EXPOSED: event.kind = BackendEvent::Expose; return true;
+      case SDL_WINDOWEVENT_EXPOSED:
+        exposed_ = true;  // the next frame draws the black around it again
+        event.kind = BackendEvent::Expose;
+        return true;
       default: return false;
     }
   }
@@ -503,28 +508,73 @@ public:
   }
 
 private:
-  // Through the renderer: the frame into the streaming texture, then drawn
-  // scaled by the card. False when the renderer fails (the software path then).
+  // Through the renderer. A graphics card scales the frame's own streaming
+  // texture into its place. SDL's software renderer would stretch it a pixel
+  // at a time and clear the whole window first, in every frame: there the
+  // texture has the scaled size, the frame is scaled into it in one pass
+  // (ScaleFrameWhole) and drawn 1:1, and the black around it is drawn only
+  // when the window's size or the frame's place changed or the window was
+  // exposed (the window's surface keeps it between frames). A place of no
+  // whole multiple (a window smaller than the frame) is left to the renderer.
+  // False when the renderer fails (the software path then).
   bool PresentRendered(const Pixel* frame, int frameW, int frameH) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
     const FramePlace place = PlaceFrame(frameW, frameH, w, h);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    if (SDL_RenderClear(renderer_) != 0) return false;
+    const int scale = frame && !renderedByCard_ ? WholeScale(place, frameW, frameH) : 0;
+    const bool clear = renderedByCard_ || !frame || w != clearedW_ || h != clearedH_ || !(place == clearedPlace_);
+    if (clear || exposed_) {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      if (SDL_RenderClear(renderer_) != 0) return ForgetCleared();
+      clearedW_ = w;
+      clearedH_ = h;
+      clearedPlace_ = place;
+      exposed_ = false;
+    }
     if (frame) {
-      if (!texture_ || textureW_ != frameW || textureH_ != frameH) {
+      const int textureW = scale ? place.width : frameW, textureH = scale ? place.height : frameH;
+      if (!texture_ || textureW_ != textureW || textureH_ != textureH) {
         if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frameW, frameH);
-        textureW_ = frameW;
-        textureH_ = frameH;
-        if (!texture_) return false;
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, textureW, textureH);
+        textureW_ = textureW;
+        textureH_ = textureH;
+        if (!texture_) return ForgetCleared();
       }
-      if (SDL_UpdateTexture(texture_, nullptr, frame, frameW * 4) != 0) return false;
+      if (scale) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return ForgetCleared();
+        ScaleFrameWhole(frame, frameW, frameH, scale, static_cast<Pixel*>(pixels), size_t(pitch) / sizeof(Pixel));
+        SDL_UnlockTexture(texture_);
+      } else if (SDL_UpdateTexture(texture_, nullptr, frame, frameW * 4) != 0) {
+        return ForgetCleared();
+      }
       const SDL_Rect target{place.x, place.y, place.width, place.height};
-      if (SDL_RenderCopy(renderer_, texture_, nullptr, &target) != 0) return false;
+      if (SDL_RenderCopy(renderer_, texture_, nullptr, &target) != 0) return ForgetCleared();
     }
     SDL_RenderPresent(renderer_);
     return true;
+  }
+
+  // The whole multiple of the frame a place is, or 0 for a shrunk or empty one.
+  static int WholeScale(const FramePlace& place, int frameW, int frameH) {
+    if (frameW <= 0 || frameH <= 0 || place.width % frameW != 0) return 0;
+    const int scale = place.width / frameW;
+    return scale >= 1 && place.height == frameH * scale ? scale : 0;
+  }
+
+  // After a failure the next frame draws the black around it again.
+  bool ForgetCleared() {
+    clearedW_ = clearedH_ = 0;
+    return false;
+  }
+
+  // Whether the renderer is a graphics card's (not SDL's software renderer,
+  // which draws into the window's surface on the processor).
+  static bool RendersOnACard(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    return (info.flags & SDL_RENDERER_ACCELERATED) && info.name && std::strcmp(info.name, "software") != 0;
   }
 
   void PresentInSoftware(const Pixel* frame, int frameW, int frameH) {
@@ -545,7 +595,11 @@ private:
   int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  int textureW_ = 0, textureH_ = 0;
+  int textureW_ = 0, textureH_ = 0;  // the frame's size, or its scaled size without a card
+  bool renderedByCard_ = false;      // a graphics card's renderer: it scales, and clears every frame
+  int clearedW_ = 0, clearedH_ = 0;  // the renderer's output size when the black was last drawn
+  FramePlace clearedPlace_;          // and the frame's place then
+  bool exposed_ = false;             // the window was exposed or resized since
   SDL_Window* window_ = nullptr;
   int left_ = 0;
   int top_ = 0;
