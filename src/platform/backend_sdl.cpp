@@ -3,11 +3,11 @@
 // the largest whole scale that fits, on black (frame_placement.h);
 // keys translated to the game's key codes, and every game controller attached,
 // at the start or later, translated to the game's pad controls; a wait that
-// sleeps until the next event or timer. Frames go through SDL's renderer and
-// one streaming texture, so the graphics card scales them where there is one;
-// SDL's software renderer gets them scaled by our own whole-multiple scaler
-// (ScaleFrameWhole) and only copies them; where no renderer can be made, they
-// are scaled in software into the window's own surface.
+// sleeps until the next event or timer. Where there is a graphics card,
+// frames go through SDL's renderer and one streaming texture, and the card
+// scales them; without one (or where no renderer can be made) our own
+// whole-multiple scaler draws them straight into the window's own surface,
+// the black around them only when it changes (PresentInSoftware).
 #include <SDL.h>
 
 #include <csignal>
@@ -226,7 +226,7 @@ public:
                                std::max(clientHeight * scale_, 1), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window_) throw Exception(SdlError(Words(Msg::WindowNotCreated)));
     SDL_SetWindowMinimumSize(window_, clientW_, clientH_);  // never smaller than the frame itself
-    // No renderer (no driver takes the window): the software path below.
+    // No renderer (no driver takes the window, or no card): the software path below.
     // OpenGL drawn by the processor (llvmpipe on a machine without a graphics
     // card) costs five times what SDL's own software renderer does, and merely
     // making it costs a fifth of a second: it is not even tried without a card.
@@ -235,8 +235,12 @@ public:
       SDL_DestroyRenderer(renderer_);
       renderer_ = nullptr;
     }
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    renderedByCard_ = renderer_ && RendersOnACard(renderer_);
+    // Without a card the frame goes into the window's own surface by our own
+    // scaler, which costs a third of what SDL's software renderer does.
+    if (renderer_ && !RendersOnACard(renderer_)) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
     PlaceOuterCorner();
   }
 
@@ -508,52 +512,38 @@ public:
   }
 
 private:
-  // Through the renderer. A graphics card scales the frame's own streaming
-  // texture into its place. SDL's software renderer would stretch it a pixel
-  // at a time and clear the whole window first, in every frame: there the
-  // texture has the scaled size, the frame is scaled into it in one pass
-  // (ScaleFrameWhole) and drawn 1:1, and the black around it is drawn only
-  // when the window's size or the frame's place changed or the window was
-  // exposed (the window's surface keeps it between frames). A place of no
-  // whole multiple (a window smaller than the frame) is left to the renderer.
-  // False when the renderer fails (the software path then).
+  // Through a graphics card's renderer: the frame into the streaming texture,
+  // then drawn scaled by the card. False when the renderer fails (the software
+  // path then).
   bool PresentRendered(const Pixel* frame, int frameW, int frameH) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
     const FramePlace place = PlaceFrame(frameW, frameH, w, h);
-    const int scale = frame && !renderedByCard_ ? WholeScale(place, frameW, frameH) : 0;
-    const bool clear = renderedByCard_ || !frame || w != clearedW_ || h != clearedH_ || !(place == clearedPlace_);
-    if (clear || exposed_) {
-      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-      if (SDL_RenderClear(renderer_) != 0) return ForgetCleared();
-      clearedW_ = w;
-      clearedH_ = h;
-      clearedPlace_ = place;
-      exposed_ = false;
-    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    if (SDL_RenderClear(renderer_) != 0) return false;
     if (frame) {
-      const int textureW = scale ? place.width : frameW, textureH = scale ? place.height : frameH;
-      if (!texture_ || textureW_ != textureW || textureH_ != textureH) {
+      if (!texture_ || textureW_ != frameW || textureH_ != frameH) {
         if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, textureW, textureH);
-        textureW_ = textureW;
-        textureH_ = textureH;
-        if (!texture_) return ForgetCleared();
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frameW, frameH);
+        textureW_ = frameW;
+        textureH_ = frameH;
+        if (!texture_) return false;
       }
-      if (scale) {
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return ForgetCleared();
-        ScaleFrameWhole(frame, frameW, frameH, scale, static_cast<Pixel*>(pixels), size_t(pitch) / sizeof(Pixel));
-        SDL_UnlockTexture(texture_);
-      } else if (SDL_UpdateTexture(texture_, nullptr, frame, frameW * 4) != 0) {
-        return ForgetCleared();
-      }
+      if (SDL_UpdateTexture(texture_, nullptr, frame, frameW * 4) != 0) return false;
       const SDL_Rect target{place.x, place.y, place.width, place.height};
-      if (SDL_RenderCopy(renderer_, texture_, nullptr, &target) != 0) return ForgetCleared();
+      if (SDL_RenderCopy(renderer_, texture_, nullptr, &target) != 0) return false;
     }
     SDL_RenderPresent(renderer_);
     return true;
+  }
+
+  // Whether the renderer is a graphics card's, not SDL's software renderer
+  // (which would stretch the frame a pixel at a time and clear the whole
+  // window in every frame, on the processor).
+  static bool RendersOnACard(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    return (info.flags & SDL_RENDERER_ACCELERATED) && info.name && std::strcmp(info.name, "software") != 0;
   }
 
   // The whole multiple of the frame a place is, or 0 for a shrunk or empty one.
@@ -563,30 +553,46 @@ private:
     return scale >= 1 && place.height == frameH * scale ? scale : 0;
   }
 
-  // After a failure the next frame draws the black around it again.
-  bool ForgetCleared() {
-    clearedW_ = clearedH_ = 0;
-    return false;
-  }
-
-  // Whether the renderer is a graphics card's (not SDL's software renderer,
-  // which draws into the window's surface on the processor).
-  static bool RendersOnACard(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
-    return (info.flags & SDL_RENDERER_ACCELERATED) && info.name && std::strcmp(info.name, "software") != 0;
-  }
-
+  // Without a card, into the window's own surface. A frame at a whole multiple
+  // on a surface of the frame's pixel format is scaled straight into its place
+  // (ScaleFrameWhole) and only its place goes to the window; the black around
+  // it is drawn, and the whole surface sent, only when the surface, its size
+  // or the frame's place changed or the window was exposed, since the surface
+  // keeps it between frames. Anything else (no frame, a window smaller than
+  // the frame, another format) is the screen composed whole and converted.
   void PresentInSoftware(const Pixel* frame, int frameW, int frameH) {
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (!target) return;
     const int w = target->w, h = target->h;
-    ComposeScreen(frame, frameW, frameH, PlaceFrame(frameW, frameH, w, h), screen_, w, h);
+    const FramePlace place = PlaceFrame(frameW, frameH, w, h);
+    const int scale = frame ? WholeScale(place, frameW, frameH) : 0;
+    if (scale == 0 || target->format->format != SDL_PIXELFORMAT_RGB888 || target->pitch % int(sizeof(Pixel)) != 0) {
+      ComposeScreen(frame, frameW, frameH, place, screen_, w, h);
+      if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+      SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, screen_.data(), w * 4, target->format->format, target->pixels,
+                        target->pitch);
+      if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+      SDL_UpdateWindowSurface(window_);
+      drawnOn_ = nullptr;  // the next frame at a whole multiple draws the black again
+      return;
+    }
+    const bool whole = exposed_ || target != drawnOn_ || w != drawnW_ || h != drawnH_ || !(place == drawnPlace_);
+    if (whole) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, screen_.data(), w * 4, target->format->format, target->pixels,
-                      target->pitch);
+    const size_t pitch = size_t(target->pitch) / sizeof(Pixel);
+    Pixel* pixels = static_cast<Pixel*>(target->pixels);
+    ScaleFrameWhole(frame, frameW, frameH, scale, pixels + size_t(place.y) * pitch + size_t(place.x), pitch);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    SDL_UpdateWindowSurface(window_);
+    const SDL_Rect shown{place.x, place.y, place.width, place.height};
+    if (whole ? SDL_UpdateWindowSurface(window_) : SDL_UpdateWindowSurfaceRects(window_, &shown, 1)) {
+      drawnOn_ = nullptr;  // not sent: all again next time
+      return;
+    }
+    drawnOn_ = target;
+    drawnW_ = w;
+    drawnH_ = h;
+    drawnPlace_ = place;
+    exposed_ = false;
   }
 
   const int scale_;
@@ -595,11 +601,11 @@ private:
   int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  int textureW_ = 0, textureH_ = 0;  // the frame's size, or its scaled size without a card
-  bool renderedByCard_ = false;      // a graphics card's renderer: it scales, and clears every frame
-  int clearedW_ = 0, clearedH_ = 0;  // the renderer's output size when the black was last drawn
-  FramePlace clearedPlace_;          // and the frame's place then
-  bool exposed_ = false;             // the window was exposed or resized since
+  int textureW_ = 0, textureH_ = 0;
+  const SDL_Surface* drawnOn_ = nullptr;  // the window's surface the black was last drawn on, null: none yet
+  int drawnW_ = 0, drawnH_ = 0;           // its size then
+  FramePlace drawnPlace_;                 // and the frame's place on it
+  bool exposed_ = false;                  // the window was exposed or resized since
   SDL_Window* window_ = nullptr;
   int left_ = 0;
   int top_ = 0;
