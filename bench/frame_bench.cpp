@@ -1,6 +1,7 @@
 // One whole composed frame in a race on the generated demo track (ground,
 // palette conversion, sky, vehicle and shadow, head-up display), beside the
-// ground alone, and one simulation step, all through the game's own handlers.
+// ground alone, a frame between two steps (smooth motion) and one simulation
+// step, all through the game's own handlers.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -94,6 +95,33 @@ void BM_RaceFrameGhosts(benchmark::State& state) {
   }
 }
 
+// Smooth motion's frame between two steps, halfway: the pose between the last
+// two, a copy of the state put there, and its whole frame composed from it on
+// its own picture, with the frame's own writes to the copy.
+void BM_RaceFrameBetweenSteps(benchmark::State& state) {
+  Game* f = RacingGame();
+  if (!f) {
+    state.SkipWithError("no generated data");
+    return;
+  }
+  f->Paint();
+  f->smooth.enabled = true;
+  int64_t ms = 0;
+  f->smooth.AfterMove(ms);
+  for (auto _ : state) {
+    Advance(*f);
+    ms += 50;
+    f->smooth.AfterMove(ms);
+    const TCanvas* frame = f->smooth.FrameAt(ms + 25);
+    if (!frame) {
+      state.SkipWithError("no frame between the steps");
+      return;
+    }
+    benchmark::DoNotOptimize(frame->Pixels().data());
+  }
+  f->smooth.enabled = false;
+}
+
 // One simulation step with Up held from the start: the first 200 steps of a
 // race (run-up, the first corner, a boost pad), begun again from the same state.
 void BM_RaceStep(benchmark::State& state) {
@@ -118,6 +146,7 @@ void BM_RaceStep(benchmark::State& state) {
 
 BENCHMARK(BM_RaceGroundOnly)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RaceFrameBetweenSteps)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RaceFrameGhosts)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RaceStep)->Unit(benchmark::kNanosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

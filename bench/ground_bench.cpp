@@ -170,6 +170,11 @@ public:
           "the rest %.1f us (goal: whole frame under 100 us)\n",
           frame, ground, frame - ground);
     }
+    const double between = Get("BM_RaceFrameBetweenSteps");
+    if (frame > 0 && between > 0) {
+      std::printf("frame between two steps (smooth motion), median: %.1f us, %s of a race frame\n", between,
+                  Ratio("BM_RaceFrameBetweenSteps", "BM_RaceFrame").c_str());
+    }
     if (frame > 0 && reference > 0) {
       std::printf("race frame / literal ground caster: %s (%.1f us / %.1f us; goal: at most 0.1)\n",
                   Ratio("BM_RaceFrame", "BM_GroundReference").c_str(), frame, reference);

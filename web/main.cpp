@@ -34,6 +34,7 @@ ProgramOptions OptionsOfTheAddress() {
   if (const std::string volume = PageParameter("volume"); !volume.empty())
     args.insert(args.end(), {"--volume", volume});
   if (const std::string lang = PageParameter("lang"); !lang.empty()) args.insert(args.end(), {"--lang", lang});
+  if (!PageParameter("smooth").empty()) args.push_back("--smooth");
   ProgramOptions options = ParseOptions(args);
   // A saved state is taken as --load-state takes it, here in a window.
   if (const std::string state = PageParameter("state"); !state.empty()) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "platform/errors.h"
 
@@ -139,17 +140,24 @@ bool TApplication::Step() {
   if (!runBegun_) BeginRun();
   if (waited_) HandleWaited();
   while (GoesOn()) {
-    PresentIfChanged(false);
+    if (!refreshPresents_) PresentIfChanged(false);
     TTimer* timer = NextTimer();
+    const int64_t refresh = NextRefresh();
+    const int64_t due = std::min(timer ? timer->DueMs() : kNever, refresh);
     const int64_t now = backend_->NowMs();
     BackendEvent event;
-    if (backend_->WaitEvent(timer ? std::min(timer->DueMs(), now) : now, event)) {
+    if (backend_->WaitEvent(std::min(due, now), event)) {
       Dispatch(event);
       continue;
     }
     const int64_t later = backend_->NowMs();
-    if (!timer || later < timer->DueMs()) break;
-    FireTimer(timer, later);
+    if (later < due) break;
+    // A timer due at the refresh's moment goes first: the refresh shows what it did.
+    if (timer && timer->DueMs() <= refresh) {
+      FireTimer(timer, later);
+    } else {
+      Refresh(later);
+    }
   }
   return GoesOn();
 }
@@ -157,7 +165,7 @@ bool TApplication::Step() {
 void TApplication::WaitForNext() {
   if (!backend_ || !mainForm_ || !GoesOn() || waited_) return;
   TTimer* timer = NextTimer();
-  waitedForEvent_ = backend_->WaitEvent(timer ? timer->DueMs() : kNever, waitedEvent_);
+  waitedForEvent_ = backend_->WaitEvent(std::min(timer ? timer->DueMs() : kNever, NextRefresh()), waitedEvent_);
   waited_ = true;
 }
 
@@ -169,8 +177,38 @@ void TApplication::HandleWaited() {
     return;
   }
   TTimer* timer = NextTimer();
+  const int64_t refresh = NextRefresh();
   const int64_t now = backend_->NowMs();
-  if (timer && now >= timer->DueMs()) FireTimer(timer, now);
+  if (timer && now >= timer->DueMs() && timer->DueMs() <= refresh) {
+    FireTimer(timer, now);
+  } else if (now >= refresh) {
+    Refresh(now);
+  }
+}
+
+// No refreshes are asked for without a handler, nor before the timers run
+// (after a failed start they never do).
+int64_t TApplication::NextRefresh() const {
+  if (!refreshHandler_ || !timersRunning_) return kNever;
+  return backend_->NextRefreshMs(lastRefreshMs_);
+}
+
+void TApplication::Refresh(int64_t now) {
+  lastRefreshMs_ = now;
+  const TCanvas* own = nullptr;
+  const auto handler = refreshHandler_;
+  Guarded([&] { own = handler(); });
+  refreshPresents_ = own != nullptr;
+  if (!own) {
+    PresentIfChanged(false);
+    return;
+  }
+  if (mainForm_) mainForm_->repaintAsked_ = false;
+  repaint_ = false;
+  presentedSurface_ = own;
+  presentedVersion_ = own->Version();
+  backend_->PresentAtRefresh(own, boxes_.empty() ? nullptr : &boxes_.back());
+  AfterPresented(own);
 }
 
 void TApplication::ShowModalMessage(const std::string& text) {
@@ -254,6 +292,30 @@ void TApplication::Dispatch(const BackendEvent& event) {
     case BackendEvent::Close: break;
   }
   if (TakeWindowKey(event)) return;
+  const std::optional<BackendEvent> game = GameKeyEvent(event);
+  if (!game) return;
+  DispatchGameEvent(*game);
+}
+
+// A key of the player is the key it stands for from here on, in the journal
+// too: a journal holds the game's keys, so that a replay races the same race
+// whatever keys the machine it replays on has bound, and its keys, the
+// game's already, are not asked about again. (A journal of the keys as
+// pressed would also need every binding and every change of one in it.) A
+// key that stands for nothing goes nowhere and into no journal.
+std::optional<BackendEvent> TApplication::GameKeyEvent(const BackendEvent& event) {
+  TForm* form = mainForm_.get();
+  const bool key = event.kind == BackendEvent::KeyDown || event.kind == BackendEvent::KeyUp;
+  if (!key || !form || !form->OnGameKey || backend_->DeliversTicks()) return event;
+  BackendEvent game = event;
+  auto onGameKey = form->OnGameKey;
+  if (!Guarded([&] { game.key = onGameKey(form, event.key, event.kind == BackendEvent::KeyDown); })) return {};
+  if (game.key == 0) return {};
+  return game;
+}
+
+void TApplication::DispatchGameEvent(const BackendEvent& event) {
+  TForm* form = mainForm_.get();
   NoteInput(event);
   if (!boxes_.empty()) {
     DispatchToBox(event);
@@ -359,8 +421,12 @@ void TApplication::PresentIfChanged(bool force) {
   presentedSurface_ = surface;
   presentedVersion_ = version;
   backend_->Present(surface, boxes_.empty() ? nullptr : &boxes_.back());
+  AfterPresented(surface);
+}
+
+void TApplication::AfterPresented(const TCanvas* surface) {
   // A surface never drawn on is the blank before the first frame.
-  if (afterFirstFrame_ && surface && version != 0 && boxes_.empty()) {
+  if (afterFirstFrame_ && surface && surface->Version() != 0 && boxes_.empty()) {
     const std::function<void()> action = std::move(afterFirstFrame_);
     afterFirstFrame_ = nullptr;
     action();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,17 @@ public:
   // the player need not wait for before seeing the game.
   void AfterFirstFrame(std::function<void()> action) { afterFirstFrame_ = std::move(action); }
 
+  // From now on, at each refresh of the display (Backend::NextRefreshMs: between
+  // handlers, after the timers due at that moment), the handler may make a
+  // frame of its own: it returns the surface to show, which the window then
+  // shows at the refresh (PresentAtRefresh) with the topmost box over it, or
+  // null to leave the window to the frames the handlers draw, shown as they
+  // change as without a refresh handler. While its last answer was a surface
+  // the window shows only the refreshes' frames. It must leave whatever the
+  // handlers keep alone: no journal entry, no timer, no state of the game. An
+  // empty handler (the default) asks for no refreshes at all.
+  void SetRefreshHandler(std::function<const TCanvas*()> handler) { refreshHandler_ = std::move(handler); }
+
   // Destroys the main window (end of program, or between tests).
   void Reset();
 
@@ -127,6 +139,8 @@ private:
   void HandleWaited();
   void Dispatch(const BackendEvent& event);
   bool TakeWindowKey(const BackendEvent& event);
+  std::optional<BackendEvent> GameKeyEvent(const BackendEvent& event);  // none: the key stands for nothing
+  void DispatchGameEvent(const BackendEvent& event);
   void DispatchToBox(const BackendEvent& event);
   void CloseQuery();
   void FireTimer(TTimer* timer, int64_t now);
@@ -135,6 +149,9 @@ private:
   void NoteInput(const BackendEvent& event) const;
   TTimer* NextTimer() const;
   void PresentIfChanged(bool force);
+  int64_t NextRefresh() const;
+  void Refresh(int64_t now);
+  void AfterPresented(const TCanvas* surface);
   bool LoopsEnded() const { return terminated_ || closed_; }
   // The program goes on: not told to end, and not a failed start whose boxes are all closed.
   bool GoesOn() const { return !LoopsEnded() && !(startFailed_ && boxes_.empty()); }
@@ -164,6 +181,9 @@ private:
   const TCanvas* presentedSurface_ = nullptr;
   uint64_t presentedVersion_ = ~uint64_t(0);
   std::function<void()> afterFirstFrame_;  // cleared once it has run
+  std::function<const TCanvas*()> refreshHandler_;
+  int64_t lastRefreshMs_ = -1;    // when the last refresh was handled (-1: none yet)
+  bool refreshPresents_ = false;  // the last refresh made a frame of its own
 };
 
 extern TApplication Application;

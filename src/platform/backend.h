@@ -1,12 +1,14 @@
 // What a window back-end provides to the application: a clock, a window, input
-// events and presentation. Two back-ends implement it: the real SDL window
-// (backend_sdl.cpp) and the headless one on a virtual clock (backend_headless.cpp),
-// which is the executable definition of this interface.
+// events, presentation and the display's refresh moments. Three back-ends
+// implement it: the real SDL window (backend_sdl.cpp), the page's canvas
+// (backend_web.cpp) and the headless one on a virtual clock
+// (backend_headless.cpp), which is the executable definition of this interface.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,6 +74,26 @@ public:
   // only ever shows finished frames.
   virtual void Present(const TCanvas* surface, const MessageBoxView* box) = 0;
 
+  // The display's refresh moments, for a game that draws a frame of its own at
+  // each (the application's refresh handler): the first moment after afterMs
+  // on NowMs's clock, or kNoRefresh where there are none to tell. The
+  // application asks once a refresh has been handled (afterMs: when it was)
+  // and handles the next one when the clock reaches it, between handlers,
+  // after the timers due at that moment and before those due later. Headless:
+  // every multiple of 1000 / PlatformOptions::refreshHz ms (rounded down), none
+  // without refreshHz; the window: the display mode's rate, on the beat of the
+  // last frame the display took at its refresh; the page: once each animation
+  // frame.
+  static constexpr int64_t kNoRefresh = std::numeric_limits<int64_t>::max();
+  virtual int64_t NextRefreshMs(int64_t afterMs) {
+    (void)afterMs;
+    return kNoRefresh;
+  }
+  // Shows a frame made for a refresh of the display, as Present does; a window
+  // then waits for the display's refresh (vsync) so that each is seen whole
+  // and once. Called right after the refresh handler, between handlers.
+  virtual void PresentAtRefresh(const TCanvas* surface, const MessageBoxView* box) { Present(surface, box); }
+
   // Headless back-ends write a box to standard error and close it at once;
   // window back-ends show it and wait for the player.
   virtual bool KeepsBoxesOpen() const = 0;
@@ -134,6 +156,7 @@ struct PlatformOptions {
   std::vector<std::pair<int64_t, std::filesystem::path>> shots;  // headless: frame surface at ms
   std::filesystem::path framesFile;                              // headless: a checksum line per frame shown
   int64_t startTimeOfDayMs = 12 * 3600 * 1000;                   // headless: virtual time of day at start
+  int refreshHz = 0;                                             // headless: the display's refreshes a second (0: none)
   int scale = 1;                                                 // window: frame pixels per screen pixel
   bool fullscreen = false;                                       // window: start in desktop fullscreen
   std::shared_ptr<const Journal> replay;                         // headless: the run to dispatch again

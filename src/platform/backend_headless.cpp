@@ -4,7 +4,8 @@
 // at chosen moments, a checksum of every presented frame and, when asked, the
 // mixed sound on the same clock. The same options, input and driver always
 // give the same run, down to the last pixel and sample. A replay takes its
-// events, ticks and clock readings from a journal instead.
+// events, ticks and clock readings from a journal instead. With a refresh rate
+// the display's refreshes come at their moments of the same clock.
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -139,7 +140,8 @@ public:
         driver_(options.driver),
         frames_(options.framesFile),
         sound_(options.soundCapture),
-        boxListener_(options.boxListener) {
+        boxListener_(options.boxListener),
+        refreshHz_(std::max(options.refreshHz, 0)) {
     if (sound_) mixer_ = std::make_unique<LockedMixer>();
     for (const auto& [ms, file] : options.shots) shots_.push_back({ms, file});
     std::stable_sort(shots_.begin(), shots_.end(), [](const Shot& a, const Shot& b) { return a.ms < b.ms; });
@@ -163,6 +165,16 @@ public:
   }
   bool DeliversTicks() const override { return replay_ != nullptr; }
   AudioOut* Audio() override { return mixer_.get(); }
+
+  // Refresh k of a display of N Hz comes at k * 1000 / N ms, rounded down: at
+  // 60 Hz 0, 16, 33, 50, 66, ..., every third on a 50 ms step.
+  int64_t NextRefreshMs(int64_t afterMs) override {
+    if (refreshHz_ <= 0) return kNoRefresh;
+    int64_t k = afterMs < 0 ? 0 : afterMs * refreshHz_ / 1000;
+    while (k * 1000 / refreshHz_ <= afterMs) ++k;
+    askedRefreshMs_ = k * 1000 / refreshHz_;
+    return askedRefreshMs_;
+  }
 
   void Present(const TCanvas* surface, const MessageBoxView*) override {
     if (!surface) return;
@@ -241,7 +253,9 @@ private:
       event.timer = entry.timer;
       return true;
     }
-    if (!ended_ && untilMs < runMs_) {
+    // A refresh due at the run's end still belongs to it, as on the clock.
+    const bool refreshAtTheEnd = askedRefreshMs_ <= runMs_ && untilMs <= askedRefreshMs_;
+    if (!ended_ && (untilMs < runMs_ || refreshAtTheEnd)) {
       AdvanceTo(untilMs);
       return false;
     }
@@ -421,6 +435,8 @@ private:
   const std::shared_ptr<std::vector<int16_t>> sound_;             // the mixed sound so far; null: none kept
   const std::function<void(const MessageBoxView&)> boxListener_;  // null: boxes go to standard error
   std::unique_ptr<LockedMixer> mixer_;
+  const int refreshHz_;                  // the display's refreshes a second; 0: none
+  int64_t askedRefreshMs_ = kNoRefresh;  // the refresh the application waits for
 };
 
 }  // namespace

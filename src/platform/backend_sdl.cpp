@@ -273,6 +273,26 @@ public:
 
   bool KeepsBoxesOpen() const override { return true; }
 
+  // A refresh's frame waits for the display's refresh (the renderer's vsync,
+  // on while such frames come), and the next refresh is one display frame
+  // after the one it was shown at, a little before it so that the frame is
+  // ready in time. Without vsync the beat is the display mode's rate alone.
+  int64_t NextRefreshMs(int64_t afterMs) override {
+    if (!window_) return kNoRefresh;
+    const int64_t hz = DisplayHz();
+    const int64_t ahead = vsync_ ? 3 : 0;
+    int64_t k = 1;
+    while (refreshShownMs_ + k * 1000 / hz - ahead <= afterMs) ++k;
+    return refreshShownMs_ + k * 1000 / hz - ahead;
+  }
+
+  void PresentAtRefresh(const TCanvas* surface, const MessageBoxView* box) override {
+    atRefresh_ = true;
+    Present(surface, box);
+    atRefresh_ = false;
+    refreshShownMs_ = NowMs();
+  }
+
   // Sound is a bonus too: without a device the game runs silently. The device
   // is opened at the first call, as late as the game can ask.
   AudioOut* Audio() override {
@@ -319,6 +339,7 @@ public:
       frameW = surface->Width();
       frameH = surface->Height();
     }
+    SetVsync(atRefresh_);
     if (renderer_ && PresentRendered(frame, frameW, frameH)) return;
     PresentInSoftware(frame, frameW, frameH);
   }
@@ -370,6 +391,23 @@ private:
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = 0;
     SDL_SetWindowPosition(window_, left_ + left, top_ + top);
+  }
+
+  // The rate of the display the window is on; 60 where SDL does not know it.
+  int64_t DisplayHz() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+    return mode.refresh_rate;
+  }
+
+  // The renderer's vsync on or off, asked only when it changes; off where the
+  // renderer has none to give.
+  void SetVsync(bool on) {
+    if (!renderer_ || on == vsync_ || (on && vsyncRefused_)) return;
+    const bool done = SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0;
+    vsync_ = done && on;
+    vsyncRefused_ = on && !done;
   }
 
   bool Translate(const SDL_Event& raw, BackendEvent& event) {
@@ -620,6 +658,12 @@ private:
   std::deque<BackendEvent> pending_;            // pad events not yet handed out
   std::vector<Pixel> screen_;                   // the client area, composed before it goes to the window
   BoxFrame boxFrame_;                           // the frame with the open box over it
+
+  // The display's refreshes (NextRefreshMs, PresentAtRefresh).
+  bool vsync_ = false;          // the renderer waits for the display's refresh
+  bool vsyncRefused_ = false;   // ... and cannot
+  bool atRefresh_ = false;      // the frame presented now is a refresh's
+  int64_t refreshShownMs_ = 0;  // when the last refresh's frame was shown
 };
 
 }  // namespace

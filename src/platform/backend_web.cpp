@@ -278,6 +278,11 @@ public:
     ShowPixels(frame, width, height, PixelFromColor(clBtnFace));
   }
 
+  // The browser's animation frame is the display's refresh: one refresh each,
+  // at the clock's moment once the frame's ticks are due (on a steady clock,
+  // the end of the frame's time).
+  int64_t NextRefreshMs(int64_t afterMs) override { return refreshMs_ > afterMs ? refreshMs_ : kNoRefresh; }
+
   // ---- once each animation frame ----
 
   // The clock moves on by the page's time since the last frame, at most
@@ -293,6 +298,7 @@ public:
     if (cameBack || PageHidden()) lastFedMs_ = 0;
     if (steadyFrameMs_ > 0) {
       if (!PageHidden()) frameEndMs_ = clockMs_ + steadyFrameMs_;
+      refreshMs_ = frameEndMs_;
       ReadPad();
       return;
     }
@@ -308,6 +314,7 @@ public:
     const int64_t whole = int64_t(carryMs_);
     clockMs_ += whole;
     carryMs_ -= double(whole);
+    refreshMs_ = clockMs_;
     ReadPad();
   }
 
@@ -406,6 +413,7 @@ private:
   bool framing_ = false;            // the animation frames have begun
   const int steadyFrameMs_;         // the steady clock's time per animation frame; 0: the page's clock
   int64_t frameEndMs_ = 0;          // where the steady clock stops in this frame
+  int64_t refreshMs_ = -1;          // this animation frame's refresh (-1: none yet)
   const int64_t startTimeOfDayMs_;  // the steady clock's time of day at its start
   int clientWidth_ = 320;
   int clientHeight_ = 240;

@@ -128,6 +128,10 @@ public:
   std::function<void(TObject* Sender)> OnResize;
   std::function<void(TObject* Sender, TKey& Key, TShiftState Shift)> OnKeyDown;
   std::function<void(TObject* Sender, TKey& Key, TShiftState Shift)> OnKeyUp;
+  // The key a keyboard key of the player stands for, asked before anything
+  // sees it, the journal and a box included (a key the player bound to
+  // another, application.cpp); 0 sends it nowhere. None: every key as it is.
+  std::function<TKey(TObject* Sender, TKey Key, bool Down)> OnGameKey;
   // A gamepad's control pressed or released: delivered like keys, one handler at a time.
   std::function<void(TObject* Sender, PadControl Control)> OnPadDown;
   std::function<void(TObject* Sender, PadControl Control)> OnPadUp;

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -205,8 +206,30 @@ public:
     else Note(into, line);
   }
 
+  // The keys of the section, each once as its first line spells it, in the
+  // order of the file; none for a missing section.
+  std::vector<std::string> KeysOf(std::string_view section) const {
+    std::vector<std::string> keys;
+    auto line = doc_.lines.begin();
+    while (line != doc_.lines.end() && !SameSection(*line, section)) ++line;
+    if (line == doc_.lines.end()) return keys;
+    for (++line; line != doc_.lines.end() && !SectionHeader(line->text); ++line) {
+      const auto entry = KeyLine(line->text);
+      if (!entry) continue;
+      bool seen = false;
+      for (const std::string& key : keys) seen = seen || SameName(key, entry->key);
+      if (!seen) keys.emplace_back(entry->key);
+    }
+    return keys;
+  }
+
 private:
   using LineAt = std::list<Line>::iterator;
+
+  static bool SameSection(const Line& line, std::string_view section) {
+    const auto name = SectionHeader(line.text);
+    return name && SameName(*name, section);
+  }
   using Keys = std::unordered_map<std::string, LineAt>;  // the first line of each key, by its lower-case name
 
   struct Section {
@@ -286,10 +309,7 @@ private:
   // indexing it: a handle that reads one value reads the file once.
   std::optional<std::string> WalkedValue(std::string_view section, std::string_view key) const {
     auto line = doc_.lines.begin();
-    for (; line != doc_.lines.end(); ++line) {
-      const auto name = SectionHeader(line->text);
-      if (name && SameName(*name, section)) break;
-    }
+    while (line != doc_.lines.end() && !SameSection(*line, section)) ++line;
     if (line == doc_.lines.end()) return std::nullopt;
     for (++line; line != doc_.lines.end() && !SectionHeader(line->text); ++line) {
       const auto entry = KeyLine(line->text);
@@ -351,6 +371,10 @@ std::string TMemIniFile::ReadString(const std::string& section, const std::strin
                                     const std::string& defaultValue) const {
   std::optional<std::string> value = contents_->text.Value(section, key);
   return value ? std::move(*value) : defaultValue;
+}
+
+std::vector<std::string> TMemIniFile::ReadSection(const std::string& section) const {
+  return contents_->text.KeysOf(section);
 }
 
 void TMemIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {

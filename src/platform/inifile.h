@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 // A handle on an INI file named as the game builds names ("track\demo.ini");
 // creating it opens nothing. Section and key names match without regard to
@@ -57,6 +58,12 @@ public:
 
   // The value of Key in Section of the copy in memory, or Default.
   std::string ReadString(const std::string& section, const std::string& key, const std::string& defaultValue) const;
+
+  // The keys of Section in the copy in memory, in the order of the file, each
+  // once as its first line spells it (the line that counts); none when the
+  // section is missing. Only the first section of a name counts, as for
+  // ReadString.
+  std::vector<std::string> ReadSection(const std::string& section) const;
 
   // Sets Key in Section of the copy in memory, with the same rules as
   // TIniFile::WriteString: every other section, key, comment and line ending

@@ -19,8 +19,9 @@
 //   <ms> clock <TIME-OF-DAY-MS>     the game read the time of day and got this
 //
 // <ms> is the application clock when the entry happened, never less than the
-// line before; <KEY> is a name of KeyName; <MODIFIERS> joins Shift, Ctrl and
-// Alt with '+'. Blank lines and lines whose first word begins with '#' are
+// line before; <KEY> is a name of KeyName, the game's key the player's key
+// stood for (the form's OnGameKey: with Energy bound to E, E is noted as
+// Enter); <MODIFIERS> joins Shift, Ctrl and Alt with '+'. Blank lines and lines whose first word begins with '#' are
 // left out. The window's own keys (F11, Alt+Enter) never reach the game and
 // are not in it; a clock entry follows the event in whose handler the game
 // read the clock.

@@ -66,6 +66,30 @@
   ROW(LargerThan2GiB, "die Datei ist größer als 2 GiB", "the file is larger than 2 GiB")                           \
   ROW(MapCannotOpen, "Datei kann nicht geöffnet werden", "file cannot be opened")                                  \
   ROW(MapEndsEarly, "Lesefehler, Datei endet vor dem erwarteten Ende", "read error, the file ends before its end") \
+  /* The words over a frame: the results, a wreck's cause, the leave question, the keys' notices. */               \
+  ROW(ResultsTitle, "Ergebnis", "results")                                                                         \
+  ROW(ResultsRace, "Rennen", "race")                                                                               \
+  ROW(ResultsRival, "Rivale", "rival")                                                                             \
+  ROW(ResultsPlace, "Platz", "place")                                                                              \
+  ROW(ResultsLap, "Runde %s", "lap %s")                                                                            \
+  ROW(ResultsNewBest, "neue Bestzeit", "new best")                                                                 \
+  ROW(ResultsBestLap, "beste", "best")                                                                             \
+  ROW(ResultsBestLapNew, "beste, neue Bestzeit", "best, new best")                                                 \
+  ROW(ResultsAssisted, "mit Hilfe: keine Bestzeiten", "assisted: no best times")                                   \
+  ROW(ResultsKeys, "Enter: Menü   R: nochmal", "Enter: menu   R: again")                                           \
+  ROW(CrashEnergyGone, "Energie leer", "energy gone")                                                              \
+  ROW(CrashInTheRiver, "im Fluss", "in the river")                                                                 \
+  ROW(LeaveQuestion, "Rennen verlassen?", "leave the race?")                                                       \
+  ROW(LeaveKey, "Enter: verlassen", "Enter: leave")                                                                \
+  ROW(GoOnKey, "Esc: weiter", "Esc: go on")                                                                        \
+  ROW(SoundOff, "Ton aus", "sound off")                                                                            \
+  ROW(SoundOn, "Ton an", "sound on")                                                                               \
+  ROW(NoSoundOutput, "keine Tonausgabe", "no sound output")                                                        \
+  ROW(SavedPicture, "gespeichert: %s", "saved %s")                                                                 \
+  ROW(GhostsOff, "Geister: aus", "ghosts: off")                                                                    \
+  ROW(GhostsRival, "Geister: Rivale", "ghosts: rival")                                                             \
+  ROW(GhostsBestLap, "Geister: beste Runde", "ghosts: best lap")                                                   \
+  ROW(GhostsBoth, "Geister: Rivale und beste Runde", "ghosts: rival and best lap")                                 \
   /* The track's settings and build. */                                                                            \
   ROW(KeyPlace, "Schlüssel %s in [%s] von %s", "key %s in [%s] of %s")                                             \
   ROW(ValueInvalid, "Schlüssel %s in [%s] von %s: %s ist ungültig, der Wert muss %s",                              \
@@ -87,7 +111,33 @@
   /* The start-up. */                                                                                              \
   ROW(MissingData, "Keine Spieldaten (gfx\\Player.bmp und Track\\) gefunden. Gesucht in:",                         \
       "No game data (gfx\\Player.bmp and Track\\) found. Looked in:")                                              \
-  ROW(MissingTrack, "Keine Strecke %s (%s) gefunden. Gesucht in:", "No track %s (%s) found. Looked in:")
+  ROW(MissingTrack, "Keine Strecke %s (%s) gefunden. Gesucht in:", "No track %s (%s) found. Looked in:")           \
+  /* The race's keys as the player binds them: each action's name, the keys the game keeps, [Keys]. */             \
+  ROW(ActionThrottle, "Gas", "Throttle")                                                                           \
+  ROW(ActionBrake, "Bremse", "Brake")                                                                              \
+  ROW(ActionLeft, "Links", "Left")                                                                                 \
+  ROW(ActionRight, "Rechts", "Right")                                                                              \
+  ROW(ActionSlideLeft, "Seitwärts links", "Slide left")                                                            \
+  ROW(ActionSlideRight, "Seitwärts rechts", "Slide right")                                                         \
+  ROW(ActionTiltUp, "Nach oben neigen", "Tilt up")                                                                 \
+  ROW(ActionTiltDown, "Nach unten neigen", "Tilt down")                                                            \
+  ROW(ActionEnergy, "Energie", "Energy")                                                                           \
+  ROW(ActionWalls, "Feste Wände", "Solid walls")                                                                   \
+  ROW(KeyKept, "die Taste %s gehört %s", "the key %s belongs to %s")                                               \
+  ROW(KeyOfPause, "der Pause", "the pause")                                                                        \
+  ROW(KeyOfScreenshot, "dem Bildschirmfoto", "the screenshot")                                                     \
+  ROW(KeyOfSound, "dem Ton", "the sound")                                                                          \
+  ROW(KeyOfGhosts, "den Geistern", "the ghosts")                                                                   \
+  ROW(KeyOfRaceAgain, "dem neuen Rennen", "racing again")                                                          \
+  ROW(KeyOfLeaving, "dem Verlassen des Rennens", "leaving the race")                                               \
+  ROW(KeyOfFullscreen, "dem Vollbild", "the fullscreen")                                                           \
+  ROW(KeyNameless, "die Taste hat keinen Namen", "the key has no name")                                            \
+  ROW(KeyNoAction, "Schlüssel %s in [%s] von %s nennt keine Aufgabe im Rennen",                                    \
+      "Key %s in [%s] of %s names no action of the race")                                                          \
+  ROW(KeyNotAKey, "Schlüssel %s in [%s] von %s: %s ist keine Taste", "Key %s in [%s] of %s: %s is not a key")      \
+  ROW(KeyNotFree, "Schlüssel %s in [%s] von %s: %s", "Key %s in [%s] of %s: %s")                                   \
+  ROW(KeyBoundTwice, "Schlüssel %s in [%s] von %s: %s ist schon %s zugewiesen",                                    \
+      "Key %s in [%s] of %s: %s is bound to %s already")
 
 // The languages the messages are written in.
 enum class Language { German, English };

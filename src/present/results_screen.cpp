@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/message_table.h"
 #include "platform/pixel_font.h"
 
 namespace {
@@ -35,8 +36,12 @@ void TextBox(TCanvas& canvas, const std::vector<std::string>& lines, int top) {
   }
 }
 
+// The label filled with blanks to `width` letters (a German letter is two bytes
+// of UTF-8 but one letter wide), so the times stand in one column.
 std::string Padded(std::string label, size_t width) {
-  label.resize(std::max(label.size(), width), ' ');
+  size_t letters = 0;
+  for (const char c : label) letters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  if (letters < width) label.append(width - letters, ' ');
   return label;
 }
 
@@ -56,26 +61,26 @@ std::string ResultTime(int64_t hundredths) {
 
 std::vector<std::string> ResultLines(const RaceResult& r, const NewBests& news, bool assisted) {
   std::vector<std::string> lines;
-  lines.push_back(std::string(news.race ? "*" : "") + Padded("race", 8) + ResultTime(r.raceTime) +
-                  (news.race ? "  new best" : ""));
-  lines.push_back(Padded("rival", 8) + ResultTime(r.rivalTime));
-  lines.push_back(Padded("place", 8) + std::to_string(r.place) + " / 2");
+  lines.push_back(std::string(news.race ? "*" : "") + Padded(Words(Msg::ResultsRace), 8) + ResultTime(r.raceTime) +
+                  (news.race ? "  " + Words(Msg::ResultsNewBest) : ""));
+  lines.push_back(Padded(Words(Msg::ResultsRival), 8) + ResultTime(r.rivalTime));
+  lines.push_back(Padded(Words(Msg::ResultsPlace), 8) + std::to_string(r.place) + " / 2");
   for (size_t i = 0; i < r.laps.size(); ++i) {
     const bool best = i == r.bestLap;
     std::string line = best ? "*" : "";
-    line += Padded("lap " + std::to_string(i + 1), 8) + ResultTime(r.laps[i]);
-    if (best) line += news.lap ? "  best, new best" : "  best";
+    line += Padded(Words(Msg::ResultsLap, std::to_string(i + 1)), 8) + ResultTime(r.laps[i]);
+    if (best) line += "  " + Words(news.lap ? Msg::ResultsBestLapNew : Msg::ResultsBestLap);
     lines.push_back(line);
   }
-  if (assisted) lines.push_back("assisted: no best times");
+  if (assisted) lines.push_back(Words(Msg::ResultsAssisted));
   return lines;
 }
 
 std::vector<std::string> ResultsBoxLines(const RaceResult& result, const NewBests& news, bool assisted) {
-  std::vector<std::string> lines = {"results", ""};
+  std::vector<std::string> lines = {Words(Msg::ResultsTitle), ""};
   for (std::string& line : ResultLines(result, news, assisted)) lines.push_back(std::move(line));
   lines.push_back("");
-  lines.push_back("Enter: menu   R: again");
+  lines.push_back(Words(Msg::ResultsKeys));
   return lines;
 }
 
@@ -83,7 +88,9 @@ void DrawResults(TCanvas& canvas, const RaceResult& result, const NewBests& news
   TextBox(canvas, ResultsBoxLines(result, news, assisted), -1);
 }
 
-const char* CrashText(CrashCause cause) { return cause == CrashCause::InTheRiver ? "in the river" : "energy gone"; }
+std::string CrashText(CrashCause cause) {
+  return Words(cause == CrashCause::InTheRiver ? Msg::CrashInTheRiver : Msg::CrashEnergyGone);
+}
 
 void DrawCrashLine(TCanvas& canvas, CrashCause cause) { TextBox(canvas, {CrashText(cause)}, 96); }
 
@@ -92,7 +99,9 @@ void DrawNotice(TCanvas& canvas, const std::string& text, int top) {
   TextBox(canvas, {FitText(text, canvas.Width() - 2 * kPadding - 2)}, top);
 }
 
-void DrawLeaveQuestion(TCanvas& canvas) { TextBox(canvas, {"leave the race?", "", "Enter: leave", "Esc: go on"}, -1); }
+void DrawLeaveQuestion(TCanvas& canvas) {
+  TextBox(canvas, {Words(Msg::LeaveQuestion), "", Words(Msg::LeaveKey), Words(Msg::GoOnKey)}, -1);
+}
 
 void DrawCountdownSign(TCanvas& canvas, const std::string& sign) {
   constexpr int kScale = 6;

@@ -28,7 +28,7 @@ void DrawResults(TCanvas& canvas, const RaceResult& result, const NewBests& news
 
 // Why a vehicle was wrecked.
 enum class CrashCause { EnergyGone, InTheRiver };
-const char* CrashText(CrashCause cause);
+std::string CrashText(CrashCause cause);
 
 // The crash's line low in the frame, over the view that drifts on.
 void DrawCrashLine(TCanvas& canvas, CrashCause cause);

@@ -11,6 +11,7 @@
 #include "platform/canvas.h"
 #include "platform/errors.h"
 #include "platform/image_out.h"
+#include "platform/message_table.h"
 #include "platform/pixel_font.h"
 #include "present/results_screen.h"
 #include "shell/game.h"
@@ -97,7 +98,7 @@ std::string ComfortKeys::SaveScreenshot() {
     return {};
   }
   std::fprintf(stderr, "plinor: screenshot %s\n", name.c_str());
-  notice.Tell("saved " + name);
+  notice.Tell(Words(Msg::SavedPicture, name));
   return name;
 }
 
@@ -105,9 +106,9 @@ std::string ComfortKeys::SaveScreenshot() {
 // switch to turn, and the notice says so.
 void ComfortKeys::ToggleSound() {
   if (!game_.sound) {
-    notice.Tell("no sound output");
+    notice.Tell(Words(Msg::NoSoundOutput));
     return;
   }
   game_.sound->ToggleMute();
-  notice.Tell(game_.sound->Muted() ? "sound off" : "sound on");
+  notice.Tell(Words(game_.sound->Muted() ? Msg::SoundOff : Msg::SoundOn));
 }

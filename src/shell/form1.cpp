@@ -25,6 +25,7 @@ TForm1::TForm1() {
   OnResize = [this](TObject* s) { FormResize(s); };
   OnKeyDown = [this](TObject* s, TKey& k, TShiftState sh) { FormKeyDown(s, k, sh); };
   OnKeyUp = [this](TObject* s, TKey& k, TShiftState sh) { FormKeyUp(s, k, sh); };
+  OnGameKey = [this](TObject*, TKey k, bool down) { return TheGame.input.GameKey(k, down); };
   OnPadDown = [this](TObject* s, PadControl c) { FormPadDown(s, c); };
   OnPadUp = [this](TObject* s, PadControl c) { FormPadUp(s, c); };
   OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };

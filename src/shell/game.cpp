@@ -66,7 +66,10 @@ void Game::Paint() {
 void Game::Step() {
   const bool counting = countdown.Counting();
   countdown.Step();
-  if (counting) return;
+  if (counting) {
+    smooth.AfterMove(Application.NowMs());
+    return;
+  }
   const bool racing = state.RaceActive;
   assists.BeforeStep(state);
   const StepEvents events = SimulationStep(state, ControlsOf(state), ProbesOf(state));
@@ -78,6 +81,7 @@ void Game::Step() {
   const Backend* backend = Application.GetBackend();
   if (events.raceEnded && backend != nullptr && !backend->AsksBeforeClosing()) KeepRaceRecord();
   if (sound) sound->AfterStep(events, state);
+  smooth.AfterMove(Application.NowMs());
   // Once over the returning menu, as the step's very last action.
   if (events.finished) ShowMessage("GAME OVER");
 }
@@ -94,10 +98,19 @@ void Game::RunMenu() {
     AskForRace();
   }
   if (sound) sound->AfterMenuTick(tick, state);
+  smooth.AfterMove(Application.NowMs());
 }
 
 void Game::RunClock() {
   if (!countdown.Counting()) ClockTick(state);
+}
+
+const TCanvas* Game::Refresh() {
+  try {
+    return smooth.FrameAt(Application.NowMs());
+  } catch (const std::exception&) {
+    return nullptr;
+  }
 }
 
 // The settings read stay in the state even when a later key, the sky or the
@@ -119,6 +132,7 @@ void Game::BeginRaceOnTrack() {
   end.AtRaceStart();
   bests.AtRaceStart(state.TrackName);
   BeginRace(state);
+  smooth.AtRaceStart();
   assists.AtRaceStart(state);
   input.AtRaceStart();
   ghosts.AtRaceStart(state, bests.folder, pictures);

@@ -16,6 +16,9 @@
 //   Zaehler (100 ms)  the race clock.
 // While the countdown counts (race_countdown.h), Painting draws the grid and
 // its sign, Timer1 only counts and Zaehler waits: the state waits for "GO".
+// With smooth motion (smooth_motion.h) the step and the menu's tick keep the
+// pose they leave, and at each refresh of the display between the handlers
+// (Refresh) a frame between the last two is drawn from a copy of the state.
 #pragma once
 
 #include <filesystem>
@@ -27,11 +30,13 @@
 #include "shell/game_input.h"
 #include "shell/game_sound.h"
 #include "shell/game_window.h"
+#include "shell/key_bindings.h"
 #include "shell/menu_track.h"
 #include "shell/race_assists.h"
 #include "shell/race_countdown.h"
 #include "shell/race_end.h"
 #include "shell/race_ghosts.h"
+#include "shell/smooth_motion.h"
 #include "shell/track_bests.h"
 #include "world/dib256.h"
 #include "world/track_maps.h"
@@ -53,6 +58,10 @@ public:
   void Step();
   void RunMenu();
   void RunClock();
+  // At a refresh of the display: the frame between the last two steps to show,
+  // or null for the Painting frame (smooth motion off, or nothing to draw; an
+  // error is left to the Painting frame, which meets it too). Reads the state.
+  const TCanvas* Refresh();
 
   // Reads the track's settings, loads the track and begins a race: the two
   // halves below, one after the other.
@@ -84,6 +93,10 @@ public:
   // The sound (game_sound.h); null when the back-end has no sound output.
   std::unique_ptr<GameSound> sound;
 
+  // The race's keys as the player bound them (the defaults until the options
+  // page or options.ini says otherwise): what each keyboard key stands for.
+  KeyBindings keys;
+
   // The extras, each apart from the game's state.
   TrackBests bests;
   RaceAssists assists;
@@ -92,5 +105,6 @@ public:
   ComfortKeys comforts{*this};
   MenuTrackChoice menuTrack{*this};
   RaceCountdown countdown{*this};
+  SmoothMotion smooth{*this};
   GameInput input{*this};
 };

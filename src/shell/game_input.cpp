@@ -56,6 +56,22 @@ void GameInput::AtRaceStart() {
   for (HeldKey& held : held_) held.fromBeforeRace = true;
 }
 
+// A key's repeats and its key-up stand for what its press stood for, so that
+// a binding changed while it is held (the Enter that kept it) leaves no flag
+// of the game's behind.
+TKey GameInput::GameKey(TKey pressed, bool down) {
+  const auto as =
+      std::find_if(pressedAs_.begin(), pressedAs_.end(), [pressed](const PressedAs& p) { return p.pressed == pressed; });
+  if (as != pressedAs_.end()) {
+    const TKey game = as->game;
+    if (!down) pressedAs_.erase(as);
+    return game;
+  }
+  const TKey game = keysAsPressed ? pressed : game_.keys.GameKey(pressed);
+  if (down) pressedAs_.push_back({pressed, game});
+  return game;
+}
+
 // A key-down of a key the keyboard holds already is its repeat; any other is
 // a press of its own.
 void GameInput::KeyboardDown(TKey key) {

@@ -1,7 +1,8 @@
 // The one input of the game: the keyboard's keys and the pad's controls meet
 // here in one set of held keys. A key goes down on every press by either
 // (keyboard repeats included) and up only when nothing holds it any more.
-// This part decides who sees a key, in this order: the race's end (the
+// A keyboard key is first the game's key it stands for (GameKey). This part
+// decides who sees a key, in this order: the race's end (the
 // results, the leave question), the comforts, the title menu's track choice,
 // then the race's own keys (race_keys.h), which set the state's key flags.
 #pragma once
@@ -17,7 +18,18 @@ class GameInput {
 public:
   explicit GameInput(Game& game) : game_(game) {}
 
-  // The window's key events.
+  // The game's key a keyboard key stands for under the game's bindings
+  // (`Game::keys`, key_bindings.h), asked by the window for every key of the
+  // player before anything sees it (TForm::OnGameKey): the journal, a box,
+  // then KeyboardDown and KeyboardUp. A key comes up as the key it went down
+  // as, though the bindings changed meanwhile; 0: it stands for nothing. While
+  // `keysAsPressed` holds, every key stands for itself.
+  TKey GameKey(TKey pressed, bool down);
+  // Set while a page asks for the key to bind (the options page), so that it
+  // is told the key as pressed; the journal then notes that key.
+  bool keysAsPressed = false;
+
+  // The window's key events, of the game's keys.
   void KeyboardDown(TKey key);
   void KeyboardUp(TKey key);
   // The window's pad events: a control presses the key PadKey gives it now
@@ -51,6 +63,13 @@ private:
   void Press(HeldKey& held);
   void Release(TKey key);
 
+  // A keyboard key held, and the game's key it went down as.
+  struct PressedAs {
+    TKey pressed;
+    TKey game;
+  };
+
   Game& game_;
   std::vector<HeldKey> held_;
+  std::vector<PressedAs> pressedAs_;
 };

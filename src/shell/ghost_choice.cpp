@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
+#include "platform/message_table.h"
 #include "platform/whole_file.h"
 
 namespace fs = std::filesystem;
@@ -37,12 +38,12 @@ const char* GhostShowName(GhostShow show) {
 
 std::string GhostShowNotice(GhostShow show) {
   switch (show) {
-    case GhostShow::Off: return "ghosts: off";
-    case GhostShow::Rival: return "ghosts: rival";
-    case GhostShow::BestLap: return "ghosts: best lap";
-    case GhostShow::Both: return "ghosts: rival and best lap";
+    case GhostShow::Off: return Words(Msg::GhostsOff);
+    case GhostShow::Rival: return Words(Msg::GhostsRival);
+    case GhostShow::BestLap: return Words(Msg::GhostsBestLap);
+    case GhostShow::Both: return Words(Msg::GhostsBoth);
   }
-  return "ghosts: off";
+  return Words(Msg::GhostsOff);
 }
 
 std::optional<GhostShow> GhostShowFromName(const std::string& name) {

@@ -62,7 +62,8 @@ void MenuTrackChoice::Choose(int step) {
   }
 }
 
-void MenuTrackChoice::DrawName() {
-  if (shown_ && !game_.state.RaceActive && game_.state.ShowStart)
-    DrawMenuTrackName(game_.window.Canvas(), game_.state.TrackName);
+void MenuTrackChoice::DrawName() { DrawName(game_.window.Canvas()); }
+
+void MenuTrackChoice::DrawName(TCanvas& canvas) const {
+  if (shown_ && !game_.state.RaceActive && game_.state.ShowStart) DrawMenuTrackName(canvas, game_.state.TrackName);
 }

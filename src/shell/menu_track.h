@@ -4,6 +4,7 @@
 // shows it under its own sky. Its name shows once the player has chosen.
 #pragma once
 
+#include "platform/canvas.h"
 #include "platform/keys.h"
 
 class Game;
@@ -18,8 +19,10 @@ public:
   // `step` tracks on in the list. A track that does not load leaves the one
   // before in place, and its error goes to the error box.
   void Choose(int step);
-  // Over a title menu frame, once the player has chosen: the track's name.
+  // Over a title menu frame, once the player has chosen: the track's name; on
+  // the window's picture, or on another frame of the same state.
   void DrawName();
+  void DrawName(TCanvas& canvas) const;
 
 private:
   Game& game_;

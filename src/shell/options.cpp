@@ -41,12 +41,14 @@ std::pair<int64_t, std::filesystem::path> ParseShot(const std::string& text) {
 
 const char* UsageText() {
   return "usage: plinor [--data DIR] [--track NAME] [--scale N] [--fullscreen] [--mute] [--volume N] [--step-ms N]\n"
-         "              [--lang de|en] [--ghost rival|best|both|off] [--countdown] [--record FILE] [--state FILE]\n"
+         "              [--lang de|en] [--ghost rival|best|both|off] [--countdown] [--smooth] [--record FILE]\n"
+         "              [--state FILE]\n"
          "       plinor --headless --run-ms N [--input FILE] [--shot MS:FILE]... [--frames FILE] [--sound FILE]\n"
          "              [--state FILE] [--load-state FILE] [--record FILE] [--data DIR] [--track NAME] [--step-ms N]\n"
          "              [--best-times DIR] [--ghost rival|best|both|off] [--countdown] [--volume N]\n"
+         "              [--smooth] [--refresh-hz N]\n"
          "       plinor --headless --replay FILE [--run-ms N] [--shot MS:FILE]... [--frames FILE]\n"
-         "              [--state FILE] [--data DIR] [--track NAME] [--step-ms N]\n"
+         "              [--state FILE] [--data DIR] [--track NAME] [--step-ms N] [--smooth] [--refresh-hz N]\n"
          "       plinor --headless --tick NAME [--tick NAME]... [--load-state FILE] [--state FILE]\n"
          "              [--data DIR] [--track NAME] [--step-ms N]    NAME: Timer1, Zaehler, menu or Painting\n"
          "       plinor --view X Y ANGLE HORIZON [--data DIR] [--track NAME] [--out FILE] [--lang de|en]\n"
@@ -80,6 +82,9 @@ std::string HelpText() {
       "  --lang LANG         the language of the game's messages: de (German, the default) or en\n"
       "  --countdown         \"3\", \"2\", \"1\", \"GO\" over the grid before each race, the vehicle\n"
       "                      held; the race begins at \"GO\" (keys held meanwhile act from then)\n"
+      "  --smooth            smooth motion: a frame at every refresh of the display, the race\n"
+      "                      drawn between its last two steps (which stay as they are, 20 a\n"
+      "                      second); every state is the same as without it\n"
       "  --step-ms N         the timer resolution and so the simulation step, 1 to 1000 (default 50)\n"
       "  --ghost WHICH       the ghosts a race shows: rival, best (your best lap), both or off\n"
       "                      (default: as G left them last, remembered beside the best times)\n"
@@ -91,6 +96,10 @@ std::string HelpText() {
       "                      or '<ms> close'; the key pressed last repeats as on X\n"
       "  --shot MS:FILE      headless: write the frame at that time as .bmp or .png; repeatable\n"
       "  --frames FILE       headless: the time and a checksum of every frame shown\n"
+      "  --refresh-hz N      headless: a display of N refreshes a second (1 to 1000), whose\n"
+      "                      refreshes --smooth draws, --frames and --shot see (default: none,\n"
+      "                      only the frames of the frame timer); without --smooth the frames\n"
+      "                      are the same as without it\n"
       "  --sound FILE        headless: the run's sound, mixed on its clock, as a WAV file\n"
       "  --state FILE        write every game-state variable as JSON when the program ends\n"
       "  --record FILE       write everything that reaches the game (keys, timer ticks, clock\n"
@@ -122,6 +131,9 @@ std::string HelpText() {
       "  G                   ghosts: off, the rival, your best lap, both (remembered)\n"
       "  F11 or Alt+Enter    fullscreen on and off\n"
       "  closing the window  writes the race record track/last.ini\n"
+      "  The race's keys (Up .. Page Down, Enter's and Space's roles) can each be bound to\n"
+      "  another key in the options page ([Keys] of options.ini); P, Escape, R, F11, F12,\n"
+      "  M and G stay.\n"
       "\nGamepad (any pad SDL knows, plugged in before or during the game):\n"
       "  D-pad or stick      title menu: up / down move the highlight; race: left / right steer\n"
       "  A or Start          title menu: choose\n"
@@ -165,6 +177,10 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
       o.language = *language;
     } else if (a == "--countdown") {
       o.countdown = true;
+    } else if (a == "--smooth") {
+      o.smooth = true;
+    } else if (a == "--refresh-hz") {
+      o.platform.refreshHz = int(ParseNumber(a, value(), 1, 1000));
     } else if (a == "--ghost") {
       o.ghost = GhostShowFromName(value());
       if (!o.ghost) throw Exception("--ghost expects rival, best, both or off, not '" + args[i] + "'");
@@ -219,6 +235,8 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
   if (headlessOnly && !o.platform.headless) {
     throw Exception("--run-ms, --input, --shot, --frames, --load-state, --tick and --replay need --headless");
   }
+  // A window refreshes at its display's rate; only the virtual clock's display is told its rate.
+  if (o.platform.refreshHz > 0 && !o.platform.headless) throw Exception("--refresh-hz needs --headless");
   // A window's sound goes to the speakers; only the virtual clock's is kept.
   if (!o.soundFile.empty() && !o.platform.headless) throw Exception("--sound needs --headless");
   // Ticks are the whole run: no clock runs, so nothing can happen at a moment.

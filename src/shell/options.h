@@ -29,6 +29,7 @@ struct ProgramOptions {
   int volume = 10;                        // the sound's volume, 0 (silent) to 10 (full, the default)
   Language language = Language::German;   // the language of every message the game shows or prints
   bool countdown = false;                 // "3", "2", "1", "GO" before each race
+  bool smooth = false;                    // a frame between the steps at every refresh of the display
   std::filesystem::path bestTimesFolder;  // headless: keep best times in this folder (a window
                                           // keeps them in the player's folder)
   std::optional<GhostShow> ghost;         // the ghosts shown from the start (G cycles them);

@@ -296,6 +296,10 @@ bool GameRun::StartWindow(std::unique_ptr<Backend> backend) {
     game.bests.folder = options_.platform.headless ? options_.bestTimesFolder : PlayerDataFolder();
     game.ghosts.shown = options_.ghost ? *options_.ghost : ReadGhostChoice(game.bests.folder);
     game.countdown.enabled = options_.countdown;
+    game.smooth.enabled = options_.smooth;
+    // Asked at every refresh the back-end has (none headless without
+    // --refresh-hz), so that smooth motion turned on later draws at once.
+    Application.SetRefreshHandler([] { return Form1 != nullptr ? Form1->TheGame.Refresh() : nullptr; });
   }
   if (!started) {
     status_ = 1;

@@ -54,7 +54,9 @@ std::string RaceCountdown::Sign() const {
   return goStepsLeft_ > 0 ? "GO" : "";
 }
 
-void RaceCountdown::DrawSign() {
+void RaceCountdown::DrawSign() { DrawSign(game_.window.Canvas()); }
+
+void RaceCountdown::DrawSign(TCanvas& canvas) const {
   const std::string sign = Sign();
-  if (!sign.empty()) DrawCountdownSign(game_.window.Canvas(), sign);
+  if (!sign.empty()) DrawCountdownSign(canvas, sign);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/canvas.h"
 #include "race/game_state.h"
 
 class Game;
@@ -34,8 +35,10 @@ public:
   // The grid's frame while counting (PrepareFrame's writes go to the grid's
   // own state, never to the game's).
   void PaintGrid();
-  // Over each frame: "3", "2", "1" while counting, then "GO" for kGoMs.
+  // Over each frame: "3", "2", "1" while counting, then "GO" for kGoMs; on the
+  // window's picture, or on another frame of the same moment.
   void DrawSign();
+  void DrawSign(TCanvas& canvas) const;
   // The sign shown now; empty: none.
   std::string Sign() const;
 

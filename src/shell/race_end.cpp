@@ -54,8 +54,10 @@ bool RaceEnding::HoldsFrame() {
   return true;
 }
 
-void RaceEnding::DrawCrashCause() {
-  if (game_.state.RaceActive && game_.state.Crashed) DrawCrashLine(game_.window.Canvas(), crashCause_);
+void RaceEnding::DrawCrashCause() { DrawCrashCause(game_.window.Canvas()); }
+
+void RaceEnding::DrawCrashCause(TCanvas& canvas) const {
+  if (game_.state.RaceActive && game_.state.Crashed) DrawCrashLine(canvas, crashCause_);
 }
 
 // A key that asks, answers or ends the results acts once: held, its repeats

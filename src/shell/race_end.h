@@ -41,8 +41,10 @@ public:
   // Each frame, first: true while the frame stays as it is, with the results
   // or the box over it (the results are drawn once the box has gone).
   bool HoldsFrame();
-  // Over a race frame while the wreck drifts: why it was wrecked.
+  // Over a race frame while the wreck drifts: why it was wrecked; on the
+  // window's picture, or on another frame of the same state.
   void DrawCrashCause();
+  void DrawCrashCause(TCanvas& canvas) const;
 
   // A key's press, before the comforts and the race see it.
   EndKey KeyDown(TKey key);

@@ -3,6 +3,7 @@
 // finish beats it.
 #include "shell/race_ghosts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -92,14 +93,15 @@ void RaceGhosts::KeepBestLap(const std::filesystem::path& folder, const std::str
   else std::fprintf(stderr, "plinor: the best lap's ghost %s is not written: %s\n", file.c_str(), why.c_str());
 }
 
-std::vector<GhostDraw> RaceGhosts::ToDraw(const GameState& state, int64_t stepMs) const {
+std::vector<GhostDraw> RaceGhosts::ToDraw(const GameState& state, int64_t stepMs, int64_t behindMs) const {
   std::vector<GhostDraw> ghosts;
   if (!state.RaceActive || shown == GhostShow::Off || racePoses_.empty()) return ghosts;
   const int64_t steps = int64_t(racePoses_.size()) - 1;
+  auto back = [&](int64_t ms) { return std::max<int64_t>(ms - behindMs, 0); };
   if (ShowsRival(shown) && rival_)
-    if (const auto pose = PoseAt(*rival_, RivalPathMs(steps * stepMs))) ghosts.push_back({*pose, &rivalLook_});
+    if (const auto pose = PoseAt(*rival_, RivalPathMs(back(steps * stepMs)))) ghosts.push_back({*pose, &rivalLook_});
   if (ShowsBestLap(shown) && bestLap_)
-    if (const auto pose = PoseAt(*bestLap_, (steps - int64_t(lapStarts_.back())) * stepMs))
+    if (const auto pose = PoseAt(*bestLap_, back((steps - int64_t(lapStarts_.back())) * stepMs)))
       ghosts.push_back({*pose, &bestLapLook_});
   return ghosts;
 }

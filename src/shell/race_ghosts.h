@@ -35,8 +35,10 @@ public:
   // finish has just made it the best times' lap (under their lock).
   void KeepBestLap(const std::filesystem::path& folder, const std::string& track, size_t lap, int64_t stepMs);
 
-  // What a race frame draws of them now, a step lasting `stepMs`.
-  std::vector<GhostDraw> ToDraw(const GameState& state, int64_t stepMs) const;
+  // What a race frame draws of them now, a step lasting `stepMs`; a frame
+  // between two steps, `behindMs` before the time of the last (each ghost no
+  // earlier than its path's start).
+  std::vector<GhostDraw> ToDraw(const GameState& state, int64_t stepMs, int64_t behindMs = 0) const;
 
   const std::optional<GhostPath>& Rival() const { return rival_; }
   const std::optional<GhostPath>& BestLap() const { return bestLap_; }

@@ -21,7 +21,7 @@ rm -rf "$actual"
 # with a picture of the first frame that differs; nothing when they agree.
 describe_frames() {
   local case=$1 out=$2
-  local found n want got differ expected shown ms
+  local found n want got differ expected shown ms options
   found=$(golden_first_difference "$case/frames.txt" "$out/frames.txt")
   [ -n "$found" ] || return 0
   IFS='|' read -r n want got differ expected shown <<<"$found"
@@ -29,7 +29,8 @@ describe_frames() {
   echo "  $differ of the frames differ; $expected stored, $shown shown now"
   ms=${got%% *}
   [ -n "$ms" ] || ms=${want%% *}
-  if "$plinor" --headless --run-ms "$ms" --data "$data" --input "$case/input.txt" \
+  mapfile -t options < <(golden_options "$case")
+  if "$plinor" --headless "${options[@]}" --run-ms "$ms" --data "$data" --input "$case/input.txt" \
       --shot "$ms:$out/frame-at-$ms.png" 2>/dev/null; then
     echo "  the frame at $ms ms as it looks now: $out/frame-at-$ms.png"
   fi
@@ -86,6 +87,13 @@ cmp -s "$ghost/state.json" "$golden_root/half_lap/state.json" || fail "the rival
 shown=$(paste -d' ' <(cut -d' ' -f2 "$ghost/frames.txt") <(cut -d' ' -f2 "$golden_root/half_lap/frames.txt") |
   awk '$1 != $2' | wc -l)
 [ "$shown" -ge 100 ] || fail "the rival's ghost shows in only $shown frames of half a lap"
+
+# Smooth motion only draws: half a lap with it ends in half_lap's very state,
+# with three frames to each of half_lap's steps in the race.
+smooth=$golden_root/smooth_half_lap
+cmp -s "$smooth/state.json" "$golden_root/half_lap/state.json" || fail "smooth motion changed the race's state"
+[ "$(awk '$1 > 2000' "$smooth/frames.txt" | wc -l)" -ge $((3 * $(awk '$1 > 2000' "$golden_root/half_lap/frames.txt" | wc -l))) ] ||
+  fail "the smooth half lap has not three frames to each step"
 
 [ ${#failed[@]} -eq 0 ] || fail "golden runs differ: ${failed[*]}; if the change is meant, scripts/regenerate_golden.sh"
 echo "golden runs: ok"

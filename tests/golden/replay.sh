@@ -5,6 +5,8 @@
 # Each folder here is one run:
 #   input.txt    the keys (plinor --input); its comment lines say what the run shows
 #   run-ms.txt   how long the run lasts, in ms of game time
+#   options.txt  (where there is one) the program's options for the run besides
+#                its keys, on one line: an extra the run shows (--smooth)
 #   checks.txt   lines "<ms> <text>": the state at that moment ("end": at the end
 #                of the run) has a line containing the text. Written by hand, they
 #                make sure the run still shows what it was recorded for (a boost,
@@ -27,12 +29,20 @@ golden_cases() {
   done
 }
 
+# golden_options CASE: the run's own options, one a line (none without options.txt).
+golden_options() {
+  [ -f "$1/options.txt" ] || return 0
+  tr -s ' \t' '\n\n' <"$1/options.txt" | sed '/^$/d'
+}
+
 # golden_run PLINOR DATA CASE OUT [RUN_MS]: replays a run and writes frames.txt,
 # state.json and stderr.txt into OUT; with RUN_MS it stops there instead.
 golden_run() {
   local plinor=$1 data=$2 case=$3 out=$4
   local ms=${5:-$(cat "$case/run-ms.txt")}
-  "$plinor" --headless --run-ms "$ms" --data "$data" --input "$case/input.txt" \
+  local options
+  mapfile -t options < <(golden_options "$case")
+  "$plinor" --headless "${options[@]}" --run-ms "$ms" --data "$data" --input "$case/input.txt" \
     --frames "$out/frames.txt" --state "$out/state.json" 2>"$out/stderr.txt"
 }
 

@@ -53,7 +53,8 @@ public:
   };
 
   int64_t clockMs = 0;
-  int64_t endMs = 1000;  // a wait beyond this ends the run
+  int64_t endMs = 1000;        // a wait beyond this ends the run
+  int64_t refreshEveryMs = 0;  // the display refreshes at every multiple of this (0: never)
   bool keepBoxesOpen = true;
   std::deque<Timed> script;
 
@@ -66,7 +67,8 @@ public:
     int64_t ms;
     bool hasSurface;
     uint64_t version;
-    std::string boxText;  // empty: no box
+    std::string boxText;     // empty: no box
+    bool atRefresh = false;  // a refresh's frame (PresentAtRefresh)
   };
   std::vector<Presentation> presented;
 
@@ -126,6 +128,14 @@ public:
   void Present(const TCanvas* surface, const MessageBoxView* box) override {
     presented.push_back({clockMs, surface != nullptr, surface ? surface->Version() : 0,
                          box ? box->caption + ": " + box->text : std::string()});
+  }
+  int64_t NextRefreshMs(int64_t afterMs) override {
+    if (refreshEveryMs <= 0) return kNoRefresh;
+    return afterMs < 0 ? 0 : (afterMs / refreshEveryMs + 1) * refreshEveryMs;
+  }
+  void PresentAtRefresh(const TCanvas* surface, const MessageBoxView* box) override {
+    Present(surface, box);
+    presented.back().atRefresh = true;
   }
 
   // When the window began to show another box on top, or none: "<ms> <caption>: <text>",

@@ -832,3 +832,59 @@ TEST_F(Window, TheWorkAfterTheFirstFrameRunsOnceJustAfterTheFirstDrawnFrameWitho
 }
 
 }  // namespace
+
+// ---- the display's refreshes ----
+
+using Refresh = AppTest;
+
+// A refresh comes at each of the display's moments, between the handlers:
+// after the timers due at that moment, before those due later; with no
+// handler set, none is asked for.
+TEST_F(Refresh, AtEachRefreshOfTheDisplayAfterTheTimersDueThen) {
+  for (const bool handled : {true, false}) {
+    SCOPED_TRACE(handled);
+    Application.Reset();
+    PlatformOptions options;
+    options.headless = true;
+    options.runMs = 120;
+    options.refreshHz = 60;
+    TestForm& form = Start(MakeHeadlessBackend(options));
+    std::vector<std::string> order;
+    form.AddTimer(50, [&](TObject*) { order.push_back("tick " + std::to_string(Application.NowMs())); });
+    if (handled) {
+      Application.SetRefreshHandler([&]() -> const TCanvas* {
+        order.push_back("refresh " + std::to_string(Application.NowMs()));
+        return nullptr;
+      });
+    }
+    Application.Run();
+    const std::vector<std::string> refreshed = {"refresh 0",  "refresh 16", "refresh 33", "tick 50",     "refresh 50",
+                                                "refresh 66", "refresh 83", "tick 100",   "refresh 100", "refresh 116"};
+    const std::vector<std::string> ticks = {"tick 50", "tick 100"};
+    EXPECT_EQ(order, handled ? refreshed : ticks);
+  }
+}
+
+// A refresh's own frame is shown at the refresh, and while the refreshes
+// draw, the window's picture is not shown between them; a refresh that draws
+// nothing hands the window back to the picture, shown as it changes.
+TEST_F(Refresh, ItsOwnFrameIsShownAtTheRefreshAndNoneHandsTheWindowBack) {
+  auto backend = std::make_unique<ScriptedBackend>();
+  backend->endMs = 170;
+  backend->refreshEveryMs = 20;
+  TestForm& form = Start(std::move(backend));
+  form.AddTimer(50, [&](TObject*) { form.Image1.Canvas().Handle().pixels[0] = Pixel(Application.NowMs()); });
+  TCanvas own(320, 240);
+  Application.SetRefreshHandler([&]() -> const TCanvas* {
+    const int64_t now = Application.NowMs();
+    if (now < 60 || now >= 140) return nullptr;
+    own.Handle().pixels[0] = Pixel(now);
+    return &own;
+  });
+  Application.Run();
+  std::vector<std::string> shown;
+  for (const auto& p : Scripted().presented)
+    shown.push_back(std::to_string(p.ms) + (p.atRefresh ? " refresh" : p.hasSurface ? " picture" : " blank"));
+  EXPECT_EQ(shown, (std::vector<std::string>{"0 blank", "50 picture", "60 refresh", "80 refresh", "100 refresh",
+                                             "120 refresh", "140 picture", "150 picture"}));
+}

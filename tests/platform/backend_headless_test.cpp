@@ -566,3 +566,24 @@ TEST_F(HeadlessRun, InputFromDevNullAPipeOrAFifoIsReadToItsEnd) {
 }
 
 }  // namespace
+
+// A display of N Hz refreshes at every k * 1000 / N ms, rounded down; a run
+// without a rate has no refreshes.
+TEST(HeadlessRefresh, AtEveryMultipleOfTheRefreshPeriodRoundedDown) {
+  struct Case {
+    int hz;
+    int64_t after, next;
+  };
+  const Case cases[] = {{60, -1, 0},  {60, 0, 16},     {60, 16, 33},     {60, 33, 50}, {60, 49, 50},
+                        {60, 50, 66}, {60, 999, 1000}, {60, 1000, 1016}, {144, 0, 6},  {144, 6, 13},
+                        {20, 0, 50},  {20, 50, 100},   {1000, 7, 8},     {1, 0, 1000}, {75, 13, 26}};
+  for (const Case& c : cases) {
+    PlatformOptions options;
+    options.headless = true;
+    options.refreshHz = c.hz;
+    EXPECT_EQ(MakeHeadlessBackend(options)->NextRefreshMs(c.after), c.next) << c.hz << " Hz after " << c.after;
+  }
+  PlatformOptions none;
+  none.headless = true;
+  EXPECT_EQ(MakeHeadlessBackend(none)->NextRefreshMs(0), Backend::kNoRefresh);
+}

@@ -118,6 +118,34 @@ TEST_F(IniFileTest, ReadsValuesAsTheOldServiceDid) {
   }
 }
 
+// A section's keys are the ones ReadString finds there, in the file's order.
+TEST_F(IniFileTest, ASectionsKeysAreTheOnesItsValuesAreReadFrom) {
+  const struct {
+    const char* what;
+    std::string file;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {"in the file's order, spelt as written", "[Keys]\nThrottle=Up\n brake = Down\n", {"Throttle", "brake"}},
+      {"letter case of the section", "[keys]\nLeft=A\n", {"Left"}},
+      {"a key twice counts once, spelt as first", "[Keys]\nLeft=A\nLEFT=B\nRight=C\n", {"Left", "Right"}},
+      {"comments, blanks and other lines are no keys", "[Keys]\n; Left=A\n\nno key\nRight=C\n", {"Right"}},
+      {"only up to the next section", "[Keys]\nLeft=A\n[Other]\nRight=C\n", {"Left"}},
+      {"only the first section of the name", "[Keys]\nLeft=A\n[Other]\n[Keys]\nRight=C\n", {"Left"}},
+      {"CRLF lines", "[Keys]\r\nLeft=A\r\nRight=C", {"Left", "Right"}},
+      {"a missing section", "[Other]\nLeft=A\n", {}},
+      {"an empty file", "", {}},
+  };
+  for (const auto& c : cases) {
+    Put("options.ini", c.file);
+    const TMemIniFile ini("track\\options.ini");
+    EXPECT_EQ(ini.ReadSection("Keys"), c.keys) << c.what;
+    for (const std::string& key : c.keys) EXPECT_NE(ini.ReadString("Keys", key, kMissing), kMissing) << c.what;
+  }
+  TMemIniFile ini("track\\options.ini");
+  ini.WriteString("Keys", "Walls", "Space");
+  EXPECT_EQ(ini.ReadSection("Keys"), std::vector<std::string>{"Walls"}) << "the copy in memory, before it is written";
+}
+
 TEST_F(IniFileTest, MissingOrUnreadableFileGivesTheDefault) {
   EXPECT_EQ(TIniFile("track\\demo.ini").ReadString("Allg", "EnerM", kMissing), kMissing);
   EXPECT_EQ(TIniFile("nofolder\\demo.ini").ReadString("Allg", "EnerM", kMissing), kMissing);

@@ -3,6 +3,7 @@
 // headless to the same handler calls at the same times.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -307,6 +308,72 @@ TEST_F(JournalRun, AReplayThatNoLongerFollowsTheRunSaysSoOnceAndGoesOn) {
       << "told once, however many differences follow";
   ASSERT_EQ(log.size(), 5u);
   EXPECT_EQ(log[4], "150 time of day " + std::to_string(12 * 3600 * 1000 + 150)) << "the headless clock stands in";
+}
+
+// A window that binds its keys: E stands for Enter, and Enter for nothing.
+TKey BoundKey(TKey key) { return key == 'E' ? TKey(VK_RETURN) : key == VK_RETURN ? TKey(0) : key; }
+
+TEST_F(JournalRun, AJournalHoldsTheKeysThePlayersKeysStoodForAndAReplayTakesThemAsTheyAre) {
+  const TempFolder folder("journal-bound");
+  const std::filesystem::path file = folder.Root() / "run.txt";
+  std::vector<std::string> recorded, replayed;
+  {
+    auto backend = std::make_unique<ScriptedBackend>();
+    backend->endMs = 400;
+    backend->Add(60, BackendEvent::KeyDown, 'E');
+    backend->Add(70, BackendEvent::KeyDown, 'E');  // its repeat
+    backend->Add(80, BackendEvent::KeyUp, 'E');
+    backend->Add(85, BackendEvent::KeyDown, VK_RETURN);  // stands for nothing
+    backend->Add(90, BackendEvent::KeyUp, VK_RETURN);
+    backend->Add(110, BackendEvent::KeyDown, VK_RETURN);  // nothing to the box either
+    backend->Add(120, BackendEvent::KeyDown, 'E');        // Enter to the box: closes it
+    backend->Add(130, BackendEvent::KeyUp, 'E');
+    backend->Add(135, BackendEvent::KeyUp, VK_RETURN);
+    backend->Add(300, BackendEvent::KeyDown, 'Q');  // a key of no binding, as it is
+    backend->Add(310, BackendEvent::KeyUp, 'Q');
+    JournalWriter journal(file, "9.9.9", backend->KeepsBoxesOpen());
+    runLog = &recorded;
+    TestForm& form = Start(std::move(backend));
+    Furnish(form);
+    form.OnGameKey = [](TObject*, TKey key, bool) { return BoundKey(key); };
+    Application.SetJournal(&journal);
+    CaptureStderr();
+    Application.Run();
+    GetCapturedStderr();
+    Clean();
+  }
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string journal = text.str();
+  for (const char* line : {"\n60 down Enter\n", "\n70 down Enter\n", "\n80 up Enter\n", "\n120 down Enter\n",
+                           "\n130 up Enter\n", "\n300 down Q\n", "\n310 up Q\n"})
+    EXPECT_NE(journal.find(line), std::string::npos) << line << journal;
+  for (const char* gone : {" E\n", "\n85 ", "\n90 ", "\n110 ", "\n135 "})
+    EXPECT_EQ(journal.find(gone), std::string::npos) << gone << journal;
+  const std::vector<std::string> game = {"60 down Enter", "70 down Enter", "80 up Enter",
+                                         "130 up Enter",  "300 down Q",    "310 up Q"};
+  std::vector<std::string> keys;
+  for (const std::string& entry : recorded)
+    if (entry.find(" down ") != std::string::npos || entry.find(" up ") != std::string::npos) keys.push_back(entry);
+  EXPECT_EQ(keys, game) << "the box took the E that stood for Enter";
+  EXPECT_NE(std::find(recorded.begin(), recorded.end(), "150 Beat"), recorded.end()) << "the box closed at 120";
+
+  {
+    PlatformOptions options;
+    options.headless = true;
+    options.replay = std::make_shared<Journal>(ReadJournalFile(file));
+    runLog = &replayed;
+    TestForm& form = Start(MakeHeadlessBackend(options));
+    Furnish(form);
+    // A replaying window that would send every key nowhere is not asked.
+    form.OnGameKey = [](TObject*, TKey, bool) { return TKey(0); };
+    CaptureStderr();
+    Application.Run();
+    GetCapturedStderr();
+  }
+  runLog = nullptr;
+  EXPECT_EQ(replayed, recorded);
 }
 
 }  // namespace

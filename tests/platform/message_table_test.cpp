@@ -14,19 +14,13 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/message_table.h"
+#include "scoped_language.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path kSourceDir = PLINOR_SOURCE_DIR;
-
-// The language for one test, German again after it.
-class ScopedLanguage {
-public:
-  explicit ScopedLanguage(Language language) { SetMessageLanguage(language); }
-  ~ScopedLanguage() { SetMessageLanguage(Language::German); }
-};
 
 // The holes of a text in their order: every "%" with the letter after it.
 std::vector<std::string> Holes(const std::string& text) {

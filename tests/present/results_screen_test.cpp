@@ -9,6 +9,7 @@
 #include "platform/canvas.h"
 #include "platform/pixel_font.h"
 #include "present/results_screen.h"
+#include "scoped_language.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ RaceResult FourLaps() {
 }
 
 TEST(ResultsScreen, TheLinesShowTheRaceTheRivalThePlaceAndEveryLapWithTheBestMarked) {
+  const ScopedLanguage english(Language::English);
   NewBests none;
   EXPECT_EQ(ResultLines(FourLaps(), none),
             (std::vector<std::string>{"race    1:15.00", "rival   1:14.00", "place   2 / 2", "lap 1   0:21.50",
@@ -48,6 +50,7 @@ TEST(ResultsScreen, TheLinesShowTheRaceTheRivalThePlaceAndEveryLapWithTheBestMar
 }
 
 TEST(ResultsScreen, AnAssistedRaceSaysSoInALineOfItsOwnAfterEveryTime) {
+  const ScopedLanguage english(Language::English);
   const std::vector<std::string> plain = ResultLines(FourLaps(), NewBests{});
   const std::vector<std::string> assisted = ResultLines(FourLaps(), NewBests{}, true);
   ASSERT_EQ(assisted.size(), plain.size() + 1);
@@ -56,19 +59,38 @@ TEST(ResultsScreen, AnAssistedRaceSaysSoInALineOfItsOwnAfterEveryTime) {
   EXPECT_EQ(ResultLines(FourLaps(), NewBests{}, false), ResultLines(FourLaps(), NewBests{}));
 }
 
+// German is the game's default language, and its results line up as the
+// English ones do: a label of German letters fills as many letters, not bytes.
+TEST(ResultsScreen, TheLinesAreGermanByDefaultWithTheTimesInOneColumn) {
+  NewBests both;
+  both.race = true;
+  both.lap = true;
+  EXPECT_EQ(ResultLines(FourLaps(), both, true),
+            (std::vector<std::string>{"*Rennen  1:15.00  neue Bestzeit", "Rivale  1:14.00", "Platz   2 / 2",
+                                      "Runde 1 0:21.50", "Runde 2 0:18.00", "*Runde 3 0:17.00  beste, neue Bestzeit",
+                                      "Runde 4 0:18.50", "mit Hilfe: keine Bestzeiten"}));
+  EXPECT_EQ(ResultsBoxLines(FourLaps(), NewBests{}).back(), "Enter: Menü   R: nochmal");
+}
+
 // The box ends with the keys that end the results, both of them, and even the
-// widest results (eight laps, every best new) fit the frame.
+// widest results (eight laps, every best new, assisted) fit the frame in
+// either language.
 TEST(ResultsScreen, TheBoxSaysEnterGoesToTheMenuAndRRacesAgainAndFitsTheFrame) {
   RaceResult eight = FourLaps();
   eight.laps = {599999, 1800, 1700, 1850, 2150, 1800, 1700, 1850};
   NewBests both;
   both.race = true;
   both.lap = true;
+  for (const Language language : {Language::German, Language::English}) {
+    const ScopedLanguage chosen(language);
+    const std::vector<std::string> lines = ResultsBoxLines(eight, both, true);
+    for (const std::string& line : lines) EXPECT_LE(TextWidth(line) + 12, 320 - 2) << line;
+    EXPECT_LE(int(lines.size()) * (kFontHeight + 3) - 3 + 12, 240 - 2);
+  }
+  const ScopedLanguage english(Language::English);
   const std::vector<std::string> lines = ResultsBoxLines(eight, both);
   EXPECT_EQ(lines.front(), "results");
   EXPECT_EQ(lines.back(), "Enter: menu   R: again");
-  for (const std::string& line : lines) EXPECT_LE(TextWidth(line) + 12, 320 - 2) << line;
-  EXPECT_LE(int(lines.size()) * (kFontHeight + 3) - 3 + 12, 240 - 2);
 }
 
 // How many pixels of a colour the canvas holds.
@@ -115,8 +137,11 @@ TEST(ResultsScreen, EachBoxIsDrawnInTheMiddleOverTheFrameAndLeavesTheEdges) {
     EXPECT_GT(left, 0u);
     EXPECT_LT(bottom, 239u);
   }
-  EXPECT_STREQ(CrashText(CrashCause::EnergyGone), "energy gone");
-  EXPECT_STREQ(CrashText(CrashCause::InTheRiver), "in the river");
+  EXPECT_EQ(CrashText(CrashCause::EnergyGone), "Energie leer");
+  EXPECT_EQ(CrashText(CrashCause::InTheRiver), "im Fluss");
+  const ScopedLanguage english(Language::English);
+  EXPECT_EQ(CrashText(CrashCause::EnergyGone), "energy gone");
+  EXPECT_EQ(CrashText(CrashCause::InTheRiver), "in the river");
 }
 
 // The countdown's sign stands on a box of its own: between its strokes and

@@ -19,6 +19,7 @@
 #include "platform/image_out.h"
 #include "platform/pixel_font.h"
 #include "present/results_screen.h"
+#include "scoped_language.h"
 #include "shell/form1.h"
 #include "shell/game_sound.h"
 #include "shell/scripted_game.h"
@@ -54,6 +55,8 @@ protected:
     return found;
   }
 
+  // The notices as an English player reads them (a case may choose German).
+  ScopedLanguage english{Language::English};
   TempFolder shots;
   WorkingFolder here;
 };
@@ -81,6 +84,7 @@ struct KeyCase {
   std::vector<TKey> keys;  // pressed 400 ms apart from 100 ms on; the last one's notice is looked at
   bool withSound;
   const char* notice;  // a regular expression
+  Language language = Language::English;
 };
 
 // The case's name where a failure names the case.
@@ -90,6 +94,7 @@ class EachKey : public Comforts, public ::testing::WithParamInterface<KeyCase> {
 
 TEST_P(EachKey, SaysWhatItDidForThirtyFrames) {
   const KeyCase& c = GetParam();
+  const ScopedLanguage language(c.language);
   int64_t last = 0;
   TForm1& game = Begin([&](ScriptedBackend& b) {
     for (size_t i = 0; i < c.keys.size(); ++i) Key(b, last = 100 + 400 * int64_t(i), c.keys[i]);
@@ -114,10 +119,12 @@ TEST_P(EachKey, SaysWhatItDidForThirtyFrames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Comforts, EachKey,
-    ::testing::Values(KeyCase{"M", {'M'}, true, "sound off"}, KeyCase{"MTwice", {'M', 'M'}, true, "sound on"},
-                      KeyCase{"MWithoutSoundOutput", {'M'}, false, "no sound output"},
-                      KeyCase{"F12", {VK_F12}, false, "saved plinor-[0-9]{8}-[0-9]{6}-[0-9]{3}\\.png"},
-                      KeyCase{"G", {VK_G}, false, "ghosts: rival"}),
+    ::testing::Values(
+        KeyCase{"M", {'M'}, true, "sound off"}, KeyCase{"MTwice", {'M', 'M'}, true, "sound on"},
+        KeyCase{"MWithoutSoundOutput", {'M'}, false, "no sound output"},
+        KeyCase{"F12", {VK_F12}, false, "saved plinor-[0-9]{8}-[0-9]{6}-[0-9]{3}\\.png"},
+        KeyCase{"G", {VK_G}, false, "ghosts: rival"}, KeyCase{"MInGerman", {'M'}, true, "Ton aus", Language::German},
+        KeyCase{"F12InGerman", {VK_F12}, false, "gespeichert: plinor-[0-9]{8}-[0-9]{6}-[0-9]{3}\\.png", Language::German}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.what); });
 
 // Over a race below the road's far end, under the crash line after a wreck,
@@ -224,6 +231,7 @@ std::optional<std::pair<int, int>> BoxBorders(TForm1& game, int y) {
 // A screenshot that cannot be written (its working folder is gone) says why
 // in the writer's words, cut to the frame's width: the box stays on the frame.
 TEST_F(Comforts, AScreenshotNotWrittenSaysWhyWithinTheFrame) {
+  const ScopedLanguage german(Language::German);
   TForm1& game = Begin([](ScriptedBackend& b) { Key(b, 200, VK_F12); });
   const ComfortNotice& notice = game.TheGame.comforts.notice;
   RunTo(150);

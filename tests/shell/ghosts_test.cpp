@@ -14,6 +14,7 @@
 #include "present/results_screen.h"
 #include "race/race_files.h"
 #include "race/race_rules.h"
+#include "scoped_language.h"
 #include "shell/data_fixture.h"
 #include "shell/form1.h"
 #include "shell/ghost_choice.h"
@@ -118,14 +119,20 @@ TEST_F(Ghosts, GAfterAWreckLeavesTheCrashLineToBeRead) {
   EXPECT_EQ(copy.Pixels(), shown) << "the notice is not under the crash line";
 }
 
-TEST(GhostChoice, TheNoticeNamesEveryChoice) {
-  const std::pair<GhostShow, std::string> cases[] = {
-      {GhostShow::Off, "ghosts: off"},
-      {GhostShow::Rival, "ghosts: rival"},
-      {GhostShow::BestLap, "ghosts: best lap"},
-      {GhostShow::Both, "ghosts: rival and best lap"},
+TEST(GhostChoice, TheNoticeNamesEveryChoiceInEitherLanguage) {
+  const struct {
+    GhostShow show;
+    const char* german;
+    const char* english;
+  } cases[] = {
+      {GhostShow::Off, "Geister: aus", "ghosts: off"},
+      {GhostShow::Rival, "Geister: Rivale", "ghosts: rival"},
+      {GhostShow::BestLap, "Geister: beste Runde", "ghosts: best lap"},
+      {GhostShow::Both, "Geister: Rivale und beste Runde", "ghosts: rival and best lap"},
   };
-  for (const auto& [show, text] : cases) EXPECT_EQ(GhostShowNotice(show), text);
+  for (const auto& c : cases) EXPECT_EQ(GhostShowNotice(c.show), c.german);
+  const ScopedLanguage english(Language::English);
+  for (const auto& c : cases) EXPECT_EQ(GhostShowNotice(c.show), c.english);
 }
 
 TEST(GhostChoice, TheCycleNamesAndTheMemory) {

@@ -129,6 +129,14 @@ TEST(Options, RefusesBadArgumentsNamingThem) {
       {{"--volume", "loud"}, "--volume expects a number from 0 to 10, not 'loud'"},
       {{"--volume", ""}, "--volume expects a number from 0 to 10, not ''"},
       {{"--volume", " 5"}, "--volume expects a number from 0 to 10, not ' 5'"},
+      {{"--refresh-hz", "60"}, "--refresh-hz needs --headless"},
+      {{"--smooth", "--refresh-hz", "60"}, "--refresh-hz needs --headless"},
+      {{"--headless", "--run-ms", "9", "--refresh-hz"}, "--refresh-hz expects a value"},
+      {{"--headless", "--run-ms", "9", "--refresh-hz", "0"}, "--refresh-hz expects a number from 1 to 1000, not '0'"},
+      {{"--headless", "--run-ms", "9", "--refresh-hz", "1001"},
+       "--refresh-hz expects a number from 1 to 1000, not '1001'"},
+      {{"--headless", "--run-ms", "9", "--refresh-hz", "59.94"},
+       "--refresh-hz expects a number from 1 to 1000, not '59.94'"},
   };
   for (const auto& [args, message] : cases) {
     try {
@@ -180,6 +188,20 @@ TEST(Options, CountdownIsAskedForInAWindowAndHeadless) {
   EXPECT_TRUE(ParseOptions({"--headless", "--run-ms", "9", "--countdown"}).countdown);
 }
 
+// Smooth motion is asked for in a window and headless; a headless display
+// refreshes only at the rate it is given.
+TEST(Options, SmoothIsAskedForAndTheHeadlessDisplayHasARateOnlyWhenGiven) {
+  EXPECT_FALSE(ParseOptions({}).smooth) << "the steps' frames alone unless asked";
+  EXPECT_TRUE(ParseOptions({"--smooth"}).smooth);
+  EXPECT_EQ(ParseOptions({"--headless", "--run-ms", "9"}).platform.refreshHz, 0);
+  const ProgramOptions o = ParseOptions({"--headless", "--run-ms", "9", "--smooth", "--refresh-hz", "60"});
+  EXPECT_TRUE(o.smooth);
+  EXPECT_EQ(o.platform.refreshHz, 60);
+  EXPECT_EQ(ParseOptions({"--headless", "--replay", "r.txt", "--refresh-hz", "144"}).platform.refreshHz, 144);
+  EXPECT_FALSE(ParseOptions({"--headless", "--run-ms", "9", "--refresh-hz", "1000"}).smooth)
+      << "a rate alone implies nothing";
+}
+
 TEST(Options, BestTimesNamesTheFolderOfAHeadlessRunsBestTimes) {
   EXPECT_EQ(ParseOptions({"--headless", "--run-ms", "9"}).bestTimesFolder, "") << "none kept unless asked for";
   EXPECT_EQ(ParseOptions({"--headless", "--run-ms", "9", "--best-times", "/tmp/b"}).bestTimesFolder, "/tmp/b");
@@ -201,9 +223,10 @@ TEST(Options, TheHelpNamesEveryOptionAndEveryKey) {
   const std::string help = HelpText();
   // Each option at the start of its own line of explanation.
   for (const char* option :
-       {"--data",    "--scale", "--fullscreen", "--step-ms", "--headless",   "--run-ms", "--input",     "--shot",
-        "--frames",  "--state", "--load-state", "--tick",    "--record",     "--replay", "--view",      "--help",
-        "--version", "--mute",  "--sound",      "--track",   "--best-times", "--lang",   "--countdown", "--volume"}) {
+       {"--data", "--scale",     "--fullscreen", "--step-ms",    "--headless",  "--run-ms", "--input",
+        "--shot", "--frames",    "--state",      "--load-state", "--tick",      "--record", "--replay",
+        "--view", "--help",      "--version",    "--mute",       "--sound",     "--track",  "--best-times",
+        "--lang", "--countdown", "--volume",     "--smooth",     "--refresh-hz"}) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
   for (const char* key : {"Up / Down", "Left / Right", "Enter or Space", "Y / X", "Page Up / Page Down", "P", "F12",
