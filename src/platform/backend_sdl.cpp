@@ -235,8 +235,9 @@ public:
       SDL_DestroyRenderer(renderer_);
       renderer_ = nullptr;
     }
-    // Without a card the frame goes into the window's own surface by our own
-    // scaler, which costs a third of what SDL's software renderer does.
+    // Without a card SDL's software renderer is not kept either: our own scaler
+    // into the window's own surface takes half the processor time per frame
+    // that it does in fullscreen (scripts/measure_window.sh).
     if (renderer_ && !RendersOnACard(renderer_)) {
       SDL_DestroyRenderer(renderer_);
       renderer_ = nullptr;
