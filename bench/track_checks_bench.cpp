@@ -50,8 +50,28 @@ void BM_LayOutPairsOfManyStraights(benchmark::State& state) {
   }
 }
 
+// The same straights closed by two of them marked `close`, the second of
+// which would have to be too short: the message tries every other pair of
+// straights for the lengths that would close the loop.
+void BM_LayOutClosingLengthsOfManyStraights(benchmark::State& state) {
+  std::string text = "name Straights\nstraight 1 close\n";
+  for (int i = 0; i < 700; ++i) text += "straight 1\n";
+  text += "right 8 90\nstraight 1 close\n";
+  for (int i = 0; i < 700; ++i) text += "straight 1\n";
+  text += "right 8 90\nstraight 1\nright 8 90\nstraight 1\nright 8 90\n";
+  const TrackDescription d = ParseTrackDescription(text, "straights.track");
+  for (auto _ : state) {
+    try {
+      LayOut(d);
+      state.SkipWithError("laid out a loop that cannot close");
+    } catch (const TrackError&) {
+    }
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_LayOutClosingLengthsOfManyStraights)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayOutPairsOfManyStraights)->Unit(benchmark::kMillisecond);
 // 10000 arcs took 0.94 s of processor time when the overlap check compared
 // every sample with every other.

@@ -84,10 +84,9 @@ void CheckRanges(const TrackDescription& d, int lines) {
     FUZZ_CHECK(Distance(s.from) && Length(s.length) && Length(s.width), "a refill's from, length and width");
     CheckLine(s.line, lines, true);
   }
-  if (d.jump) {
-    FUZZ_CHECK(Distance(d.jump->at) && Length(d.jump->pad) && Length(d.jump->gap) && Length(d.jump->landing),
-               "the jump's distances");
-    CheckLine(d.jump->line, lines, true);
+  for (const JumpSpec& j : d.jumps) {
+    FUZZ_CHECK(Distance(j.at) && Length(j.pad) && Length(j.gap) && Length(j.landing), "a jump's distances");
+    CheckLine(j.line, lines, true);
   }
 
   FUZZ_CHECK(d.theme == Theme::Meadow || d.theme == Theme::Desert || d.theme == Theme::Snow, "a known theme");

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "datagen/track_build.h"
 #include "datagen/track_checks.h"
 #include "datagen/track_description.h"
 #include "datagen/track_layout.h"
@@ -75,6 +76,10 @@ void CheckLayoutMade(const TrackDescription& d, const TrackLayout& L) {
     FUZZ_CHECK(p.x - reach >= 0 && p.x + reach <= kMapSize && p.y - reach >= 0 && p.y + reach <= kMapSize,
                "the road with its strips and walls lies on the map");
   }
+  for (const Crossing& c : L.crossings) {
+    FUZZ_CHECK(c.first >= 0 && c.first < c.second && c.second <= L.length, "a crossing's passes in driving order");
+    FUZZ_CHECK(c.degrees >= 0 && c.degrees <= 90 && c.half > 0, "a crossing's angle and stretches");
+  }
 }
 
 void CheckRaceable(const TrackDescription& d, const TrackLayout& L) {
@@ -82,13 +87,20 @@ void CheckRaceable(const TrackDescription& d, const TrackLayout& L) {
     FUZZ_CHECK(p.along.from >= L.stripeDepth && p.along.to <= L.length, "pads on the lap");
   for (const Patch& p : L.drains)
     FUZZ_CHECK(p.along.from >= L.stripeDepth && p.along.to <= L.length, "drains on the lap");
-  if (d.jump) FUZZ_CHECK(L.jumpPad.from >= L.stripeDepth && L.landing.to <= L.length, "the jump on the lap");
+  for (const Jump& j : L.jumps)
+    FUZZ_CHECK(j.pad.from >= L.stripeDepth && j.landing.to <= L.length, "the jumps on the lap");
   double previous = L.stripeDepth;
   for (const double c : L.checkpointAlong) {
     FUZZ_CHECK(c >= previous, "checkpoints in driving order, a stripe apart");
     previous = c + L.stripeDepth;
   }
   FUZZ_CHECK(L.startAlong > previous && L.startAlong < L.length, "the start between checkpoint 7 and the finish");
+  for (const Crossing& c : L.crossings) {
+    FUZZ_CHECK(c.degrees >= 30, "crossings at 30 degrees or more");
+    FUZZ_CHECK(L.checkpointAlong[6] >= c.first + c.half && L.checkpointAlong[6] + L.stripeDepth <= c.second - c.half,
+               "checkpoint 7 between the two passes of every crossing");
+  }
+  FUZZ_CHECK(LapPlan(d, L).find(" along the lap") != std::string::npos, "the lap's plan of a raceable track");
 }
 
 }  // namespace

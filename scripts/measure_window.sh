@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Prints figures of the game at its real window under a private Xvfb: the time
-# from start to the first finished frame, and the processor use in the title
-# screen and in a race (see scripts/measure_window.py). Not a test: the figures
-# depend on the machine and on what else runs on it.
-#   bash scripts/measure_window.sh [--realtime] [--seconds N] [--starts N]
+# Prints figures of the game at its real window under a private Xvfb of
+# 1920 x 1080: the time from start to the first finished frame, and the
+# processor use and the processor time per frame in the title screen and in a
+# race, at x1 and in fullscreen (x4) (see scripts/measure_window.py). Not a
+# test: the figures depend on the machine and on what else runs on it.
+#   bash scripts/measure_window.sh [--realtime] [--seconds N] [--starts N] [-- GAME_ARGS...]
+# GAME_ARGS go to every start of the game; --starts 0 leaves the start-up
+# series out. PLINOR_BUILD names another build folder to measure (an older
+# commit's, for figures before and after a change); run it under taskset to
+# keep the figures of two builds on the same cores.
 # --realtime runs the X server, the game and the measuring under a real-time
 # scheduling class (chrt, as root), so that on a machine busy with other work
 # the times come near those of an idle one. The game needs 1 % of a core, so
@@ -20,6 +25,9 @@ build=${PLINOR_BUILD:-$root/build}
   echo "measure: build first (scripts/build.sh)" >&2
   exit 1
 }
+for tool in Xvfb openbox xdotool xprop; do
+  command -v "$tool" >/dev/null || { echo "measure: $tool is not installed (scripts/setup.sh installs it)" >&2; exit 1; }
+done
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/plinor-measure.XXXXXX")
 xvfb=""
 cleanup() {
@@ -29,7 +37,7 @@ cleanup() {
 trap cleanup EXIT
 
 exec 3>"$tmp/display"
-"${priority[@]}" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+"${priority[@]}" Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 exec 3>&-
 for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done

@@ -3,10 +3,11 @@
 // the largest whole scale that fits, on black (frame_placement.h);
 // keys translated to the game's key codes, and every game controller attached,
 // at the start or later, translated to the game's pad controls; a wait that
-// sleeps until the next event or timer. Frames go through SDL's renderer and
-// one streaming texture, so the graphics card scales them where there is one;
-// where no renderer can be made, they are scaled in software into the window's
-// own surface.
+// sleeps until the next event or timer. Where there is a graphics card,
+// frames go through SDL's renderer and one streaming texture, and the card
+// scales them; without one (or where no renderer can be made) our own
+// whole-multiple scaler draws them straight into the window's own surface,
+// the black around them only when it changes (PresentInSoftware).
 #include <SDL.h>
 
 #include <csignal>
@@ -225,7 +226,7 @@ public:
                                std::max(clientHeight * scale_, 1), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window_) throw Exception(SdlError(Words(Msg::WindowNotCreated)));
     SDL_SetWindowMinimumSize(window_, clientW_, clientH_);  // never smaller than the frame itself
-    // No renderer (no driver takes the window): the software path below.
+    // No renderer (no driver takes the window, or no card): the software path below.
     // OpenGL drawn by the processor (llvmpipe on a machine without a graphics
     // card) costs five times what SDL's own software renderer does, and merely
     // making it costs a fifth of a second: it is not even tried without a card.
@@ -234,7 +235,13 @@ public:
       SDL_DestroyRenderer(renderer_);
       renderer_ = nullptr;
     }
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // Without a card SDL's software renderer is not kept either: our own scaler
+    // into the window's own surface takes half the processor time per frame
+    // that it does in fullscreen (scripts/measure_window.sh).
+    if (renderer_ && !RendersOnACard(renderer_)) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
     PlaceOuterCorner();
   }
 
@@ -530,7 +537,10 @@ private:
       case SDL_WINDOWEVENT_CLOSE: event.kind = BackendEvent::Close; return true;
       case SDL_WINDOWEVENT_SIZE_CHANGED:  // resized, maximised or restored
                                           // The game's client area keeps its size; only the picture grows or shrinks.
-      case SDL_WINDOWEVENT_EXPOSED: event.kind = BackendEvent::Expose; return true;
+      case SDL_WINDOWEVENT_EXPOSED:
+        exposed_ = true;  // the next frame draws the black around it again
+        event.kind = BackendEvent::Expose;
+        return true;
       default: return false;
     }
   }
@@ -566,8 +576,9 @@ public:
   }
 
 private:
-  // Through the renderer: the frame into the streaming texture, then drawn
-  // scaled by the card. False when the renderer fails (the software path then).
+  // Through a graphics card's renderer: the frame into the streaming texture,
+  // then drawn scaled by the card. False when the renderer fails (the software
+  // path then).
   bool PresentRendered(const Pixel* frame, int frameW, int frameH) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
@@ -590,16 +601,62 @@ private:
     return true;
   }
 
+  // Whether the renderer is a graphics card's, not SDL's software renderer
+  // (which would stretch the frame a pixel at a time and clear the whole
+  // window in every frame, on the processor).
+  static bool RendersOnACard(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    return (info.flags & SDL_RENDERER_ACCELERATED) && info.name && std::strcmp(info.name, "software") != 0;
+  }
+
+  // The whole multiple of the frame a place is, or 0 for a shrunk or empty one.
+  static int WholeScale(const FramePlace& place, int frameW, int frameH) {
+    if (frameW <= 0 || frameH <= 0 || place.width % frameW != 0) return 0;
+    const int scale = place.width / frameW;
+    return scale >= 1 && place.height == frameH * scale ? scale : 0;
+  }
+
+  // Without a card, into the window's own surface. A frame at a whole multiple
+  // on a surface of the frame's pixel format is scaled straight into its place
+  // (ScaleFrameWhole) and only its place goes to the window; the black around
+  // it is drawn, and the whole surface sent, only when the surface, its size
+  // or the frame's place changed or the window was exposed, since the surface
+  // keeps it between frames. Anything else (no frame, a window smaller than
+  // the frame, another format) is the screen composed whole and converted.
   void PresentInSoftware(const Pixel* frame, int frameW, int frameH) {
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (!target) return;
     const int w = target->w, h = target->h;
-    ComposeScreen(frame, frameW, frameH, PlaceFrame(frameW, frameH, w, h), screen_, w, h);
+    const FramePlace place = PlaceFrame(frameW, frameH, w, h);
+    const int scale = frame ? WholeScale(place, frameW, frameH) : 0;
+    if (scale == 0 || target->format->format != SDL_PIXELFORMAT_RGB888 || target->pitch % int(sizeof(Pixel)) != 0) {
+      ComposeScreen(frame, frameW, frameH, place, screen_, w, h);
+      if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+      SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, screen_.data(), w * 4, target->format->format, target->pixels,
+                        target->pitch);
+      if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+      SDL_UpdateWindowSurface(window_);
+      drawnOn_ = nullptr;  // the next frame at a whole multiple draws the black again
+      return;
+    }
+    const bool whole = exposed_ || target != drawnOn_ || w != drawnW_ || h != drawnH_ || !(place == drawnPlace_);
+    if (whole) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, screen_.data(), w * 4, target->format->format, target->pixels,
-                      target->pitch);
+    const size_t pitch = size_t(target->pitch) / sizeof(Pixel);
+    Pixel* pixels = static_cast<Pixel*>(target->pixels);
+    ScaleFrameWhole(frame, frameW, frameH, scale, pixels + size_t(place.y) * pitch + size_t(place.x), pitch);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    SDL_UpdateWindowSurface(window_);
+    const SDL_Rect shown{place.x, place.y, place.width, place.height};
+    if (whole ? SDL_UpdateWindowSurface(window_) : SDL_UpdateWindowSurfaceRects(window_, &shown, 1)) {
+      drawnOn_ = nullptr;  // not sent: all again next time
+      return;
+    }
+    drawnOn_ = target;
+    drawnW_ = w;
+    drawnH_ = h;
+    drawnPlace_ = place;
+    exposed_ = false;
   }
 
   int scale_;
@@ -610,6 +667,10 @@ private:
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int textureW_ = 0, textureH_ = 0;
+  const SDL_Surface* drawnOn_ = nullptr;  // the window's surface the black was last drawn on, null: none yet
+  int drawnW_ = 0, drawnH_ = 0;           // its size then
+  FramePlace drawnPlace_;                 // and the frame's place on it
+  bool exposed_ = false;                  // the window was exposed or resized since
   SDL_Window* window_ = nullptr;
   int left_ = 0;
   int top_ = 0;

@@ -3,6 +3,7 @@
 // centred, black around it; and the copy of a frame into such a screen.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/color.h"
@@ -25,3 +26,12 @@ FramePlace PlaceFrame(int frameW, int frameH, int screenW, int screenH);
 // leaves the screen black.
 void ComposeScreen(const Pixel* frame, int frameW, int frameH, const FramePlace& place, std::vector<Pixel>& screen,
                    int screenW, int screenH);
+
+// The frame drawn `scale` times its size (1 or more) at `target`, whose rows lie
+// `targetPitch` pixels apart (at least frameW * scale): the pixels ComposeScreen
+// gives a place of a whole multiple, without its black around. Each frame row
+// is written once, every pixel `scale` times across in wide stores, and then
+// copied down for the other `scale` - 1 rows; nothing outside the frame's
+// frameW * scale x frameH * scale pixels is written. The window draws its
+// frames with it where no graphics card scales them.
+void ScaleFrameWhole(const Pixel* frame, int frameW, int frameH, int scale, Pixel* target, size_t targetPitch);

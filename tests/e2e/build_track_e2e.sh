@@ -34,6 +34,8 @@ done
 grep -q 'race it: plinor --track Box' "$tmp/build-a.txt" || fail "the builder should say how to race: $(cat "$tmp/build-a.txt")"
 grep -qxF "  $tmp/data-a/Track/BoxG.bmp" "$tmp/build-a.txt" || fail "the builder should list the paths it wrote: $(cat "$tmp/build-a.txt")"
 ! grep -q 'GAME OVER' "$tmp/build-a.txt" || fail "the autopilot's race should keep the game's boxes off the output"
+grep -qE '^  line 16   jump +pad 1000\.\.1020, river 1020\.\.1120, landing 1120\.\.1260$' "$tmp/build-a.txt" \
+  || fail "the builder should say where the jump lies along the lap: $(cat "$tmp/build-a.txt")"
 for file in Track/BoxG.bmp Track/BoxH.bmp Track/Boxz.bmp track/box.ini preview/box-track.png; do
   [ -s "$tmp/data-a/$file" ] || fail "$file was not written"
   cmp -s "$tmp/data-a/$file" "$tmp/data-b/$file" || fail "$file differs between two builds of one description"
@@ -61,6 +63,8 @@ expect_refusal() {  # NAME LINE-TO-ADD EXPECTED-MESSAGE
 lines=$(($(wc -l <"$tmp/box.track") + 1))
 expect_refusal typo "strait 100" "$tmp/typo.track:$lines: unknown word 'strait'"
 expect_refusal thin "walls 8" "$tmp/thin.track:$lines: walls of 8 cells are too thin"
+grep -q '^Box along the lap, in cells from the finish line (a lap is 2028):$' "$tmp/thin-err.txt" \
+  || fail "a track laid out but refused should say where everything lies: $(cat "$tmp/thin-err.txt")"
 # Names the track may not take: a shipped track's in any letter case, the race record's.
 nameline=$(grep -n '^name' "$tmp/box.track" | cut -d: -f1)
 for name in Demo DEMO last; do

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Fullscreen at the real window under Xvfb (1024 x 768) with a window manager:
 # F11 shows the frame at the largest whole scale that fits, 3, as 960 x 720 at
-# (32, 24) with black around it; Alt+Enter brings the window back at its size
-# and place, and toggles again without its Enter reaching the title menu (which
-# would start a race); --fullscreen starts in it. The window manager's maximise
-# shows the frame the same way in the larger window.
+# (32, 24) with black around it, drawn again where a window over it was;
+# Alt+Enter brings the window back at its size and place, and toggles again
+# without its Enter reaching the title menu (which would start a race);
+# --fullscreen starts in it. The window manager's maximise shows the frame the
+# same way in the larger window.
 set -euo pipefail
 plinor=$1
 build=$2
@@ -54,6 +55,12 @@ windowed=$(geometry)
 
 xdotool key F11
 wait_until 10 fullscreen_shown || fail "F11: no frame at (32, 24) x3: $(cat "$tmp/faults.txt")"
+
+# A window over the black and a corner of the frame, taken away: the game draws
+# both again, the black too, though a frame otherwise leaves the black alone.
+xwin cover 0 0 200 150 300
+wait_until 10 fullscreen_shown ||
+  fail "a window over the corner, taken away: no frame at (32, 24) x3 on black: $(cat "$tmp/faults.txt")"
 
 xdotool key alt+Return
 wait_until 10 same_geometry "$windowed" || fail "Alt+Enter did not bring back '$windowed': now '$(geometry)'"

@@ -14,6 +14,11 @@ libX11 and libXtst themselves (ctypes; the libraries SDL and xdotool use):
   xwin.py maximise ID     Asks the window manager to maximise the window, as its
                           title bar's button or a task bar does: a _NET_WM_STATE
                           message to the root window (needs a window manager).
+  xwin.py cover X Y W H MS
+                          Puts a white window over the screen's rectangle (X, Y)
+                          W x H for MS ms and takes it away again, as a menu or
+                          a notice over the game does: what it covered must be
+                          drawn again by its owner.
   xwin.py autorepeat on|off
                           The server's key repeat. Tests that hold a key down
                           until they see its effect turn it off, so a slow look
@@ -24,6 +29,7 @@ Window ids are printed and read as decimal numbers, as xdotool prints them.
 import ctypes
 import ctypes.util
 import sys
+import time
 
 Window = ctypes.c_ulong
 Atom = ctypes.c_ulong
@@ -200,6 +206,41 @@ def maximise(window):
     x.XSync(display, 0)
 
 
+class SetWindowAttributes(ctypes.Structure):
+    _fields_ = [("background_pixmap", ctypes.c_ulong), ("background_pixel", ctypes.c_ulong),
+                ("border_pixmap", ctypes.c_ulong), ("border_pixel", ctypes.c_ulong),
+                ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int),
+                ("backing_planes", ctypes.c_ulong), ("backing_pixel", ctypes.c_ulong),
+                ("save_under", ctypes.c_int), ("event_mask", ctypes.c_long),
+                ("do_not_propagate_mask", ctypes.c_long), ("override_redirect", ctypes.c_int),
+                ("colormap", ctypes.c_ulong), ("cursor", ctypes.c_ulong)]
+
+
+CW_BACK_PIXEL, CW_OVERRIDE_REDIRECT = 1 << 1, 1 << 9
+INPUT_OUTPUT = 1
+
+
+def cover(left, top, width, height, ms):
+    """A window no window manager takes (override-redirect), so it goes on top of
+    everything, fullscreen windows too, exactly where it is put."""
+    x = load_xlib()
+    display = open_display(x)
+    x.XCreateWindow.restype = Window
+    x.XCreateWindow.argtypes = [ctypes.c_void_p, Window, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                ctypes.c_uint, ctypes.c_int, ctypes.c_uint, ctypes.c_void_p, ctypes.c_ulong,
+                                ctypes.POINTER(SetWindowAttributes)]
+    x.XMapRaised.argtypes = [ctypes.c_void_p, Window]
+    x.XDestroyWindow.argtypes = [ctypes.c_void_p, Window]
+    attributes = SetWindowAttributes(background_pixel=0xFFFFFF, override_redirect=1)
+    window = x.XCreateWindow(display, x.XDefaultRootWindow(display), left, top, width, height, 0, 0, INPUT_OUTPUT,
+                             None, CW_BACK_PIXEL | CW_OVERRIDE_REDIRECT, ctypes.byref(attributes))
+    x.XMapRaised(display, window)
+    x.XSync(display, 0)
+    time.sleep(ms / 1000)
+    x.XDestroyWindow(display, window)
+    x.XSync(display, 0)
+
+
 def autorepeat(on):
     x = load_xlib()
     display = open_display(x)
@@ -215,6 +256,8 @@ def main(args):
         close(int(args[1]))
     elif len(args) == 2 and args[0] == "maximise":
         maximise(int(args[1]))
+    elif len(args) == 6 and args[0] == "cover":
+        cover(*(int(a) for a in args[1:]))
     elif len(args) == 2 and args[0] == "autorepeat" and args[1] in ("on", "off"):
         autorepeat(args[1] == "on")
     else:

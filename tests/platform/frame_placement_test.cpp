@@ -1,11 +1,13 @@
 // The frame's place in a window or on the display: the largest whole scale
 // that fits, centred, never cut off; and the screen composed from it, black
-// around a nearest-neighbour copy of the frame.
+// around a nearest-neighbour copy of the frame; and the whole-multiple scaler
+// the window draws with, pixel for pixel that copy.
 #include "platform/frame_placement.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -140,6 +142,70 @@ TEST(ComposeScreenTest, NoFrameOrAPlaceOffTheScreenLeavesItBlackAndInBounds) {
   ExpectComposed(screen, 4, 3, FramePlace{-3, -2, 12, 8}, frame, 3, 2);
   EXPECT_EQ(screen[0], 0x110000u);
   EXPECT_EQ(screen[2 * 4 + 3], 0x002200u);
+}
+
+// A frame whose pixels all differ, neighbours by more than one bit.
+std::vector<Pixel> PatternFrame(int w, int h) {
+  std::vector<Pixel> frame(size_t(w) * size_t(h));
+  for (size_t i = 0; i < frame.size(); ++i) frame[i] = Pixel((i * 2654435761u) & 0xFFFFFFu);
+  return frame;
+}
+
+struct ScaleCase {
+  int frameW, frameH, scale, pitchMore;  // pitchMore: pixels of each target row beyond the frame's
+};
+
+// Every scale the window can have (and those it has no fast path for), odd
+// sizes, rows longer than the scaled frame: each pixel is the frame pixel it
+// falls on, and nothing beside or below the scaled frame is written.
+TEST(ScaleFrameWholeTest, EveryScaleAndOddSizeIsTheNearestNeighbourCopy) {
+  const std::vector<ScaleCase> table = {
+      {1, 1, 1, 0},     {3, 2, 1, 5},       {7, 5, 2, 0},    {5, 3, 3, 1}, {13, 7, 4, 3},
+      {9, 11, 5, 0},    {3, 4, 6, 2},       {11, 3, 7, 0},   {4, 2, 8, 1}, {2, 3, 9, 4},
+      {320, 240, 1, 0}, {320, 240, 4, 640}, {321, 17, 2, 1}, {1, 9, 3, 0}, {9, 1, 4, 0},
+  };
+  constexpr Pixel kUntouched = 0xFF00FF00;  // no frame pixel has a top byte
+  for (const ScaleCase& c : table) {
+    SCOPED_TRACE(testing::Message() << c.frameW << " x " << c.frameH << " at " << c.scale << ", rows of "
+                                    << c.frameW * c.scale + c.pitchMore);
+    const std::vector<Pixel> frame = PatternFrame(c.frameW, c.frameH);
+    const size_t pitch = size_t(c.frameW * c.scale + c.pitchMore);
+    const int rows = c.frameH * c.scale + 2;  // two rows below that must stay as they were
+    std::vector<Pixel> target(pitch * size_t(rows), kUntouched);
+    ScaleFrameWhole(frame.data(), c.frameW, c.frameH, c.scale, target.data(), pitch);
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < int(pitch); ++x) {
+        const bool inside = x < c.frameW * c.scale && y < c.frameH * c.scale;
+        const Pixel want = inside ? frame[size_t(y / c.scale) * size_t(c.frameW) + size_t(x / c.scale)] : kUntouched;
+        ASSERT_EQ(target[size_t(y) * pitch + size_t(x)], want) << "at " << x << "," << y;
+      }
+  }
+}
+
+// Scaled into its place on a black screen, the game's frame is the screen
+// ComposeScreen makes, byte for byte, on the screens a player has.
+TEST(ScaleFrameWholeTest, InItsPlaceOnABlackScreenItIsTheComposedScreen) {
+  const std::vector<Pixel> frame = PatternFrame(320, 240);
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{320, 240}, {641, 481}, {1024, 768}, {1920, 1080}}) {
+    SCOPED_TRACE(testing::Message() << w << " x " << h);
+    const FramePlace p = PlaceFrame(320, 240, w, h);
+    std::vector<Pixel> composed;
+    ComposeScreen(frame.data(), 320, 240, p, composed, w, h);
+    std::vector<Pixel> scaled(size_t(w) * size_t(h), MakePixel(0, 0, 0));
+    ScaleFrameWhole(frame.data(), 320, 240, p.width / 320, scaled.data() + size_t(p.y) * size_t(w) + size_t(p.x),
+                    size_t(w));
+    ASSERT_EQ(scaled, composed);
+  }
+}
+
+TEST(ScaleFrameWholeTest, NoFrameNoScaleOrAnEmptyFrameWritesNothing) {
+  const std::vector<Pixel> frame = SmallFrame();
+  std::vector<Pixel> target(64, 0xABCDEF);
+  ScaleFrameWhole(nullptr, 3, 2, 2, target.data(), 8);
+  ScaleFrameWhole(frame.data(), 3, 2, 0, target.data(), 8);
+  ScaleFrameWhole(frame.data(), 0, 2, 2, target.data(), 8);
+  ScaleFrameWhole(frame.data(), 3, -1, 2, target.data(), 8);
+  EXPECT_EQ(target, std::vector<Pixel>(64, 0xABCDEF));
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST(Autopilot, TheRivalIsTheAutopilotALittleSlower) {
 TEST(Autopilot, ASlowJumpFallsIntoTheRiverAndAQuickerOneLands) {
   const Generated& g = GeneratedData();
   const TrackLayout& L = g.report.Demo().track.layout;
-  const Vec2 river = L.PointAt((L.gap.from + L.gap.to) / 2);
+  const Vec2 river = L.PointAt((L.jumps.at(0).gap.from + L.jumps.at(0).gap.to) / 2);
   RaceOptions first;
   first.stopAtLap = 1;
   const RaceRun slow = DriveRace(g.folder.Root(), FollowLine(g.report.Demo().track.line, 100), first);

@@ -102,7 +102,7 @@ TEST(TrackBuild, RefusesTracksThatCannotBeRacedNamingTheLine) {
        "the first piece must be a straight"},
       {"the finish beyond the first piece", Box({}, {"finish 450"}), 10,
        "the finish line at 450 lies beyond the first piece, which is 400 cells long"},
-      {"an arc tighter than its road", Box({{5, "right 20 90"}}), 5, "the arc's radius 20 is too tight"},
+      {"an arc tighter than its road", Box({{5, "right 16 90"}}), 5, "the arc's radius 16 is too tight"},
       {"a track larger than the map", Box({{2, "straight 1000 close"}, {6, "straight 1000"}}), 2,
        "larger than the map's 1024 x 1024"},
       {"two pieces that overlap",
@@ -295,7 +295,7 @@ TEST(TrackBuild, RefusesLoopsTooLongOrLargeAtTheirPieceBeforeSampling) {
       // The whole loop at fault: its first piece, after comments and blank lines.
       {"# the loop\nname L\n\nstraight 300\nright 100 90\nstraight 300\nright 100 90\nstraight 300\nright 100 90\n",
        "box.track:4: the loop cannot close: its pieces turn by 270 degrees in all, a loop turns by 360 (right) or "
-       "-360 (left)"},
+       "-360 (left), or, crossing itself, by another multiple of 360 (0 for a figure eight)"},
   };
   for (const auto& [text, message] : cases) {
     EXPECT_EQ(Outcome(text), message) << text.substr(0, 80);
@@ -320,7 +320,7 @@ TEST(TrackBuild, FullThrottleMeetsEveryPadAtItsSpeed) {
   EXPECT_FALSE(j.boostAtJump);
   EXPECT_GT(j.jumpSpeed, 100);
   EXPECT_LT(j.jumpSpeed, kThrottleLimit);
-  EXPECT_GE(jump.layout.jumpPad.from + JumpCells(j.jumpSpeed), jump.layout.gap.to);
+  EXPECT_GE(jump.layout.jumps.at(0).pad.from + JumpCells(j.jumpSpeed), jump.layout.jumps.at(0).gap.to);
   EXPECT_LT(JumpCells(0), JumpCells(kThrottleLimit));
 }
 

@@ -104,12 +104,12 @@ TEST(TrackDescription, ReadsEveryStatementIntoItsFieldWithItsLine) {
   EXPECT_EQ(d.boosts[1].right, -4);
   EXPECT_EQ(d.boosts[1].line, 17);
 
-  ASSERT_TRUE(d.jump.has_value());
-  EXPECT_EQ(d.jump->at, 1640);
-  EXPECT_EQ(d.jump->pad, 20);
-  EXPECT_EQ(d.jump->gap, 104);
-  EXPECT_EQ(d.jump->landing, 138);
-  EXPECT_EQ(d.jump->line, 18);
+  ASSERT_EQ(d.jumps.size(), 1u);
+  EXPECT_EQ(d.jumps[0].at, 1640);
+  EXPECT_EQ(d.jumps[0].pad, 20);
+  EXPECT_EQ(d.jumps[0].gap, 104);
+  EXPECT_EQ(d.jumps[0].landing, 138);
+  EXPECT_EQ(d.jumps[0].line, 18);
 
   ASSERT_EQ(d.refills.size(), 2u);
   EXPECT_EQ(d.refills[0].from, 86);
@@ -156,7 +156,7 @@ TEST(TrackDescription, WhatIsLeftOutKeepsItsDefault) {
   EXPECT_TRUE(d.boosts.empty());
   EXPECT_TRUE(d.drains.empty());
   EXPECT_TRUE(d.refills.empty());
-  EXPECT_FALSE(d.jump.has_value());
+  EXPECT_TRUE(d.jumps.empty());
   EXPECT_EQ(d.theme, Theme::Meadow);
   EXPECT_EQ(d.seed, 1u);
   EXPECT_EQ(d.time, TimeOfDay::Noon);
@@ -203,7 +203,7 @@ TEST(TrackDescription, RefusesEachKindOfFaultAtItsLine) {
       {"name A\n" + ok + "name B\n", "hills.track:4: 'name' is given twice (first on line 1)"},
       {"name A\nlaps 2\n\nlaps 3\n", "hills.track:4: 'laps' is given twice (first on line 2)"},
       {"name A\nsky noon 10\nsky noon 10\n", "hills.track:3: 'sky' is given twice (first on line 2)"},
-      {"name A\njump 1 2 3 4\njump 5 6 7 8\n", "hills.track:3: 'jump' is given twice (first on line 2)"},
+      {"name A\ntheme snow\ntheme snow\n", "hills.track:3: 'theme' is given twice (first on line 2)"},
       {"name A\nlaps\n", "hills.track:2: 'laps' needs one number, found none"},
       {"name A\nwalls 3 4\n", "hills.track:2: 'walls' needs one number, found 2"},
       // Missing things, at the last line (blank and comment lines count).

@@ -190,7 +190,7 @@ const Terrain& TerrainOf(const TrackLook& look, bool jump = true) {
   auto it = made.find(key);
   if (it != made.end()) return it->second;
   TrackLayout L = DemoLayout();
-  if (!jump) L.gap = {};
+  if (!jump) L.jumps.clear();
   return made.emplace(key, MakeTerrain(L, look)).first->second;
 }
 
@@ -223,7 +223,8 @@ TEST(TrackLookTest, LakesKeepClearOfTheRoadItsRefillStripAndWalls) {
 
 TEST(TrackLookTest, TheRiverCrossesUnderTheJumpAtRightAnglesAndOnlyWhereThereIsAJump) {
   const TrackLayout L = DemoLayout();
-  const double mid = (L.gap.from + L.gap.to) / 2, h = L.HeadingAt(mid);
+  const Jump& jump = L.jumps.at(0);
+  const double mid = (jump.gap.from + jump.gap.to) / 2, h = L.HeadingAt(mid);
   const Vec2 c = L.PointAt(mid);
   const double reach = L.HalfWidthAt(mid) + L.RefillWidthAt(mid) + L.wallDepth;
   for (const TrackLook& look : {TrackLook{}, TrackLook{Theme::Snow, TimeOfDay::Noon, 40, 99, 0}}) {
@@ -236,7 +237,7 @@ TEST(TrackLookTest, TheRiverCrossesUnderTheJumpAtRightAnglesAndOnlyWhereThereIsA
         EXPECT_NE(t.water[size_t(row) * kMapSize + size_t(col)], 0) << side << " " << out;
       }
     // Along the road beside the gap (before the pad, after the landing) the river is gone.
-    for (double s : {L.jumpPad.from - 60, L.landing.to + 60}) {
+    for (double s : {jump.pad.from - 60, jump.landing.to + 60}) {
       const Vec2 p = L.PointAt(s);
       const double hs = L.HeadingAt(s);
       for (int side : {1, -1}) {

@@ -160,9 +160,18 @@ TEST(TrackPage, ThePagesExampleBuildsIntoATrack) {
   const BuiltTrack track = BuildTrack(ParseTrackDescription(example, "box.track"));
   EXPECT_EQ(track.Name(), "Box");
   EXPECT_EQ(track.lapCount, 3);  // laps 4: the settings' count is one fewer, as the page says
-  EXPECT_TRUE(track.description.jump.has_value());
+  EXPECT_EQ(track.description.jumps.size(), 1u);
   EXPECT_EQ(track.description.boosts.size(), 1u);
   EXPECT_FALSE(track.line.empty());
+}
+
+TEST(TrackPage, TheFigureEightOfCrossingsBuildsWithOneCrossing) {
+  const std::string example = FirstExample(Section(ThePage(), "## Crossings"));
+  ASSERT_FALSE(example.empty());
+  const BuiltTrack track = BuildTrack(ParseTrackDescription(example, "eight.track"));
+  EXPECT_EQ(track.Name(), "Eight");
+  ASSERT_EQ(track.layout.crossings.size(), 1u);
+  EXPECT_NEAR(track.layout.crossings[0].degrees, 90, 0.5);
 }
 
 }  // namespace

@@ -205,10 +205,12 @@ std::string TrackFigures(const TrackReport& r) {
   std::snprintf(buf, sizeof buf, "  fastest step %d cells (speed %d) against walls of %.0f and stripes of %.0f cells\n",
                 v.topCells, v.topSpeed, t.layout.wallDepth, t.layout.stripeDepth);
   out += buf;
-  if (t.layout.HasJump()) {
+  for (size_t i = 0; i < t.layout.jumps.size(); ++i) {
+    const Jump& jump = t.layout.jumps[i];
+    const int32_t speed = v.jumps[i].speed;
     std::snprintf(buf, sizeof buf,
-                  "  jump: first-lap take-off at speed %d comes down %d cells on, the river ends %.0f on\n",
-                  v.jumpSpeed, JumpCells(v.jumpSpeed), t.layout.gap.to - t.layout.jumpPad.from);
+                  "  jump at %.0f: first-lap take-off at speed %d comes down %d cells on, the river ends %.0f on\n",
+                  jump.pad.from, speed, JumpCells(speed), jump.gap.to - jump.pad.from);
     out += buf;
   }
   const size_t finish = size_t(d.lapCount + 1);

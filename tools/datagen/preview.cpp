@@ -51,7 +51,17 @@ Image TrackPreview(const TrackLayout& L, const GroundMaps& maps, const std::vect
     Vec2 a = driven[i - 1], b = driven[i];
     if (std::hypot(b.x - a.x, b.y - a.y) < 40) ThickLine(canvas, a, b);
   }
+  // The lap's distances: ticks across the wall on the right, where no label of a feature goes.
+  canvas.Pen.Color = 0xFFFFFF;
+  for (double s = kPreviewMarkStep; s < L.length - kPreviewMarkStep / 2; s += kPreviewMarkStep) {
+    const double inner = -(L.HalfWidthAt(s) + L.RefillWidthAt(s)), outer = inner - L.wallDepth;
+    ThickLine(canvas, Beside(L, s, inner), Beside(L, s, outer));
+  }
   Image img(canvas);
+  for (double s = kPreviewMarkStep; s < L.length - kPreviewMarkStep / 2; s += kPreviewMarkStep) {
+    const Vec2 p = Beside(L, s, -(L.HalfWidthAt(s) + L.RefillWidthAt(s) + L.wallDepth + 10));
+    Label(img, std::to_string(std::lround(s)), int(p.x), int(p.y), 1, MakePixel(255, 255, 255));
+  }
 
   const double out = L.halfWidth + L.wallDepth + 18;
   const Pixel white = MakePixel(255, 255, 255), yellow = MakePixel(255, 230, 60), cyan = MakePixel(120, 240, 255);
@@ -65,8 +75,8 @@ Image TrackPreview(const TrackLayout& L, const GroundMaps& maps, const std::vect
     Vec2 p = Beside(L, b.along.from + 12, -out);
     Label(img, "BOOST", int(p.x), int(p.y), 1, cyan);
   }
-  if (L.HasJump()) {
-    Vec2 j = Beside(L, (L.jumpPad.from + L.landing.to) / 2, -out);
+  for (const Jump& jump : L.jumps) {
+    Vec2 j = Beside(L, (jump.pad.from + jump.landing.to) / 2, -out);
     Label(img, "JUMP", int(j.x), int(j.y), 2, MakePixel(255, 160, 40));
   }
   for (const Strip& refill : L.refills) {

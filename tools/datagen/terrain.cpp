@@ -1,7 +1,7 @@
 // Countryside painting: every cell gets a colour from layered noise (the
 // theme's ground, woods, fields, dunes or rock) and from the water: lakes
 // placed by the seed where they stay clear of the road, and the river that
-// crosses under the jump on to the nearest lake or off the map.
+// crosses under each jump on to the nearest lake or off the map.
 #include "datagen/terrain.h"
 
 #include <algorithm>
@@ -83,17 +83,13 @@ std::vector<Lake> PlaceLakes(const RoadReach& road, const TrackLook& look) {
   return lakes;
 }
 
-// The river: from under the middle of the jump's gap straight out across the
-// road at right angles, then with a few bends on to the nearest lake on that
-// side, or on to the map's edge.
-std::vector<Segment> RiverUnderJump(const TrackLayout& L, const std::vector<Lake>& lakes, uint32_t seed) {
-  std::vector<Segment> river;
-  if (!(L.gap.to > L.gap.from)) return river;
-  const double mid = (L.gap.from + L.gap.to) / 2;
+// The river under one jump's gap, added to `river`.
+void RiverUnder(const TrackLayout& L, const Span& gap, const std::vector<Lake>& lakes, Rng& rng,
+                std::vector<Segment>& river) {
+  const double mid = (gap.from + gap.to) / 2;
   const Vec2 c = L.PointAt(mid);
   const double h = L.HeadingAt(mid);
   const double reach = L.HalfWidthAt(mid) + L.RefillWidthAt(mid) + L.wallDepth;
-  Rng rng(Reseed(0x21BE5u, seed));
   std::vector<Vec2> path;
   for (int side : {1, -1}) {
     const Vec2 dir{-std::sin(h) * side, std::cos(h) * side};
@@ -138,6 +134,19 @@ std::vector<Segment> RiverUnderJump(const TrackLayout& L, const std::vector<Lake
           river.push_back({{a.x + dx, a.y + dy}, {b.x + dx, b.y + dy}, x0 - g, y0 - g, x1 + g, y1 + g});
         }
     }
+  }
+}
+
+// The rivers: one under each jump, from under the middle of its gap straight
+// out across the road at right angles, then with a few bends on to the nearest
+// lake on that side, or on to the map's edge. The bends are drawn from one
+// stream of the seed, jump after jump.
+std::vector<Segment> RiversUnderJumps(const TrackLayout& L, const std::vector<Lake>& lakes, uint32_t seed) {
+  std::vector<Segment> river;
+  Rng rng(Reseed(0x21BE5u, seed));
+  for (const Jump& jump : L.jumps) {
+    if (!(jump.gap.to > jump.gap.from)) continue;
+    RiverUnder(L, jump.gap, lakes, rng, river);
   }
   return river;
 }
@@ -312,7 +321,7 @@ struct Country {
 Terrain MakeTerrain(const TrackLayout& L, const TrackLook& look) {
   const RoadReach road(L);
   const std::vector<Lake> lakes = PlaceLakes(road, look);
-  const std::vector<Segment> river = RiverUnderJump(L, lakes, look.seed);
+  const std::vector<Segment> river = RiversUnderJumps(L, lakes, look.seed);
   const CoarseNoise wobbleNoise(32, 3, Reseed(61, look.seed));
   const Country country(look);
   const uint32_t s = look.seed;

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <sstream>
 
 #include "datagen/pictures.h"
@@ -26,6 +29,66 @@ BuiltTrack BuildTrack(const TrackDescription& d) {
   // The settings count the laps after the first pass of the line.
   t.lapCount = d.laps - 1;
   return t;
+}
+
+namespace {
+
+std::string Cells(double v) { return std::to_string(std::lround(v)); }
+std::string Stretch(const Span& s) { return Cells(s.from) + ".." + Cells(s.to); }
+
+}  // namespace
+
+std::string LapPlan(const TrackDescription& d, const TrackLayout& L) {
+  struct Row {
+    int line;
+    std::string what, where;
+  };
+  std::vector<Row> rows;
+  // The pieces, from their samples: each a run of them, the first piece two
+  // (after the finish line and before it).
+  for (const PieceSpec& p : d.pieces) {
+    std::string where;
+    for (size_t i = 0; i < L.centre.size(); ++i) {
+      if (L.sampleLine[i] != p.line || (i > 0 && L.sampleLine[i - 1] == p.line)) continue;
+      size_t end = i;
+      while (end < L.centre.size() && L.sampleLine[end] == p.line) ++end;
+      where += (where.empty() ? "" : ", ") + Stretch({L.along[i], end < L.centre.size() ? L.along[end] : L.length});
+    }
+    const bool straight = p.kind == PieceSpec::Kind::Straight;
+    rows.push_back({p.line, straight ? "straight" : p.kind == PieceSpec::Kind::Left ? "left" : "right", where});
+  }
+  const int first = d.pieces.front().line;
+  rows.push_back({d.finishLine ? d.finishLine : first, "finish line", Stretch({0, L.stripeDepth})});
+  rows.push_back({d.startLine, "start", Cells(L.startAlong) + " (" + Cells(d.start) + " before the finish line)"});
+  for (size_t k = 0; k < L.checkpointAlong.size(); ++k)
+    rows.push_back({d.checkpointsLine, "checkpoint " + std::to_string(k + 1),
+                    Stretch({L.checkpointAlong[k], L.checkpointAlong[k] + L.stripeDepth})});
+  for (size_t i = 0; i < L.boostPads.size(); ++i)
+    rows.push_back({d.boosts[i].line, "boost pad", Stretch(L.boostPads[i].along)});
+  for (size_t i = 0; i < L.drains.size(); ++i) rows.push_back({d.drains[i].line, "drain", Stretch(L.drains[i].along)});
+  for (size_t i = 0; i < L.refills.size(); ++i)
+    rows.push_back({d.refills[i].line, "refill strip", Stretch(L.refills[i].along)});
+  for (size_t i = 0; i < L.jumps.size(); ++i) {
+    const Jump& j = L.jumps[i];
+    rows.push_back({d.jumps[i].line, "jump",
+                    "pad " + Stretch(j.pad) + ", river " + Stretch(j.gap) + ", landing " + Stretch(j.landing)});
+  }
+  for (const Crossing& c : L.crossings)
+    rows.push_back({std::max(c.firstLine, c.secondLine),
+                    "crossing with line " + std::to_string(std::min(c.firstLine, c.secondLine)),
+                    Stretch(c.FirstStretch()) + " and " + Stretch(c.SecondStretch())});
+  // In the order of the description's lines; what it leaves to its default last.
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    return (a.line == 0 ? INT32_MAX : a.line) < (b.line == 0 ? INT32_MAX : b.line);
+  });
+  std::string out = d.name + " along the lap, in cells from the finish line (a lap is " + Cells(L.length) + "):\n";
+  for (const Row& r : rows) {
+    char lead[64];
+    std::snprintf(lead, sizeof lead, "  %-9s %-22s ", r.line ? ("line " + std::to_string(r.line)).c_str() : "(default)",
+                  r.what.c_str());
+    out += lead + r.where + "\n";
+  }
+  return out;
 }
 
 BuiltTrack BuildShippedTrack(const std::string& file) {

@@ -43,6 +43,13 @@ constexpr int kStepMs = 50;
 // fault, when it cannot be raced.
 BuiltTrack BuildTrack(const TrackDescription& description);
 
+// Where everything of a laid-out track lies along the lap, for its author: a
+// line for each piece, the finish line, the start, each checkpoint, boost pad,
+// drain, refill strip, jump and crossing, with the description line it comes
+// from and where it starts and ends in cells from the finish line ("1964..2028"
+// for the first piece's end, the lap's distance 0 being the finish line).
+std::string LapPlan(const TrackDescription& description, const TrackLayout& layout);
+
 // A shipped track by its description's file name ("demo.track"), and the demo track.
 BuiltTrack BuildShippedTrack(const std::string& file);
 BuiltTrack BuildDemoTrack();

@@ -24,20 +24,100 @@ namespace {
 
 std::string Cells(double v) { return std::to_string(std::lround(v)); }
 
+// A figure (a width, a radius) as a message gives it: to a tenth of a cell where that shows.
+std::string Figure(double v) {
+  std::ostringstream o;
+  o << std::round(v * 10) / 10;
+  return o.str();
+}
+
 [[noreturn]] void Refuse(const TrackDescription& d, int line, const std::string& what) {
   throw TrackError(TrackMessage(d, line, what));
 }
 
-// An arc must be wider than half its road, or the road folds on its inside.
+// An arc may be as tight as its road allows: its radius at least half the
+// road's width, where the road's inside edge reaches the arc's centre. Any
+// tighter and the road folds over itself on the inside. The racing line keeps
+// its margin inside the road there too: at the tightest it turns round a point
+// kLineRoadMargin cells from the arc's centre.
 void CheckArcs(const TrackDescription& d) {
   for (const PieceSpec& p : d.pieces) {
     if (p.kind == PieceSpec::Kind::Straight) continue;
-    const double hw = (p.width > 0 ? p.width : d.width) / 2;
-    if (p.radius < hw + 4)
+    const double width = p.width > 0 ? p.width : d.width;
+    if (p.radius < width / 2)
       Refuse(d, p.line,
-             "the arc's radius " + Cells(p.radius) + " is too tight for its road: it must be at least " +
-                 Cells(hw + 4) + " (half the road's width and 4)");
+             "the arc's radius " + Figure(p.radius) + " is too tight for its road: it must be at least " +
+                 Figure(width / 2) + ", half the road's width of " + Figure(width) +
+                 " (or narrow its road with 'width W')");
   }
+}
+
+// The least angle at which two pieces of the road may cross: flatter, and the
+// stretch where one road's walls lie across the other grows long (half of it is
+// the reach over the sine of the angle).
+constexpr double kLeastCrossing = 30;
+
+// Where the lap crosses itself: the two pieces, as a message names them.
+std::string CrossingName(const Crossing& c) {
+  const int a = std::min(c.firstLine, c.secondLine), b = std::max(c.firstLine, c.secondLine);
+  if (a == b) return "the crossing of the piece on line " + std::to_string(a) + " with itself";
+  return "the crossing of the pieces on lines " + std::to_string(a) + " and " + std::to_string(b);
+}
+
+// Whether a span meets another on the lap, either of them reaching past its end or before its beginning.
+bool MeetOnLap(const Span& a, const Span& b, double length) {
+  for (const double shift : {-length, 0.0, length})
+    if (a.from < b.to + shift && b.from + shift < a.to) return true;
+  return false;
+}
+
+// Two pieces of the road may cross on the flat at 30 degrees or more, their
+// roads one width there, no refill strip on either stretch of the crossing
+// (nor as close as its taper of 40 cells): the cells where they cross are then
+// road of both, and no wall of one lies across the other.
+void CheckCrossings(const TrackDescription& d, const TrackLayout& L) {
+  for (const Crossing& c : L.crossings) {
+    const int line = std::max(c.firstLine, c.secondLine), other = std::min(c.firstLine, c.secondLine);
+    const std::string piece = other == line ? "this piece crosses itself" : "this piece crosses the piece on line " +
+                                                                                 std::to_string(other);
+    if (c.degrees < kLeastCrossing)
+      Refuse(d, line,
+             piece + " at " + Cells(c.degrees) + " degrees: two pieces may cross at " + Cells(kLeastCrossing) +
+                 " degrees or more; cross more squarely, or move the pieces apart");
+    const double width = 2 * L.HalfWidthAt(c.first);
+    for (const Span& stretch : {c.FirstStretch(), c.SecondStretch()})
+      for (double s = stretch.from; s <= stretch.to; s += kSampleStep)
+        if (std::abs(2 * L.HalfWidthAt(s) - width) > 1e-6)
+          Refuse(d, line,
+                 piece + ", and the road there is " + Figure(2 * L.HalfWidthAt(s)) + " wide on one and " +
+                     Figure(width) + " on the other: roads that cross must be one width from " + Cells(c.half) +
+                     " cells before the crossing to as far after it, on both");
+    for (size_t i = 0; i < d.refills.size(); ++i) {
+      const Span near{L.refills[i].along.from - 40, L.refills[i].along.to + 40};
+      if (MeetOnLap(near, c.FirstStretch(), L.length) || MeetOnLap(near, c.SecondStretch(), L.length))
+        Refuse(d, d.refills[i].line,
+               "the refill strip at " + Cells(L.refills[i].along.from) + ".." + Cells(L.refills[i].along.to) +
+                   " comes within 40 cells of " + CrossingName(c) + " (" + Cells(c.FirstStretch().from) + ".." +
+                   Cells(c.FirstStretch().to) + " and " + Cells(c.SecondStretch().from) + ".." +
+                   Cells(c.SecondStretch().to) + "): it would lie across the other road; move it farther from the " +
+                   "crossing");
+    }
+  }
+}
+
+// Whether two places of the lap come close only because the lap crosses
+// itself between them: each within the other road's need of the crossing,
+// measured along its own road at the crossing's slant.
+bool NearCrossing(const TrackLayout& L, double need, double a, double b) {
+  for (const Crossing& c : L.crossings) {
+    const double zone = need / std::max(std::sin(c.degrees * 3.14159265358979323846 / 180), 0.05) + 2 * kSampleStep;
+    auto near = [&](double s, double at) {
+      const double apart = std::abs(s - at);
+      return std::min(apart, L.length - apart) <= zone;
+    };
+    if ((near(a, c.first) && near(b, c.second)) || (near(a, c.second) && near(b, c.first))) return true;
+  }
+  return false;
 }
 
 // Two stretches of the lap that are not neighbours come closer than the road,
@@ -47,7 +127,9 @@ void CheckArcs(const TrackDescription& d) {
 // square cells as wide as the need, so each is compared only with those in
 // its own and the eight cells around it: the check takes time in proportion
 // to the lap. The first sample in driving order that has such a stretch near
-// it is reported, with the first sample of that stretch after it.
+// it is reported, with the first sample of that stretch after it. Where the
+// lap crosses itself (CheckCrossings has passed the crossing), the two roads
+// near the crossing do not count as overlapping.
 void CheckOverlaps(const TrackDescription& d, const TrackLayout& L) {
   const double need = 2 * L.Reach();
   const double neighbours = need * 1.6;
@@ -87,6 +169,7 @@ void CheckOverlaps(const TrackDescription& d, const TrackLayout& L) {
           double ahead = L.along[j] - L.along[i];
           if (ahead < 0) ahead += L.length;
           if (ahead < neighbours || L.length - ahead < neighbours) continue;
+          if (NearCrossing(L, need, L.along[i], L.along[j])) continue;
           const size_t on = (j + n - i) % n;
           if (on < nearest) nearest = on, found = j, dist = std::hypot(dx, dy);
         }
@@ -109,7 +192,8 @@ std::vector<Feature> Features(const TrackDescription& d, const TrackLayout& L) {
   std::vector<Feature> all;
   for (size_t i = 0; i < d.boosts.size(); ++i) all.push_back({"the boost pad", L.boostPads[i].along, d.boosts[i].line});
   for (size_t i = 0; i < d.drains.size(); ++i) all.push_back({"the drain", L.drains[i].along, d.drains[i].line});
-  if (d.jump) all.push_back({"the jump", {L.jumpPad.from, L.landing.to}, d.jump->line});
+  for (size_t i = 0; i < d.jumps.size(); ++i)
+    all.push_back({"the jump", {L.jumps[i].pad.from, L.jumps[i].landing.to}, d.jumps[i].line});
   return all;
 }
 
@@ -158,6 +242,35 @@ void CheckPlaces(const TrackDescription& d, const TrackLayout& L) {
     previous = stripe.to;
   }
 
+  // The crossings: nothing but plain road on their stretches, and checkpoint
+  // 7 between the two passes of each, so that a driver who turns at a
+  // crossing and leaves out what lies between its passes misses checkpoint 7
+  // and the finish line counts no lap.
+  for (const Crossing& c : L.crossings) {
+    const std::string crossing = CrossingName(c) + " (" + SpanText(c.FirstStretch()) + " and " +
+                                 SpanText(c.SecondStretch()) + " along the lap)";
+    auto clear = [&](const std::string& what, const Span& s, int line) {
+      if (MeetOnLap(s, c.FirstStretch(), L.length) || MeetOnLap(s, c.SecondStretch(), L.length))
+        Refuse(d, line, what + " lies on " + crossing + ": move it off the crossing");
+    };
+    clear("the finish line at 0.." + Cells(finish.to), finish, d.finishLine ? d.finishLine : d.pieces.front().line);
+    for (const Feature& f : features) clear(f.what + " at " + SpanText(f.along), f.along, f.line);
+    for (size_t i = 0; i < d.refills.size(); ++i)
+      clear("the refill strip at " + SpanText(L.refills[i].along), L.refills[i].along, d.refills[i].line);
+    for (size_t k = 0; k < L.checkpointAlong.size(); ++k)
+      clear("checkpoint " + std::to_string(k + 1) + " at " + Cells(L.checkpointAlong[k]),
+            {L.checkpointAlong[k], L.checkpointAlong[k] + L.stripeDepth}, line);
+    clear("the start, " + Cells(d.start) + " cells before the finish line,", {L.startAlong - 8, L.startAlong + 8},
+          d.startLine ? d.startLine : d.lastLine);
+    const double seventh = L.checkpointAlong[6];
+    const Span between{c.first + c.half, c.second - c.half};
+    if (seventh < between.from || seventh + L.stripeDepth > between.to)
+      Refuse(d, line,
+             "checkpoint 7 at " + Cells(seventh) + " lies outside the lap between the two passes of " + crossing +
+                 ": a driver who turns at the crossing leaves that part out, so checkpoint 7 must lie in it, from " +
+                 Cells(between.from) + " to " + Cells(between.to - L.stripeDepth));
+  }
+
   // The start: before the finish line and after the last checkpoint.
   const int startLine = d.startLine ? d.startLine : d.lastLine;
   if (d.start <= 0)
@@ -167,13 +280,6 @@ void CheckPlaces(const TrackDescription& d, const TrackLayout& L) {
            "the start, " + Cells(d.start) +
                " cells before the finish line, lies before checkpoint 7's stripe (ending at " + Cells(previous) +
                "): it must lie between the last checkpoint and the finish line");
-}
-
-// A width across the road as a message gives it: to a tenth of a cell where that shows.
-std::string Figure(double v) {
-  std::ostringstream o;
-  o << std::round(v * 10) / 10;
-  return o.str();
 }
 
 // A boost pad or a drain that bounds the racing line, as a message names it.
@@ -254,20 +360,24 @@ void CheckSpeeds(const TrackDescription& d, const TrackLayout& L) {
   if (L.stripeDepth < v.topCells)
     Refuse(d, d.stripesLine ? d.stripesLine : d.lastLine,
            "stripes of " + Cells(L.stripeDepth) + " cells are too thin: " + step);
-  if (!d.jump) return;
-  const int line = d.jump->line;
-  if (L.jumpPad.to - L.jumpPad.from < v.topCells)
-    Refuse(d, line, "the jump pad of " + Cells(L.jumpPad.to - L.jumpPad.from) + " cells is shorter than " + step);
-  if (v.boostAtJump)
-    Refuse(d, line,
-           "a boost still runs when the vehicle reaches the jump pad, so it cannot take off: a boost lasts " +
-               std::to_string(kBoostSteps) + " steps; move the boost pads before it farther away");
-  const double lands = L.jumpPad.from + JumpCells(v.jumpSpeed);
-  if (lands < L.gap.to)
-    Refuse(d, line,
-           "the jump cannot be landed: at speed " + std::to_string(v.jumpSpeed) +
-               ", the fastest its run-up allows on the first lap, the vehicle comes down at " + Cells(lands) +
-               ", short of the landing ground at " + Cells(L.gap.to));
+  // Each jump on its own: its pad, the boosts before it, its landing.
+  for (size_t i = 0; i < L.jumps.size(); ++i) {
+    const Jump& jump = L.jumps[i];
+    const LapSpeeds::AtJump& at = v.jumps[i];
+    const int line = d.jumps[i].line;
+    if (jump.pad.to - jump.pad.from < v.topCells)
+      Refuse(d, line, "the jump pad of " + Cells(jump.pad.to - jump.pad.from) + " cells is shorter than " + step);
+    if (at.boost)
+      Refuse(d, line,
+             "a boost still runs when the vehicle reaches the jump pad, so it cannot take off: a boost lasts " +
+                 std::to_string(kBoostSteps) + " steps; move the boost pads before it farther away");
+    const double lands = jump.pad.from + JumpCells(at.speed);
+    if (lands < jump.gap.to)
+      Refuse(d, line,
+             "the jump cannot be landed: at speed " + std::to_string(at.speed) +
+                 ", the fastest its run-up allows on the first lap, the vehicle comes down at " + Cells(lands) +
+                 ", short of the landing ground at " + Cells(jump.gap.to));
+  }
 }
 
 }  // namespace
@@ -418,18 +528,24 @@ LapSpeeds FullThrottle(const TrackLayout& L) {
   throttle.up = true;
   GameState car = VehicleOnStraight();
   double x = L.startAlong;
-  bool wasOnJump = false;
+  v.jumps.resize(L.jumps.size());
+  size_t wasOnJump = L.jumps.size();  // the jump whose pad the probe was on, or none
   // Four laps: long enough for every pad to be met at the speed the lap before left.
   while (x < L.startAlong + 4 * L.length) {
     const double ahead = x + kLookAheadCells;  // where the game probes the ground
     bool onBoost = false;
     for (const Patch& p : L.boostPads) onBoost = onBoost || on(p.along, ahead);
-    const bool onJump = L.HasJump() && on(L.jumpPad, ahead);
-    if (onJump && !wasOnJump) {
-      if (car.Boosting) v.boostAtJump = true;
-      else v.jumpSpeed = v.jumpSpeed < 0 ? car.Speed : std::min(v.jumpSpeed, car.Speed);
+    size_t jumpAhead = L.jumps.size();
+    for (size_t i = 0; i < L.jumps.size(); ++i)
+      if (on(L.jumps[i].pad, ahead)) jumpAhead = i;
+    const bool onJump = jumpAhead < L.jumps.size();
+    if (onJump && jumpAhead != wasOnJump) {
+      LapSpeeds::AtJump& at = v.jumps[jumpAhead];
+      if (car.Boosting) at.boost = v.boostAtJump = true;
+      else at.speed = at.speed < 0 ? car.Speed : std::min(at.speed, car.Speed);
+      if (!car.Boosting) v.jumpSpeed = v.jumpSpeed < 0 ? car.Speed : std::min(v.jumpSpeed, car.Speed);
     }
-    wasOnJump = onJump;
+    wasOnJump = jumpAhead;
     // Pads never overlap one another (CheckPlaces), so one code is what the probe sees.
     const ProbeCodes probes = RoadAhead(onJump ? surface::kJumpPad : onBoost ? surface::kBoostPad : surface::kRoad);
     // On an arc the driver eases off just enough that the step travels at
@@ -467,6 +583,7 @@ int32_t JumpCells(int32_t speed) {
 
 void CheckLayout(const TrackDescription& d, const TrackLayout& L) {
   CheckArcs(d);
+  CheckCrossings(d, L);
   CheckOverlaps(d, L);
   CheckPlaces(d, L);
   CheckLineRoom(d, L);

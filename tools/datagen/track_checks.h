@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "datagen/track_description.h"
 #include "datagen/track_layout.h"
@@ -18,9 +19,16 @@ struct GroundMaps;
 struct LapSpeeds {
   int32_t topSpeed = 0;      // the highest speed anywhere
   int32_t topCells = 0;      // the longest step, in cells
-  int32_t jumpSpeed = -1;    // the lowest, lap by lap, of the speeds on reaching the jump
-                             // pad: the first lap's run-up starts standing (-1: no jump)
-  bool boostAtJump = false;  // a boost still ran on reaching the jump pad
+  // Each jump, in the layout's order: the lowest, lap by lap, of the speeds on
+  // reaching its pad (the first lap's run-up starts standing; -1: never
+  // reached), and whether a boost still ran on reaching it.
+  struct AtJump {
+    int32_t speed = -1;
+    bool boost = false;
+  };
+  std::vector<AtJump> jumps;
+  int32_t jumpSpeed = -1;    // the lowest of the jumps' speeds (-1: no jump)
+  bool boostAtJump = false;  // a boost still ran on reaching some jump pad
 };
 LapSpeeds FullThrottle(const TrackLayout& layout);
 
@@ -35,12 +43,15 @@ int32_t JumpCells(int32_t speed);
 
 // Raises TrackError, naming the line at fault, for the first reason the
 // layout cannot be raced (that it fits the map LayOut has made sure): an arc
-// is tighter than its road, two pieces overlap, a feature runs over the finish
-// line or off the lap or onto another, checkpoints out of order or on the
-// jump, the start behind the finish line or beyond a checkpoint, boost pads
-// and drains that leave the racing line no room, walls or stripes that a step
-// at top speed crosses, a jump that cannot be landed at the speed its run-up
-// allows or that a boost keeps from taking off.
+// is tighter than half its road, two pieces cross at less than 30 degrees or
+// with roads of two widths or a refill strip where they cross, two pieces
+// overlap, a feature runs over the finish line or off the lap or onto another
+// or a crossing, checkpoints out of order or on the jump or a crossing,
+// checkpoint 7 outside the lap between a crossing's two passes, the start
+// behind the finish line or beyond a checkpoint, boost pads and drains that
+// leave the racing line no room, walls or stripes that a step at top speed
+// crosses, a jump that cannot be landed at the speed its run-up allows or
+// that a boost keeps from taking off.
 void CheckLayout(const TrackDescription& description, const TrackLayout& layout);
 
 // The painted maps: raises TrackError when the start is not on plain road.

@@ -417,15 +417,14 @@ private:
   }
 
   void Jump() {
-    const int line = Once();
     Count(4, 4, "4 numbers: at, pad, gap and landing");
     JumpSpec j;
-    j.line = line;
+    j.line = line_;
     j.at = Number(args_[0], "'jump' at", Range(0));
     j.pad = Number(args_[1], "'jump' pad", Range(1));
     j.gap = Number(args_[2], "'jump' gap", Range(2));
     j.landing = Number(args_[3], "'jump' landing", Range(3));
-    d_.jump = j;
+    d_.jumps.push_back(j);
   }
 
   void ThemeLine() {

@@ -20,6 +20,8 @@
 //     letter or two away ("strait": did you mean 'straight'?), else none.
 //   - Lines end in LF or CR LF; a UTF-8 byte order mark at the very start is
 //     skipped. A final line end closes the last line rather than opening one.
+//   - boost, drain, refill and jump may be given as often as wanted, the
+//     other statements once.
 //   - A piece's options follow its numbers, in any order, each at most once.
 //     Only straights can be `close`.
 //   - The first piece must be a straight (refused at its line).
@@ -111,7 +113,7 @@ struct StripSpec {
   int line = 0;
 };
 
-// The jump: its pad, the river gap after it, the landing ground after that.
+// A jump: its pad, the river gap after it, the landing ground after that.
 struct JumpSpec {
   double at = 0, pad = 0, gap = 0, landing = 0;
   int line = 0;
@@ -143,7 +145,7 @@ struct TrackDescription {
   std::vector<BandSpec> boosts;
   std::vector<BandSpec> drains;
   std::vector<StripSpec> refills;
-  std::optional<JumpSpec> jump;
+  std::vector<JumpSpec> jumps;  // in the order written
 
   Theme theme = Theme::Meadow;
   uint32_t seed = 1;

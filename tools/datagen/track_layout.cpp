@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <sstream>
 
 #include "datagen/shipped_tracks.h"
@@ -89,6 +90,60 @@ Vec2 DirectionOf(const std::vector<Piece>& pieces, size_t idx, double heading) {
 
 double Cross(Vec2 u, Vec2 v) { return u.x * v.y - u.y * v.x; }
 
+// The lengths of two straights that would close the loop the pieces as
+// written leave open by `end`, for a message that cannot close it otherwise:
+// every pair of straights that cross at 20 degrees or more and whose new
+// lengths lie in a straight's range, the smallest change first, at most
+// three, leaving out the pair `tried`. Empty when none closes it.
+std::string ClosingLengths(const std::vector<Piece>& pieces, double h0, Vec2 end, std::pair<size_t, size_t> tried) {
+  struct Choice {
+    size_t a, b;
+    double da, db;
+  };
+  std::vector<Choice> choices;
+  // The straights and their directions, each found once: the pairs are many.
+  std::vector<size_t> straights;
+  std::vector<Vec2> direction;
+  double h = h0;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (!pieces[i].IsArc()) straights.push_back(i), direction.push_back({std::cos(h), std::sin(h)});
+    h += pieces[i].turnDeg * kPi / 180;
+  }
+  for (size_t i = 0; i < straights.size(); ++i)
+    for (size_t k = i + 1; k < straights.size(); ++k) {
+      const size_t a = straights[i], b = straights[k];
+      if (std::pair{a, b} == tried) continue;
+      const Vec2 u = direction[i], v = direction[k];
+      const double det = Cross(u, v);
+      if (std::abs(det) < 0.34) continue;
+      const double da = (-end.x * v.y + end.y * v.x) / det, db = (u.x * -end.y - u.y * -end.x) / det;
+      const double la = pieces[a].length + da, lb = pieces[b].length + db;
+      if (la < 1 || lb < 1 || la > 2000 || lb > 2000) continue;
+      choices.push_back({a, b, da, db});
+    }
+  std::stable_sort(choices.begin(), choices.end(), [](const Choice& x, const Choice& y) {
+    return std::abs(x.da) + std::abs(x.db) < std::abs(y.da) + std::abs(y.db);
+  });
+  std::vector<std::string> told;
+  for (const Choice& c : choices) {
+    if (told.size() == 3) break;
+    std::string one;
+    for (const auto& [index, change] : {std::pair{c.a, c.da}, std::pair{c.b, c.db}}) {
+      // A straight that hardly changes needs no change.
+      if (std::abs(change) < 0.05) continue;
+      const Piece& p = pieces[index];
+      if (!one.empty()) one += " and ";
+      one += "the straight on line " + std::to_string(p.line) + " " + Figure(p.length + change) + " cells instead of " +
+             Figure(p.length);
+    }
+    // Two pairs that share the one straight that changes say the same.
+    if (!one.empty() && std::find(told.begin(), told.end(), one) == told.end()) told.push_back(one);
+  }
+  std::string text;
+  for (const std::string& one : told) text += (text.empty() ? "make " : ", or ") + one;
+  return text;
+}
+
 // The two straights whose lengths close the loop: the ones marked `close`, or
 // else the pair that crosses at the widest angle (the longer pair on a tie).
 // `gap` is how far the pieces as written end from where they begin.
@@ -99,11 +154,15 @@ std::pair<size_t, size_t> ClosingStraights(const TrackDescription& d, const std:
     if (d.pieces[i].close) marked.push_back(i);
   if (marked.size() == 2) {
     const size_t a = marked[0], b = marked[1];
-    if (std::abs(Cross(DirectionOf(pieces, a, h0), DirectionOf(pieces, b, h0))) < 0.05)
+    if (std::abs(Cross(DirectionOf(pieces, a, h0), DirectionOf(pieces, b, h0))) < 0.05) {
+      const Vec2 end = Walk(pieces, {0, 0}, h0, nullptr);
+      const std::string lengths = ClosingLengths(pieces, h0, end, {a, b});
       throw TrackError(
           TrackMessage(d, d.pieces[b].line,
                        "the loop cannot close: this straight runs parallel to the other closing straight (line " +
-                           std::to_string(d.pieces[a].line) + ")"));
+                           std::to_string(d.pieces[a].line) + ")" +
+                           (lengths.empty() ? "" : "; lengths that close it: " + lengths)));
+    }
     return {a, b};
   }
   // The straights and their directions, each found once: the pairs are many.
@@ -145,12 +204,15 @@ constexpr double kClosedWithin = 0.05;
 // the loop then needs no straights to close it. A fault of the whole loop is
 // the first piece's.
 void CloseLoop(const TrackDescription& d, std::vector<Piece>& pieces, double h0) {
+  // A loop that does not cross itself turns once round; one that crosses
+  // itself may turn by any whole number of rounds: a figure eight by none.
   double turn = 0;
   for (const Piece& p : pieces) turn += p.turnDeg;
-  if (std::abs(std::abs(turn) - 360) > 1e-6) {
+  if (std::abs(turn - 360 * std::round(turn / 360)) > 1e-6) {
     std::ostringstream o;
     o << "the loop cannot close: its pieces turn by " << turn
-      << " degrees in all, a loop turns by 360 (right) or -360 (left)";
+      << " degrees in all, a loop turns by 360 (right) or -360 (left), or, crossing itself, by another multiple "
+         "of 360 (0 for a figure eight)";
     throw TrackError(TrackMessage(d, pieces.front().line, o.str()));
   }
   const Vec2 end = Walk(pieces, {0, 0}, h0, nullptr);
@@ -160,13 +222,17 @@ void CloseLoop(const TrackDescription& d, std::vector<Piece>& pieces, double h0)
   const Vec2 u = DirectionOf(pieces, ia, h0), v = DirectionOf(pieces, ib, h0);
   const double det = Cross(u, v);
   const double a = (-end.x * v.y + end.y * v.x) / det, b = (u.x * -end.y - u.y * -end.x) / det;
+  const std::vector<Piece> written = pieces;
   pieces[ia].length += a;
   pieces[ib].length += b;
   for (size_t i : {ia, ib})
-    if (pieces[i].length < 1)
-      throw TrackError(TrackMessage(d, pieces[i].line,
-                                    "the loop cannot close: this straight would have to be " + Cells(pieces[i].length) +
-                                        " cells long"));
+    if (pieces[i].length < 1) {
+      const std::string lengths = ClosingLengths(written, h0, end, {ia, ib});
+      throw TrackError(TrackMessage(
+          d, pieces[i].line,
+          "the loop cannot close: this straight would have to be " + Cells(pieces[i].length) + " cells long" +
+              (lengths.empty() ? "" : "; lengths that close it: " + lengths)));
+    }
 }
 
 // A lap longer than any the map can hold is refused at the piece that makes
@@ -248,6 +314,69 @@ void CheckFits(const TrackDescription& d, const std::vector<Piece>& pieces, doub
                                       " x " + std::to_string(kMapSize)));
 }
 
+// Where two segments a0-a1 and b0-b1 of the centre line meet: the fractions
+// along each, when they do.
+bool Meet(Vec2 a0, Vec2 a1, Vec2 b0, Vec2 b1, double& u, double& v) {
+  const Vec2 da{a1.x - a0.x, a1.y - a0.y}, db{b1.x - b0.x, b1.y - b0.y}, ab{b0.x - a0.x, b0.y - a0.y};
+  const double det = Cross(da, db);
+  if (std::abs(det) < 1e-12) return false;
+  u = Cross(ab, db) / det;
+  v = Cross(ab, da) / det;
+  return u >= 0 && u < 1 && v >= 0 && v < 1;
+}
+
+// The places where the centre line crosses itself. Its segments are sorted
+// into square cells of 8 cells' side, each compared only with those in its
+// own and the eight around it, so that this takes time in proportion to the
+// lap. Neighbouring segments share an end and never count.
+void FindCrossings(TrackLayout& t) {
+  const size_t n = t.centre.size();
+  if (n < 4) return;
+  constexpr double kCell = 8;
+  std::map<std::pair<long, long>, std::vector<size_t>> cells;
+  auto cellOf = [&](Vec2 p) {
+    return std::pair<long, long>{long(std::floor(p.x / kCell)), long(std::floor(p.y / kCell))};
+  };
+  for (size_t i = 0; i < n; ++i) cells[cellOf(t.centre[i])].push_back(i);
+  const double reach = t.Reach(), hw = t.MaxHalfWidth();
+  for (size_t i = 0; i < n; ++i) {
+    const Vec2 a0 = t.centre[i], a1 = t.centre[(i + 1) % n];
+    const auto [cx, cy] = cellOf(a0);
+    for (long dy = -1; dy <= 1; ++dy)
+      for (long dx = -1; dx <= 1; ++dx) {
+        const auto it = cells.find({cx + dx, cy + dy});
+        if (it == cells.end()) continue;
+        for (const size_t j : it->second) {
+          if (j <= i + 1 || (i == 0 && j == n - 1)) continue;
+          double u = 0, v = 0;
+          if (!Meet(a0, a1, t.centre[j], t.centre[(j + 1) % n], u, v)) continue;
+          Crossing c;
+          c.at = {a0.x + (a1.x - a0.x) * u, a0.y + (a1.y - a0.y) * u};
+          const double endI = i + 1 < n ? t.along[i + 1] : t.length, endJ = j + 1 < n ? t.along[j + 1] : t.length;
+          c.first = t.along[i] + (endI - t.along[i]) * u;
+          c.second = t.along[j] + (endJ - t.along[j]) * v;
+          const double turn = std::abs(std::remainder(t.heading[i] - t.heading[j], kPi));
+          c.degrees = turn * 180 / kPi;
+          // The other road with its strips and walls lies across this one as far as
+          // its reach, and this road's edges as far again as its slant takes them.
+          const double sine = std::max(std::sin(turn), 0.05);
+          c.half = (reach + hw * std::cos(turn)) / sine;
+          c.firstLine = t.sampleLine[i];
+          c.secondLine = t.sampleLine[j];
+          t.crossings.push_back(c);
+        }
+      }
+  }
+  std::sort(t.crossings.begin(), t.crossings.end(),
+            [](const Crossing& a, const Crossing& b) { return a.first < b.first; });
+  // A crossing exactly on a sample is met by the segments on both sides of it: kept once.
+  std::vector<Crossing> kept;
+  for (const Crossing& c : t.crossings)
+    if (kept.empty() || std::abs(kept.back().first - c.first) > 1 || std::abs(kept.back().second - c.second) > 1)
+      kept.push_back(c);
+  t.crossings = kept;
+}
+
 }  // namespace
 
 TrackLayout LayOut(const TrackDescription& d) {
@@ -324,12 +453,14 @@ TrackLayout LayOut(const TrackDescription& d) {
   for (const BandSpec& b : d.boosts) t.boostPads.push_back({{b.from, b.from + b.length}, b.left, b.right});
   for (const BandSpec& b : d.drains) t.drains.push_back({{b.from, b.from + b.length}, b.left, b.right});
   for (const StripSpec& r : d.refills) t.refills.push_back({{r.from, r.from + r.length}, r.width});
-  if (d.jump) {
-    const JumpSpec& j = *d.jump;
-    t.jumpPad = {j.at, j.at + j.pad};
-    t.gap = {t.jumpPad.to, t.jumpPad.to + j.gap};
-    t.landing = {t.gap.to, t.gap.to + j.landing};
+  for (const JumpSpec& j : d.jumps) {
+    Jump jump;
+    jump.pad = {j.at, j.at + j.pad};
+    jump.gap = {jump.pad.to, jump.pad.to + j.gap};
+    jump.landing = {jump.gap.to, jump.gap.to + j.landing};
+    t.jumps.push_back(jump);
   }
+  FindCrossings(t);
   return t;
 }
 
@@ -374,6 +505,14 @@ double Ramp(const TrackLayout& t, const Span& sp, double s, double ramp) {
 }
 
 }  // namespace
+
+bool TrackLayout::OnCrossing(double s) const {
+  for (const Crossing& c : crossings)
+    for (const Span& stretch : {c.FirstStretch(), c.SecondStretch()})
+      for (double shift : {-length, 0.0, length})
+        if (stretch.Has(Wrap(s) + shift)) return true;
+  return false;
+}
 
 double TrackLayout::HalfWidthAt(double s) const {
   // The widest of the widenings and the narrowest of the narrowings, each as

@@ -35,6 +35,29 @@ struct Strip {
   double width = 16;
 };
 
+// A jump: its pad across the full road width, the plain ground of the river
+// gap after it and the landing ground after that, end to end.
+struct Jump {
+  Span pad;
+  Span gap;
+  Span landing;
+};
+
+// Where the lap crosses itself on the flat: two stretches of the road, the
+// one driven first at `first` along the lap, the other at `second`, their
+// roads and walls crossing at `degrees` (0 to 90). Along each road, `half`
+// cells either side of the crossing are where the other road and its walls
+// lie across it: its crossing stretch.
+struct Crossing {
+  Vec2 at;
+  double first = 0, second = 0;
+  double degrees = 90;
+  double half = 0;
+  int firstLine = 0, secondLine = 0;  // the description lines of the pieces that cross
+  Span FirstStretch() const { return {first - half, first + half}; }
+  Span SecondStretch() const { return {second - half, second + half}; }
+};
+
 // A stretch whose road has its own half width (the piece's own `width`).
 struct Widening {
   Span along;
@@ -57,14 +80,13 @@ struct TrackLayout {
   double finishAlong = 0;                   // where the finish band begins: the lap's distance 0
   std::array<double, 7> checkpointAlong{};  // checkpoints 1..7 in driving order
   std::vector<Patch> boostPads;
-  Span jumpPad;                // full road width
-  Span gap;                    // plain ground between pad and landing
-  Span landing;                // landing ground
+  std::vector<Jump> jumps;     // in driving order as written
   std::vector<Strip> refills;  // refill strips on the right of the road
   std::vector<Patch> drains;
   std::vector<Widening> widths;  // pieces with a road width of their own
+  std::vector<Crossing> crossings;  // in the order of their first pass
 
-  bool HasJump() const { return jumpPad.to > jumpPad.from; }
+  bool HasJump() const { return !jumps.empty(); }
   // Road half width at a distance along the lap (smooth ramps into and out of
   // pieces with their own width).
   double HalfWidthAt(double s) const;
@@ -73,6 +95,8 @@ struct TrackLayout {
   double MaxRefillWidth() const;
   // How far from the centre line the track reaches: road, refill strip and walls.
   double Reach() const { return MaxHalfWidth() + MaxRefillWidth() + wallDepth; }
+  // Whether s lies on a crossing stretch of either road (s taken modulo the lap).
+  bool OnCrossing(double s) const;
   // Refill strip width at s (0 outside the strip, tapered at its ends).
   double RefillWidthAt(double s) const;
   // Index of the sample at or before s (s taken modulo the lap).
@@ -94,6 +118,8 @@ constexpr int kMapSize = 1024;  // the map's side, in cells
 // lap is longer or the track larger than the map can hold (both found from
 // the pieces, before anything is sampled), or when the finish line is not on
 // the first piece; whether the result can be raced is CheckLayout's business.
+// Where the lap crosses itself it records the crossings. A loop turns by 360
+// degrees either way, or, crossing itself, by another multiple of 360.
 TrackLayout LayOut(const TrackDescription& description);
 
 // The demo circuit, from its shipped description.

@@ -62,27 +62,30 @@ Cell RoadCell(const TrackLayout& L, double s, double t, double hw, int col, int 
       return {code::kCheckpoints[k], c};
     }
   }
-  if (L.jumpPad.Has(s)) {
-    double in = s - L.jumpPad.from;
-    uint8_t c = (in < 2 || in >= L.jumpPad.to - L.jumpPad.from - 2 || edge < 2) ? pal::kJumpEdge
-                : Chevron(in, t, 10, 4)                                         ? pal::kJumpArrow
-                                                                                : pal::kJump;
-    return {code::kJump, c};
-  }
-  if (L.gap.Has(s)) {
-    double toEdge = std::min(s - L.gap.from, L.gap.to - s);
-    if (toEdge < 6) return {code::kPlain, Shade(pal::kCliff, 6, toEdge / 6 * 0.7 + 0.3 * Hash01(col, row, 81))};
-    double ripple = 0.6 * ValueNoise(col, row, 6, 82) + 0.4 * Hash01(col, row, 83);
-    return {code::kPlain, Shade(pal::kWater, 16, 0.15 + 0.4 * ripple)};
-  }
-  if (L.landing.Has(s)) {
-    if (edge < 6) {
-      bool yellow = Mod(s + t, 8) < 4;
-      return {code::kLandingAlt, yellow ? pal::kLandingMark : pal::kTyre};
+  // The jumps lie apart (CheckPlaces), so at most one holds s.
+  for (const Jump& j : L.jumps) {
+    if (j.pad.Has(s)) {
+      double in = s - j.pad.from;
+      uint8_t c = (in < 2 || in >= j.pad.to - j.pad.from - 2 || edge < 2) ? pal::kJumpEdge
+                  : Chevron(in, t, 10, 4)                                 ? pal::kJumpArrow
+                                                                          : pal::kJump;
+      return {code::kJump, c};
     }
-    double in = s - L.landing.from;
-    if (in < 40 && Chevron(in, t, 14, 3)) return {code::kLanding, pal::kLandingMark};
-    return {code::kLanding, Shade(pal::kLanding, 4, ValueNoise(col, row, 8, 84) * 0.7 + 0.3 * Hash01(col, row, 85))};
+    if (j.gap.Has(s)) {
+      double toEdge = std::min(s - j.gap.from, j.gap.to - s);
+      if (toEdge < 6) return {code::kPlain, Shade(pal::kCliff, 6, toEdge / 6 * 0.7 + 0.3 * Hash01(col, row, 81))};
+      double ripple = 0.6 * ValueNoise(col, row, 6, 82) + 0.4 * Hash01(col, row, 83);
+      return {code::kPlain, Shade(pal::kWater, 16, 0.15 + 0.4 * ripple)};
+    }
+    if (j.landing.Has(s)) {
+      if (edge < 6) {
+        bool yellow = Mod(s + t, 8) < 4;
+        return {code::kLandingAlt, yellow ? pal::kLandingMark : pal::kTyre};
+      }
+      double in = s - j.landing.from;
+      if (in < 40 && Chevron(in, t, 14, 3)) return {code::kLanding, pal::kLandingMark};
+      return {code::kLanding, Shade(pal::kLanding, 4, ValueNoise(col, row, 8, 84) * 0.7 + 0.3 * Hash01(col, row, 85))};
+    }
   }
   for (const Patch& p : L.boostPads) {
     if (!p.along.Has(s) || t < p.left || t > p.right) continue;
@@ -101,6 +104,8 @@ Cell RoadCell(const TrackLayout& L, double s, double t, double hw, int col, int 
   const double curv = std::abs(L.curvature[L.SampleAt(s)]);
   const bool bend = curv > 1.0 / 300;
   uint8_t c = Asphalt(col, row);
+  // Where two roads cross, plain asphalt across both: no edge of one runs over the other.
+  if (L.OnCrossing(s)) return {code::kRoad, c};
   if (bend && edge < 4) c = int(std::floor(s / 14)) % 2 ? pal::kKerbRed : pal::kKerbWhite;
   else if (!bend && edge >= 1.5 && edge < 3) c = pal::kLineWhite;
   else if (!bend && std::abs(std::abs(t) - (std::abs(t) < hw / 4 ? 0 : hw / 2)) < 0.9 && Mod(s, 48) < 24)

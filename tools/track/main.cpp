@@ -1,6 +1,7 @@
 // plinor_track FILE.track: builds a track from its description into the
 // game's data, races it with the autopilot for the rival's times, and says how
-// to race it. Exit status 2 for a description that cannot be read or raced,
+// to race it, and where everything lies along the lap (also after a message
+// about a track that was laid out but cannot be raced). Exit status 2 for a description that cannot be read or raced,
 // whose name the track may not take (the message names the file and line) or
 // that takes more memory than there is, 1 when a file cannot be written or the
 // autopilot cannot finish; the track's old files are then as they were.
@@ -11,6 +12,7 @@
 #include <exception>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -69,10 +71,20 @@ int main(int argc, char** argv) {
   if (file.empty()) return Usage();
 
   BuiltTrack track;
+  std::optional<TrackDescription> description;
   try {
-    track = BuildTrack(LoadTrackDescription(file));
+    description = LoadTrackDescription(file);
+    track = BuildTrack(*description);
   } catch (const TrackError& e) {
     std::fprintf(stderr, "plinor_track: %s\n", e.what());
+    // A track laid out but not raceable: where everything lies, to move things by.
+    if (description) {
+      try {
+        std::fputs(LapPlan(*description, LayOut(*description)).c_str(), stderr);
+      } catch (const TrackError&) {
+        // The loop itself cannot be laid out: its message says why.
+      }
+    }
     return 2;
   } catch (const std::bad_alloc&) {
     return OutOfMemory(file);
@@ -101,6 +113,7 @@ int main(int argc, char** argv) {
     std::printf("plinor_track: %zu files in %s\n", report.files.size(), OneLine(out.string()).c_str());
     for (const std::string& f : report.files) std::printf("  %s\n", OneLine(OutputPath(out, f).string()).c_str());
     std::fputs(TrackFigures(report).c_str(), stdout);
+    std::fputs(LapPlan(track.description, track.layout).c_str(), stdout);
     std::printf("race it: plinor --track %s\n", track.Name().c_str());
   } catch (const std::bad_alloc&) {
     return OutOfMemory(file);
