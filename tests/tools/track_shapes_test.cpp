@@ -62,15 +62,15 @@ uint8_t HeightAt(const BuiltTrack& t, Vec2 p) {
 // A box of four right-hand corners (lines 1 to 9) with two jumps: one on the
 // second straight, one on the third (lines 11 and 12).
 const std::vector<std::string> kTwoJumps = {
-    "name Jumps",          // 1
-    "straight 400 close",  // 2
-    "right 100 90",        // 3
-    "straight 500 close",  // 4
-    "right 100 90",        // 5
-    "straight 400",        // 6
-    "right 100 90",        // 7
-    "straight 500",        // 8
-    "right 100 90",        // 9
+    "name Jumps",                                   // 1
+    "straight 400 close",                           // 2
+    "right 100 90",                                 // 3
+    "straight 500 close",                           // 4
+    "right 100 90",                                 // 5
+    "straight 400",                                 // 6
+    "right 100 90",                                 // 7
+    "straight 500",                                 // 8
+    "right 100 90",                                 // 9
     "checkpoints 100 300 600 1000 1150 1700 2000",  // 10
     "jump 750 20 60 100",                           // 11
     "jump 1250 20 100 140",                         // 12
@@ -199,22 +199,22 @@ TEST(TrackBuild, AnArcTighterThanHalfItsRoadIsRefusedWithTheLimit) {
 // A figure eight (lines 1 to 5): the first straight and the third cross at
 // right angles halfway along each, between the loops of radius 150.
 const std::vector<std::string> kEight = {
-    "name Eight",                                   // 1
-    "straight 300 close",                           // 2
-    "left 150 270",                                 // 3
-    "straight 300 close",                           // 4
-    "right 150 270",                                // 5
-    "checkpoints 200 300 400 500 600 700 900",      // 6
+    "name Eight",                               // 1
+    "straight 300 close",                       // 2
+    "left 150 270",                             // 3
+    "straight 300 close",                       // 4
+    "right 150 270",                            // 5
+    "checkpoints 200 300 400 500 600 700 900",  // 6
 };
 
 // The same at 30 degrees, the least two pieces may cross at.
 const std::vector<std::string> kSlantEight = {
-    "name Slant",                                   // 1
-    "straight 400 close",                           // 2
-    "left 70 210",                                  // 3
-    "straight 400 close",                           // 4
-    "right 70 210",                                 // 5
-    "checkpoints 330 400 500 600 650 700 800",      // 6
+    "name Slant",                               // 1
+    "straight 400 close",                       // 2
+    "left 70 210",                              // 3
+    "straight 400 close",                       // 4
+    "right 70 210",                             // 5
+    "checkpoints 330 400 500 600 650 700 800",  // 6
 };
 
 std::string With(std::vector<std::string> lines, int line, const std::string& text) {
@@ -295,8 +295,8 @@ TEST(TrackBuild, RefusesWhatACrossingCannotCarryNamingTheLine) {
 
 // A box of four right-hand corners (lines 1 to 9), as the track builder's own tests have it.
 const std::vector<std::string> kBox = {
-    "name Box",      "straight 400 close", "right 100 90", "straight 300 close", "right 100 90",
-    "straight 400",  "right 100 90",       "straight 300", "right 100 90",
+    "name Box",     "straight 400 close", "right 100 90", "straight 300 close", "right 100 90",
+    "straight 400", "right 100 90",       "straight 300", "right 100 90",
 };
 
 std::string Changed(std::vector<std::string> lines, const std::vector<std::pair<int, std::string>>& changes) {
@@ -339,8 +339,12 @@ TEST(TrackBuild, ALoopThatCannotCloseSaysWhichLengthsWouldCloseIt) {
        "lengths that close it: make the straight on line 2 390 cells instead of 400, or the straight on line 6 400 "
        "cells instead of 390",
        {{2, "straight 390 close"}}},
-      {Changed(kBox, {{2, "straight 400"}, {4, "straight 300"}, {10, "straight 30"}, {11, "left 100 90"},
-                      {12, "straight 500"}, {13, "right 100 90"}}),
+      {Changed(kBox, {{2, "straight 400"},
+                      {4, "straight 300"},
+                      {10, "straight 30"},
+                      {11, "left 100 90"},
+                      {12, "straight 500"},
+                      {13, "right 100 90"}}),
        "shape.track:12: the loop cannot close: this straight would have to be -200 cells long; lengths that close "
        "it: make the straight on line 2 170 cells instead of 400 and the straight on line 4 1000 cells instead of "
        "300, or the straight on line 4 1000 cells instead of 300 and the straight on line 6 630 cells instead of 400",
@@ -363,15 +367,14 @@ TEST(TrackBuild, TheLapPlanSaysWhereEachPieceAndFeatureStartsAndEnds) {
   const BuiltTrack jumps = Build(Lines(kTwoJumps));
   const std::string plan = LapPlan(jumps.description, jumps.layout);
   // The first piece holds the finish line 64 cells into it: it ends the lap too.
-  for (const char* row : {"Jumps along the lap, in cells from the finish line (a lap is 2428):\n",
-                          "  line 2    straight               0..336, 2364..2428\n",
-                          "  line 2    finish line            0..24\n",
-                          "  line 3    right                  336..493\n",
-                          "  line 4    straight               493..993\n",
-                          "  line 10   checkpoint 4           1000..1024\n",
-                          "  line 11   jump                   pad 750..770, river 770..830, landing 830..930\n",
-                          "  line 12   jump                   pad 1250..1270, river 1270..1370, landing 1370..1510\n",
-                          "  (default) start                  2388 (40 before the finish line)\n"})
+  for (const char* row :
+       {"Jumps along the lap, in cells from the finish line (a lap is 2428):\n",
+        "  line 2    straight               0..336, 2364..2428\n", "  line 2    finish line            0..24\n",
+        "  line 3    right                  336..493\n", "  line 4    straight               493..993\n",
+        "  line 10   checkpoint 4           1000..1024\n",
+        "  line 11   jump                   pad 750..770, river 770..830, landing 830..930\n",
+        "  line 12   jump                   pad 1250..1270, river 1270..1370, landing 1370..1510\n",
+        "  (default) start                  2388 (40 before the finish line)\n"})
     EXPECT_NE(plan.find(row), std::string::npos) << row << plan;
   // A crossing gives both its stretches.
   const BuiltTrack eight = Build(Lines(kEight));

@@ -78,8 +78,8 @@ bool MeetOnLap(const Span& a, const Span& b, double length) {
 void CheckCrossings(const TrackDescription& d, const TrackLayout& L) {
   for (const Crossing& c : L.crossings) {
     const int line = std::max(c.firstLine, c.secondLine), other = std::min(c.firstLine, c.secondLine);
-    const std::string piece = other == line ? "this piece crosses itself" : "this piece crosses the piece on line " +
-                                                                                 std::to_string(other);
+    const std::string piece =
+        other == line ? "this piece crosses itself" : "this piece crosses the piece on line " + std::to_string(other);
     if (c.degrees < kLeastCrossing)
       Refuse(d, line,
              piece + " at " + Cells(c.degrees) + " degrees: two pieces may cross at " + Cells(kLeastCrossing) +
@@ -247,8 +247,8 @@ void CheckPlaces(const TrackDescription& d, const TrackLayout& L) {
   // crossing and leaves out what lies between its passes misses checkpoint 7
   // and the finish line counts no lap.
   for (const Crossing& c : L.crossings) {
-    const std::string crossing = CrossingName(c) + " (" + SpanText(c.FirstStretch()) + " and " +
-                                 SpanText(c.SecondStretch()) + " along the lap)";
+    const std::string crossing =
+        CrossingName(c) + " (" + SpanText(c.FirstStretch()) + " and " + SpanText(c.SecondStretch()) + " along the lap)";
     auto clear = [&](const std::string& what, const Span& s, int line) {
       if (MeetOnLap(s, c.FirstStretch(), L.length) || MeetOnLap(s, c.SecondStretch(), L.length))
         Refuse(d, line, what + " lies on " + crossing + ": move it off the crossing");

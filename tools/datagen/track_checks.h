@@ -17,8 +17,8 @@ struct GroundMaps;
 // driver who stays on the road can be faster, so what is safe at these speeds
 // is safe for everyone.
 struct LapSpeeds {
-  int32_t topSpeed = 0;      // the highest speed anywhere
-  int32_t topCells = 0;      // the longest step, in cells
+  int32_t topSpeed = 0;  // the highest speed anywhere
+  int32_t topCells = 0;  // the longest step, in cells
   // Each jump, in the layout's order: the lowest, lap by lap, of the speeds on
   // reaching its pad (the first lap's run-up starts standing; -1: never
   // reached), and whether a boost still ran on reaching it.

@@ -157,11 +157,10 @@ std::pair<size_t, size_t> ClosingStraights(const TrackDescription& d, const std:
     if (std::abs(Cross(DirectionOf(pieces, a, h0), DirectionOf(pieces, b, h0))) < 0.05) {
       const Vec2 end = Walk(pieces, {0, 0}, h0, nullptr);
       const std::string lengths = ClosingLengths(pieces, h0, end, {a, b});
-      throw TrackError(
-          TrackMessage(d, d.pieces[b].line,
-                       "the loop cannot close: this straight runs parallel to the other closing straight (line " +
-                           std::to_string(d.pieces[a].line) + ")" +
-                           (lengths.empty() ? "" : "; lengths that close it: " + lengths)));
+      throw TrackError(TrackMessage(
+          d, d.pieces[b].line,
+          "the loop cannot close: this straight runs parallel to the other closing straight (line " +
+              std::to_string(d.pieces[a].line) + ")" + (lengths.empty() ? "" : "; lengths that close it: " + lengths)));
     }
     return {a, b};
   }
@@ -228,10 +227,9 @@ void CloseLoop(const TrackDescription& d, std::vector<Piece>& pieces, double h0)
   for (size_t i : {ia, ib})
     if (pieces[i].length < 1) {
       const std::string lengths = ClosingLengths(written, h0, end, {ia, ib});
-      throw TrackError(TrackMessage(
-          d, pieces[i].line,
-          "the loop cannot close: this straight would have to be " + Cells(pieces[i].length) + " cells long" +
-              (lengths.empty() ? "" : "; lengths that close it: " + lengths)));
+      throw TrackError(TrackMessage(d, pieces[i].line,
+                                    "the loop cannot close: this straight would have to be " + Cells(pieces[i].length) +
+                                        " cells long" + (lengths.empty() ? "" : "; lengths that close it: " + lengths)));
     }
 }
 

@@ -83,7 +83,7 @@ struct TrackLayout {
   std::vector<Jump> jumps;     // in driving order as written
   std::vector<Strip> refills;  // refill strips on the right of the road
   std::vector<Patch> drains;
-  std::vector<Widening> widths;  // pieces with a road width of their own
+  std::vector<Widening> widths;     // pieces with a road width of their own
   std::vector<Crossing> crossings;  // in the order of their first pass
 
   bool HasJump() const { return !jumps.empty(); }
