@@ -81,7 +81,8 @@ void ComfortKeys::TogglePause() {
     if (game_.sound) game_.sound->SetPaused(false);
     return;
   }
-  if (!game_.state.RaceActive) return;  // the title menu does not pause
+  // The title menu does not pause; a race and the count before it do.
+  if (!game_.state.RaceActive && !game_.countdown.Counting()) return;
   game_.window.Pause();
   if (game_.sound) game_.sound->SetPaused(true);
   DrawPauseLabel(game_.window.Canvas());

@@ -56,7 +56,7 @@ public:
 
   // A paused race takes no key of the game's: the input holds them back.
   bool Paused() const;
-  // P: pauses a race (the title menu does not pause) or goes on with a paused one.
+  // P: pauses a race or its countdown (the title menu does not pause) or goes on with a paused one.
   void TogglePause();
   // F12: the frame as it is on the screen, in the working folder, taken before
   // its notice is drawn; the file's name, empty when it could not be written

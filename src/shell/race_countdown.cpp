@@ -32,6 +32,16 @@ void RaceCountdown::Begin() {
   goStepsLeft_ = 0;
 }
 
+void RaceCountdown::Cancel() {
+  counting_ = false;
+  goStepsLeft_ = 0;
+  if (game_.window.Paused()) {
+    game_.window.Resume();
+    if (game_.sound) game_.sound->SetPaused(false);
+  }
+  game_.window.menu.SetEnabled(true);
+}
+
 void RaceCountdown::Step() {
   if (goStepsLeft_ > 0) --goStepsLeft_;
   if (!counting_) return;

@@ -28,6 +28,9 @@ public:
   // A race start asked for: the count begins, with the grid the race will
   // start on (a failed start raises its error as the race start would).
   void Begin();
+  // Escape during the count: back to the title menu, whose state waited as it
+  // was; no race begins. A count held by P goes on no more.
+  void Cancel();
   // While true the game's state waits: no step, no clock, no menu.
   bool Counting() const { return counting_; }
   // The count's step in place of the simulation step; at its end the race starts.

@@ -78,6 +78,13 @@ EndKey RaceEnding::KeyDown(TKey key) {
     }
     return Over(key);
   }
+  // The count before a race has nothing to lose: Escape leaves it without a
+  // question, and R counts again from "3".
+  if (game_.countdown.Counting() && (key == VK_ESCAPE || key == kAgainKey)) {
+    if (key == VK_ESCAPE) game_.countdown.Cancel();
+    else CountAgain();
+    return EndKey::TakenAtPress;
+  }
   if (key == VK_ESCAPE && game_.state.RaceActive) {
     AskToLeave();
     return EndKey::TakenAtPress;
@@ -124,6 +131,13 @@ void RaceEnding::LeaveRace() {
   game_.state.CpTimes = stampsBefore_;
   EndRace(game_.state);
   game_.window.menu.SetEnabled(true);
+}
+
+// R during the count, paused or not: the count is left as Escape leaves it,
+// and begins again at once.
+void RaceEnding::CountAgain() {
+  game_.countdown.Cancel();
+  game_.countdown.Begin();
 }
 
 // R in a race, paused or wrecked: the race is left as Escape's question

@@ -60,6 +60,7 @@ private:
   void AskToLeave();
   void LeaveRace();
   void RaceAgain();
+  void CountAgain();
   void GoOn();
 
   Game& game_;

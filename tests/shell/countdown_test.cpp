@@ -96,4 +96,60 @@ TEST_F(Countdown, RInARaceCountsDownAgain) {
   EXPECT_TRUE(s.RaceActive);
 }
 
+// The keys that leave, restart and pause a race act on its count too. Escape
+// goes back to the title menu as the menu left it, with no race begun.
+TEST_F(Countdown, EscapeDuringTheCountGoesBackToTheTitleMenu) {
+  TForm1& game = BeginCounted([](ScriptedBackend& b) {
+    Key(b, 100, VK_RETURN);
+    Key(b, 1600, VK_ESCAPE);
+  });
+  GameState& s = game.TheGame.state;
+  RunTo(150);
+  const GameState waiting = s;
+  RunTo(1650);
+  EXPECT_FALSE(game.TheGame.countdown.Counting()) << "Escape ends the count";
+  EXPECT_FALSE(s.RaceActive);
+  EXPECT_TRUE(game.menu.Enabled()) << "the title menu's tick goes on";
+  EXPECT_EQ(s.ShowStartSel, waiting.ShowStartSel);
+  EXPECT_EQ(game.TheGame.countdown.Sign(), "");
+  RunTo(5000);
+  EXPECT_FALSE(s.RaceActive) << "no race begins after the count was left";
+}
+
+// R counts down from "3" again.
+TEST_F(Countdown, RDuringTheCountBeginsItAgain) {
+  TForm1& game = BeginCounted([](ScriptedBackend& b) {
+    Key(b, 100, VK_RETURN);
+    Key(b, 2100, VK_R);
+  });
+  GameState& s = game.TheGame.state;
+  RunTo(2150);
+  EXPECT_TRUE(game.TheGame.countdown.Counting());
+  EXPECT_EQ(game.TheGame.countdown.Sign(), "3") << "from the start of the count";
+  RunTo(5000);
+  EXPECT_FALSE(s.RaceActive) << "three seconds from R, not from Start";
+  RunTo(5200);
+  EXPECT_TRUE(s.RaceActive);
+}
+
+// P holds the count, and P again goes on where it stopped.
+TEST_F(Countdown, PHoldsTheCountAndGoesOnWhereItStopped) {
+  TForm1& game = BeginCounted([](ScriptedBackend& b) {
+    Key(b, 100, VK_RETURN);
+    Key(b, 1100, 'P');
+    Key(b, 4100, 'P');
+  });
+  GameState& s = game.TheGame.state;
+  RunTo(1150);
+  EXPECT_TRUE(game.TimersSuspended());
+  const std::string held = game.TheGame.countdown.Sign();
+  RunTo(4050);
+  EXPECT_EQ(game.TheGame.countdown.Sign(), held) << "the count is held";
+  EXPECT_FALSE(s.RaceActive);
+  RunTo(6000);
+  EXPECT_FALSE(s.RaceActive) << "two seconds of the count were still to come";
+  RunTo(6200);
+  EXPECT_TRUE(s.RaceActive);
+}
+
 }  // namespace
