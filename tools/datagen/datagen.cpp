@@ -3,12 +3,14 @@
 #include "datagen/datagen.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
 
+#include "datagen/author_drive.h"
 #include "datagen/ground_palette.h"
 #include "datagen/pictures.h"
 #include "datagen/preview.h"
@@ -102,6 +104,7 @@ fs::path OutputPath(const fs::path& out, const std::string& gameName) {
 }
 
 TrackReport WriteTrack(const BuiltTrack& t, const fs::path& out, const fs::path& gameData, bool previews) {
+  const auto began = std::chrono::steady_clock::now();
   TrackReport report;
   report.track = t;
   for (const char* dir : {"Track", "track"}) fs::create_directories(out / dir);
@@ -149,6 +152,10 @@ TrackReport WriteTrack(const BuiltTrack& t, const fs::path& out, const fs::path&
     throw Exception("the autopilot did not finish the race on " + t.Name() + " (lap " +
                     std::to_string(report.drive.lap) + (report.drive.crashed ? ", wrecked" : "") + ")");
   report.rival = RivalTimesFrom(report.drive, kRivalSlackPerMille);
+  // The author's race, on the track's maps as the game races them: its time is the
+  // track's author time. It makes no file; a track it cannot finish has none.
+  report.author = DriveAsAuthor(t, gameData, race);
+  report.authorTime = AuthorTime(report.author.run);
   // The race itself, pose by pose, is the rival's ghost. The build's number is
   // the digest of what it made: the maps, the sky and the ghost's race, so that
   // the same description built twice alike gives the same files.
@@ -172,6 +179,7 @@ TrackReport WriteTrack(const BuiltTrack& t, const fs::path& out, const fs::path&
     Put(files.at(names.previewSmall), [&](const fs::path& f) { WritePng(f, half.px.data(), half.w, half.h); });
   }
   set.PutInPlace();
+  report.buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   return report;
 }
 
@@ -214,6 +222,14 @@ std::string TrackFigures(const TrackReport& r) {
   const size_t finish = size_t(d.lapCount + 1);
   std::snprintf(buf, sizeof buf, "  race clock at the finish %s; rival %s\n",
                 CheckpointClockText(d.cpTimes[finish][0]).c_str(), CheckpointClockText(r.rival[finish][0]).c_str());
+  out += buf;
+  const RaceRun& a = r.author.run;
+  if (r.authorTime > 0)
+    std::snprintf(buf, sizeof buf,
+                  "  the author's race: %d steps, wall contacts %d, jumps %d, boosts %d; author time %s\n", a.steps,
+                  a.wallHits, a.jumps, a.boosts, CheckpointClockText(r.authorTime).c_str());
+  else
+    std::snprintf(buf, sizeof buf, "  the author's race did not finish: no author time\n");
   out += buf;
   return out;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "datagen/author_drive.h"
 #include "datagen/autopilot.h"
 #include "datagen/track_build.h"
 
@@ -19,6 +20,9 @@ struct TrackReport {
   std::vector<std::string> files;  // written files, relative to the output folder
   RaceRun drive;
   RivalTable rival;
+  AuthorRun author;        // the author's race on the track (DriveAsAuthor)
+  int32_t authorTime = 0;  // its time at the finish, the track's author time (AuthorTime); 0: it did not finish
+  double buildSeconds = 0;  // how long the track took to write and race, in seconds of the clock on the wall
 };
 
 // What one run produced, for the figures the program prints.
