@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 
 #include "race/race_rules.h"
@@ -53,6 +54,7 @@ StepEvents FrameAndStep(GameState& s, const TrackMaps& maps, const HeldKeys& k) 
 struct Node {
   GameState s;
   double progress = 0;  // cells along the lap since the start, laps included
+  double score = 0;     // the progress and the bonus of the boosts taken, by which the search ranks
   double across = 0;
   int32_t history = -1;  // this node's entry in the search's history, once kept
   int32_t parent = -1;   // the entry of the node it came from
@@ -116,7 +118,7 @@ AuthorPlan::Motion MotionOf(const GameState& g) {
 }
 
 AuthorPlan PlanAuthorRace(const TrackLayout& layout, const GameState& start, const TrackMaps& maps,
-                          const std::vector<double>& speedCap, const AuthorSearch& search) {
+                          const std::vector<double>& speedCap, double padBonus, const AuthorSearch& search) {
   const RoadFrame frame(layout);
   std::vector<int32_t> parent;
   std::vector<uint8_t> action;
@@ -155,6 +157,7 @@ AuthorPlan PlanAuthorRace(const TrackLayout& layout, const GameState& start, con
         // No faster than the bends ahead let a plan brake for, by the simple driver's measure made bolder.
         if (!speedCap.empty() && child.s.Speed > speedCap[layout.SampleAt(at.along)]) continue;
         child.progress = node.progress + std::remainder(at.along - wasAlong, layout.length);
+        child.score = node.score + (child.progress - node.progress) + (e.boostStarted ? padBonus : 0);
         child.across = at.across;
         child.parent = node.history;
         child.action = uint8_t(a);
@@ -162,14 +165,14 @@ AuthorPlan PlanAuthorRace(const TrackLayout& layout, const GameState& start, con
                            int32_t(std::lround(child.across))};
         auto [it, fresh] = alike.try_emplace(key, children.size());
         if (fresh) children.push_back(std::move(child));
-        else if (child.progress > children[it->second].progress) children[it->second] = std::move(child);
+        else if (child.score > children[it->second].score) children[it->second] = std::move(child);
       }
     }
     // The plans farthest on, but only so many of one band of speed.
     std::vector<size_t> order(children.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-      if (children[a].progress != children[b].progress) return children[a].progress > children[b].progress;
+      if (children[a].score != children[b].score) return children[a].score > children[b].score;
       return a < b;
     });
     std::map<int32_t, int> inBand;
@@ -220,14 +223,25 @@ AuthorRun DriveAsAuthor(const BuiltTrack& track, const std::filesystem::path& da
       player->planned = true;
       const Game* game = RunningGame();
       if (game != nullptr) {
-        // The boldest speeds first; where the search finds no way round at them, a little less bold.
+        // For each bonus of a boost pad, in a thread of its own, the boldest
+        // speeds first, and where the search finds no way round at them a
+        // little less bold; the quickest plan goes, the first on a tie.
         const std::vector<double> simple = SpeedProfile(track.line, 1000);
-        for (double bolder : search.boldness) {
-          std::vector<double> cap(simple.size());
-          for (size_t i = 0; i < cap.size(); ++i) cap[i] = simple[i] * bolder + 10;
-          out->plan = PlanAuthorRace(track.layout, g, game->maps, cap, search);
-          if (out->plan.finished) break;
-        }
+        std::vector<AuthorPlan> plans(search.padBonus.size());
+        auto plan = [&](size_t k) {
+          for (double bolder : search.boldness) {
+            std::vector<double> cap(simple.size());
+            for (size_t i = 0; i < cap.size(); ++i) cap[i] = simple[i] * bolder + 10;
+            plans[k] = PlanAuthorRace(track.layout, g, game->maps, cap, search.padBonus[k], search);
+            if (plans[k].finished) break;
+          }
+        };
+        std::vector<std::thread> threads;
+        for (size_t k = 1; k < plans.size(); ++k) threads.emplace_back(plan, k);
+        if (!plans.empty()) plan(0);
+        for (std::thread& t : threads) t.join();
+        for (AuthorPlan& p : plans)
+          if (p.finished && (!out->plan.finished || p.keys.size() < out->plan.keys.size())) out->plan = std::move(p);
       }
     }
     const AuthorPlan& plan = out->plan;

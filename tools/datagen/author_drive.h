@@ -30,6 +30,10 @@ struct AuthorSearch {
   // How much faster than the simple driver's speed at a point a plan may go,
   // the boldest first: each is tried until one finds a way round.
   std::vector<double> boldness = {1.4, 1.25, 1.1, 1.0};
+  // What a boost pad taken is worth to the search, in cells of progress: a pad
+  // pays only some steps after the detour to it, which a search that ranks by
+  // the progress of the moment would not wait for. Each is tried.
+  std::vector<double> padBonus = {0, 40};
 };
 
 // Where a point lies on a track: its distance along the lap (cells from the
@@ -70,9 +74,10 @@ AuthorPlan::Motion MotionOf(const GameState& g);
 // Plans the race from `start` (a race just begun on the track whose maps are
 // `maps`): the fewest steps to the finish the search finds, every step clear
 // of walls and drains, within kAuthorRoadMargin of the road's edges, and never
-// faster than `speedCap` at the centre line's sample beside it (empty: no cap).
+// faster than `speedCap` at the centre line's sample beside it (empty: no cap);
+// a boost taken counts `padBonus` cells more in the ranking.
 AuthorPlan PlanAuthorRace(const TrackLayout& layout, const GameState& start, const TrackMaps& maps,
-                          const std::vector<double>& speedCap, const AuthorSearch& search = {});
+                          const std::vector<double>& speedCap, double padBonus, const AuthorSearch& search = {});
 
 // Races the built track in the game on the data folder as the author: plans at
 // the race's first step from the game as it is, then presses the plan's keys.
