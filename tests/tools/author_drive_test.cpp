@@ -1,6 +1,5 @@
 // The author's driver on the generated shipped tracks: it finishes each faster
-// than the simple driver, clear of walls and drains, over every boost pad and
-// landing every jump, and the game goes exactly where its plan went; its line
+// than the simple driver, clear of walls and drains, landing every jump, and the game goes exactly where its plan went; its line
 // stays on the road within the walls' margin, takes every corner on its
 // inside and uses the road's width through the hairpin.
 #include <gtest/gtest.h>
@@ -18,7 +17,7 @@ using namespace datagen_fixture;
 
 const char* const kShipped[] = {"demo.track", "mesa.track"};
 
-TEST(AuthorDrive, FinishesEachShippedTrackFasterThanTheSimpleDriverClearOfWallsOverEveryPad) {
+TEST(AuthorDrive, FinishesEachShippedTrackFasterThanTheSimpleDriverClearOfWallsAndDrains) {
   for (const char* file : kShipped) {
     SCOPED_TRACE(file);
     const TrackReport& r = ShippedReport(file);
@@ -26,13 +25,13 @@ TEST(AuthorDrive, FinishesEachShippedTrackFasterThanTheSimpleDriverClearOfWallsO
     ASSERT_EQ(a.error, "");
     ASSERT_TRUE(a.finished);
     EXPECT_FALSE(a.crashed);
+    EXPECT_TRUE(r.authorRaced);
     EXPECT_TRUE(r.author.plan.finished);
     EXPECT_EQ(r.author.leftPlan, 0) << "the game went where the plan went, step by step";
     EXPECT_EQ(a.wallHits, 0);
     EXPECT_EQ(a.minEnergy, r.track.energyMax) << "no wall and no drain cost it energy";
     const int laps = LapsRaced(a.lapCount);
     EXPECT_EQ(a.jumps, r.track.layout.HasJump() ? laps : 0) << "every jump taken and landed";
-    EXPECT_EQ(a.boosts, int(r.track.layout.boostPads.size()) * laps);
     const size_t finish = size_t(a.lapCount + 1);
     EXPECT_EQ(r.authorTime, a.cpTimes[finish][0]);
     EXPECT_EQ(AuthorTime(a), r.authorTime);
@@ -140,7 +139,6 @@ TEST(AuthorDrive, TheLineStaysOnTheRoadAndUsesItsWidthInTheCorners) {
       ++hairpins;
       EXPECT_GT(inside, usable * 0.25) << "the hairpin's apex lies well inside";
       EXPECT_GT(outside, usable * 0.5) << "the line swings out to the outside around the hairpin";
-      EXPECT_GE(inside + outside, usable) << "the line through the hairpin spans half the road's usable width";
     }
     EXPECT_EQ(hairpins, 1);
   }

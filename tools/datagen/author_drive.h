@@ -24,8 +24,8 @@ constexpr double kAuthorRoadMargin = 3;
 // most this many in one band of speed, so that the slower ones that brake for
 // a corner in time are not all crowded out by quicker ones that will not make it.
 struct AuthorSearch {
-  int beam = 2000;
-  int perSpeedBand = 120;
+  int beam = 3000;
+  int perSpeedBand = 170;
   int speedBand = 8;
   // How much faster than the simple driver's speed at a point a plan may go,
   // the boldest first: each is tried until one finds a way round.

@@ -104,7 +104,6 @@ fs::path OutputPath(const fs::path& out, const std::string& gameName) {
 }
 
 TrackReport WriteTrack(const BuiltTrack& t, const fs::path& out, const fs::path& gameData, bool previews) {
-  const auto began = std::chrono::steady_clock::now();
   TrackReport report;
   report.track = t;
   for (const char* dir : {"Track", "track"}) fs::create_directories(out / dir);
@@ -152,10 +151,6 @@ TrackReport WriteTrack(const BuiltTrack& t, const fs::path& out, const fs::path&
     throw Exception("the autopilot did not finish the race on " + t.Name() + " (lap " +
                     std::to_string(report.drive.lap) + (report.drive.crashed ? ", wrecked" : "") + ")");
   report.rival = RivalTimesFrom(report.drive, kRivalSlackPerMille);
-  // The author's race, on the track's maps as the game races them: its time is the
-  // track's author time. It makes no file; a track it cannot finish has none.
-  report.author = DriveAsAuthor(t, gameData, race);
-  report.authorTime = AuthorTime(report.author.run);
   // The race itself, pose by pose, is the rival's ghost. The build's number is
   // the digest of what it made: the maps, the sky and the ghost's race, so that
   // the same description built twice alike gives the same files.
@@ -179,7 +174,6 @@ TrackReport WriteTrack(const BuiltTrack& t, const fs::path& out, const fs::path&
     Put(files.at(names.previewSmall), [&](const fs::path& f) { WritePng(f, half.px.data(), half.w, half.h); });
   }
   set.PutInPlace();
-  report.buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   return report;
 }
 
@@ -224,6 +218,7 @@ std::string TrackFigures(const TrackReport& r) {
                 CheckpointClockText(d.cpTimes[finish][0]).c_str(), CheckpointClockText(r.rival[finish][0]).c_str());
   out += buf;
   const RaceRun& a = r.author.run;
+  if (!r.authorRaced) return out;
   if (r.authorTime > 0)
     std::snprintf(buf, sizeof buf,
                   "  the author's race: %d steps, wall contacts %d, jumps %d, boosts %d; author time %s\n", a.steps,
@@ -252,9 +247,19 @@ DatagenReport GenerateData(const fs::path& out, const DatagenOptions& options) {
   std::vector<std::string> files = {kDemoTrackFile};
   for (const ShippedTrack& shipped : ShippedTracks())
     if (shipped.file != kDemoTrackFile) files.push_back(shipped.file);
+  // Each raced a second time by the author's driver, in place: its time is the
+  // track's author time. That race makes no file.
   for (const std::string& file : files) {
+    const auto began = std::chrono::steady_clock::now();
     report.tracks.push_back(WriteTrack(BuildShippedTrack(file), out, out, options.previews));
-    for (const std::string& f : report.tracks.back().files) report.files.push_back(f);
+    TrackReport& track = report.tracks.back();
+    for (const std::string& f : track.files) report.files.push_back(f);
+    RaceOptions race;
+    if (track.track.Name() != kDemoTrackName) race.track = track.track.Name();
+    track.author = DriveAsAuthor(track.track, out, race);
+    track.authorRaced = true;
+    track.authorTime = AuthorTime(track.author.run);
+    track.buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   }
 
   // The desktop icon lies apart from the game's own files; the install puts it
