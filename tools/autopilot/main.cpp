@@ -19,9 +19,9 @@
 namespace {
 
 int Usage() {
-  std::fprintf(
-      stderr,
-      "usage: plinor_autopilot --data DIR [--track FILE.track] [--rival [--speed-cap N]] [--step-ms N] [--record FILE]\n");
+  std::fprintf(stderr,
+               "usage: plinor_autopilot --data DIR [--track FILE.track] [--rival [--speed-cap N]] [--step-ms N] "
+               "[--record FILE]\n");
   return 2;
 }
 
@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!description.empty()) options.track = track.Name();
-  const RaceRun run = asRival ? DriveRace(data, FollowLine(track.line, speedCap), options)
-                            : DriveAsAuthor(track, data, options).run;
+  const RaceRun run =
+      asRival ? DriveRace(data, FollowLine(track.line, speedCap), options) : DriveAsAuthor(track, data, options).run;
   // The game's boxes as a headless game writes them: this tool shows the race as it was.
   if (run.error.empty())
     for (const std::string& box : run.boxes) std::fprintf(stderr, "%s: %s\n", kApplicationTitle, box.c_str());
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     const std::string script = InputScript(
         run, {"The autopilot's keys on " + (description.empty() ? std::string("the demo track") : track.Name()) +
                   (asRival ? " (plinor_autopilot --rival --speed-cap " + std::to_string(speedCap) + " --step-ms "
-                         : std::string(" as the author (plinor_autopilot --step-ms ")) +
+                           : std::string(" as the author (plinor_autopilot --step-ms ")) +
                   std::to_string(options.stepMs) + ").",
               "It ended its run at " + std::to_string(run.endMs) + " ms, after step " + std::to_string(run.steps) +
                   (run.finished ? ", the race finished." : ", the race not finished.")});

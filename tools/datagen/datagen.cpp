@@ -223,8 +223,7 @@ std::string TrackFigures(const TrackReport& r) {
     std::snprintf(buf, sizeof buf,
                   "  the author's race: %d steps, wall contacts %d, jumps %d, boosts %d; author time %s\n", a.steps,
                   a.wallHits, a.jumps, a.boosts, CheckpointClockText(r.authorTime).c_str());
-  else
-    std::snprintf(buf, sizeof buf, "  the author's race did not finish: no author time\n");
+  else std::snprintf(buf, sizeof buf, "  the author's race did not finish: no author time\n");
   out += buf;
   return out;
 }
