@@ -29,7 +29,7 @@ struct AuthorSearch {
   int speedBand = 8;
   // How much faster than the simple driver's speed at a point a plan may go,
   // the boldest first: each is tried until one finds a way round.
-  std::vector<double> boldness = {1.4, 1.25, 1.1, 1.0};
+  std::vector<double> boldness = {3, 1.8, 1.4, 1.1};
   // What a boost pad taken is worth to the search, in cells of progress: a pad
   // pays only some steps after the detour to it, which a search that ranks by
   // the progress of the moment would not wait for. Each is tried.
