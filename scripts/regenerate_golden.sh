@@ -35,7 +35,7 @@ if $record; then
   # The replay goes on for two seconds after the autopilot's end: the title menu is back.
   race=$golden_root/autopilot_race
   mkdir -p "$race"
-  if ! "$build/plinor_autopilot" --data "$data" --record "$race/input.txt" >"$scratch/autopilot.txt" 2>&1; then
+  if ! "$build/plinor_autopilot" --rival --data "$data" --record "$race/input.txt" >"$scratch/autopilot.txt" 2>&1; then
     cat "$scratch/autopilot.txt" >&2
     exit 1
   fi

@@ -1,6 +1,8 @@
 // plinor_autopilot --data DIR [--track FILE.track]: races the demo track (or
-// the built track a description names) in the real game, headless, along the
-// builder's racing line, and prints the lap and race times, the
+// the built track a description names) in the real game, headless, as the
+// author (the planned race whose time is the track's author time), or with
+// --rival as the simple line follower along the builder's racing line whose
+// race gives the rival's times, and prints the lap and race times, the
 // checkpoint times and the rival's times they give. With --record FILE it also
 // writes the keys it pressed as an input file that replays the same race.
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "datagen/author_drive.h"
 #include "datagen/autopilot.h"
 #include "datagen/track_build.h"
 #include "race/race_rules.h"
@@ -16,9 +19,9 @@
 namespace {
 
 int Usage() {
-  std::fprintf(
-      stderr,
-      "usage: plinor_autopilot --data DIR [--track FILE.track] [--speed-cap N] [--step-ms N] [--record FILE]\n");
+  std::fprintf(stderr,
+               "usage: plinor_autopilot --data DIR [--track FILE.track] [--rival [--speed-cap N]] [--step-ms N] "
+               "[--record FILE]\n");
   return 2;
 }
 
@@ -37,17 +40,21 @@ int main(int argc, char** argv) {
   std::string record;
   std::string description;
   int speedCap = 1000;
+  bool asRival = false, capped = false;
   RaceOptions options;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) data = argv[++i];
-    else if (std::strcmp(argv[i], "--speed-cap") == 0 && i + 1 < argc && Number(argv[i + 1], 1, 1000, speedCap)) ++i;
+    else if (std::strcmp(argv[i], "--speed-cap") == 0 && i + 1 < argc && Number(argv[i + 1], 1, 1000, speedCap))
+      ++i, capped = true;
+    else if (std::strcmp(argv[i], "--rival") == 0) asRival = true;
     else if (std::strcmp(argv[i], "--record") == 0 && i + 1 < argc) record = argv[++i];
     else if (std::strcmp(argv[i], "--track") == 0 && i + 1 < argc) description = argv[++i];
     else if (std::strcmp(argv[i], "--step-ms") == 0 && i + 1 < argc && Number(argv[i + 1], 1, 1000, options.stepMs))
       ++i;
     else return Usage();
   }
-  if (data.empty()) return Usage();
+  // The speed cap is the simple driver's; the author plans its own speeds.
+  if (data.empty() || (capped && !asRival)) return Usage();
 
   // The racing line comes from the track's description; the game finds the
   // built track by its name, as with plinor --track.
@@ -59,7 +66,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!description.empty()) options.track = track.Name();
-  const RaceRun run = DriveRace(data, FollowLine(track.line, speedCap), options);
+  const RaceRun run =
+      asRival ? DriveRace(data, FollowLine(track.line, speedCap), options) : DriveAsAuthor(track, data, options).run;
   // The game's boxes as a headless game writes them: this tool shows the race as it was.
   if (run.error.empty())
     for (const std::string& box : run.boxes) std::fprintf(stderr, "%s: %s\n", kApplicationTitle, box.c_str());
@@ -70,7 +78,8 @@ int main(int argc, char** argv) {
   if (!record.empty()) {
     const std::string script = InputScript(
         run, {"The autopilot's keys on " + (description.empty() ? std::string("the demo track") : track.Name()) +
-                  " (plinor_autopilot --speed-cap " + std::to_string(speedCap) + " --step-ms " +
+                  (asRival ? " (plinor_autopilot --rival --speed-cap " + std::to_string(speedCap) + " --step-ms "
+                           : std::string(" as the author (plinor_autopilot --step-ms ")) +
                   std::to_string(options.stepMs) + ").",
               "It ended its run at " + std::to_string(run.endMs) + " ms, after step " + std::to_string(run.steps) +
                   (run.finished ? ", the race finished." : ", the race not finished.")});
@@ -106,9 +115,14 @@ int main(int argc, char** argv) {
     std::printf("the race did not finish (lap %d of %d)\n", run.lap, run.lapCount);
     return 1;
   }
+  const std::string finish = CheckpointClockText(run.cpTimes[size_t(run.lapCount + 1)][0]);
+  if (!asRival) {
+    std::printf("finished in %s, the track's author time\n", finish.c_str());
+    return 0;
+  }
   const auto rival = RivalTimesFrom(run, kRivalSlackPerMille);
-  std::printf("finished in %s; the rival's times from it (%.1f %% slower):\n",
-              CheckpointClockText(run.cpTimes[size_t(run.lapCount + 1)][0]).c_str(), kRivalSlackPerMille / 10.0);
+  std::printf("finished in %s; the rival's times from it (%.1f %% slower):\n", finish.c_str(),
+              kRivalSlackPerMille / 10.0);
   for (int lap = 0; lap < 8; ++lap) {
     std::printf("  L%d:", lap);
     for (int cp = 0; cp < 8; ++cp) std::printf(" %d", rival[size_t(lap)][size_t(cp)]);

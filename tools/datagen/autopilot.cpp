@@ -20,33 +20,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Cells per step at a speed the profile plans with, which lies between the
-// game's whole speeds: the race's own rule (CellsPerStep) on a fraction.
-double PlannedCellsPerStep(double speed) { return StrideAt(std::max(0.0, speed)) / kStrideCellsDivisor; }
-
-// The fastest speed for every point of the line: the turn rate allows a radius
-// of about 6.5 steps of travel; braking and friction take kBrakeStep + kFriction per step.
-std::vector<double> SpeedProfile(const std::vector<Vec2>& line, double cap) {
-  const size_t n = line.size();
-  std::vector<double> v(n);
-  for (size_t i = 0; i < n; ++i) {
-    const Vec2 a = line[(i + n - 6) % n], b = line[i], c = line[(i + 6) % n];
-    double ab = std::hypot(b.x - a.x, b.y - a.y), bc = std::hypot(c.x - b.x, c.y - b.y),
-           ca = std::hypot(a.x - c.x, a.y - c.y);
-    double cross = std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
-    double radius = cross > 1e-9 ? ab * bc * ca / (2 * cross) : 1e9;
-    double cells = std::min(17.0, 0.135 * radius);
-    v[i] = std::min(cap, std::pow(cells * 1.2, 2));
-  }
-  for (int round = 0; round < 2; ++round)
-    for (size_t k = n; k-- > 0;) {
-      size_t next = (k + 1) % n;
-      double step = std::hypot(line[next].x - line[k].x, line[next].y - line[k].y);
-      v[k] = std::min(v[k], v[next] + (kBrakeStep + kFriction) * step / std::max(1.0, PlannedCellsPerStep(v[next])));
-    }
-  return v;
-}
-
 size_t Nearest(const std::vector<Vec2>& line, Vec2 p, size_t from, size_t window) {
   const size_t n = line.size();
   size_t best = from;
@@ -203,6 +176,35 @@ private:
 };
 
 }  // namespace
+
+// Cells per step at a speed the profile plans with, which lies between the
+// game's whole speeds: the race's own rule (CellsPerStep) on a fraction.
+namespace {
+double PlannedCellsPerStep(double speed) { return StrideAt(std::max(0.0, speed)) / kStrideCellsDivisor; }
+}  // namespace
+
+// The fastest speed for every point of the line: the turn rate allows a radius
+// of about 6.5 steps of travel; braking and friction take kBrakeStep + kFriction per step.
+std::vector<double> SpeedProfile(const std::vector<Vec2>& line, double cap) {
+  const size_t n = line.size();
+  std::vector<double> v(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Vec2 a = line[(i + n - 6) % n], b = line[i], c = line[(i + 6) % n];
+    double ab = std::hypot(b.x - a.x, b.y - a.y), bc = std::hypot(c.x - b.x, c.y - b.y),
+           ca = std::hypot(a.x - c.x, a.y - c.y);
+    double cross = std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+    double radius = cross > 1e-9 ? ab * bc * ca / (2 * cross) : 1e9;
+    double cells = std::min(17.0, 0.135 * radius);
+    v[i] = std::min(cap, std::pow(cells * 1.2, 2));
+  }
+  for (int round = 0; round < 2; ++round)
+    for (size_t k = n; k-- > 0;) {
+      size_t next = (k + 1) % n;
+      double step = std::hypot(line[next].x - line[k].x, line[next].y - line[k].y);
+      v[k] = std::min(v[k], v[next] + (kBrakeStep + kFriction) * step / std::max(1.0, PlannedCellsPerStep(v[next])));
+    }
+  return v;
+}
 
 DrivingPolicy FollowLine(const std::vector<Vec2>& line, int32_t speedCap) {
   struct State {

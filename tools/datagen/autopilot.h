@@ -24,6 +24,10 @@ struct HeldKeys {
 // Decides the keys for the next step from the game as a player sees it.
 using DrivingPolicy = std::function<HeldKeys(const GameState& game)>;
 
+// The speed the autopilot aims at on each point of a line, never above `cap`:
+// what the line's bends allow, lowered ahead of them by braking and friction.
+std::vector<double> SpeedProfile(const std::vector<Vec2>& line, double cap);
+
 // The autopilot's way round: steer along the racing line at the fastest speed
 // each point allows, never above speedCap.
 DrivingPolicy FollowLine(const std::vector<Vec2>& line, int32_t speedCap = 1000);

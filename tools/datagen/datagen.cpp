@@ -3,12 +3,14 @@
 #include "datagen/datagen.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
 
+#include "datagen/author_drive.h"
 #include "datagen/ground_palette.h"
 #include "datagen/pictures.h"
 #include "datagen/preview.h"
@@ -217,6 +219,14 @@ std::string TrackFigures(const TrackReport& r) {
   std::snprintf(buf, sizeof buf, "  race clock at the finish %s; rival %s\n",
                 CheckpointClockText(d.cpTimes[finish][0]).c_str(), CheckpointClockText(r.rival[finish][0]).c_str());
   out += buf;
+  const RaceRun& a = r.author.run;
+  if (!r.authorRaced) return out;
+  if (r.authorTime > 0)
+    std::snprintf(buf, sizeof buf,
+                  "  the author's race: %d steps, wall contacts %d, jumps %d, boosts %d; author time %s\n", a.steps,
+                  a.wallHits, a.jumps, a.boosts, CheckpointClockText(r.authorTime).c_str());
+  else std::snprintf(buf, sizeof buf, "  the author's race did not finish: no author time\n");
+  out += buf;
   return out;
 }
 
@@ -238,9 +248,19 @@ DatagenReport GenerateData(const fs::path& out, const DatagenOptions& options) {
   std::vector<std::string> files = {kDemoTrackFile};
   for (const ShippedTrack& shipped : ShippedTracks())
     if (shipped.file != kDemoTrackFile) files.push_back(shipped.file);
+  // Each raced a second time by the author's driver, in place: its time is the
+  // track's author time. That race makes no file.
   for (const std::string& file : files) {
+    const auto began = std::chrono::steady_clock::now();
     report.tracks.push_back(WriteTrack(BuildShippedTrack(file), out, out, options.previews));
-    for (const std::string& f : report.tracks.back().files) report.files.push_back(f);
+    TrackReport& track = report.tracks.back();
+    for (const std::string& f : track.files) report.files.push_back(f);
+    RaceOptions race;
+    if (track.track.Name() != kDemoTrackName) race.track = track.track.Name();
+    track.author = DriveAsAuthor(track.track, out, race);
+    track.authorRaced = true;
+    track.authorTime = AuthorTime(track.author.run);
+    track.buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   }
 
   // The desktop icon lies apart from the game's own files; the install puts it

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "datagen/author_drive.h"
 #include "datagen/autopilot.h"
 #include "datagen/track_build.h"
 
@@ -19,6 +20,14 @@ struct TrackReport {
   std::vector<std::string> files;  // written files, relative to the output folder
   RaceRun drive;
   RivalTable rival;
+  // The shipped tracks only (GenerateData): the author's race on the track
+  // (DriveAsAuthor), its time at the finish, the track's author time
+  // (AuthorTime; 0: it did not finish), and how long the track took to write
+  // and race both races, in seconds of the clock on the wall.
+  bool authorRaced = false;
+  AuthorRun author;
+  int32_t authorTime = 0;
+  double buildSeconds = 0;
 };
 
 // What one run produced, for the figures the program prints.
@@ -28,7 +37,8 @@ struct DatagenReport {
   const TrackReport& Demo() const { return tracks.front(); }
 };
 
-// Writes everything below `out`; raises Exception (with the file's name) when a file cannot be written.
+// Writes everything below `out` and races each shipped track there as its
+// author too; raises Exception (with the file's name) when a file cannot be written.
 DatagenReport GenerateData(const std::filesystem::path& out, const DatagenOptions& options = {});
 
 // Writes a built track's maps, sky and settings below `out`, races it with the
@@ -46,7 +56,7 @@ TrackReport WriteTrack(const BuiltTrack& track, const std::filesystem::path& out
                        bool previews);
 
 // A track's figures for people: lap length, the autopilot's lap times and race,
-// the rival's time at the finish.
+// the rival's time at the finish, and the author's race and time where it ran.
 std::string TrackFigures(const TrackReport& report);
 
 // A game name ("gfx\\Player.bmp") as a path below the output folder.

@@ -30,7 +30,10 @@ int main(int argc, char** argv) {
   try {
     DatagenReport report = GenerateData(out, options);
     std::printf("plinor_datagen: %zu files in %s\n", report.files.size(), out.c_str());
-    for (const TrackReport& track : report.tracks) std::fputs(TrackFigures(track).c_str(), stdout);
+    for (const TrackReport& track : report.tracks) {
+      std::fputs(TrackFigures(track).c_str(), stdout);
+      std::printf("  written and raced in %.1f s\n", track.buildSeconds);
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "plinor_datagen: %s\n", e.what());
     return 1;

@@ -1,0 +1,96 @@
+// The author's driver: the strong way round a track whose race gives the
+// track's author time. Before the race it plans the whole race step by step on
+// copies of the game's own state with the game's own step (SampleGround, then
+// SimulationStep, as a frame and a step do), searching the keys that bring it
+// round soonest without touching a wall or a drain and landing every jump;
+// then it drives the real game, headless, through key events only, pressing
+// the keys of the plan.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "datagen/autopilot.h"
+#include "datagen/track_build.h"
+#include "race/game_state.h"
+#include "world/track_maps.h"
+
+// The look-ahead point of the planned race keeps this far inside the road's
+// edges: the walls' margin of the author's line.
+constexpr double kAuthorRoadMargin = 3;
+
+// How wide the search looks: the plans kept after each step, and of those at
+// most this many in one band of speed, so that the slower ones that brake for
+// a corner in time are not all crowded out by quicker ones that will not make it.
+struct AuthorSearch {
+  int beam = 3000;
+  int perSpeedBand = 170;
+  int speedBand = 8;
+  // How much faster than the simple driver's speed at a point a plan may go,
+  // the boldest first: each is tried until one finds a way round.
+  std::vector<double> boldness = {3, 1.8, 1.4, 1.1};
+  // What a boost pad taken is worth to the search, in cells of progress: a pad
+  // pays only some steps after the detour to it, which a search that ranks by
+  // the progress of the moment would not wait for. Each is tried.
+  std::vector<double> padBonus = {0, 40};
+};
+
+// Where a point lies on a track: its distance along the lap (cells from the
+// finish line, along the centre line) and across the road (cells from the
+// centre line, negative to the left), from the nearest sample of the centre line.
+class RoadFrame {
+public:
+  explicit RoadFrame(const TrackLayout& layout);
+  struct At {
+    double along = 0, across = 0, halfWidth = 0;
+    bool onMap = false;  // near enough to the centre line to say
+  };
+  At Of(Vec2 cells) const;
+
+private:
+  const TrackLayout& layout_;
+  std::vector<int32_t> nearest_;  // per map cell: the nearest sample, or -1 far off the track
+};
+
+// The planned race: the keys of every step from the state the race was
+// planned from, the state each step starts from (as the policy sees the game
+// between a frame and its step), and the look-ahead point after each step: the
+// author's racing line as driven.
+struct AuthorPlan {
+  struct Motion {
+    int32_t PosX = 0, PosY = 0, Angle = 0, Speed = 0, Energy = 0, AnimFrame = 0, BoostTicks = 0, Lap = 0;
+    bool Jumping = false, Boosting = false;
+    bool operator==(const Motion&) const = default;
+  };
+  std::vector<HeldKeys> keys;
+  std::vector<Motion> before;  // the motion each step starts from, and last the motion after the last step
+  std::vector<Vec2> line;      // the look-ahead point after each step, cells
+  bool finished = false;       // the plan reaches the race's end
+};
+
+AuthorPlan::Motion MotionOf(const GameState& g);
+
+// Plans the race from `start` (a race just begun on the track whose maps are
+// `maps`): the fewest steps to the finish the search finds, every step clear
+// of walls and drains, within kAuthorRoadMargin of the road's edges, and never
+// faster than `speedCap` at the centre line's sample beside it (empty: no cap);
+// a boost taken counts `padBonus` cells more in the ranking.
+AuthorPlan PlanAuthorRace(const TrackLayout& layout, const GameState& start, const TrackMaps& maps,
+                          const std::vector<double>& speedCap, double padBonus, const AuthorSearch& search = {});
+
+// Races the built track in the game on the data folder as the author: plans at
+// the race's first step from the game as it is, then presses the plan's keys.
+// Should the game ever leave the plan, the simple line follower on the track's
+// racing line takes over (`leftPlan` in the result counts those moments).
+struct AuthorRun {
+  RaceRun run;
+  AuthorPlan plan;
+  int leftPlan = 0;  // looks at the game that found it where the plan does not go
+};
+AuthorRun DriveAsAuthor(const BuiltTrack& track, const std::filesystem::path& dataFolder,
+                        const RaceOptions& options = {}, const AuthorSearch& search = {});
+
+// The track's author time: the race clock at the finish of a finished race
+// (minutes * 10000 + seconds * 100 + hundredths); 0 when it did not finish.
+int32_t AuthorTime(const RaceRun& run);
