@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "datagen/author_drive.h"
+#include "datagen/shipped_tracks.h"
 #include "datagen_fixture.h"
 #include "race/race_rules.h"
 
@@ -142,6 +143,48 @@ TEST(AuthorDrive, TheLineStaysOnTheRoadAndUsesItsWidthInTheCorners) {
     }
     EXPECT_EQ(hairpins, 1);
   }
+}
+
+// Every shipped track comes with the author's keys, and they still bring its
+// race to the finish: the build replays them and searches nothing.
+TEST(AuthorDrive, EveryShippedTrackRacesOnItsStoredKeys) {
+  for (const TrackReport& r : GeneratedData().report.tracks) {
+    SCOPED_TRACE(r.track.description.file);
+    EXPECT_FALSE(ShippedTrackEntry(r.track.description.file).authorKeys.empty())
+        << "no author's keys stored: bash scripts/author_keys.sh";
+    EXPECT_FALSE(r.author.searched) << "the stored keys no longer finish: bash scripts/author_keys.sh";
+    EXPECT_GT(r.authorTime, 0);
+  }
+}
+
+// The stored keys as text and back, and each bad line named with what is wrong.
+TEST(AuthorDrive, TheKeysTextComesBackAndABadLineIsNamed) {
+  const TrackReport& demo = ShippedReport("demo.track");
+  const std::vector<HeldKeys>& keys = demo.author.plan.keys;
+  const std::string text = AuthorKeysText(keys, "two lines\nof comment");
+  EXPECT_EQ(text.rfind("# two lines\n# of comment\n", 0), 0u);
+  EXPECT_EQ(ParseAuthorKeys(text), keys);
+  const struct {
+    const char* text;
+    const char* says;
+  } bad[] = {
+      {"3 U\n2 UX\n", "line 2 \"2 UX\": no key X"},
+      {"3 UU\n", "line 1 \"3 UU\": the key U twice"},
+      {"# c\nU 3\n", "line 2 \"U 3\": not \"<steps> <keys>\""},
+      {"3 U L\n", "line 1 \"3 U L\": not"},
+      {"0 U\n", "line 1 \"0 U\": too many steps"},
+      {"100001 -\n", "too many steps"},
+  };
+  for (const auto& c : bad) {
+    SCOPED_TRACE(c.text);
+    try {
+      ParseAuthorKeys(c.text);
+      ADD_FAILURE() << "taken";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(ParseAuthorKeys("2 -\n1 DR\n"), (std::vector<HeldKeys>{{}, {}, {false, true, false, true}}));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <sstream>
+#include <stdexcept>
 #include <thread>
 #include <unordered_map>
 
@@ -188,22 +190,75 @@ AuthorPlan PlanAuthorRace(const TrackLayout& layout, const GameState& start, con
       beam.push_back(std::move(children[i]));
     }
   }
-  AuthorPlan plan;
-  if (finish < 0) return plan;
-  std::vector<int> actions;
-  for (int32_t h = finish; h >= 0; h = parent[size_t(h)]) actions.push_back(action[size_t(h)]);
-  std::reverse(actions.begin(), actions.end());
+  if (finish < 0) return {};
+  std::vector<HeldKeys> keys;
+  for (int32_t h = finish; h >= 0; h = parent[size_t(h)]) keys.push_back(Action(action[size_t(h)]));
+  std::reverse(keys.begin(), keys.end());
   // The plan's race again from the start, for the motion before each step and the line.
+  return ReplayAuthorPlan(start, maps, keys);
+}
+
+AuthorPlan ReplayAuthorPlan(const GameState& start, const TrackMaps& maps, const std::vector<HeldKeys>& keys) {
+  AuthorPlan plan;
   GameState s = start;
-  for (int a : actions) {
+  for (const HeldKeys& k : keys) {
     plan.before.push_back(MotionOf(s));
-    plan.keys.push_back(Action(a));
-    FrameAndStep(s, maps, Action(a));
+    plan.keys.push_back(k);
+    FrameAndStep(s, maps, k);
     plan.line.push_back(LookAheadPoint(s));
+    if (!s.RaceActive) break;
   }
   plan.before.push_back(MotionOf(s));
   plan.finished = RaceFinished(s);
   return plan;
+}
+
+std::string AuthorKeysText(const std::vector<HeldKeys>& keys, const std::string& comment) {
+  std::string text;
+  size_t from = 0;
+  for (size_t end = comment.find('\n'); from < comment.size(); end = comment.find('\n', from)) {
+    text += "# " + comment.substr(from, end - from) + "\n";
+    from = end == std::string::npos ? comment.size() : end + 1;
+  }
+  for (size_t i = 0; i < keys.size();) {
+    size_t j = i;
+    while (j < keys.size() && keys[j] == keys[i]) ++j;
+    std::string letters;
+    if (keys[i].up) letters += 'U';
+    if (keys[i].down) letters += 'D';
+    if (keys[i].left) letters += 'L';
+    if (keys[i].right) letters += 'R';
+    text += std::to_string(j - i) + " " + (letters.empty() ? "-" : letters) + "\n";
+    i = j;
+  }
+  return text;
+}
+
+std::vector<HeldKeys> ParseAuthorKeys(const std::string& text) {
+  std::vector<HeldKeys> keys;
+  std::istringstream lines(text);
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    if (line.empty() || line[0] == '#') continue;
+    auto bad = [&](const std::string& what) {
+      return std::invalid_argument("line " + std::to_string(number) + " \"" + line + "\": " + what);
+    };
+    std::istringstream words(line);
+    long long steps = 0;
+    std::string letters, more;
+    if (!(words >> steps >> letters) || (words >> more)) throw bad("not \"<steps> <keys>\"");
+    if (steps < 1 || steps > 100000 || keys.size() + size_t(steps) > 100000) throw bad("too many steps");
+    HeldKeys k;
+    if (letters != "-")
+      for (const char c : letters) {
+        bool* key = c == 'U' ? &k.up : c == 'D' ? &k.down : c == 'L' ? &k.left : c == 'R' ? &k.right : nullptr;
+        if (key == nullptr) throw bad(std::string("no key ") + c + " (U, D, L, R or - for none)");
+        if (*key) throw bad(std::string("the key ") + c + " twice");
+        *key = true;
+      }
+    keys.insert(keys.end(), size_t(steps), k);
+  }
+  return keys;
 }
 
 AuthorRun DriveAsAuthor(const BuiltTrack& track, const std::filesystem::path& dataFolder, const RaceOptions& options,
@@ -222,7 +277,10 @@ AuthorRun DriveAsAuthor(const BuiltTrack& track, const std::filesystem::path& da
     if (!player->planned) {
       player->planned = true;
       const Game* game = RunningGame();
-      if (game != nullptr) {
+      if (game != nullptr && !search.stored.empty()) out->plan = ReplayAuthorPlan(g, game->maps, search.stored);
+      if (game != nullptr && !out->plan.finished) {
+        out->searched = true;
+        out->plan = {};
         // For each bonus of a boost pad, in a thread of its own, the boldest
         // speeds first, and where the search finds no way round at them a
         // little less bold; the quickest plan goes, the first on a tie.

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "datagen/autopilot.h"
@@ -34,6 +35,11 @@ struct AuthorSearch {
   // pays only some steps after the detour to it, which a search that ranks by
   // the progress of the moment would not wait for. Each is tried.
   std::vector<double> padBonus = {0, 40};
+  // The keys stored with a shipped track (tracks/NAME.author): tried first,
+  // and the search runs only when they do not bring the race to its finish
+  // (none stored, or the track changed since they were found). The search
+  // takes most of a minute a track; replaying the keys takes a race's time.
+  std::vector<HeldKeys> stored;
 };
 
 // Where a point lies on a track: its distance along the lap (cells from the
@@ -79,6 +85,19 @@ AuthorPlan::Motion MotionOf(const GameState& g);
 AuthorPlan PlanAuthorRace(const TrackLayout& layout, const GameState& start, const TrackMaps& maps,
                           const std::vector<double>& speedCap, double padBonus, const AuthorSearch& search = {});
 
+// The plan's race again from `start` with `keys`: the motion before each
+// step, the line, and whether the keys bring the race to its finish.
+AuthorPlan ReplayAuthorPlan(const GameState& start, const TrackMaps& maps, const std::vector<HeldKeys>& keys);
+
+// A plan's keys as the text of a tracks/NAME.author file: `comment` as lines
+// beginning with '#', then one line a run of steps with the same keys,
+// "<steps> <keys>", the keys the letters U (throttle), D (brake), L and R
+// (steering), or "-" for none.
+std::string AuthorKeysText(const std::vector<HeldKeys>& keys, const std::string& comment);
+// The keys of such a text; raises std::invalid_argument naming the first bad
+// line and what is wrong with it.
+std::vector<HeldKeys> ParseAuthorKeys(const std::string& text);
+
 // Races the built track in the game on the data folder as the author: plans at
 // the race's first step from the game as it is, then presses the plan's keys.
 // Should the game ever leave the plan, the simple line follower on the track's
@@ -86,7 +105,8 @@ AuthorPlan PlanAuthorRace(const TrackLayout& layout, const GameState& start, con
 struct AuthorRun {
   RaceRun run;
   AuthorPlan plan;
-  int leftPlan = 0;  // looks at the game that found it where the plan does not go
+  int leftPlan = 0;       // looks at the game that found it where the plan does not go
+  bool searched = false;  // the stored keys did not finish (or there were none): the plan was searched
 };
 AuthorRun DriveAsAuthor(const BuiltTrack& track, const std::filesystem::path& dataFolder,
                         const RaceOptions& options = {}, const AuthorSearch& search = {});

@@ -30,6 +30,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The author's keys of a shipped track beside its description, as
+// tracks/NAME.author: the build then replays them in place of searching.
+void WriteAuthorKeys(const fs::path& folder, const std::string& file, const TrackReport& track) {
+  if (track.authorTime <= 0) return;
+  const fs::path target = folder / (fs::path(file).stem().string() + ".author");
+  const std::string comment = "The author's keys for " + file + ", one line a run of steps: the steps and the keys\n" +
+                              "held (U throttle, D brake, L and R steering, - none). Found by the track builder's\n" +
+                              "search (bash scripts/author_keys.sh); the build replays them. Author time " +
+                              CheckpointClockText(track.authorTime) + ".";
+  const std::string why = ReplaceWholeFile(target, AuthorKeysText(track.author.plan.keys, comment));
+  if (!why.empty()) throw Exception(target.string() + " cannot be written: " + why);
+}
+
 // The height map's own colour table is never read by the game; it makes the
 // surfaces tell apart in an image editor (grey for plain ground).
 std::array<Pixel, 256> HeightLegend() {
@@ -227,6 +240,12 @@ std::string TrackFigures(const TrackReport& r) {
                   a.wallHits, a.jumps, a.boosts, CheckpointClockText(r.authorTime).c_str());
   else std::snprintf(buf, sizeof buf, "  the author's race did not finish: no author time\n");
   out += buf;
+  // A search means the stored keys are missing or stale: the build took most
+  // of a minute more for this track than it needs to.
+  if (r.author.searched)
+    out +=
+        "  the author's keys were searched: none stored for this track, or they no longer finish it "
+        "(bash scripts/author_keys.sh stores them in tracks/)\n";
   return out;
 }
 
@@ -257,9 +276,13 @@ DatagenReport GenerateData(const fs::path& out, const DatagenOptions& options) {
     for (const std::string& f : track.files) report.files.push_back(f);
     RaceOptions race;
     if (track.track.Name() != kDemoTrackName) race.track = track.track.Name();
-    track.author = DriveAsAuthor(track.track, out, race);
+    AuthorSearch search;
+    const std::string& stored = ShippedTrackEntry(file).authorKeys;
+    if (!options.searchAuthors && !stored.empty()) search.stored = ParseAuthorKeys(stored);
+    track.author = DriveAsAuthor(track.track, out, race, search);
     track.authorRaced = true;
     track.authorTime = AuthorTime(track.author.run);
+    if (!options.authorKeysOut.empty()) WriteAuthorKeys(options.authorKeysOut, file, track);
     track.buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   }
 

@@ -12,6 +12,12 @@
 
 struct DatagenOptions {
   bool previews = true;  // preview/<track>-track.png and its half-size copy, per track
+  // The author's race searched afresh on every shipped track, its stored keys
+  // (tracks/NAME.author) left aside.
+  bool searchAuthors = false;
+  // Where each shipped track's author keys go as NAME.author, when not empty:
+  // the tracks/ folder of the sources, to store what the search found.
+  std::filesystem::path authorKeysOut;
 };
 
 // One track written: its files, the autopilot's race on it and the rival's times made from it.

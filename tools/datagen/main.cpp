@@ -1,5 +1,7 @@
 // plinor_datagen --out DIR: writes the game's data folder and prints each
-// shipped track's figures (lap length, lap times, the rival's times).
+// shipped track's figures (lap length, lap times, the rival's times, the
+// author's race). --search-authors searches every author's race afresh, and
+// --author-keys DIR writes the keys of each as DIR/NAME.author.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -11,7 +13,7 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: plinor_datagen --out DIR [--no-preview]\n");
+  std::fprintf(stderr, "usage: plinor_datagen --out DIR [--no-preview] [--search-authors] [--author-keys DIR]\n");
   return 2;
 }
 
@@ -24,6 +26,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) out = argv[++i];
     else if (std::strcmp(argv[i], "--no-preview") == 0) options.previews = false;
+    else if (std::strcmp(argv[i], "--search-authors") == 0) options.searchAuthors = true;
+    else if (std::strcmp(argv[i], "--author-keys") == 0 && i + 1 < argc) options.authorKeysOut = argv[++i];
     else return Usage();
   }
   if (out.empty()) return Usage();
