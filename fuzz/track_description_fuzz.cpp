@@ -89,7 +89,8 @@ void CheckRanges(const TrackDescription& d, int lines) {
     CheckLine(j.line, lines, true);
   }
 
-  FUZZ_CHECK(d.theme == Theme::Meadow || d.theme == Theme::Desert || d.theme == Theme::Snow, "a known theme");
+  FUZZ_CHECK(d.theme == Theme::Meadow || d.theme == Theme::Desert || d.theme == Theme::Snow || d.theme == Theme::Night,
+             "a known theme");
   FUZZ_CHECK(d.time == TimeOfDay::Morning || d.time == TimeOfDay::Noon || d.time == TimeOfDay::Evening,
              "a known time of day");
   FUZZ_CHECK(d.clouds >= 0 && d.clouds <= 100, "clouds 0..100");

@@ -7,9 +7,9 @@
 #   docs/explosion.png  the explosion after the walls have burnt the last energy
 #   docs/ghost.png      the rival's ghost just ahead, caught up on the straight
 #   docs/options.png    the options page over the title menu, the modern style chosen
-# and the generator's half-size previews of the shipped tracks:
+# and the generator's half-size previews of the shipped tracks (tracks/*.track):
 #   docs/track-preview.png  the demo track from above, with the autopilot's line
-#   docs/mesa-preview.png   Mesa from above
+#   docs/NAME-preview.png   each other shipped track from above (mesa-preview.png, ...)
 #
 #   scripts/screenshots.sh [BUILD]    (BUILD: a configured build folder, default build/)
 set -euo pipefail
@@ -51,6 +51,10 @@ if ! errors=$("$build/plinor" --headless --run-ms 1200 --data "$build/data" --in
   exit 1
 fi
 echo "docs/options.png: the options page at 1200 ms"
-cp "$build/data/preview/demo-track-small.png" "$docs/track-preview.png"
-cp "$build/data/preview/mesa-track-small.png" "$docs/mesa-preview.png"
-echo "docs/track-preview.png, docs/mesa-preview.png: the generator's previews"
+for description in "$root"/tracks/*.track; do
+  track=$(basename "$description" .track)
+  picture=$track-preview.png
+  [ "$track" != demo ] || picture=track-preview.png
+  cp "$build/data/preview/$track-track-small.png" "$docs/$picture"
+  echo "docs/$picture: the generator's preview of $track.track"
+done

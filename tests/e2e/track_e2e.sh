@@ -51,13 +51,22 @@ menu_case() {
     || fail "menu ($given, $keys): Start should race $raced: $(grep TrackName "$tmp/menu.json")"
   grep -q '"RaceActive": true' "$tmp/menu.json" || fail "menu ($given, $keys): no race began"
 }
-menu_case - "Right" Mesa
-menu_case - "Right Right" Hill
-menu_case - "Left" Hill
-menu_case - "Right Right Right" Demo
-menu_case Mesa "Right" Hill
-menu_case Mesa "Left" Demo
-menu_case Hill "Right" Demo
+# The menu's list: the data folder's tracks in name order (every shipped one),
+# then the player's own. Right from each goes to the next, the last round to the
+# first; Left goes back.
+mapfile -t shipped < <(cd "$data/Track" && ls -- *G.bmp | sed 's/G\.bmp$//' | LC_ALL=C sort)
+[ ${#shipped[@]} -ge 2 ] || fail "the data folder holds too few tracks: ${shipped[*]}"
+ring=("${shipped[@]}" Hill)
+demo_at=-1
+for i in "${!ring[@]}"; do [ "${ring[$i]}" != Demo ] || demo_at=$i; done
+[ "$demo_at" -ge 0 ] || fail "the demo track is not in the menu's list: ${ring[*]}"
+n=${#ring[@]}
+menu_case - "Right" "${ring[$(((demo_at + 1) % n))]}"
+menu_case - "Right Right" "${ring[$(((demo_at + 2) % n))]}"
+menu_case - "Left" "${ring[$(((demo_at + n - 1) % n))]}"
+for i in "${!ring[@]}"; do
+  menu_case "${ring[$i]}" "Right" "${ring[$(((i + 1) % n))]}"
+done
 
 # A track that is nowhere: one message naming it and both folders, before any frame.
 set +e

@@ -1,11 +1,16 @@
 // Every shipped track is sound: stripes across the road in driving order and
-// deep enough, thick walls, a start before the finish line, every surface used.
+// deep enough, thick walls, a start before the finish line, every surface it
+// lays used and no other, and a race the autopilot finishes. The tracks are
+// those of tracks/, every description there, so a new one is held to the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 #include "datagen/ground_palette.h"
+#include "datagen/shipped_tracks.h"
 #include "datagen_fixture.h"
 
 namespace {
@@ -91,8 +96,17 @@ TEST_P(ShippedTrackTest, TheRacingLineMeetsTheStripesInOrderAndEachIsDeepEnough)
 TEST_P(ShippedTrackTest, WallsBesideTheRacingLineAreAtLeastSixteenCellsThick) {
   const BuiltTrack& t = Built(GetParam());
   const std::vector<Vec2>& line = t.line;
+  // Where two roads cross, the other road runs on beside the line in place of a wall.
+  auto onCrossing = [&](Vec2 p) {
+    for (const Crossing& c : t.layout.crossings)
+      if (std::hypot(p.x - c.at.x, p.y - c.at.y) < c.half + 2) return true;
+    return false;
+  };
+  size_t measured = 0;
   for (size_t i = 0; i < line.size(); i += 3) {
     const Vec2 a = line[i], b = line[(i + 1) % line.size()];
+    if (onCrossing(a)) continue;
+    ++measured;
     const double len = std::hypot(b.x - a.x, b.y - a.y);
     const Vec2 n{-(b.y - a.y) / len, (b.x - a.x) / len};
     for (double side : {-1.0, 1.0}) {
@@ -105,6 +119,7 @@ TEST_P(ShippedTrackTest, WallsBesideTheRacingLineAreAtLeastSixteenCellsThick) {
       EXPECT_GE(wall, 16) << "at (" << a.x << ", " << a.y << ") side " << side;
     }
   }
+  EXPECT_GT(measured, line.size() / 4) << "the crossings leave most of the lap to measure";
 }
 
 TEST_P(ShippedTrackTest, StartIsOnTheRoadShortlyBeforeTheFinishLine) {
@@ -123,13 +138,33 @@ TEST_P(ShippedTrackTest, StartIsOnTheRoadShortlyBeforeTheFinishLine) {
   EXPECT_LT(d, 100);
 }
 
-TEST_P(ShippedTrackTest, EverySurfaceIsUsedAndNoOtherCode) {
+TEST_P(ShippedTrackTest, EverySurfaceItLaysIsUsedAndNoOtherCode) {
   const BuiltTrack& t = Built(GetParam());
+  const TrackLayout& L = t.layout;
   std::set<uint8_t> used(t.maps.height.begin(), t.maps.height.end());
-  std::set<uint8_t> expected = {code::kDrain, code::kBoost, code::kRefill, code::kLanding,    code::kWall,
-                                code::kRoad,  code::kJump,  kFinish,       code::kLandingAlt, code::kPlain};
+  std::set<uint8_t> expected = {code::kWall, code::kRoad, kFinish, code::kPlain};
   expected.insert(code::kCheckpoints.begin(), code::kCheckpoints.end());
+  // What lies along the lap, where the description has it: a track without a
+  // jump has no pad, river or landing ground.
+  if (!L.drains.empty()) expected.insert(code::kDrain);
+  if (!L.boostPads.empty()) expected.insert(code::kBoost);
+  if (!L.refills.empty()) expected.insert(code::kRefill);
+  if (L.HasJump()) expected.insert({code::kJump, code::kLanding, code::kLandingAlt});
   EXPECT_EQ(used, expected);
+}
+
+TEST_P(ShippedTrackTest, TheAutopilotRacesItToTheEndJumpingEveryJumpOnEveryLap) {
+  const TrackReport& r = ShippedReport(GetParam());
+  const RaceRun& d = r.drive;
+  ASSERT_EQ(d.error, "");
+  EXPECT_TRUE(d.finished);
+  EXPECT_FALSE(d.crashed);
+  EXPECT_EQ(d.lap, d.lapCount + 1);
+  EXPECT_EQ(d.jumps, int(r.track.layout.jumps.size()) * (d.lapCount + 1)) << "the run-up lap and every counted lap";
+  EXPECT_EQ(d.wallHits, 0) << "the racing line keeps off the walls";
+  // Its files are in the data folder the game reads, so the title menu lists it.
+  for (const std::string& file : r.files)
+    EXPECT_TRUE(std::filesystem::is_regular_file(OutputPath(GeneratedData().folder.Root(), file))) << file;
 }
 
 TEST_P(ShippedTrackTest, EveryRefillStripLiesBesideTheRoadInsideTheWall) {
@@ -148,7 +183,23 @@ TEST_P(ShippedTrackTest, EveryRefillStripLiesBesideTheRoadInsideTheWall) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, ShippedTrackTest, testing::Values("demo.track", "mesa.track"),
+// Every description the generator has built in.
+std::vector<std::string> ShippedFiles() {
+  std::vector<std::string> files;
+  for (const ShippedTrack& t : ShippedTracks()) files.push_back(t.file);
+  return files;
+}
+
+TEST(ShippedTracks, EveryDescriptionInTheTracksFolderIsBuiltIn) {
+  std::vector<std::string> inFolder;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(PLINOR_SOURCE_DIR) / "tracks"))
+    if (entry.path().extension() == ".track") inFolder.push_back(entry.path().filename().string());
+  std::sort(inFolder.begin(), inFolder.end());
+  EXPECT_EQ(ShippedFiles(), inFolder);
+  EXPECT_GE(inFolder.size(), 2u) << "the demo track and Mesa at the least";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, ShippedTrackTest, testing::ValuesIn(ShippedFiles()),
                          [](const testing::TestParamInfo<std::string>& info) {
                            return info.param.substr(0, info.param.find('.'));
                          });

@@ -121,6 +121,13 @@ TEST(TrackBuild, RefusesTracksThatCannotBeRacedNamingTheLine) {
        "checkpoint 3 at 200 is out of order"},
       {"a checkpoint on the jump", Box({}, {"jump 600 20 100 140", "checkpoints 100 300 650 900 1100 1300 1500"}), 11,
        "checkpoint 3 at 650 lies on the jump at 600..860 (line 10)"},
+      // A stripe ends at the road's edge: a driver on a refill strip beside it would pass it by.
+      {"a checkpoint beside a refill strip", Box({}, {"refill 100 120", "checkpoints 250 500 700 900 1100 1300 1500"}),
+       11, "checkpoint 1 at 250 lies beside the refill strip at 100..220 (line 10)"},
+      {"the finish line beside a refill strip", Box({}, {"refill 30 100"}), 10,
+       "the refill strip at 30..130 lies beside the finish line (0..24)"},
+      {"a refill strip beside the finish line at the lap's end", Box({}, {"refill 1900 100", "start 20"}), 10,
+       "the refill strip at 1900..2000 lies beside the finish line (0..24)"},
       {"the start behind the finish line", Box({}, {"start 0"}), 10, "the start lies behind the finish line"},
       {"the start before the last checkpoint", Box({}, {"start 400"}), 10, "lies before checkpoint 7's stripe"},
       {"the start on a drain", Box({}, {"drain 1960 40 -20 2"}), 10, "is not on plain road"},

@@ -274,8 +274,8 @@ TEST(TrackDescription, RefusesEachKindOfFaultAtItsLine) {
       {"jump 1 2 3\n", "hills.track:1: 'jump' needs 4 numbers: at, pad, gap and landing, found 3"},
       {"jump 1 2 0 4\n", "hills.track:1: 'jump' gap must be a number above 0 and up to 100000, not '0'"},
       // The look.
-      {"theme jungle\n", "hills.track:1: theme must be meadow, desert or snow, not 'jungle'"},
-      {"theme Snow\n", "hills.track:1: theme must be meadow, desert or snow, not 'Snow'"},
+      {"theme jungle\n", "hills.track:1: theme must be meadow, desert, snow or night, not 'jungle'"},
+      {"theme Snow\n", "hills.track:1: theme must be meadow, desert, snow or night, not 'Snow'"},
       {"sky night 10\n", "hills.track:1: time of day must be morning, noon or evening, not 'night'"},
       {"sky noon\n", "hills.track:1: 'sky' needs a time of day and a cloud cover, found 1"},
       {"sky noon 101\n", "hills.track:1: clouds must be a whole number from 0 to 100, not '101'"},

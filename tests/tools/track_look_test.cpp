@@ -1,7 +1,8 @@
 // A track's look: the palette and the sky follow its theme and time of day,
 // the sky ends in the palette's haze and joins without a seam, the road's
-// markings stay apart in every light, and the countryside keeps its lakes off
-// the road, runs its river under the jump, and follows the seed.
+// markings stay apart in every light, the night is dark with its road's edges
+// lit, and the countryside keeps its lakes off the road, runs its river under
+// the jump, and follows the seed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,15 +13,18 @@
 #include "datagen/ground_palette.h"
 #include "datagen/pictures.h"
 #include "datagen/terrain.h"
+#include "datagen/track_build.h"
+#include "datagen/track_description.h"
 #include "datagen/track_field.h"
 
 namespace {
 
+// The themes by day, whose light follows the time of day; the night's does not.
 const Theme kThemes[] = {Theme::Meadow, Theme::Desert, Theme::Snow};
 const TimeOfDay kTimes[] = {TimeOfDay::Morning, TimeOfDay::Noon, TimeOfDay::Evening};
 
 std::string Name(const TrackLook& look) {
-  const char* theme[] = {"meadow", "desert", "snow"};
+  const char* theme[] = {"meadow", "desert", "snow", "night"};
   const char* time[] = {"morning", "noon", "evening"};
   return std::string(theme[int(look.theme)]) + " " + time[int(look.time)] + " clouds " + std::to_string(look.clouds);
 }
@@ -29,6 +33,7 @@ std::vector<TrackLook> EveryThemeAndTime() {
   std::vector<TrackLook> looks;
   for (Theme theme : kThemes)
     for (TimeOfDay time : kTimes) looks.push_back({theme, time, 40, 1, 2});
+  for (TimeOfDay time : kTimes) looks.push_back({Theme::Night, time, 40, 1, 2});
   return looks;
 }
 
@@ -178,6 +183,70 @@ TEST(TrackLookTest, TheThemesPaintDifferentCountryAndTheLightTintsIt) {
       EXPECT_GT(PixelRed(evening[i]) - PixelBlue(evening[i]), PixelRed(noon[i]) - PixelBlue(noon[i])) << int(i);
       EXPECT_GT(PixelBlue(morning[i]) - PixelRed(morning[i]), PixelBlue(noon[i]) - PixelRed(noon[i])) << int(i);
     }
+  }
+}
+
+// The night: a dark blue sky with stars and a moon, dark country, dim asphalt,
+// and the road's edges lit, at every time of day and cloud cover the sky gives.
+TEST(TrackLookTest, TheNightIsDarkAndItsRoadsEdgesLit) {
+  for (TimeOfDay time : kTimes)
+    for (int clouds : {0, 40, 100}) {
+      const TrackLook night{Theme::Night, time, clouds, 1, 2};
+      SCOPED_TRACE(Name(night));
+      const Image sky = SkyPicture(night);
+      // The upper sky: dark and blue, with stars in it unless the clouds hide them.
+      double luma = 0;
+      int stars = 0;
+      for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < sky.w; ++x) {
+          const Pixel p = sky.At(x, y);
+          luma += Luma(p);
+          stars += Luma(p) > 120 ? 1 : 0;
+        }
+      luma /= 40.0 * sky.w;
+      EXPECT_LT(luma, 45);
+      const Pixel top = RowColour(sky, 2);
+      EXPECT_GT(PixelBlue(top), PixelRed(top) + 10) << "dark blue, not grey";
+      if (clouds == 0) {
+        EXPECT_GT(stars, 40) << "stars and the moon";
+        EXPECT_LT(stars, 40 * sky.w / 10);
+      }
+      EXPECT_LT(Luma(HazeColour(night)), 50);
+      const auto p = GroundPalette(night);
+      EXPECT_EQ(p, GroundPalette({Theme::Night, TimeOfDay::Noon, clouds, 1, 2})) << "the night has no time of day";
+      // The country: every shade of grass, woods, fields and water dark.
+      for (int i = pal::kGrass; i < pal::kGrass + 16; ++i) EXPECT_LT(Luma(p[size_t(i)]), 60) << i;
+      for (int i = pal::kField; i < pal::kHaze; ++i) EXPECT_LT(Luma(p[size_t(i)]), 80) << i;
+      for (int i = pal::kWater; i < pal::kWater + 16; ++i) EXPECT_LT(Luma(p[size_t(i)]), 70) << i;
+      // The asphalt dim, the edges lit: edge lines, kerbs and the walls' stripes.
+      for (int i = pal::kAsphalt; i < pal::kAsphalt + 12; ++i) EXPECT_LT(Luma(p[size_t(i)]), 75) << i;
+      for (uint8_t lit : {pal::kLineWhite, pal::kKerbWhite, pal::kWallWhite}) EXPECT_GT(Luma(p[lit]), 200) << int(lit);
+      EXPECT_GT(PixelRed(p[pal::kKerbRed]), 180);
+    }
+}
+
+TEST(TrackLookTest, ANightTracksPaintedEdgesShineAgainstItsRoadAndCountry) {
+  // A straight of a box at night: across it, the country beside the walls, the
+  // wall's lit stripe, the edge line and the asphalt between the lines.
+  const std::string text = "name Box\ntheme night\nstraight 400 close\nright 100 90\nstraight 300 close\n"
+                           "right 100 90\nstraight 400\nright 100 90\nstraight 300\nright 100 90\n";
+  const BuiltTrack t = BuildTrack(ParseTrackDescription(text, "box.track"));
+  const TrackLayout& L = t.layout;
+  const double s = 250, hw = L.HalfWidthAt(s), h = L.HeadingAt(s);
+  const Vec2 c = L.PointAt(s);
+  auto lumaAcross = [&](double across) {
+    const int col = int(std::floor(c.x - std::sin(h) * across)), row = int(std::floor(c.y + std::cos(h) * across));
+    return Luma(t.maps.palette[t.maps.colour[size_t(row) * kMapSize + size_t(col)]]);
+  };
+  for (double side : {-1.0, 1.0}) {
+    SCOPED_TRACE(side);
+    const double edge = lumaAcross(side * (hw - 2.25)), wall = lumaAcross(side * (hw + 1.5));
+    const double road = lumaAcross(side * hw / 2.0 + 3), country = lumaAcross(side * (L.Reach() + 30));
+    EXPECT_GT(edge, 200);
+    EXPECT_LT(road, 75);
+    EXPECT_LT(country, 60);
+    EXPECT_GT(edge, road + 120);
+    EXPECT_GT(std::max(wall, lumaAcross(side * (hw + 0.5))), 60) << "the wall's stripe";
   }
 }
 

@@ -107,7 +107,7 @@ TEST(TrackPage, APageThatDriftedFromTheReaderIsTold) {
       {"a whole number said to be any", "a\nwhole number from 0 to 100", "a\nnumber from 0 to 100",
        "sky: not said to be a whole number"},
       {"an example gone", "```text\nheading 90\n```", "", "heading: no example line that begins with it"},
-      {"a value gone", "`meadow`, `desert` or `snow`", "`meadow` or `desert`", "snow: not named"},
+      {"a value gone", "`meadow`, `desert`, `snow` or `night`", "`meadow`, `desert` or `snow`", "night: not named"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

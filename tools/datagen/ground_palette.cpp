@@ -102,7 +102,28 @@ void Snow(std::array<Pixel, 256>& p) {
   RampInto(p, pal::kRock, 8, MakePixel(78, 82, 94), MakePixel(172, 176, 190));
 }
 
+// After dark: the meadow's country in moonlight, water with a gleam of the
+// sky, the asphalt dim under the lamps; the markings and pads stay lit. The
+// drain glows brighter than by day, or it would sink into the dark asphalt.
+void Night(std::array<Pixel, 256>& p) {
+  Meadow(p);
+  for (size_t i = 0; i < p.size(); ++i)
+    if (i < pal::kAsphalt || i >= pal::kWater) p[i] = InMoonlight(p[i]);
+  RampInto(p, pal::kWater, 16, MakePixel(6, 12, 30), MakePixel(40, 58, 96));
+  RampInto(p, pal::kAsphalt, 12, MakePixel(34, 36, 44), MakePixel(62, 64, 74));
+  RampInto(p, pal::kWallConcrete, 4, MakePixel(58, 58, 62), MakePixel(88, 86, 84));
+  p[pal::kWallEdge] = MakePixel(34, 34, 40);
+  RampInto(p, pal::kLanding, 4, MakePixel(118, 98, 70), MakePixel(150, 128, 94));
+  p[pal::kDrain] = MakePixel(110, 40, 140);
+  p[pal::kDrainGrate] = MakePixel(170, 110, 200);
+}
+
 }  // namespace
+
+Pixel InMoonlight(Pixel p) {
+  auto ch = [](double v) { return uint8_t(std::clamp(v, 0.0, 255.0)); };
+  return MakePixel(ch(PixelRed(p) * 0.22 + 3), ch(PixelGreen(p) * 0.26 + 6), ch(PixelBlue(p) * 0.36 + 16));
+}
 
 Pixel InLight(TimeOfDay time, Pixel p, double strength) {
   auto tinted = [p](double r, double g, double b, Pixel soft, double softness) {
@@ -121,6 +142,7 @@ Pixel InLight(TimeOfDay time, Pixel p, double strength) {
 }
 
 Pixel HazeColour(const TrackLook& look) {
+  if (look.theme == Theme::Night) return kNightHaze;
   const Pixel theme = look.theme == Theme::Desert ? MakePixel(224, 212, 188)
                       : look.theme == Theme::Snow ? MakePixel(216, 226, 238)
                                                   : kHazeColour;
@@ -141,6 +163,10 @@ std::array<Pixel, 256> GroundPalette(const TrackLook& look) {
     case Theme::Meadow: Meadow(p); break;
     case Theme::Desert: Desert(p); break;
     case Theme::Snow: Snow(p); break;
+    case Theme::Night:
+      Night(p);
+      p[pal::kHaze] = HazeColour(look);
+      return p;
   }
   for (size_t i = 0; i < p.size(); ++i) {
     // The road and everything on it (asphalt to drain) take half the light's

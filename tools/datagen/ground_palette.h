@@ -84,6 +84,9 @@ constexpr uint8_t kPlain = 20;  // plain ground: none of the surface codes
 // The demo's haze (a meadow at noon): palette entry 176 and the sky's bottom row.
 constexpr Pixel kHazeColour = MakePixel(198, 212, 222);
 
+// The night's haze: the dark blue over the farthest ground and along the horizon.
+constexpr Pixel kNightHaze = MakePixel(22, 30, 58);
+
 // The haze of a look: palette entry 176 and the sky's bottom row.
 Pixel HazeColour(const TrackLook& look);
 
@@ -92,5 +95,11 @@ Pixel HazeColour(const TrackLook& look);
 // change (markings take half of it, so they stay what the driver knows).
 Pixel InLight(TimeOfDay time, Pixel p, double strength = 1);
 
-// The colour table of a look; the default is the demo's meadow at noon.
+// A colour of the day's under the night's moonlight: dark, and bluer than by day.
+Pixel InMoonlight(Pixel p);
+
+// The colour table of a look; the default is the demo's meadow at noon. At
+// night the country lies dark in moonlight and the asphalt dim, while the
+// markings, the kerbs, the walls' stripes and the pads keep their daylight
+// colours, lit by the circuit's lamps; the time of day changes nothing then.
 std::array<Pixel, 256> GroundPalette(const TrackLook& look = {});

@@ -1,5 +1,6 @@
 // The sky panorama: a gradient of the time of day with clouds over two ranges
-// of distant hills in the theme's country that melt into the haze. Everything
+// of distant hills in the theme's country that melt into the haze; at night a
+// dark blue sky with stars and the moon over black hills and a village's lights. Everything
 // repeats every 320 pixels, so the two copies the game draws side by side join
 // without a seam.
 #include <algorithm>
@@ -30,6 +31,7 @@ struct Stop {
 // The sky from the zenith (0) down to the horizon (1), which is the haze.
 std::vector<Stop> Gradient(const TrackLook& look) {
   const Pixel haze = HazeColour(look);
+  if (look.theme == Theme::Night) return {{0, MakePixel(4, 6, 22)}, {0.6, MakePixel(12, 20, 48)}, {1, haze}};
   switch (look.time) {
     case TimeOfDay::Morning:
       return {{0, MakePixel(84, 134, 200)}, {0.55, MakePixel(172, 200, 230)}, {0.85, MakePixel(234, 210, 200)}, {1, haze}};
@@ -54,13 +56,36 @@ Pixel Along(const std::vector<Stop>& g, double t) {
 struct CloudLight {
   Pixel top, under;
 };
-CloudLight CloudsIn(TimeOfDay time) {
-  switch (time) {
+CloudLight CloudsIn(const TrackLook& look) {
+  if (look.theme == Theme::Night) return {MakePixel(58, 64, 90), MakePixel(24, 28, 44)};  // lit by the moon
+  switch (look.time) {
     case TimeOfDay::Morning: return {MakePixel(255, 242, 232), MakePixel(180, 182, 206)};
     case TimeOfDay::Evening: return {MakePixel(255, 186, 146), MakePixel(112, 84, 128)};
     case TimeOfDay::Noon: break;
   }
   return {MakePixel(255, 255, 255), MakePixel(176, 186, 204)};
+}
+
+// A colour under the sky's light: the time of day's by day; at night the
+// picture's colours are already the night's.
+Pixel Lit(const TrackLook& look, Pixel p) { return look.theme == Theme::Night ? p : InLight(look.time, p); }
+
+// The night's stars and moon over the sky's colour at (x, y), `t` 0 at the
+// zenith to 1 at the horizon: more and brighter stars high up, the moon with
+// its halo at a place of the seed's.
+Pixel NightLights(Pixel p, int x, int y, double t, uint32_t seed) {
+  const double star = Hash01(x, y, Reseed(240, seed));
+  if (star < 0.02 * (1 - t)) {
+    const double bright = 0.4 + 0.6 * Hash01(x, y, Reseed(241, seed));
+    p = Mix(p, MakePixel(236, 238, 255), bright);
+  }
+  const double moonX = 30 + Hash01(1, 2, Reseed(242, seed)) * 260, moonY = 14;
+  double dx = std::abs(x - moonX);
+  dx = std::min(dx, kW - dx);  // round the panorama
+  const double d = std::hypot(dx, y - moonY), r = 5;
+  if (d < r) return Mix(MakePixel(244, 242, 226), MakePixel(214, 212, 198), Hash01(x, y, Reseed(243, seed)) * 0.6);
+  if (d < 4 * r) p = Mix(p, MakePixel(64, 74, 110), 0.5 * (1 - (d - r) / (3 * r)));
+  return p;
 }
 
 // Flat tops and steep steps: a ridge cut into the terraces of mesas.
@@ -85,6 +110,9 @@ Pixel FarRock(Theme theme, int x, int y, double up, double top) {
       if (top - up > 14 && Hash01(x / 2, y / 3, 225) < 0.25) snow = MakePixel(120, 132, 156);  // bare rock
       return shade ? Mix(snow, MakePixel(160, 176, 206), 0.55) : snow;
     }
+    case Theme::Night:
+      // Far hills against the sky, a shade lighter than the near ones.
+      return Mix(MakePixel(30, 36, 58), MakePixel(40, 46, 70), Hash01(x / 3, y / 2, 244) * 0.5);
     case Theme::Meadow: break;
   }
   // Blue-grey rock, snow near the crests of the highest parts.
@@ -102,6 +130,10 @@ Pixel NearHill(Theme theme, int x, int y, double slope) {
       // Snowy slopes, shaded on the side away from the light.
       return Mix(MakePixel(200, 212, 232), MakePixel(238, 242, 250),
                  std::clamp(0.6 - slope * 0.5, 0.0, 1.0) * (0.8 + 0.2 * Hash01(x, y, 237)));
+    case Theme::Night:
+      // Black hills with the lit windows of a village here and there.
+      if (Hash01(x, y, 245) < 0.012) return Mix(MakePixel(250, 206, 120), MakePixel(255, 236, 170), Hash01(x, y, 246));
+      return Mix(MakePixel(10, 14, 24), MakePixel(18, 24, 36), Hash01(x / 2, y, 247) * 0.6);
     case Theme::Meadow: break;
   }
   return Mix(MakePixel(92, 124, 110), MakePixel(120, 150, 128), Hash01(x / 2, y, 205) * 0.6);
@@ -112,7 +144,7 @@ Pixel NearHill(Theme theme, int x, int y, double slope) {
 Image SkyPicture(const TrackLook& look) {
   const Pixel haze = HazeColour(look);
   const std::vector<Stop> gradient = Gradient(look);
-  const CloudLight light = CloudsIn(look.time);
+  const CloudLight light = CloudsIn(look);
   const uint32_t s = look.seed;
   const double phase = (s - 1u) % 1000u * 0.37;
   // Cover: 40 percent gives the demo's scattered clouds; towards 100 the band
@@ -142,7 +174,9 @@ Image SkyPicture(const TrackLook& look) {
     for (int y = 0; y < kH; ++y) {
       const double up = kH - 1 - y;  // rows above the bottom row
       Pixel p = Along(gradient, double(y) / (kH - 1));
-      p = Mix(p, InLight(look.time, MakePixel(170, 174, 184)), 0.6 * grey);
+      if (look.theme == Theme::Night) p = NightLights(p, x, y, double(y) / (kH - 1), s);
+      const Pixel overcast = look.theme == Theme::Night ? MakePixel(36, 40, 58) : MakePixel(170, 174, 184);
+      p = Mix(p, Lit(look, overcast), 0.6 * grey);
       // Clouds: soft, brighter on top, thicker in the upper middle of the sky.
       if (look.clouds > 0) {
         const double cloud = FractalNoise(x, y * 2.4, 64, 4, Reseed(203, s), kW);
@@ -157,7 +191,7 @@ Image SkyPicture(const TrackLook& look) {
         }
       }
       if (up < far) {
-        Pixel rock = InLight(look.time, FarRock(look.theme, x, y, up, far));
+        Pixel rock = Lit(look, FarRock(look.theme, x, y, up, far));
         p = Mix(rock, haze, std::clamp(1 - up / far, 0.0, 1.0) * 0.8);
       }
       if (up < near) {
@@ -165,7 +199,7 @@ Image SkyPicture(const TrackLook& look) {
         // Snow: pines crowd along the crest, a saw of dark tips against the sky.
         if (look.theme == Theme::Snow && up > near - 5 - 3 * Hash01(x / 5, 0, Reseed(236, s)))
           hill = Mix(MakePixel(30, 52, 50), MakePixel(56, 82, 72), Hash01(x, y, Reseed(238, s)));
-        hill = InLight(look.time, hill);
+        hill = Lit(look, hill);
         p = Mix(hill, haze, std::clamp(1 - up / near, 0.0, 1.0) * 0.7);
       }
       if (up < 3) p = Mix(p, haze, 1 - up / 3);

@@ -270,7 +270,8 @@ struct Country {
     switch (theme) {
       case Theme::Desert: return Desert(col, row, fromWater);
       case Theme::Snow: return Snow(col, row);
-      case Theme::Meadow: break;
+      case Theme::Meadow:
+      case Theme::Night: break;  // the same country, its colours those of the night
     }
     if (woods.At(col, row) > 0.64) return WoodColour(col, row, seed);
     if (farm.At(col, row) > 0.55) return FieldColour(col, row, seed);

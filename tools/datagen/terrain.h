@@ -1,5 +1,5 @@
 // The countryside around the circuit: its ground by the track's theme (meadows,
-// fields and woods; dunes, rock and scrub; snowfields, pines and rock), lakes
+// fields and woods, by day or by night; dunes, rock and scrub; snowfields, pines and rock), lakes
 // placed by the track's seed clear of the road, and a river under the jump.
 #pragma once
 

@@ -215,6 +215,19 @@ void CheckPlaces(const TrackDescription& d, const TrackLayout& L) {
   std::vector<Feature> features = Features(d, L);
   for (const Feature& f : features) onLap(f.what, f.along, f.line);
   for (size_t i = 0; i < d.refills.size(); ++i) onLap("the refill strip", L.refills[i].along, d.refills[i].line);
+  // The finish line's and the checkpoints' stripes end at the road's edge: a
+  // refill strip beside one, or one of its ends as it narrows away, would let
+  // a driver on the strip pass the stripe by, and the lap would not count.
+  auto beside = [&](size_t i) {
+    return Span{L.refills[i].along.from - kRefillTaper, L.refills[i].along.to + kRefillTaper};
+  };
+  const std::string taper = "the strip narrows away over " + Cells(kRefillTaper) + " cells beyond each end";
+  for (size_t i = 0; i < d.refills.size(); ++i)
+    if (MeetOnLap(beside(i), finish, L.length))
+      Refuse(d, d.refills[i].line,
+             "the refill strip at " + SpanText(L.refills[i].along) + " lies beside the finish line (0.." +
+                 Cells(finish.to) + "), which a driver on the strip would not cross; " + taper +
+                 ", so end it that far from the line at the least");
   for (size_t a = 0; a < features.size(); ++a)
     for (size_t b = a + 1; b < features.size(); ++b)
       if (Meet(features[a].along, features[b].along))
@@ -239,6 +252,12 @@ void CheckPlaces(const TrackDescription& d, const TrackLayout& L) {
       if (Meet(stripe, f.along))
         Refuse(d, line,
                name + " lies on " + f.what + " at " + SpanText(f.along) + " (line " + std::to_string(f.line) + ")");
+    for (size_t i = 0; i < d.refills.size(); ++i)
+      if (MeetOnLap(stripe, beside(i), L.length))
+        Refuse(d, line,
+               name + " lies beside the refill strip at " + SpanText(L.refills[i].along) + " (line " +
+                   std::to_string(d.refills[i].line) + "), where a driver on the strip would pass it by; " + taper +
+                   ", so move the checkpoint that far from it at the least");
     previous = stripe.to;
   }
 

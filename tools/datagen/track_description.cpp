@@ -156,6 +156,7 @@ const std::vector<TrackWord>& TrackWords() {
       {"meadow", Kind::Value, {}},
       {"desert", Kind::Value, {}},
       {"snow", Kind::Value, {}},
+      {"night", Kind::Value, {}},
       {"morning", Kind::Value, {}},
       {"noon", Kind::Value, {}},
       {"evening", Kind::Value, {}},
@@ -437,8 +438,10 @@ private:
       d_.theme = Theme::Desert;
     } else if (t == "snow") {
       d_.theme = Theme::Snow;
+    } else if (t == "night") {
+      d_.theme = Theme::Night;
     } else {
-      Fail("theme must be meadow, desert or snow, not " + Quoted(t));
+      Fail("theme must be meadow, desert, snow or night, not " + Quoted(t));
     }
   }
 

@@ -119,7 +119,8 @@ struct JumpSpec {
   int line = 0;
 };
 
-enum class Theme { Meadow, Desert, Snow };
+// Night: the meadows after dark, the circuit lit, whatever the time of day of its sky.
+enum class Theme { Meadow, Desert, Snow, Night };
 enum class TimeOfDay { Morning, Noon, Evening };
 
 struct TrackDescription {

@@ -538,6 +538,6 @@ double TrackLayout::MaxRefillWidth() const {
 
 double TrackLayout::RefillWidthAt(double s) const {
   double width = 0;
-  for (const Strip& r : refills) width = std::max(width, r.width * Ramp(*this, r.along, s, 40));
+  for (const Strip& r : refills) width = std::max(width, r.width * Ramp(*this, r.along, s, kRefillTaper));
   return width;
 }

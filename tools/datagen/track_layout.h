@@ -108,6 +108,8 @@ struct TrackLayout {
 };
 
 constexpr double kSampleStep = 2.0;
+// How far beyond its ends a refill strip narrows away to nothing.
+constexpr double kRefillTaper = 40;
 constexpr int kMapSize = 1024;  // the map's side, in cells
 
 // Lays the pieces end to end like a turtle drawing, from the finish line on,
