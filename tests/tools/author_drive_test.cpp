@@ -19,9 +19,8 @@ using namespace datagen_fixture;
 const char* const kShipped[] = {"demo.track", "mesa.track"};
 
 TEST(AuthorDrive, FinishesEachShippedTrackFasterThanTheSimpleDriverClearOfWallsAndDrains) {
-  for (const char* file : kShipped) {
-    SCOPED_TRACE(file);
-    const TrackReport& r = ShippedReport(file);
+  for (const TrackReport& r : GeneratedData().report.tracks) {
+    SCOPED_TRACE(r.track.description.file);
     const RaceRun& a = r.author.run;
     ASSERT_EQ(a.error, "");
     ASSERT_TRUE(a.finished);
@@ -32,7 +31,7 @@ TEST(AuthorDrive, FinishesEachShippedTrackFasterThanTheSimpleDriverClearOfWallsA
     EXPECT_EQ(a.wallHits, 0);
     EXPECT_EQ(a.minEnergy, r.track.energyMax) << "no wall and no drain cost it energy";
     const int laps = LapsRaced(a.lapCount);
-    EXPECT_EQ(a.jumps, r.track.layout.HasJump() ? laps : 0) << "every jump taken and landed";
+    EXPECT_EQ(a.jumps, int(r.track.layout.jumps.size()) * laps) << "every jump taken and landed";
     const size_t finish = size_t(a.lapCount + 1);
     EXPECT_EQ(r.authorTime, a.cpTimes[finish][0]);
     EXPECT_EQ(AuthorTime(a), r.authorTime);
@@ -185,6 +184,30 @@ TEST(AuthorDrive, TheKeysTextComesBackAndABadLineIsNamed) {
     }
   }
   EXPECT_EQ(ParseAuthorKeys("2 -\n1 DR\n"), (std::vector<HeldKeys>{{}, {}, {false, true, false, true}}));
+}
+
+// On the figure eight's crossing a point lies on two passes of the lap: known
+// to be near one of them, it is placed on that one, a few cells on as the
+// vehicle goes, and not half a lap away on the other.
+TEST(AuthorDrive, TheRoadFramePlacesAPointOnACrossingOnItsOwnPass) {
+  const TrackLayout& L = Built("crossroads.track").layout;
+  ASSERT_EQ(L.crossings.size(), 1u);
+  const Crossing& c = L.crossings[0];
+  const RoadFrame frame(L);
+  for (const double pass : {c.first, c.second}) {
+    for (const double ahead : {-3.0, 0.0, 3.0})
+      for (const double across : {-12.0, 12.0}) {
+        SCOPED_TRACE(testing::Message() << pass << " " << ahead << " " << across);
+        // Off the centre line, nearer the other pass's line than its own.
+        const size_t i = L.SampleAt(L.Wrap(pass + ahead));
+        const double h = L.heading[i];
+        const Vec2 p{L.centre[i].x - across * std::sin(h), L.centre[i].y + across * std::cos(h)};
+        const RoadFrame::At at = frame.Of(p, L.Wrap(pass - 10));
+        ASSERT_TRUE(at.onMap);
+        EXPECT_NEAR(std::remainder(at.along - L.along[i], L.length), 0, 1.5);
+        EXPECT_NEAR(at.across, across, 1.5);
+      }
+  }
 }
 
 }  // namespace

@@ -228,8 +228,9 @@ TEST(TrackLookTest, TheNightIsDarkAndItsRoadsEdgesLit) {
 TEST(TrackLookTest, ANightTracksPaintedEdgesShineAgainstItsRoadAndCountry) {
   // A straight of a box at night: across it, the country beside the walls, the
   // wall's lit stripe, the edge line and the asphalt between the lines.
-  const std::string text = "name Box\ntheme night\nstraight 400 close\nright 100 90\nstraight 300 close\n"
-                           "right 100 90\nstraight 400\nright 100 90\nstraight 300\nright 100 90\n";
+  const std::string text =
+      "name Box\ntheme night\nstraight 400 close\nright 100 90\nstraight 300 close\n"
+      "right 100 90\nstraight 400\nright 100 90\nstraight 300\nright 100 90\n";
   const BuiltTrack t = BuildTrack(ParseTrackDescription(text, "box.track"));
   const TrackLayout& L = t.layout;
   const double s = 250, hw = L.HalfWidthAt(s), h = L.HeadingAt(s);

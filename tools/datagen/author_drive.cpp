@@ -58,6 +58,7 @@ struct Node {
   double progress = 0;  // cells along the lap since the start, laps included
   double score = 0;     // the progress and the bonus of the boosts taken, by which the search ranks
   double across = 0;
+  double along = 0;      // where its look-ahead point lies along the lap
   int32_t history = -1;  // this node's entry in the search's history, once kept
   int32_t parent = -1;   // the entry of the node it came from
   uint8_t action = 0;    // and the keys it came by
@@ -96,15 +97,39 @@ RoadFrame::RoadFrame(const TrackLayout& layout) : layout_(layout), nearest_(size
 }
 
 RoadFrame::At RoadFrame::Of(Vec2 p) const {
-  At at;
   const int x = int(std::floor(p.x)), y = int(std::floor(p.y));
-  if (x < 0 || y < 0 || x >= kMapSize || y >= kMapSize) return at;
+  if (x < 0 || y < 0 || x >= kMapSize || y >= kMapSize) return {};
   const int32_t i = nearest_[size_t(y) * kMapSize + size_t(x)];
-  if (i < 0) return at;
-  const Vec2 c = layout_.centre[size_t(i)];
-  const double h = layout_.heading[size_t(i)];
+  return i < 0 ? At{} : FromSample(p, size_t(i));
+}
+
+// Where two pieces of the road cross, the nearest sample of a point may lie
+// on the other pass, half a lap away: a vehicle going straight over the
+// crossing would seem to jump along the lap and back. Near `nearAlong` the
+// point is placed by the nearest sample of its own pass.
+RoadFrame::At RoadFrame::Of(Vec2 p, double nearAlong) const {
+  const At at = Of(p);
+  const double reach = FrameReach(layout_);
+  if (!at.onMap || std::abs(std::remainder(at.along - nearAlong, layout_.length)) <= 4 * reach) return at;
+  const size_t n = layout_.centre.size();
+  const size_t from = layout_.SampleAt(layout_.Wrap(nearAlong - 4 * reach));
+  const size_t to = layout_.SampleAt(layout_.Wrap(nearAlong + 4 * reach));
+  size_t best = from;
+  double bestD = 1e300;
+  for (size_t i = from;; i = (i + 1) % n) {
+    const double dx = p.x - layout_.centre[i].x, dy = p.y - layout_.centre[i].y;
+    if (dx * dx + dy * dy < bestD) bestD = dx * dx + dy * dy, best = i;
+    if (i == to) break;
+  }
+  return bestD <= reach * reach ? FromSample(p, best) : at;
+}
+
+RoadFrame::At RoadFrame::FromSample(Vec2 p, size_t i) const {
+  At at;
+  const Vec2 c = layout_.centre[i];
+  const double h = layout_.heading[i];
   const double dx = p.x - c.x, dy = p.y - c.y;
-  at.along = layout_.Wrap(layout_.along[size_t(i)] + dx * std::cos(h) + dy * std::sin(h));
+  at.along = layout_.Wrap(layout_.along[i] + dx * std::cos(h) + dy * std::sin(h));
   at.across = -dx * std::sin(h) + dy * std::cos(h);
   at.halfWidth = layout_.HalfWidthAt(at.along);
   at.onMap = true;
@@ -126,7 +151,9 @@ AuthorPlan PlanAuthorRace(const TrackLayout& layout, const GameState& start, con
   std::vector<uint8_t> action;
   std::vector<Node> beam(1);
   beam[0].s = start;
-  beam[0].across = frame.Of(LookAheadPoint(start)).across;
+  const RoadFrame::At first = frame.Of(LookAheadPoint(start));
+  beam[0].across = first.across;
+  beam[0].along = first.along;
   std::vector<Node> children;
   std::unordered_map<Likeness, size_t, LikenessHash> alike;
   int32_t finish = -1;
@@ -137,7 +164,7 @@ AuthorPlan PlanAuthorRace(const TrackLayout& layout, const GameState& start, con
     alike.clear();
     for (const Node& node : beam) {
       const AuthorPlan::Motion was = MotionOf(node.s);
-      const double wasAlong = frame.Of(LookAheadPoint(node.s)).along;
+      const double wasAlong = node.along;
       for (int a = 0; a < kActions; ++a) {
         Node child;
         child.s = node.s;
@@ -154,13 +181,14 @@ AuthorPlan PlanAuthorRace(const TrackLayout& layout, const GameState& start, con
         if (e.wallContact || e.drained || child.s.Crashed || !child.s.RaceActive) continue;
         // A step that changes nothing would leave the plan's player unable to tell it from the next.
         if (MotionOf(child.s) == was) continue;
-        const RoadFrame::At at = frame.Of(LookAheadPoint(child.s));
+        const RoadFrame::At at = frame.Of(LookAheadPoint(child.s), wasAlong);
         if (!at.onMap || std::abs(at.across) > at.halfWidth - kAuthorRoadMargin) continue;
         // No faster than the bends ahead let a plan brake for, by the simple driver's measure made bolder.
         if (!speedCap.empty() && child.s.Speed > speedCap[layout.SampleAt(at.along)]) continue;
         child.progress = node.progress + std::remainder(at.along - wasAlong, layout.length);
         child.score = node.score + (child.progress - node.progress) + (e.boostStarted ? padBonus : 0);
         child.across = at.across;
+        child.along = at.along;
         child.parent = node.history;
         child.action = uint8_t(a);
         const Likeness key{child.s.Angle & 2047, child.s.Speed, child.s.BoostTicks, child.s.AnimFrame,

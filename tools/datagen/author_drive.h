@@ -53,8 +53,12 @@ public:
     bool onMap = false;  // near enough to the centre line to say
   };
   At Of(Vec2 cells) const;
+  // The same, for a point known to lie near `nearAlong` on the lap: on a
+  // crossing, placed on its own pass and not the other.
+  At Of(Vec2 cells, double nearAlong) const;
 
 private:
+  At FromSample(Vec2 cells, size_t sample) const;
   const TrackLayout& layout_;
   std::vector<int32_t> nearest_;  // per map cell: the nearest sample, or -1 far off the track
 };
