@@ -106,3 +106,33 @@ TEST_F(Medals, ATrackWithoutMedalsGivesBronzeAloneAndASlowRaceNone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The title menu asks for the best times of the track it shows: read from the
+// player's file once a track, the raced track's as the game holds them.
+TEST(TrackBestsForTheMenu, EachTracksFileIsReadOnceAndTheRacedTracksIsTheGames) {
+  TempFolder player("medals_menu_bests");
+  TrackBests bests;
+  BestTimes mesa;
+  mesa.race = 6230;
+  mesa.medal = Medal::Gold;
+  WriteBestTimes(player.Root(), "Mesa", mesa);
+  EXPECT_EQ(bests.Of("Mesa"), BestTimes{}) << "no folder: nothing is read";
+  bests.folder = player.Root();
+  EXPECT_EQ(bests.Of("Demo"), BestTimes{});
+  EXPECT_EQ(bests.Of("Mesa"), mesa);
+  BestTimes faster = mesa;
+  faster.race = 6000;
+  WriteBestTimes(player.Root(), "Mesa", faster);
+  EXPECT_EQ(bests.Of("Mesa"), mesa) << "read once while the menu shows the track";
+  EXPECT_EQ(bests.Of("Demo"), BestTimes{});
+  EXPECT_EQ(bests.Of("Mesa"), faster) << "read again when the menu comes back to it";
+  bests.AtRaceStart("Mesa");
+  EXPECT_EQ(bests.Of("Mesa"), bests.Times());
+  player.Write("best/demo.ini", "[Plinor]\nFormat=9\n");
+  EXPECT_EQ(bests.Of("Demo"), BestTimes{}) << "a damaged file shows nothing";
+  EXPECT_TRUE(std::filesystem::exists(player.Root() / "best" / "demo.ini")) << "and is left to the race's start";
+}
+
+}  // namespace
