@@ -76,6 +76,12 @@
   ROW(ResultsBestLap, "beste", "best")                                                                             \
   ROW(ResultsBestLapNew, "beste, neue Bestzeit", "best, new best")                                                 \
   ROW(ResultsAssisted, "mit Hilfe: keine Bestzeiten", "assisted: no best times")                                   \
+  ROW(ResultsMedal, "Medaille", "medal")                                                                           \
+  ROW(ResultsMedalNew, "neu", "new")                                                                               \
+  ROW(MedalAuthor, "Autor", "author")                                                                              \
+  ROW(MedalGold, "Gold", "gold")                                                                                   \
+  ROW(MedalSilver, "Silber", "silver")                                                                             \
+  ROW(MedalBronze, "Bronze", "bronze")                                                                             \
   ROW(ResultsKeys, "Enter: Menü   R: nochmal", "Enter: menu   R: again")                                           \
   ROW(CrashEnergyGone, "Energie leer", "energy gone")                                                              \
   ROW(CrashInTheRiver, "im Fluss", "in the river")                                                                 \
@@ -96,6 +102,9 @@
       "Key %s in [%s] of %s: %s is invalid, the value must %s")                                                    \
   ROW(MustBePositive, "größer als 0 sein", "be greater than 0")                                                    \
   ROW(MustLieBetween, "zwischen %s und %s liegen", "lie between %s and %s")                                        \
+  ROW(MustBeRaceTime, "eine Zeit von 1 bis 995999 sein (Minuten, Sekunden und Hundertstel: 10230 ist 1:02.30)",    \
+      "be a time of 1 to 995999 (minutes, seconds and hundredths: 10230 is 1:02.30)")                              \
+  ROW(MustBeAtLeast, "mindestens %s sein, die Zeit von %s", "be at least %s, the time of %s")                      \
   ROW(BadDigest, "'%s' ist keine gültige Kennung aus %s Hexadezimalziffern",                                       \
       "'%s' is not a valid identifier of %s hexadecimal digits")                                                   \
   ROW(MixedBuild, "Die Dateien der Strecke %s gehören nicht zu einem Bau: %s; die Strecke muss neu gebaut werden", \
@@ -107,6 +116,7 @@
   /* The best times. */                                                                                            \
   ROW(NotBestTimes, "keine Bestzeiten-Datei dieses Spiels", "not a best times file of this game")                  \
   ROW(OtherTrackBests, "Bestzeiten einer anderen Strecke", "best times of another track")                          \
+  ROW(KeyNotMedal, "Schlüssel %s in [%s] ist keine Medaille", "key %s in [%s] is no medal")                        \
   ROW(KeyNotTime, "Schlüssel %s in [%s] ist keine Zeit", "key %s in [%s] is no time")                              \
   /* The start-up. */                                                                                              \
   ROW(MissingData, "Keine Spieldaten (gfx\\Player.bmp und Track\\) gefunden. Gesucht in:",                         \

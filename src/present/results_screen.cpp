@@ -16,6 +16,18 @@ constexpr Pixel kMarkColour = 0xFFD040;  // a best time
 constexpr int kLineHeight = kFontHeight + 3;
 constexpr int kPadding = 6;
 
+// The colour a medal's word is drawn in over the title menu.
+Pixel MedalColour(Medal medal) {
+  switch (medal) {
+    case Medal::Author: return 0x70F0A0;
+    case Medal::Gold: return 0xFFD040;
+    case Medal::Silver: return 0xD0D4E0;
+    case Medal::Bronze: return 0xE09858;
+    case Medal::None: break;
+  }
+  return kTextColour;
+}
+
 // A dark box with a grey border round lines of text, centred across the frame
 // with its top at `top` (centred down it when top < 0). A line with '*' first
 // is drawn in the mark colour, without the star.
@@ -38,9 +50,14 @@ void TextBox(TCanvas& canvas, const std::vector<std::string>& lines, int top) {
 
 // The label filled with blanks to `width` letters (a German letter is two bytes
 // of UTF-8 but one letter wide), so the times stand in one column.
-std::string Padded(std::string label, size_t width) {
+size_t Letters(const std::string& text) {
   size_t letters = 0;
-  for (const char c : label) letters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  for (const char c : text) letters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return letters;
+}
+
+std::string Padded(std::string label, size_t width) {
+  const size_t letters = Letters(label);
   if (letters < width) label.append(width - letters, ' ');
   return label;
 }
@@ -60,16 +77,36 @@ std::string ResultTime(int64_t hundredths) {
 }
 
 std::vector<std::string> ResultLines(const RaceResult& r, const NewBests& news, bool assisted) {
-  std::vector<std::string> lines;
-  lines.push_back(std::string(news.race ? "*" : "") + Padded(Words(Msg::ResultsRace), 8) + ResultTime(r.raceTime) +
-                  (news.race ? "  " + Words(Msg::ResultsNewBest) : ""));
-  lines.push_back(Padded(Words(Msg::ResultsRival), 8) + ResultTime(r.rivalTime));
-  lines.push_back(Padded(Words(Msg::ResultsPlace), 8) + std::to_string(r.place) + " / 2");
+  // The times stand in one column, eight letters in, or one past the longest
+  // label ("Medaille").
+  struct Row {
+    bool marked;
+    std::string label, value;
+  };
+  std::vector<Row> rows;
+  rows.push_back({news.race, Words(Msg::ResultsRace),
+                  ResultTime(r.raceTime) + (news.race ? "  " + Words(Msg::ResultsNewBest) : "")});
+  rows.push_back({false, Words(Msg::ResultsRival), ResultTime(r.rivalTime)});
+  rows.push_back({false, Words(Msg::ResultsPlace), std::to_string(r.place) + " / 2"});
+  if (r.medal != Medal::None) {
+    std::string medal = MedalWord(r.medal);
+    if (news.medal) medal += "  " + Words(Msg::ResultsMedalNew);
+    rows.push_back({news.medal, Words(Msg::ResultsMedal), medal});
+  }
   for (size_t i = 0; i < r.laps.size(); ++i) {
     const bool best = i == r.bestLap;
-    std::string line = best ? "*" : "";
-    line += Padded(Words(Msg::ResultsLap, std::to_string(i + 1)), 8) + ResultTime(r.laps[i]);
-    if (best) line += "  " + Words(news.lap ? Msg::ResultsBestLapNew : Msg::ResultsBestLap);
+    std::string value = ResultTime(r.laps[i]);
+    if (best) value += "  " + Words(news.lap ? Msg::ResultsBestLapNew : Msg::ResultsBestLap);
+    rows.push_back({best, Words(Msg::ResultsLap, std::to_string(i + 1)), value});
+  }
+  size_t column = 8;
+  for (const Row& row : rows) column = std::max(column, Letters(row.label) + 1);
+  std::vector<std::string> lines;
+  for (const Row& row : rows) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about a chain of "+".
+    std::string line = row.marked ? "*" : "";
+    line += Padded(row.label, column);
+    line += row.value;
     lines.push_back(line);
   }
   if (assisted) lines.push_back(Words(Msg::ResultsAssisted));
@@ -123,15 +160,36 @@ void DrawCountdownSign(TCanvas& canvas, const std::string& sign) {
       if (small.At(col, row) != kBlank) FillRect(dc, x + col * kScale, y + row * kScale, kScale, kScale, kTextColour);
 }
 
-void DrawMenuTrackName(TCanvas& canvas, const std::string& name) {
+void DrawMenuTrackName(TCanvas& canvas, const std::string& name, const BestTimes& best) {
   // In the ten rows between Start (84 .. 113) and Options (from 124), with a
-  // dark outline so it reads over any ground.
-  const std::string text = "< " + name + " >";
-  const int x = (canvas.Width() - TextWidth(text)) / 2;
+  // dark outline so it reads over any ground; the track's best race and medal
+  // beside the name on the same line, the medal in its own colour.
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about a chain of "+".
+  std::string text = "< ";
+  text += name;
+  text += " >";
+  if (best.race > 0) {
+    text += "  ";
+    text += ResultTime(best.race);
+  }
+  std::string medal = best.medal != Medal::None ? MedalWord(best.medal) : std::string();
+  std::string full = text;
+  if (!medal.empty()) {
+    full += ' ';
+    full += medal;
+  }
+  // A line too wide for the frame (a long name) is cut to fit, in one colour.
+  const int room = canvas.Width() - 4;
+  if (TextWidth(full) > room) {
+    full = FitText(full, room);
+    medal.clear();
+  }
+  const int x = (canvas.Width() - TextWidth(full)) / 2;
   const int y = 115;
   const TDeviceContext dc = canvas.Handle();
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx)
-      if (dx || dy) DrawText(dc, x + dx, y + dy, text, kBoxColour);
-  DrawText(dc, x, y, text, kTextColour);
+      if (dx || dy) DrawText(dc, x + dx, y + dy, full, kBoxColour);
+  DrawText(dc, x, y, full, kTextColour);
+  if (!medal.empty()) DrawText(dc, x + TextWidth(full) - TextWidth(medal), y, medal, MedalColour(best.medal));
 }

@@ -14,9 +14,11 @@
 // "1:02.30": minutes, seconds and hundredths.
 std::string ResultTime(int64_t hundredths);
 
-// The results' lines, top to bottom: the race time, the rival's, the place and
-// every lap, with the best lap and each best time beaten marked; last, for an
-// assisted race (Enter's energy or soft walls), that it keeps no best times.
+// The results' lines, top to bottom: the race time, the rival's, the place, the
+// medal the race earned (where it earned one: an assisted race earns none),
+// and every lap, with the best lap, each best time beaten and a medal new to
+// the track marked; last, for an assisted race (Enter's energy or soft walls),
+// that it keeps no best times.
 std::vector<std::string> ResultLines(const RaceResult& result, const NewBests& news, bool assisted = false);
 
 // Every line of the results' box: its title, the results' lines and the keys
@@ -45,5 +47,6 @@ void DrawNotice(TCanvas& canvas, const std::string& text, int top);
 // size, on a dark box like the notices', in the middle of the frame.
 void DrawCountdownSign(TCanvas& canvas, const std::string& sign);
 
-// The track's name between the Start and Options buttons of the title menu.
-void DrawMenuTrackName(TCanvas& canvas, const std::string& name);
+// The track's name between the Start and Options buttons of the title menu,
+// and on the same line its best race time and best medal where it has them.
+void DrawMenuTrackName(TCanvas& canvas, const std::string& name, const BestTimes& best = {});

@@ -88,6 +88,8 @@ NewBests Improve(BestTimes& best, const RaceResult& race) {
   for (size_t lap = 0; lap < 8; ++lap)
     for (size_t cp = 0; cp < 8; ++cp)
       if (Beats(race.stamps[lap][cp], best.checkpoints[lap][cp])) ++news.checkpoints;
+  news.medal = race.medal > best.medal;
+  if (news.medal) best.medal = race.medal;
   return news;
 }
 
@@ -124,6 +126,13 @@ BestTimesRead ReadBestTimes(const fs::path& folder, const std::string& trackName
   take("Best", "Lap", times.lap);
   for (size_t lap = 0; lap < 8; ++lap)
     for (size_t cp = 0; cp < 8; ++cp) take("Checkpoints", StampKey(lap, cp), times.checkpoints[lap][cp]);
+  // The best medal came after the times: a file of a game before medals has
+  // none, and such a game reads and keeps the key as it is.
+  if (read.damage.empty()) {
+    const std::optional<Medal> medal = MedalFromKey(ini.ReadString("Best", "Medal", ""));
+    if (medal) times.medal = *medal;
+    else read.damage = Words(Msg::KeyNotMedal, "Medal", "Best");
+  }
   if (read.damage.empty()) read.times = times;
   return read;
 }
@@ -139,6 +148,7 @@ void WriteBestTimes(const fs::path& folder, const std::string& trackName, const 
   file.WriteString("Plinor", "Track", trackName);
   file.WriteString("Best", "Race", std::to_string(best.race));
   file.WriteString("Best", "Lap", std::to_string(best.lap));
+  if (best.medal != Medal::None) file.WriteString("Best", "Medal", MedalKey(best.medal));
   for (size_t lap = 0; lap < 8; ++lap)
     for (size_t cp = 0; cp < 8; ++cp)
       file.WriteString("Checkpoints", StampKey(lap, cp), std::to_string(best.checkpoints[lap][cp]));

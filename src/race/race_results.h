@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "race/game_state.h"
+#include "race/race_medals.h"
 
 // Times here are in hundredths of a second.
 using StampTable = std::array<std::array<int64_t, 8>, 8>;  // [lap][checkpoint]; 0: not met
@@ -22,6 +23,7 @@ struct RaceResult {
   std::vector<int64_t> laps;  // every lap raced as the display showed it, the run-up to the line in the first
   size_t bestLap = 0;         // index of the fastest lap (the first of equals)
   StampTable stamps{};        // the race clock at every checkpoint met
+  Medal medal = Medal::None;  // the medal it earned (none for an assisted race): the game's to give
 };
 
 // The result of a race that has just finished (RaceFinished): its laps are the
@@ -32,7 +34,8 @@ RaceResult ResultOf(const GameState& s);
 struct BestTimes {
   int64_t race = 0;
   int64_t lap = 0;
-  StampTable checkpoints{};  // the best race clock at each lap's checkpoint
+  StampTable checkpoints{};   // the best race clock at each lap's checkpoint
+  Medal medal = Medal::None;  // the best medal a race on the track earned
   bool operator==(const BestTimes&) const = default;
 };
 
@@ -41,10 +44,12 @@ struct NewBests {
   bool race = false;
   bool lap = false;
   int checkpoints = 0;  // how many checkpoint times
-  bool Any() const { return race || lap || checkpoints > 0; }
+  bool medal = false;   // the race's medal is the track's first of its colour (or better)
+  bool Any() const { return race || lap || checkpoints > 0 || medal; }
 };
 
-// Takes every time of the race that beats (or is the first of) its best.
+// Takes every time of the race that beats (or is the first of) its best, and
+// its medal when it is better than the best before.
 NewBests Improve(BestTimes& best, const RaceResult& race);
 
 // The best-times file of a track: "best\<track>.ini" in the player's folder,

@@ -87,6 +87,36 @@ std::string RivalKey(int lap, int checkpoint) {
   return key;
 }
 
+// [Medaillen]: the author's, gold's and silver's times in the rival's clock
+// values, each a time the race clock can show, in their order. A file without
+// any of the three keys has no medals but bronze; one with some has to have
+// all. Held to the rival's time at the finish (bronze) as the builder holds
+// them: a lap count changed by hand after the build moves it, and the race
+// still runs, with gold and silver no slower than bronze, or with bronze alone
+// where even the author's time is slower.
+std::optional<MedalTimes> ReadMedals(const TMemIniFile& ini, int32_t rivalAtFinish) {
+  static const char* const kSection = "Medaillen";
+  constexpr int32_t kLongestClockValue = 995999;  // 99:59.99, the longest the race clock shows
+  static const char* const kKeys[] = {"Autor", "Gold", "Silber"};
+  const std::string missing = MissingKeyText();
+  bool given = false;
+  for (const char* key : kKeys) given = given || ini.ReadString(kSection, key, missing) != missing;
+  if (!given) return std::nullopt;
+  const std::string file = ini.FileName();
+  int32_t values[3] = {};
+  for (size_t i = 0; i < 3; ++i) {
+    const int32_t value = ReadNumber(ini, kSection, kKeys[i]);
+    if (value <= 0 || value > kLongestClockValue || value / 100 % 100 > 59)
+      Refuse(kSection, kKeys[i], value, file, Words(Msg::MustBeRaceTime));
+    if (i > 0 && value < values[i - 1])
+      Refuse(kSection, kKeys[i], value, file, Words(Msg::MustBeAtLeast, IntToStr(values[i - 1]), kKeys[i - 1]));
+    values[i] = value;
+  }
+  return FittedToBronze({ClockValueToHundredths(values[0]), ClockValueToHundredths(values[1]),
+                         ClockValueToHundredths(values[2])},
+                        ClockValueToHundredths(rivalAtFinish));
+}
+
 }  // namespace
 
 std::string SettingsFileName(const std::string& trackName) {
@@ -97,7 +127,7 @@ std::string SettingsFileName(const std::string& trackName) {
 }
 
 TrackSettings SettingsOf(const GameState& s) {
-  return {s.EnergyMax, s.PosX, s.PosY, s.Angle, s.LapCount, s.RivalTimes, {}};
+  return {s.EnergyMax, s.PosX, s.PosY, s.Angle, s.LapCount, s.RivalTimes, {}, {}};
 }
 
 void ReadTrackSettings(const std::string& trackName, TrackSettings& settings) {
@@ -120,6 +150,7 @@ void ReadTrackSettings(const std::string& trackName, TrackSettings& settings) {
   settings.lapCount = laps;
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 8; ++j) settings.rivalTimes[size_t(i)][size_t(j)] = read("Gegner", RivalKey(i, j));
+  settings.medals = ReadMedals(ini, settings.rivalTimes[size_t(LapsRaced(laps))][0]);
   // A file without [Bau] comes from a build before builds were numbered.
   static const char* const kBuildKeys[] = {"Nummer", "Farbkarte", "Hoehenkarte", "Himmel"};
   bool numbered = false;
@@ -174,7 +205,7 @@ void StoreSettings(GameState& s, const TrackSettings& settings) {
   s.RivalTimes = settings.rivalTimes;
 }
 
-TrackBuild TakeTrackSettings(GameState& s) {
+TrackSettings TakeTrackSettings(GameState& s) {
   TrackSettings settings = SettingsOf(s);
   try {
     ReadTrackSettings(s.TrackName, settings);
@@ -183,7 +214,7 @@ TrackBuild TakeTrackSettings(GameState& s) {
     throw;
   }
   StoreSettings(s, settings);
-  return settings.build;
+  return settings;
 }
 
 void BeginRace(GameState& s) {

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "race/game_state.h"
+#include "race/race_medals.h"
 
 // The build a track's files come from, as its settings name it in [Bau]:
 // the build's number (Nummer, which the rival's ghost names too) and the
@@ -27,6 +29,10 @@ struct TrackSettings {
   int32_t lapCount = 0;                                // Lapanz: kMinLaps .. kMaxLaps, one lap fewer than are raced
   std::array<std::array<int32_t, 8>, 8> rivalTimes{};  // Gegner L<lap>C<checkpoint>
   TrackBuild build;                                    // Bau: never in the game state, only checked at the start
+  // Medaillen: the targets of the author, gold and silver, never in the game
+  // state; nothing for a track without the section (a player's own, or one
+  // built before medals), which has bronze, the rival's time, alone.
+  std::optional<MedalTimes> medals;
 };
 
 // The settings the state holds now.
@@ -56,9 +62,10 @@ void StoreSettings(GameState& s, const TrackSettings& settings);
 
 // A race start's reading of the settings of the state's track (TrackName):
 // each value is in the state as soon as it is read, so that what was read
-// before a bad key stays there when its error is raised. The build the
-// settings name, for CheckTrackParts.
-TrackBuild TakeTrackSettings(GameState& s);
+// before a bad key stays there when its error is raised. Returns every
+// setting read: the build (for CheckTrackParts) and the medals are the game's
+// beside the state.
+TrackSettings TakeTrackSettings(GameState& s);
 
 // The race begins on the settings stored and the track loaded: full energy, the
 // lap clock and the speed at 0, the menu hidden, the fall-back position at the

@@ -124,8 +124,9 @@ void Game::StartRace() {
 }
 
 void Game::LoadTrackForRace() {
-  const TrackBuild build = TakeTrackSettings(state);
-  CheckTrackParts(state.TrackName, build, SkyFileName(state.TrackName));
+  const TrackSettings settings = TakeTrackSettings(state);
+  bests.medals = settings.medals;
+  CheckTrackParts(state.TrackName, settings.build, SkyFileName(state.TrackName));
   pictures.BmpSky.LoadFromFile(SkyFileName(state.TrackName));
   LoadTrackMaps(state.TrackName, *dib, maps);
 }

@@ -66,5 +66,5 @@ void MenuTrackChoice::DrawName() { DrawName(game_.window.Canvas()); }
 
 void MenuTrackChoice::DrawName(TCanvas& canvas) const {
   if ((shown_ || shownFromStart) && !game_.state.RaceActive && game_.state.ShowStart)
-    DrawMenuTrackName(canvas, game_.state.TrackName);
+    DrawMenuTrackName(canvas, game_.state.TrackName, game_.bests.Of(game_.state.TrackName));
 }

@@ -37,6 +37,7 @@ void RaceEnding::BeginResults() {
   assisted_ = game_.assists.Assisted();
   newBests_ = {};
   if (assisted_) return;
+  result_.medal = MedalOf(result_.raceTime, game_.bests.medals, result_.rivalTime);
   newBests_ = game_.bests.AtFinish(game_.state.TrackName, result_, [this](const NewBests& news) {
     if (news.lap)
       game_.ghosts.KeepBestLap(game_.bests.folder, game_.state.TrackName, result_.bestLap, game_.window.StepMs());

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -50,6 +51,8 @@ public:
   EndKey KeyDown(TKey key);
 
   bool ShowsResults() const { return phase_ == Phase::Results; }
+  // The lines of the results the last finish showed (or is about to show).
+  std::vector<std::string> ResultsLines() const { return ResultsBoxLines(result_, newBests_, assisted_); }
   bool AsksToLeave() const { return leaveAsked_; }
   // Neither the box, the results nor the question is up.
   bool Idle() const { return phase_ == Phase::None && !leaveAsked_; }

@@ -7,6 +7,24 @@
 
 void TrackBests::AtRaceStart(const std::string& track) {
   loaded_ = folder.empty() ? BestTimesLoad{} : LoadBestTimes(folder, track);
+  loadedTrack_ = track;
+}
+
+const BestTimes& TrackBests::Of(const std::string& track) const {
+  if (track == loadedTrack_) return loaded_.times;
+  if (track != peekedTrack_) {
+    peekedTrack_ = track;
+    peeked_ = {};
+    if (!folder.empty()) {
+      try {
+        const BestTimesRead read = ReadBestTimes(folder, track);
+        if (read.damage.empty()) peeked_ = read.times;
+      } catch (const Exception&) {
+        // A name no track can have has no best times to show.
+      }
+    }
+  }
+  return peeked_;
 }
 
 NewBests TrackBests::AtFinish(const std::string& track, const RaceResult& result,

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "race/race_results.h"
@@ -14,6 +15,9 @@ public:
   // Where the best times and what goes with them (the best lap's ghost, the
   // ghosts' choice) are kept; empty: nowhere, and nothing is read or written.
   std::filesystem::path folder;
+  // The medals' targets of the track about to be raced, as its settings give
+  // them (TrackSettings::medals); nothing: bronze alone.
+  std::optional<MedalTimes> medals;
 
   // As a race starts on the track: the file as it is now.
   void AtRaceStart(const std::string& track);
@@ -29,6 +33,15 @@ public:
   // The best times as the last start or finish found them.
   const BestTimes& Times() const { return loaded_.times; }
 
+  // The best times of a track as its file holds them, for the title menu:
+  // read once for each track the menu shows (a damaged file reads as none
+  // here and is left to the race's start), the raced track's as the last start
+  // or finish found them.
+  const BestTimes& Of(const std::string& track) const;
+
 private:
   BestTimesLoad loaded_;
+  std::string loadedTrack_;  // the track of `loaded_`
+  mutable std::string peekedTrack_;
+  mutable BestTimes peeked_;
 };

@@ -167,3 +167,92 @@ TEST(ResultsScreen, TheCountdownsSignHidesTheGroundBetweenItsStrokes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The medal a race earned stands under the place, marked and "new" when it
+// is the track's first of its colour; a race that earned none has no line.
+TEST(ResultsScreen, TheMedalStandsUnderThePlaceAndSaysWhenItIsNew) {
+  const ScopedLanguage english(Language::English);
+  RaceResult r = FourLaps();
+  const struct {
+    Medal medal;
+    bool isNew;
+    const char* line;  // empty: none
+  } cases[] = {{Medal::Author, true, "*medal   author  new"},
+               {Medal::Gold, false, "medal   gold"},
+               {Medal::Silver, true, "*medal   silver  new"},
+               {Medal::Bronze, false, "medal   bronze"},
+               {Medal::None, false, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    r.medal = c.medal;
+    NewBests news;
+    news.medal = c.isNew;
+    const std::vector<std::string> lines = ResultLines(r, news);
+    if (!*c.line) {
+      EXPECT_EQ(lines, ResultLines(FourLaps(), NewBests{}));
+      continue;
+    }
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[3], c.line);
+    EXPECT_EQ(lines[2], "place   2 / 2");
+    EXPECT_EQ(lines[4], "lap 1   0:21.50");
+  }
+}
+
+// "Medaille" is the one label of eight letters: the column of times moves
+// one letter on so that a blank stays after it, in every line alike.
+TEST(ResultsScreen, TheGermanMedalLineKeepsTheTimesInOneColumn) {
+  RaceResult r = FourLaps();
+  r.medal = Medal::Gold;
+  NewBests news;
+  news.medal = true;
+  EXPECT_EQ(ResultLines(r, news),
+            (std::vector<std::string>{"Rennen   1:15.00", "Rivale   1:14.00", "Platz    2 / 2", "*Medaille Gold  neu",
+                                      "Runde 1  0:21.50", "Runde 2  0:18.00", "*Runde 3  0:17.00  beste",
+                                      "Runde 4  0:18.50"}));
+}
+
+size_t Pixels(const TCanvas& c, Pixel colour) {
+  size_t n = 0;
+  for (int y = 0; y < c.Height(); ++y)
+    for (int x = 0; x < c.Width(); ++x) n += c.At(x, y) == colour;
+  return n;
+}
+
+// The title menu's track line: the name alone while the track has no best
+// race, as it always was; the best race beside it, and the best medal in its
+// colour after it, all in the ten rows between Start and Options.
+TEST(ResultsScreen, TheMenuTrackLineShowsTheBestRaceAndMedalInItsColour) {
+  constexpr Pixel kGround = 0x204060, kGold = 0xFFD040, kWhite = 0xFFFFFF;
+  auto draw = [&](const BestTimes& best) {
+    TCanvas c(320, 240);
+    FillRect(c.Handle(), 0, 0, 320, 240, kGround);
+    DrawMenuTrackName(c, "Demo", best);
+    return c;
+  };
+  const TCanvas plain = draw({});
+  TCanvas before(320, 240);
+  FillRect(before.Handle(), 0, 0, 320, 240, kGround);
+  DrawMenuTrackName(before, "Demo");
+  EXPECT_EQ(plain.Pixels(), before.Pixels()) << "no best times: the line as before";
+  EXPECT_EQ(Pixels(plain, kGold), 0u);
+
+  BestTimes timed;
+  timed.race = 6230;
+  const TCanvas withTime = draw(timed);
+  EXPECT_GT(Pixels(withTime, kWhite), Pixels(plain, kWhite)) << "the time is written too";
+  EXPECT_EQ(Pixels(withTime, kGold), 0u);
+
+  BestTimes gold = timed;
+  gold.medal = Medal::Gold;
+  const TCanvas withMedal = draw(gold);
+  EXPECT_GT(Pixels(withMedal, kGold), 0u) << "the medal in its colour";
+  for (const TCanvas* c : {&plain, &withTime, &withMedal})
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x)
+        if (y < 114 || y > 123) ASSERT_EQ(c->At(x, y), kGround) << x << "," << y << ": outside the ten rows";
+}
+
+}  // namespace

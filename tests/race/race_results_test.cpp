@@ -499,3 +499,75 @@ TEST(BestTimesFile, GamesInSeveralProcessesAtOnceLoseNoBestTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// The best medal is kept as the best times are: a race's medal is the track's
+// new one only when it is better than the best before it, and never lost.
+TEST(BestTimes, TheBestMedalIsKeptAndARaceIsNewOnlyWithABetterOne) {
+  RaceResult race = ResultOf(Finished(1, {100, 1100, 2100}, 3000));
+  const struct {
+    Medal before, race;
+    bool isNew;
+    Medal after;
+  } cases[] = {
+      {Medal::None, Medal::Bronze, true, Medal::Bronze},  {Medal::None, Medal::None, false, Medal::None},
+      {Medal::Bronze, Medal::Gold, true, Medal::Gold},    {Medal::Gold, Medal::Gold, false, Medal::Gold},
+      {Medal::Gold, Medal::Silver, false, Medal::Gold},   {Medal::Silver, Medal::Author, true, Medal::Author},
+      {Medal::Author, Medal::None, false, Medal::Author},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(MedalKey(c.before) + std::string(" then ") + MedalKey(c.race));
+    BestTimes best;
+    best.race = 1;  // every time of the race is slower: the medal alone can be new
+    best.lap = 1;
+    for (auto& row : best.checkpoints) row.fill(1);
+    best.medal = c.before;
+    race.medal = c.race;
+    const NewBests news = Improve(best, race);
+    EXPECT_EQ(news.medal, c.isNew);
+    EXPECT_EQ(news.Any(), c.isNew) << "a new medal alone is worth writing the file";
+    EXPECT_EQ(best.medal, c.after);
+  }
+}
+
+// The medal is a key of its own in [Best], beside the times the file held
+// before medals: a file without it (an older game's) reads as before, with
+// none, and an older game reading a file with it finds every key it knows.
+TEST(BestTimesFile, TheBestMedalIsANewKeyAndAFileWithoutItHasNone) {
+  TempFolder player("best_medal");
+  BestTimes gold = Sample();
+  gold.medal = Medal::Gold;
+  WriteBestTimes(player.Root(), "Demo", gold);
+  const std::string text = FileText(player.Root() / "best" / "demo.ini");
+  EXPECT_NE(text.find("Medal=gold"), std::string::npos) << text;
+  EXPECT_NE(text.find("Format=1"), std::string::npos) << "the format the older game reads";
+  EXPECT_EQ(ReadBestTimes(player.Root(), "Demo").times, gold);
+
+  WriteBestTimes(player.Root(), "Mesa", Sample());
+  EXPECT_EQ(FileText(player.Root() / "best" / "mesa.ini").find("Medal"), std::string::npos)
+      << "no medal, no key: the file is the older game's byte for byte";
+  EXPECT_EQ(ReadBestTimes(player.Root(), "Mesa").times.medal, Medal::None);
+
+  const struct {
+    const char* value;
+    const char* damage;  // empty: read
+    Medal medal;
+  } cases[] = {{"author", "", Medal::Author},
+               {"bronze", "", Medal::Bronze},
+               {"", "", Medal::None},
+               {"Gold", "Schlüssel Medal in [Best] ist keine Medaille", Medal::None},
+               {"platinum", "Schlüssel Medal in [Best] ist keine Medaille", Medal::None}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    std::string changed = text;
+    changed.replace(changed.find("Medal=gold"), 10, std::string("Medal=") + c.value);
+    player.Write("best/demo.ini", changed);
+    const BestTimesRead read = ReadBestTimes(player.Root(), "Demo");
+    EXPECT_EQ(read.damage, c.damage);
+    EXPECT_EQ(read.times.medal, c.medal);
+    if (!*c.damage) EXPECT_EQ(read.times.race, gold.race);
+  }
+}
+
+}  // namespace

@@ -44,8 +44,8 @@ protected:
   // Starts the race and returns the message of the error that stopped it, or "".
   std::string Start() {
     try {
-      const TrackBuild build = TakeTrackSettings(state);
-      CheckTrackParts(state.TrackName, build, SkyFileName(state.TrackName));
+      taken = TakeTrackSettings(state);
+      CheckTrackParts(state.TrackName, taken.build, SkyFileName(state.TrackName));
       BeginRace(state);
     } catch (const Exception& e) {
       return e.Message();
@@ -55,6 +55,7 @@ protected:
 
   DataFixture data;
   GameState state = StartUpState("Demo");
+  TrackSettings taken;  // what the last start read
 };
 
 TEST_F(RaceStart, ReadsTheSettingsAndHandsOverFromTheMenu) {
@@ -262,4 +263,99 @@ TEST_F(RaceStart, ATrackWhosePartsComeFromTwoBuildsIsRefusedByName) {
     EXPECT_EQ(Start(), c.message) << c.what;
     EXPECT_EQ(state.RaceActive, c.message.empty()) << c.what;
   }
+}
+
+namespace {
+
+// The medals of SettingsText's track: its rival, bronze, finishes at 0:40.01.
+SettingsText WithMedals(const char* author = "3000", const char* gold = "3150", const char* silver = "3450") {
+  SettingsText s;
+  s.medaillen = {{"Autor", author}, {"Gold", gold}, {"Silber", silver}};
+  return s;
+}
+
+// The section with its Gold left out.
+SettingsText WithoutGold() {
+  SettingsText s = WithMedals();
+  s.medaillen.erase(s.medaillen.begin() + 1);
+  return s;
+}
+
+}  // namespace
+
+TEST_F(RaceStart, TheMedalsAreReadInHundredthsBesideTheState) {
+  WriteSettings(WithMedals());
+  ASSERT_EQ(Start(), "");
+  EXPECT_EQ(taken.medals, (MedalTimes{3000, 3150, 3450}));
+  // From 1:02.30 up, the minutes count too.
+  SettingsText slow = WithMedals("10230", "10230", "11000");
+  slow.rivalOverride = {"L4C0", "20000"};
+  WriteSettings(slow);
+  ASSERT_EQ(Start(), "");
+  EXPECT_EQ(taken.medals, (MedalTimes{6230, 6230, 7000}));
+}
+
+// A track without the section (a player's own, one built before medals)
+// races as ever, and has bronze, the rival's time, alone.
+TEST_F(RaceStart, ATrackWithoutMedalsRacesWithBronzeAlone) {
+  WriteSettings(WithMedals());
+  ASSERT_EQ(Start(), "");
+  ASSERT_TRUE(taken.medals);
+  WriteSettings(SettingsText{});
+  ASSERT_EQ(Start(), "");
+  EXPECT_EQ(taken.medals, std::nullopt);
+  EXPECT_TRUE(state.RaceActive);
+}
+
+// The laps changed by hand after the build move the rival's finish: the
+// targets are held to it as the builder holds them, and the race runs.
+TEST_F(RaceStart, MedalsSlowerThanTheRivalAreHeldToItAndTheRaceRuns) {
+  const struct {
+    const char *what, *lapanz, *silver;
+    std::optional<MedalTimes> medals;
+  } cases[] = {
+      {"silver slower than the rival's 0:40.01", "3", "4100", MedalTimes{3000, 3150, 4001}},
+      {"one lap: the rival's 0:20.01 beats the author", "1", "3450", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SettingsText s = WithMedals("3000", "3150", c.silver);
+    s.allg[4].second = c.lapanz;
+    WriteSettings(s);
+    ASSERT_EQ(Start(), "");
+    EXPECT_EQ(taken.medals, c.medals);
+  }
+}
+
+TEST_F(RaceStart, ADamagedMedalSectionStopsTheStartAtItsKey) {
+  auto at = [&](const std::string& key) { return "Schlüssel " + key + " in [Medaillen] von track\\demo.ini"; };
+  const std::string time = "eine Zeit von 1 bis 995999 sein (Minuten, Sekunden und Hundertstel: 10230 ist 1:02.30)";
+  const struct {
+    const char* what;
+    SettingsText settings;
+    std::string message;
+  } cases[] = {
+      {"a key missing", WithoutGold(), "'Schlüssel existiert nicht' ist kein gültiger Integerwert (" + at("Gold") + ")"},
+      {"no number", WithMedals("fast"), "'fast' ist kein gültiger Integerwert (" + at("Autor") + ")"},
+      {"no time", WithMedals("0"), at("Autor") + ": 0 ist ungültig, der Wert muss " + time},
+      {"a negative time", WithMedals("3000", "-3150"), at("Gold") + ": -3150 ist ungültig, der Wert muss " + time},
+      {"61 seconds", WithMedals("3000", "6100"), at("Gold") + ": 6100 ist ungültig, der Wert muss " + time},
+      {"beyond the clock", WithMedals("3000", "3150", "996000"),
+       at("Silber") + ": 996000 ist ungültig, der Wert muss " + time},
+      {"gold faster than the author", WithMedals("3000", "2999"),
+       at("Gold") + ": 2999 ist ungültig, der Wert muss mindestens 3000 sein, die Zeit von Autor"},
+      {"silver faster than gold", WithMedals("3000", "3150", "3100"),
+       at("Silber") + ": 3100 ist ungültig, der Wert muss mindestens 3150 sein, die Zeit von Gold"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    state = StartUpState("Demo");
+    state.TrackName = "demo";
+    WriteSettings(c.settings);
+    EXPECT_EQ(Start(), c.message);
+    EXPECT_FALSE(state.RaceActive);
+  }
+  // Times at the edges of the clock are times.
+  WriteSettings(WithMedals("1", "5959", "995999"));
+  EXPECT_EQ(Start(), "");
 }

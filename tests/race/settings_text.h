@@ -1,6 +1,6 @@
 // A track's settings file as a test writes it: the five race keys of [Allg]
 // and the 64 rival times of [Gegner], each of which a test may change or leave
-// out, and the build's section [Bau] when there is one.
+// out, and the build's section [Bau] and the medals' [Medaillen] when there are.
 #pragma once
 
 #include <sstream>
@@ -14,7 +14,8 @@ struct SettingsText {
   int32_t Rival(int i, int j) const { return 1000 * i + 10 * j + 1; }
   std::string skipRival;  // a rival key left out
   std::pair<std::string, std::string> rivalOverride;
-  std::vector<std::pair<std::string, std::string>> bau;  // the build's section, when there is one
+  std::vector<std::pair<std::string, std::string>> bau;        // the build's section, when there is one
+  std::vector<std::pair<std::string, std::string>> medaillen;  // the medals' section, when there is one
 
   std::string Text() const {
     std::ostringstream o;
@@ -32,6 +33,8 @@ struct SettingsText {
       }
     if (!bau.empty()) o << "[Bau]\n";
     for (const auto& [k, v] : bau) o << k << "=" << v << "\n";
+    if (!medaillen.empty()) o << "[Medaillen]\n";
+    for (const auto& [k, v] : medaillen) o << k << "=" << v << "\n";
     return o.str();
   }
 };

@@ -11,6 +11,7 @@
 #include "platform/convert.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
+#include "race/race_start.h"
 #include "shell/catalogue_files.h"
 #include "world/dib256.h"
 #include "world/track_maps.h"
@@ -156,6 +157,25 @@ TEST_F(GeneratedFolderTest, SettingsReadWithTheGamesIniServiceAndRivalTimesRise)
       EXPECT_GT(time, previous) << key;
       previous = time;
     }
+}
+
+// Each shipped track's settings name its medals: the author's time the
+// generator raced, gold and silver from it, held to the rival's finish, read
+// back by the game's own reader as the race start reads them.
+TEST_F(GeneratedFolderTest, EachShippedTracksSettingsHoldTheMedalsOfItsAuthorTime) {
+  for (const TrackReport& r : GeneratedData().report.tracks) {
+    SCOPED_TRACE(r.track.Name());
+    ASSERT_GT(r.authorTime, 0) << "the author finished";
+    const int64_t bronze = ClockValueToHundredths(r.rival[size_t(LapsRaced(r.track.lapCount))][0]);
+    const std::optional<MedalTimes> medals = MedalsFrom(ClockValueToHundredths(r.authorTime), bronze);
+    ASSERT_TRUE(medals) << "the author beats the rival";
+    EXPECT_EQ(r.medals, medals);
+    EXPECT_LT(medals->silver, bronze) << "no clamping on a shipped track";
+    TrackSettings settings;
+    ReadTrackSettings(r.track.Name(), settings);
+    EXPECT_EQ(settings.medals, medals);
+    EXPECT_EQ(settings.rivalTimes, r.rival) << "the rival's times as the build raced them";
+  }
 }
 
 }  // namespace

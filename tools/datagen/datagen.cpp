@@ -174,6 +174,7 @@ TrackReport WriteTrack(const BuiltTrack& t, const fs::path& out, const fs::path&
   build.sky = Digest(sky);
   build.number = DigestOf(build.colourMap + build.heightMap + build.sky + GhostText(rivalGhost));
   rivalGhost.build = build.number;
+  report.build = build;
   Put(ghost, [&](const fs::path& f) { WriteText(f, GhostText(rivalGhost)); });
   Put(settings, [&](const fs::path& f) { WriteText(f, SettingsText(t, report.rival, build)); });
 
@@ -240,6 +241,14 @@ std::string TrackFigures(const TrackReport& r) {
                   a.wallHits, a.jumps, a.boosts, CheckpointClockText(r.authorTime).c_str());
   else std::snprintf(buf, sizeof buf, "  the author's race did not finish: no author time\n");
   out += buf;
+  if (r.medals)
+    std::snprintf(buf, sizeof buf, "  medals: author %s, gold %s, silver %s, bronze (the rival) %s\n",
+                  CheckpointClockText(HundredthsToClockValue(r.medals->author)).c_str(),
+                  CheckpointClockText(HundredthsToClockValue(r.medals->gold)).c_str(),
+                  CheckpointClockText(HundredthsToClockValue(r.medals->silver)).c_str(),
+                  CheckpointClockText(r.rival[finish][0]).c_str());
+  else std::snprintf(buf, sizeof buf, "  medals: bronze (the rival) alone\n");
+  out += buf;
   // A search means the stored keys are missing or stale: the build took most
   // of a minute more for this track than it needs to.
   if (r.author.searched)
@@ -282,6 +291,18 @@ DatagenReport GenerateData(const fs::path& out, const DatagenOptions& options) {
     track.author = DriveAsAuthor(track.track, out, race, search);
     track.authorRaced = true;
     track.authorTime = AuthorTime(track.author.run);
+    // The medals go into the settings the race read: the author's race took
+    // nothing from them, and no digest of the build covers them.
+    if (track.authorTime > 0) {
+      const size_t finish = size_t(LapsRaced(track.track.lapCount));
+      track.medals = MedalsFrom(ClockValueToHundredths(track.authorTime), ClockValueToHundredths(track.rival[finish][0]));
+    }
+    if (track.medals) {
+      const std::string settings = FileNamesOf(track.track.Name()).settings;
+      const std::string why =
+          ReplaceWholeFile(OutputPath(out, settings), SettingsText(track.track, track.rival, track.build, track.medals));
+      if (!why.empty()) throw Exception(settings + ": " + why);
+    }
     if (!options.authorKeysOut.empty()) WriteAuthorKeys(options.authorKeysOut, file, track);
     track.buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   }

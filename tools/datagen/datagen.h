@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct TrackReport {
   std::vector<std::string> files;  // written files, relative to the output folder
   RaceRun drive;
   RivalTable rival;
+  TrackBuild build;  // the build the files come from, as the settings name it
   // The shipped tracks only (GenerateData): the author's race on the track
   // (DriveAsAuthor), its time at the finish, the track's author time
   // (AuthorTime; 0: it did not finish), and how long the track took to write
@@ -33,6 +35,9 @@ struct TrackReport {
   bool authorRaced = false;
   AuthorRun author;
   int32_t authorTime = 0;
+  // The medals the author time gives (MedalsFrom), in the settings' [Medaillen];
+  // nothing without an author time, or with one slower than the rival's.
+  std::optional<MedalTimes> medals;
   double buildSeconds = 0;
 };
 
@@ -44,7 +49,8 @@ struct DatagenReport {
 };
 
 // Writes everything below `out` and races each shipped track there as its
-// author too; raises Exception (with the file's name) when a file cannot be written.
+// author too, whose time gives the track's medals: its settings are written
+// again with them; raises Exception (with the file's name) when a file cannot be written.
 DatagenReport GenerateData(const std::filesystem::path& out, const DatagenOptions& options = {});
 
 // Writes a built track's maps, sky and settings below `out`, races it with the

@@ -119,7 +119,8 @@ std::vector<std::string> PlacingOrder(const TrackFileNames& names, bool previews
   return order;
 }
 
-std::string SettingsText(const BuiltTrack& t, const RivalTable& rival, const TrackBuild& build) {
+std::string SettingsText(const BuiltTrack& t, const RivalTable& rival, const TrackBuild& build,
+                         const std::optional<MedalTimes>& medals) {
   std::ostringstream o;
   // The description's file name comes from outside: kept to its line.
   o << "; " << OneLine(t.Name()) << " track settings, written by the track builder from " << OneLine(t.description.file)
@@ -142,6 +143,15 @@ std::string SettingsText(const BuiltTrack& t, const RivalTable& rival, const Tra
     o << "Farbkarte=" << build.colourMap << "\n";
     o << "Hoehenkarte=" << build.heightMap << "\n";
     o << "Himmel=" << build.sky << "\n";
+  }
+  if (medals) {
+    o << "\n; The medals: the author's race (the track builder's strong driver), gold " << kGoldSlackPercent
+      << " and silver " << kSilverSlackPercent << " percent slower,\n";
+    o << "; none slower than the rival, whose time at the finish is bronze\n";
+    o << "[Medaillen]\n";
+    o << "Autor=" << HundredthsToClockValue(medals->author) << "\n";
+    o << "Gold=" << HundredthsToClockValue(medals->gold) << "\n";
+    o << "Silber=" << HundredthsToClockValue(medals->silver) << "\n";
   }
   return o.str();
 }

@@ -71,6 +71,8 @@ TrackFileNames FileNamesOf(const std::string& trackName);
 // game refuses that mix (CheckTrackParts).
 std::vector<std::string> PlacingOrder(const TrackFileNames& names, bool previews);
 
-// The contents of the track's settings file with the given rival times and,
-// when its number is not empty, the build the files come from ([Bau]).
-std::string SettingsText(const BuiltTrack& track, const RivalTable& rival, const TrackBuild& build = {});
+// The contents of the track's settings file with the given rival times,
+// when its number is not empty, the build the files come from ([Bau]), and
+// when given, the medals' targets ([Medaillen]).
+std::string SettingsText(const BuiltTrack& track, const RivalTable& rival, const TrackBuild& build = {},
+                         const std::optional<MedalTimes>& medals = {});
