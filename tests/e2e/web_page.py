@@ -1328,14 +1328,21 @@ def main():
         dev.open("?" + STEADY)
         dev.wait("plinorPage.framesShown > 0", 30, "the page's first frame")
         dev.call("Runtime.evaluate", expression="document.getElementById('screen').focus()")
+        # The ring: the shipped tracks in name order, the dropped ones after
+        # them, from the demo track on round to it again.
+        shipped = sorted(name[:-len("G.bmp")] for name in os.listdir(os.path.join(DATA, "Track"))
+                         if name.endswith("G.bmp"))
+        ring = shipped + ["Box", "Crate"]
+        at = ring.index("Demo")
+        expected = ring[at + 1:] + ring[:at + 1]
         chosen = []
-        for _ in range(4):
+        for _ in range(len(expected)):
             dev.key("ArrowRight", True)
             dev.key("ArrowRight", False)
             before_name = chosen[-1] if chosen else "Demo"
             dev.wait("(%s).TrackName !== %s" % (STATE, json.dumps(before_name)), 10, "the next track on Right")
             chosen.append(page_state(dev)["TrackName"])
-        check(chosen == ["Mesa", "Box", "Crate", "Demo"],
+        check(chosen == expected and len(shipped) >= 2,
               "Right in the title menu goes round the shipped tracks and the dropped ones: %s" % chosen)
 
         sound_under_load(dev, figures)
