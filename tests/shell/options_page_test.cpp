@@ -237,7 +237,9 @@ TEST_F(OptionsPageTest, EnterOnARaceKeyBindsTheNextKeyPressed) {
     EXPECT_EQ(g.keys, expected);
     EXPECT_EQ(g.optionsPage.Refusal(), c.refusal);
     EXPECT_TRUE(g.optionsPage.IsOpen());
-    if (!(expected == KeyBindings::Defaults()) || c.pressed.size() > 1) EXPECT_EQ(File().keys, expected);
+    if (!(expected == KeyBindings::Defaults()) || c.pressed.size() > 1) {
+      EXPECT_EQ(File().keys, expected);
+    }
     Form1 = nullptr;
   }
 }
