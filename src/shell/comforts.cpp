@@ -77,14 +77,12 @@ bool ComfortKeys::Paused() const { return game_.window.Paused(); }
 
 void ComfortKeys::TogglePause() {
   if (Paused()) {
-    game_.window.Resume();
-    if (game_.sound) game_.sound->SetPaused(false);
+    game_.Resume();
     return;
   }
   // The title menu does not pause; a race and the count before it do.
   if (!game_.state.RaceActive && !game_.countdown.Counting()) return;
-  game_.window.Pause();
-  if (game_.sound) game_.sound->SetPaused(true);
+  game_.Pause();
   DrawPauseLabel(game_.window.Canvas());
 }
 

@@ -142,6 +142,16 @@ void Game::BeginRaceOnTrack() {
   window.menu.SetEnabled(false);
 }
 
+void Game::Pause() {
+  window.Pause();
+  if (sound) sound->SetPaused(true);
+}
+
+void Game::Resume() {
+  window.Resume();
+  if (sound) sound->SetPaused(false);
+}
+
 void Game::AskForRace() {
   if (countdown.enabled) countdown.Begin();
   else StartRace();

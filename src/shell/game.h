@@ -78,6 +78,10 @@ public:
   // Start or R asks for a race: it starts now, or after the countdown when
   // the player asked for one.
   void AskForRace();
+  // The window's timers and the sound held together (P, Escape's question), and
+  // let go together: one pause of the whole game.
+  void Pause();
+  void Resume();
   // The race record written now, a failure told in the error box: for a
   // window that goes without asking, at the end of every race.
   void KeepRaceRecord();

@@ -35,10 +35,7 @@ void RaceCountdown::Begin() {
 void RaceCountdown::Cancel() {
   counting_ = false;
   goStepsLeft_ = 0;
-  if (game_.window.Paused()) {
-    game_.window.Resume();
-    if (game_.sound) game_.sound->SetPaused(false);
-  }
+  if (game_.window.Paused()) game_.Resume();
   game_.window.menu.SetEnabled(true);
 }
 

@@ -99,10 +99,7 @@ EndKey RaceEnding::KeyDown(TKey key) {
 
 void RaceEnding::AskToLeave() {
   pausedBeforeLeave_ = game_.window.Paused();
-  if (!pausedBeforeLeave_) {
-    game_.window.Pause();
-    if (game_.sound) game_.sound->SetPaused(true);
-  }
+  if (!pausedBeforeLeave_) game_.Pause();
   underQuestion_ = game_.window.Canvas().Pixels();
   leaveAsked_ = true;
   DrawLeaveQuestion(game_.window.Canvas());
@@ -114,10 +111,7 @@ void RaceEnding::GoOn() {
   const TDeviceContext dc = game_.window.Canvas().Handle();
   if (underQuestion_.size() == size_t(dc.stride) * size_t(dc.height))
     std::copy(underQuestion_.begin(), underQuestion_.end(), dc.pixels);
-  if (!pausedBeforeLeave_) {
-    game_.window.Resume();
-    if (game_.sound) game_.sound->SetPaused(false);
-  }
+  if (!pausedBeforeLeave_) game_.Resume();
 }
 
 // The race ends as a finished crash sequence would, but leaves no times: the
