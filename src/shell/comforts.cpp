@@ -19,13 +19,14 @@
 
 namespace {
 
-// "PAUSE" in a dark box in the middle of the frame.
-void DrawPauseLabel(TCanvas& canvas) {
+// "PAUSE" in a dark box in the middle of the frame, or during the countdown
+// below its sign, which stays readable.
+void DrawPauseLabel(TCanvas& canvas, bool counting) {
   const std::string text = "PAUSE";
   const int w = TextWidth(text) + 12;
   const int h = kFontHeight + 8;
   const int x = (canvas.Width() - w) / 2;
-  const int y = (canvas.Height() - h) / 2;
+  const int y = counting ? 170 : (canvas.Height() - h) / 2;
   FillRect(canvas.Handle(), x, y, w, h, 0x000000);
   DrawText(canvas.Handle(), x + 6, y + 4, text, 0xFFFFFF);
 }
@@ -83,7 +84,7 @@ void ComfortKeys::TogglePause() {
   // The title menu does not pause; a race and the count before it do.
   if (!game_.state.RaceActive && !game_.countdown.Counting()) return;
   game_.Pause();
-  DrawPauseLabel(game_.window.Canvas());
+  DrawPauseLabel(game_.window.Canvas(), game_.countdown.Counting());
 }
 
 std::string ComfortKeys::SaveScreenshot() {

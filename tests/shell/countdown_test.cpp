@@ -145,6 +145,7 @@ TEST_F(Countdown, PHoldsTheCountAndGoesOnWhereItStopped) {
   const std::string held = game.TheGame.countdown.Sign();
   RunTo(4050);
   EXPECT_EQ(game.TheGame.countdown.Sign(), held) << "the count is held";
+  EXPECT_TRUE(Shows(game, held)) << "the held sign still reads beside the pause's label";
   EXPECT_FALSE(s.RaceActive);
   RunTo(6000);
   EXPECT_FALSE(s.RaceActive) << "two seconds of the count were still to come";
